@@ -1,0 +1,17 @@
+#pragma once
+// Start-up of the program: the program folder, the data module and the
+// template set.
+
+#include <QString>
+
+namespace kv::app {
+
+// The working folder at launch, without a trailing separator; set once.
+extern QString ProgramFolder;
+
+// Records the program folder, creates the data module and makes sure the
+// template tables exist there. Returns the tables it had to create.
+QStringList startUp(const QString &workingFolder);
+void shutDown();
+
+}  // namespace kv::app

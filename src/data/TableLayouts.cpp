@@ -1,0 +1,35 @@
+#include "data/TableLayouts.h"
+
+namespace kv::data {
+
+const LayoutSet &allLayouts()
+{
+    static const LayoutSet set = [] {
+        LayoutSet s;
+        addCompanyTables(s);
+        addEmployeeTables(s);
+        addPaySheetTables(s);
+        addHistoryTables(s);
+        addOtherTables(s);
+        return s;
+    }();
+    return set;
+}
+
+const TableLayout *findTableLayout(const QString &table)
+{
+    for (const TableLayout &l : allLayouts().tables)
+        if (l.name().compare(table, Qt::CaseInsensitive) == 0)
+            return &l;
+    return nullptr;
+}
+
+const TableLayout *findComponentLayout(const QString &component, const QString &table)
+{
+    for (const ComponentLayout &c : allLayouts().components)
+        if (c.component.compare(component, Qt::CaseInsensitive) == 0)
+            return &c.layout;
+    return findTableLayout(table);
+}
+
+}  // namespace kv::data

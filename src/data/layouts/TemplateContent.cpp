@@ -1,0 +1,171 @@
+#include "data/TemplateContent.h"
+
+// The template table set from which every new payroll folder is made, and
+// the rows the template holds before any payroll has been created from it.
+
+namespace kv::data {
+
+namespace {
+
+void append(QList<TemplateRow> &rows, const QString &table, const QVariantMap &values)
+{
+    rows.append(TemplateRow{table, values});
+}
+
+// The one company record. A new payroll starts in period 1, the only
+// period that the calendar holds once the payroll has been created; the
+// wizard fills the company details and the period dates.
+void addCompanyRecord(QList<TemplateRow> &rows)
+{
+    append(rows, "FIRMA", QVariantMap({{"Periode", 1}}));
+}
+
+// Names of the accounts that have a fixed role; the other accounts are
+// named by the user.
+QString fixedAccountName(int account)
+{
+    switch (account) {
+    case 11: return QStringLiteral("Belasting");
+    case 12: return QStringLiteral("WVF");
+    case 13: return QStringLiteral("Vakbond");
+    case 20: return QStringLiteral("Afronding");
+    default: return QString();
+    }
+}
+
+QVariantMap accountRow(int account)
+{
+    QVariantMap values{{"No", account}, {"Natura", 1}};  // paid and deducted in money
+    const QString name = fixedAccountName(account);
+    if (!name.isEmpty())
+        values.insert("Beskrywing", name);
+    if (account <= 10)
+        values.insert("Bel", 100.0);  // earnings are fully taxable unless set otherwise
+    if (account == 11 || account == 12) {
+        values.insert("Bel", 0.0);  // PAYE and UIF do not lower the taxable income
+        values.insert("Vaste", 2);  // worked out by the pay run every period
+        values.insert("Kode", account == 11 ? QString("4101") : QString("4141"));
+    }
+    return values;
+}
+
+// The chart of accounts: accounts 1 to 10 back the earning slots, 11 to 20
+// the deduction slots (11 PAYE, 12 UIF, 13 union, 14 to 19 formula
+// deductions, 20 the rounding-down slot).
+void addChartOfAccounts(QList<TemplateRow> &rows)
+{
+    for (int account = 1; account <= 20; ++account)
+        append(rows, "REKENING", accountRow(account));
+}
+
+// The five access levels with their descriptions.
+void addAccessLevels(QList<TemplateRow> &rows)
+{
+    const QStringList descriptions{"Betaalklerk", "Personeelklerk", "Betaalmeester", "Personeelbestuurder",
+                                   "Program opsteller"};
+    for (int level = 1; level <= descriptions.size(); ++level)
+        append(rows, "TOEGANG", QVariantMap({{"Toegangsvlak", level}, {"Beskrywing", descriptions[level - 1]}}));
+}
+
+// The first user of a new payroll: level 5, so that the payroll always has
+// a user who may do everything. The creation wizard gives it its name and
+// password.
+void addFirstUser(QList<TemplateRow> &rows)
+{
+    append(rows, "WAGWOORD", QVariantMap({{"Gebruiker", "Gebruiker5"}, {"Wagwoord", QString("")}, {"Toegang", 5}}));
+}
+
+// The creator record of the tax-certificate files exists from the start;
+// the company dialog and the certificate forms fill it in place.
+void addCreatorRecord(QList<TemplateRow> &rows)
+{
+    append(rows, "Skepper", QVariantMap());
+}
+
+// The months of the tax year, March first, named as the UI19 options name
+// them; the user sets each month's periods.
+void addTaxYearMonths(QList<TemplateRow> &rows)
+{
+    const QStringList months{"Mar / Mrt", "Apr", "May / Mei", "Jun", "Jul", "Aug",
+                             "Sep", "Oct / Okt", "Nov", "Dec / Des", "Jan", "Feb"};
+    for (const QString &month : months)
+        append(rows, "Rekon", QVariantMap({{"Month", month}}));
+}
+
+// One ETI summary row per calendar month; the first three letters of each
+// name are the month's short name in the monthly declarations.
+void addEtiMonths(QList<TemplateRow> &rows)
+{
+    const QStringList names{"January", "February", "March",     "April",   "May",      "June",
+                            "July",    "August",   "September", "October", "November", "December"};
+    for (int month = 1; month <= names.size(); ++month)
+        append(rows, "ETIMaand", QVariantMap({{"Nommer", month}, {"Maand", names[month - 1]}}));
+}
+
+// One day-code row per day of six weeks, "1M" to "6Su", none a holiday.
+void addPayPeriodDays(QList<TemplateRow> &rows)
+{
+    const QStringList days{"M", "T", "W", "Th", "F", "S", "Su"};
+    for (int week = 1; week <= 6; ++week)
+        for (const QString &day : days)
+            append(rows, "BSure", QVariantMap({{"Day", QString::number(week) + day}, {"Holiday", false}}));
+}
+
+// The seven weekdays of the hours setup, Monday first; the user fills in
+// the normal hours and marks the holidays.
+void addHoursSetupDays(QList<TemplateRow> &rows)
+{
+    const QStringList days{"Ma", "Di", "Wo", "Do", "Vr", "Sa", "So"};
+    for (const QString &day : days)
+        append(rows, "UreOpstel", QVariantMap({{"Dag", day}}));
+}
+
+}  // namespace
+
+QStringList templateTableNames()
+{
+    return {
+        "ETIMaand", "ETI_split", "ETIReport1", "ETIReport", "Klokdetail", "register",
+        "Name", "Name1", "Name2", "Name3", "Name4",
+        "fingerprints", "Rekon", "Skepper",
+        "Kodes", "Tax", "Tax1", "Tax2", "Tax3", "Tax4",
+        "Posbesk", "Koevert", "WAGWOORD", "TOEGANG", "BSTAAT", "Bstaat1", "REKENING",
+        "AANSTEL", "AANSTEL1", "POSNAAM", "GRAD", "DEPT", "BANK", "WSPAN", "DKTipes", "Dkontr",
+        "PERIODES", "FIRMA", "BOODSK", "AKTIWIT",
+        "VRAELYS", "PLIGTE", "VORDER", "KURSUSSE", "LEAVE", "WAARSKU", "AANPRYS", "PERSOPM",
+        "JOERNAAL", "Trsaksie",
+        "EIENSLYS", "EIENSKAP", "PROJEKTE", "Repdet1", "Repdet2", "PROJLYS", "SKULD1", "SKULD2",
+        "KLEING", "ATAktiw", "ATProjek", "MToedeel", "ToeDet", "DKTAAL", "DKPara", "PligVer",
+        "Briewe", "PosDet", "BuiteBondel", "Ure", "UreOpstel", "bydraes",
+        "RegInlees", "RegPeriode", "RegWeek", "Ontslag", "BSure",
+        "Klokdetail1", "register1", "UI19_schedule",
+        "Activities", "CostingAccounts", "PWDetail", "PWMain",
+        // Tables the data module opens in every payroll besides the ones above.
+        "Klokdata", "Klokstel", "Klokops", "Klokdops", "Vakansie", "SkofUre", "fingerprint", "Data1",
+        "NamKodes",
+    };
+}
+
+QStringList templateMarkerFiles()
+{
+    return {"Ver2014.txt",  "Ver2014n.txt", "Ver2015h.txt", "Ver2015i.txt", "Ver2015ii.txt",
+            "Ver2015r.txt", "Ver2015u.txt", "Ver2016g.txt", "Ver2016i.txt", "Ver2019.txt",
+            "Ver2019d.txt", "Ver2021d.txt", "Ver2025.txt",  "Ver2025c.txt", "Ver2025d.txt"};
+}
+
+QList<TemplateRow> templateDefaultRows()
+{
+    QList<TemplateRow> rows;
+    addCompanyRecord(rows);
+    addChartOfAccounts(rows);
+    addAccessLevels(rows);
+    addFirstUser(rows);
+    addCreatorRecord(rows);
+    addTaxYearMonths(rows);
+    addEtiMonths(rows);
+    addPayPeriodDays(rows);
+    addHoursSetupDays(rows);
+    return rows;
+}
+
+}  // namespace kv::data

@@ -1,0 +1,23 @@
+#pragma once
+// Numbers read from text with the conventions of the original program's
+// runtime: the regional decimal separator, blanks around the number ignored.
+
+#include <QString>
+
+namespace kv::rtl {
+
+// Optional sign, digits with an optional regional decimal separator (at least
+// one digit), optional exponent ("e"/"E", optional sign, digits). Blanks
+// before and after are skipped; no thousands separator.
+bool TryStrToFloat(const QString &text, double &value);
+// Throws ConversionError "'abc' is not a valid floating point value".
+double StrToFloat(const QString &text);
+
+// Optional blanks, optional sign, decimal digits or hexadecimal after "$" or
+// "0x"; nothing may follow. The value must fit a 32-bit integer.
+bool TryStrToInt(const QString &text, int &value);
+// Throws ConversionError "'abc' is not a valid integer value".
+int StrToInt(const QString &text);
+int StrToIntDef(const QString &text, int defaultValue);
+
+}  // namespace kv::rtl

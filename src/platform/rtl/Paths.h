@@ -1,0 +1,18 @@
+#pragma once
+// File paths: the original named files by bare name in folders of a file
+// system that ignores letter case.
+
+#include <QString>
+
+namespace kv::rtl {
+
+// a and b joined by one '/'. Backslashes in b are separators; an absolute b
+// is returned as it stands, and so is b when a is empty.
+QString JoinPath(const QString &a, const QString &b);
+
+// The path of the file in folder whose name equals name ignoring letter case
+// (the exact spelling when that exists), or "" when there is none. name may
+// hold sub-folders, which must exist as spelled.
+QString FindFileCaseInsensitive(const QString &folder, const QString &name);
+
+}  // namespace kv::rtl

@@ -1,0 +1,52 @@
+#include "platform/rtl/Rounding.h"
+
+#include "platform/rtl/RtlErrors.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kv::rtl {
+
+namespace {
+
+// A double times 10000 needs 53 + 10 significant bits (10000 = 2^4 x 625),
+// so in the x87 extended type (64 bits) the product is exact.
+static_assert(std::numeric_limits<long double>::digits >= 63,
+              "the currency conversion needs an exact product in long double");
+
+constexpr long double kTwoTo63 = 9223372036854775808.0L;
+
+long double roundHalfEven(long double value)
+{
+    long double whole = std::floor(value);
+    const long double fraction = value - whole;  // exact
+    if (fraction > 0.5L || (fraction == 0.5L && std::fmod(whole, 2.0L) != 0))
+        whole += 1;
+    return whole;
+}
+
+qint64 toInt64(long double whole)
+{
+    if (!(whole >= -kTwoTo63 && whole < kTwoTo63))
+        throw ConversionError(QStringLiteral("Invalid floating point operation"));
+    return static_cast<qint64>(whole);
+}
+
+}  // namespace
+
+qint64 Round(double value)
+{
+    return toInt64(roundHalfEven(value));
+}
+
+double Currency::toDouble() const
+{
+    return static_cast<double>(static_cast<long double>(m_units) / 10000.0L);
+}
+
+Currency ToCurrency(double value)
+{
+    return Currency::fromUnits(toInt64(roundHalfEven(static_cast<long double>(value) * 10000.0L)));
+}
+
+}  // namespace kv::rtl

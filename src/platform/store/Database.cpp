@@ -1,0 +1,491 @@
+#include "platform/store/Database.h"
+
+#include "platform/rtl/Errors.h"
+#include "platform/store/DataSet.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace kv::store {
+
+QString quoteIdent(const QString &name)
+{
+    QString s = name;
+    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+static QString sqliteMessage(sqlite3 *db, int rc)
+{
+    const char *msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return QString::fromUtf8(msg ? msg : sqlite3_errstr(rc));
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(sqlite3 *db, const QString &sql) : m_db(db), m_sql(sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void Statement::fail(int rc) const
+{
+    throw DatabaseError(QStringLiteral("%1 [%2]").arg(sqliteMessage(m_db, rc), m_sql), rc);
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+void Statement::bind(int index, const QVariant &value)
+{
+    int rc = SQLITE_OK;
+    if (value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(m_stmt, index, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, index, b.constData(), sqlite3_uint64(b.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDate:
+            value.toDate().isValid()
+                ? void(rc = sqlite3_bind_text(m_stmt, index,
+                                              value.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
+                                              SQLITE_TRANSIENT))
+                : void(rc = sqlite3_bind_null(m_stmt, index));
+            break;
+        case QMetaType::QTime: {
+            const QByteArray t = value.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, t.constData(), -1, SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDateTime: {
+            const QByteArray t = value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, t.constData(), -1, SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = value.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+void Statement::bindAll(const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        bind(i + 1, values[i]);
+}
+
+bool Statement::step()
+{
+    int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(m_stmt);
+    fail(rc);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+
+QString Statement::columnName(int i) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
+
+QString Statement::columnDeclType(int i) const
+{
+    const char *t = sqlite3_column_decltype(m_stmt, i);
+    return t ? QString::fromUtf8(t) : QString();
+}
+
+bool Statement::columnIsNull(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
+qint64 Statement::columnInt(int i) const { return sqlite3_column_int64(m_stmt, i); }
+double Statement::columnDouble(int i) const { return sqlite3_column_double(m_stmt, i); }
+
+QString Statement::columnText(int i) const
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i)) : QString();
+}
+
+QByteArray Statement::columnBlob(int i) const
+{
+    const void *p = sqlite3_column_blob(m_stmt, i);
+    return p ? QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(m_stmt, i)) : QByteArray();
+}
+
+QVariant Statement::column(int i) const
+{
+    switch (sqlite3_column_type(m_stmt, i)) {
+    case SQLITE_INTEGER: return QVariant(columnInt(i));
+    case SQLITE_FLOAT: return QVariant(columnDouble(i));
+    case SQLITE_TEXT: return QVariant(columnText(i));
+    case SQLITE_BLOB: return QVariant(columnBlob(i));
+    default: return QVariant();
+    }
+}
+
+// ---------------------------------------------------------------- Database
+
+Database::Database(sqlite3 *db, const QString &folder) : m_db(db), m_folder(folder) {}
+
+Database::~Database()
+{
+    m_statements.clear();
+    sqlite3_close_v2(m_db);
+}
+
+QString Database::canonicalFolder(const QString &folder)
+{
+    QFileInfo fi(folder);
+    QString path = fi.canonicalFilePath();
+    if (path.isEmpty())
+        path = QDir::cleanPath(fi.absoluteFilePath());
+    return path;
+}
+
+static sqlite3 *openHandle(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+        QString msg = sqliteMessage(db, rc);
+        sqlite3_close_v2(db);
+        throw DatabaseError(QStringLiteral("Cannot open database %1: %2").arg(path, msg), rc);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 10000);
+    return db;
+}
+
+std::shared_ptr<Database> Database::openFolder(const QString &folder)
+{
+    const QString canon = canonicalFolder(folder);
+    if (!QFileInfo(canon).isDir())
+        throw DatabaseError(QStringLiteral("Folder does not exist: %1").arg(folder));
+    sqlite3 *h = openHandle(canon + QLatin1Char('/') + QLatin1String(databaseFileName()));
+    std::shared_ptr<Database> db(new Database(h, canon));
+    // Rollback journal, not WAL: several computers may share the folder.
+    db->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    return db;
+}
+
+std::shared_ptr<Database> Database::openMemory()
+{
+    return std::shared_ptr<Database>(new Database(openHandle(QStringLiteral(":memory:")), QString()));
+}
+
+Statement &Database::prepare(const QString &sql)
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end())
+        it = m_statements.insert(sql, std::make_shared<Statement>(m_db, sql));
+    it.value()->reset();
+    return *it.value();
+}
+
+void Database::exec(const QString &sql, const QVariantList &params)
+{
+    if (params.isEmpty()) {
+        char *err = nullptr;
+        int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
+            sqlite3_free(err);
+            throw DatabaseError(QStringLiteral("%1 [%2]").arg(msg, sql), rc);
+        }
+        return;
+    }
+    Statement st(m_db, sql);
+    st.bindAll(params);
+    while (st.step()) {
+    }
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &params)
+{
+    Statement &st = prepare(sql);
+    st.bindAll(params);
+    QVariant v = st.step() ? st.column(0) : QVariant();
+    st.reset();
+    return v;
+}
+
+qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
+int Database::changes() const { return sqlite3_changes(m_db); }
+
+void Database::attachFolder(const QString &folder, const QString &alias)
+{
+    const QString canon = canonicalFolder(folder);
+    if (m_attached.value(alias) == canon)
+        return;
+    if (m_attached.contains(alias))
+        detach(alias);
+    const QString file = canon + QLatin1Char('/') + QLatin1String(databaseFileName());
+    exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdent(alias)), {file});
+    m_attached.insert(alias, canon);
+}
+
+void Database::detach(const QString &alias)
+{
+    if (!m_attached.contains(alias))
+        return;
+    m_statements.clear();  // statements may name the schema
+    exec(QStringLiteral("DETACH DATABASE %1").arg(quoteIdent(alias)));
+    m_attached.remove(alias);
+}
+
+QString Database::schemaFor(const QString &folder) const
+{
+    const QString canon = canonicalFolder(folder);
+    if (canon == m_folder)
+        return QStringLiteral("main");
+    for (auto it = m_attached.begin(); it != m_attached.end(); ++it)
+        if (it.value() == canon)
+            return it.key();
+    return QString();
+}
+
+QStringList Database::attachedFolders() const { return m_attached.values(); }
+
+void Database::begin()
+{
+    if (m_depth == 0)
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        exec(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    ++m_depth;
+}
+
+void Database::commit()
+{
+    if (m_depth == 0)
+        throw DatabaseError(QStringLiteral("Commit without a transaction"));
+    if (m_depth == 1)
+        exec(QStringLiteral("COMMIT"));
+    else
+        exec(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
+    --m_depth;
+}
+
+void Database::rollback()
+{
+    if (m_depth == 0)
+        return;
+    if (m_depth == 1) {
+        // A failed statement may already have ended the transaction.
+        if (!sqlite3_get_autocommit(m_db))
+            exec(QStringLiteral("ROLLBACK"));
+    } else {
+        exec(QStringLiteral("ROLLBACK TO sp%1").arg(m_depth - 1));
+        exec(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
+    }
+    --m_depth;
+    refreshCursorsAfterRollback();
+}
+
+void Database::refreshCursorsAfterRollback()
+{
+    const std::vector<DataSet *> sets = m_dataSets;
+    for (DataSet *ds : sets)
+        ds->storageRolledBack();
+}
+
+bool Database::tableExists(const QString &schema, const QString &table) const
+{
+    auto *self = const_cast<Database *>(this);
+    return !self->scalar(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' AND name=? "
+                                        "COLLATE NOCASE")
+                             .arg(quoteIdent(schema)),
+                         {table})
+                .isNull();
+}
+
+QStringList Database::columnNames(const QString &schema, const QString &table) const
+{
+    Statement st(m_db, QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteIdent(schema), quoteIdent(table)));
+    QStringList out;
+    while (st.step())
+        out << st.columnText(1);
+    return out;
+}
+
+static QString sqlType(FieldType t)
+{
+    switch (t) {
+    case FieldType::Smallint:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+    case FieldType::Boolean: return QStringLiteral("INTEGER");
+    case FieldType::Float:
+    case FieldType::Money:
+    case FieldType::Currency: return QStringLiteral("REAL");
+    case FieldType::Graphic:
+    case FieldType::Blob: return QStringLiteral("BLOB");
+    default: return QStringLiteral("TEXT");
+    }
+}
+
+void Database::createTable(const QString &schema, const TableLayout &layout)
+{
+    QStringList cols;
+    for (const FieldDef &f : layout.storedFields())
+        cols << quoteIdent(f.name) + QLatin1Char(' ') + sqlType(f.type);
+    const QString table = quoteIdent(schema) + QLatin1Char('.') + quoteIdent(layout.name());
+    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, cols.join(QStringLiteral(", "))));
+    for (const IndexDef &i : layout.indexes()) {
+        QStringList fields;
+        for (const QString &f : i.fields)
+            fields << quoteIdent(f) + (i.caseInsensitive ? QStringLiteral(" COLLATE NOCASE") : QString());
+        const QString name = layout.name() + QLatin1Char('.') + (i.name.isEmpty() ? QStringLiteral("PK") : i.name);
+        exec(QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
+                 .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), quoteIdent(schema), quoteIdent(name),
+                      quoteIdent(layout.name()), fields.join(QStringLiteral(", "))));
+    }
+}
+
+void Database::dropTable(const QString &schema, const QString &table)
+{
+    m_statements.clear();
+    exec(QStringLiteral("DROP TABLE IF EXISTS %1.%2").arg(quoteIdent(schema), quoteIdent(table)));
+}
+
+void Database::registerDataSet(DataSet *ds)
+{
+    if (std::find(m_dataSets.begin(), m_dataSets.end(), ds) == m_dataSets.end())
+        m_dataSets.push_back(ds);
+}
+
+void Database::unregisterDataSet(DataSet *ds)
+{
+    m_dataSets.erase(std::remove(m_dataSets.begin(), m_dataSets.end(), ds), m_dataSets.end());
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database &db) : m_db(db) { m_db.begin(); }
+
+Transaction::~Transaction()
+{
+    if (m_open) {
+        try {
+            m_db.rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    if (!m_open)
+        return;
+    m_db.commit();
+    m_open = false;
+}
+
+void Transaction::rollback()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_db.rollback();
+}
+
+// ---------------------------------------------------------------- Session
+
+Session &Session::instance()
+{
+    static Session s;
+    return s;
+}
+
+Session::Location Session::resolve(const QString &folder)
+{
+    const QString canon = Database::canonicalFolder(folder);
+    if (auto it = m_databases.find(canon); it != m_databases.end())
+        return {it.value(), QStringLiteral("main")};
+    for (const auto &db : std::as_const(m_databases)) {
+        const QString schema = db->schemaFor(canon);
+        if (!schema.isEmpty())
+            return {db, schema};
+    }
+    return {database(canon), QStringLiteral("main")};
+}
+
+std::shared_ptr<Database> Session::database(const QString &folder)
+{
+    const QString canon = Database::canonicalFolder(folder);
+    auto it = m_databases.find(canon);
+    if (it != m_databases.end())
+        return it.value();
+    auto db = Database::openFolder(canon);
+    m_databases.insert(canon, db);
+    return db;
+}
+
+void Session::attach(const QString &primary, const QString &other, const QString &alias)
+{
+    // The attached folder is reached only through the primary connection from
+    // now on, so that one transaction covers both.
+    m_databases.remove(Database::canonicalFolder(other));
+    database(primary)->attachFolder(other, alias);
+}
+
+void Session::close(const QString &folder)
+{
+    m_databases.remove(Database::canonicalFolder(folder));
+}
+
+void Session::closeAll()
+{
+    m_databases.clear();
+}
+
+std::shared_ptr<Database> Session::memory()
+{
+    if (!m_memory)
+        m_memory = Database::openMemory();
+    return m_memory;
+}
+
+}  // namespace kv::store

@@ -1,0 +1,158 @@
+#pragma once
+// The bottom of the table engine: one SQLite connection with owned handles,
+// cached prepared statements, bound values only, and errors that carry
+// SQLite's code. A payroll folder's tables live in "kovaldi.sqlite" in that
+// folder; another folder's database can be attached to the same connection
+// so that one transaction covers both.
+
+#include "platform/store/Layout.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kv::store {
+
+class DataSet;
+
+inline const char *databaseFileName() { return "kovaldi.sqlite"; }
+
+// SQL identifier quoting: "name" with inner quotes doubled.
+QString quoteIdent(const QString &name);
+
+class Statement {
+public:
+    Statement(sqlite3 *db, const QString &sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    void reset();                               // ready to bind and step again
+    void bind(int index, const QVariant &value);  // 1-based
+    void bindAll(const QVariantList &values);
+    bool step();                                // true while a row is there
+    int columnCount() const;
+    QString columnName(int i) const;
+    QString columnDeclType(int i) const;
+    bool columnIsNull(int i) const;
+    qint64 columnInt(int i) const;
+    double columnDouble(int i) const;
+    QString columnText(int i) const;
+    QByteArray columnBlob(int i) const;
+    QVariant column(int i) const;               // SQLite's own type
+    const QString &sql() const { return m_sql; }
+
+private:
+    [[noreturn]] void fail(int rc) const;
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+    QString m_sql;
+};
+
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    // Opens (creating when missing) the database file of a folder.
+    static std::shared_ptr<Database> openFolder(const QString &folder);
+    // A private in-memory database (client datasets).
+    static std::shared_ptr<Database> openMemory();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    const QString &folder() const { return m_folder; }
+    sqlite3 *handle() const { return m_db; }
+
+    // A cached prepared statement, reset and ready to bind.
+    Statement &prepare(const QString &sql);
+    void exec(const QString &sql, const QVariantList &params = {});
+    // Runs a query and returns the first column of the first row (or null).
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    qint64 lastInsertRowId() const;
+    int changes() const;
+
+    // Attached databases: another folder's file under a schema alias.
+    void attachFolder(const QString &folder, const QString &alias);
+    void detach(const QString &alias);
+    // The schema under which a folder's tables are reached here: "main" for
+    // this database's own folder, the alias of an attached one, or "" if none.
+    QString schemaFor(const QString &folder) const;
+    QStringList attachedFolders() const;
+
+    // Transactions nest: the outermost is BEGIN/COMMIT, inner ones savepoints.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_depth > 0; }
+    int transactionDepth() const { return m_depth; }
+
+    bool tableExists(const QString &schema, const QString &table) const;
+    QStringList columnNames(const QString &schema, const QString &table) const;
+    // Creates the table with its stored fields in table order and its indexes.
+    void createTable(const QString &schema, const TableLayout &layout);
+    void dropTable(const QString &schema, const QString &table);
+
+    // Open cursors on this database, refreshed after a rollback.
+    void registerDataSet(DataSet *ds);
+    void unregisterDataSet(DataSet *ds);
+
+    static QString canonicalFolder(const QString &folder);
+
+private:
+    Database(sqlite3 *db, const QString &folder);
+    void refreshCursorsAfterRollback();
+
+    sqlite3 *m_db;
+    QString m_folder;
+    QHash<QString, std::shared_ptr<Statement>> m_statements;
+    QHash<QString, QString> m_attached;  // alias -> canonical folder
+    int m_depth = 0;
+    std::vector<DataSet *> m_dataSets;
+};
+
+// Brackets one user action's writes: rolls back when it goes out of scope
+// unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    explicit Transaction(const std::shared_ptr<Database> &db) : Transaction(*db) {}
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+    void rollback();
+
+private:
+    Database &m_db;
+    bool m_open = true;
+};
+
+// The databases open in this process, one per folder. A folder attached to an
+// open database is reached through that database's connection.
+class Session {
+public:
+    struct Location {
+        std::shared_ptr<Database> db;
+        QString schema;
+    };
+    static Session &instance();
+
+    Location resolve(const QString &folder);
+    std::shared_ptr<Database> database(const QString &folder);  // opens if needed
+    // Attaches `other` to the database of `primary` (both folders).
+    void attach(const QString &primary, const QString &other, const QString &alias);
+    void close(const QString &folder);
+    void closeAll();
+    std::shared_ptr<Database> memory();  // shared in-memory database
+
+private:
+    QHash<QString, std::shared_ptr<Database>> m_databases;  // canonical folder -> db
+    std::shared_ptr<Database> m_memory;
+};
+
+}  // namespace kv::store

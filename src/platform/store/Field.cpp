@@ -1,0 +1,303 @@
+#include "platform/store/Field.h"
+
+#include "platform/rtl/Errors.h"
+#include "platform/rtl/RtlErrors.h"
+#include "platform/store/DataSet.h"
+#include "platform/store/FieldText.h"
+
+#include <cmath>
+
+namespace kv::store {
+
+static QDate toDate(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+static QTime toTime(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QTime)
+        return v.toTime();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().time();
+    const QString s = v.toString();
+    QTime t = QTime::fromString(s, QStringLiteral("HH:mm:ss.zzz"));
+    if (!t.isValid())
+        t = QTime::fromString(s, Qt::ISODate);
+    return t;
+}
+
+static QDateTime toDateTime(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    QDateTime dt = QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    if (!dt.isValid())
+        dt = QDateTime::fromString(v.toString(), Qt::ISODate);
+    return dt;
+}
+
+[[noreturn]] static void conversionFailed(const FieldDef &def, const QVariant &value)
+{
+    throw rtl::ConversionError(
+        QStringLiteral("'%1' is not a valid value for field '%2'").arg(value.toString(), def.name));
+}
+
+static bool isTextVariant(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QString;
+}
+
+QVariant coerceToType(const FieldDef &def, const QVariant &value)
+{
+    if (value.isNull())
+        return QVariant();
+    switch (def.type) {
+    case FieldType::String:
+    case FieldType::Memo: {
+        // An empty text is NULL, as the original tables stored it.
+        QString s = value.typeId() == QMetaType::Double ? floatText(value.toDouble()) : value.toString();
+        return s.isEmpty() ? QVariant() : QVariant(s);
+    }
+    case FieldType::Smallint:
+    case FieldType::Integer:
+    case FieldType::AutoInc: {
+        if (isTextVariant(value)) {
+            const QString s = value.toString().trimmed();
+            if (s.isEmpty())
+                return QVariant();
+            bool ok = false;
+            int n = s.toInt(&ok);
+            if (!ok)
+                conversionFailed(def, value);
+            return QVariant(n);
+        }
+        if (value.typeId() == QMetaType::Double) {
+            const double d = value.toDouble();
+            return QVariant(int(std::llround(d)));
+        }
+        if (value.typeId() == QMetaType::Bool)
+            return QVariant(value.toBool() ? 1 : 0);
+        return QVariant(value.toInt());
+    }
+    case FieldType::Float:
+    case FieldType::Money:
+    case FieldType::Currency: {
+        if (isTextVariant(value)) {
+            const QString s = value.toString().trimmed();
+            if (s.isEmpty())
+                return QVariant();
+            double d = 0;
+            if (!parseFloatText(s, d))
+                conversionFailed(def, value);
+            return QVariant(d);
+        }
+        return QVariant(value.toDouble());
+    }
+    case FieldType::Boolean: {
+        if (isTextVariant(value)) {
+            const QString s = value.toString().trimmed();
+            if (s.isEmpty())
+                return QVariant();
+            if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1"))
+                return QVariant(true);
+            if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || s == QLatin1String("0"))
+                return QVariant(false);
+            conversionFailed(def, value);
+        }
+        return QVariant(value.toBool());
+    }
+    case FieldType::Date: {
+        QDate d = toDate(value);
+        if (!d.isValid() && isTextVariant(value))
+            d = parseDateText(value.toString());
+        if (!d.isValid()) {
+            if (isTextVariant(value) && value.toString().trimmed().isEmpty())
+                return QVariant();
+            conversionFailed(def, value);
+        }
+        return QVariant(d);
+    }
+    case FieldType::Time: {
+        QTime t = toTime(value);
+        if (!t.isValid()) {
+            if (isTextVariant(value) && value.toString().trimmed().isEmpty())
+                return QVariant();
+            conversionFailed(def, value);
+        }
+        return QVariant(t);
+    }
+    case FieldType::DateTime: {
+        QDateTime t = toDateTime(value);
+        if (!t.isValid()) {
+            if (isTextVariant(value) && value.toString().trimmed().isEmpty())
+                return QVariant();
+            conversionFailed(def, value);
+        }
+        return QVariant(t);
+    }
+    case FieldType::Graphic:
+    case FieldType::Blob: {
+        QByteArray b = value.toByteArray();
+        return b.isEmpty() ? QVariant() : QVariant(b);
+    }
+    }
+    return value;
+}
+
+int compareValues(const QVariant &a, const QVariant &b, FieldType type, bool caseInsensitive)
+{
+    const bool an = a.isNull(), bn = b.isNull();
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    switch (type) {
+    case FieldType::Smallint:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+    case FieldType::Boolean: {
+        const qint64 x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case FieldType::Float:
+    case FieldType::Money:
+    case FieldType::Currency: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case FieldType::Date: {
+        const QDate x = a.toDate(), y = b.toDate();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case FieldType::Time: {
+        const QTime x = a.toTime(), y = b.toTime();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case FieldType::DateTime: {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case FieldType::Graphic:
+    case FieldType::Blob: {
+        const QByteArray x = a.toByteArray(), y = b.toByteArray();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    default: {
+        int c = a.toString().compare(b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    }
+}
+
+QVariant Field::Value() const
+{
+    return m_ds->valueAt(m_index);
+}
+
+void Field::SetValue(const QVariant &value)
+{
+    m_ds->setValueAt(m_index, coerce(value));
+}
+
+QVariant Field::coerce(const QVariant &value) const
+{
+    return coerceToType(m_def, value);
+}
+
+QString Field::AsString() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return QString();
+    switch (m_def.type) {
+    case FieldType::Float:
+    case FieldType::Money:
+    case FieldType::Currency: return floatText(v.toDouble());
+    case FieldType::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Date: return dateText(v.toDate());
+    case FieldType::Time: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case FieldType::DateTime:
+        return dateText(v.toDateTime().date()) + QLatin1Char(' ')
+               + v.toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
+    case FieldType::Graphic:
+    case FieldType::Blob: return QString::fromLatin1(v.toByteArray());
+    default: return v.toString();
+    }
+}
+
+void Field::SetAsString(const QString &text)
+{
+    SetValue(QVariant(text));
+}
+
+double Field::AsFloat() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return 0.0;
+    if (v.typeId() == QMetaType::QString) {
+        double d = 0;
+        if (!parseFloatText(v.toString(), d))
+            conversionFailed(m_def, v);
+        return d;
+    }
+    return v.toDouble();
+}
+
+int Field::AsInteger() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        int n = v.toString().trimmed().toInt(&ok);
+        if (!ok)
+            conversionFailed(m_def, v);
+        return n;
+    }
+    if (v.typeId() == QMetaType::Double)
+        return int(std::llround(v.toDouble()));
+    return v.toInt();
+}
+
+bool Field::AsBoolean() const
+{
+    const QVariant v = Value();
+    if (v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::QString)
+        return coerceToType(FieldDef{m_def.name, FieldType::Boolean, 0, false}, v).toBool();
+    return v.toBool();
+}
+
+QDate Field::AsDate() const
+{
+    const QVariant v = Value();
+    return v.isNull() ? QDate() : toDate(v);
+}
+
+QDateTime Field::AsDateTime() const
+{
+    const QVariant v = Value();
+    return v.isNull() ? QDateTime() : toDateTime(v);
+}
+
+QTime Field::AsTime() const
+{
+    const QVariant v = Value();
+    return v.isNull() ? QTime() : toTime(v);
+}
+
+QByteArray Field::AsBytes() const
+{
+    const QVariant v = Value();
+    return v.isNull() ? QByteArray() : v.toByteArray();
+}
+
+}  // namespace kv::store

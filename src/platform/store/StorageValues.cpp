@@ -1,0 +1,54 @@
+#include "platform/store/StorageValues.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+namespace kv::store {
+
+QVariant toStorage(const FieldDef &def, const QVariant &value)
+{
+    if (value.isNull())
+        return QVariant();
+    switch (def.type) {
+    case FieldType::Date: return value.toDate().toString(Qt::ISODate);
+    case FieldType::Time: return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+    case FieldType::DateTime: return value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    case FieldType::Boolean: return QVariant(value.toBool() ? 1 : 0);
+    default: return value;
+    }
+}
+
+QVariant fromStorage(const Statement &st, int column, FieldType type)
+{
+    if (st.columnIsNull(column))
+        return QVariant();
+    switch (type) {
+    case FieldType::Smallint:
+    case FieldType::Integer:
+    case FieldType::AutoInc: return QVariant(int(st.columnInt(column)));
+    case FieldType::Float:
+    case FieldType::Money:
+    case FieldType::Currency: return QVariant(st.columnDouble(column));
+    case FieldType::Boolean: return QVariant(st.columnInt(column) != 0);
+    case FieldType::Date: return QVariant(QDate::fromString(st.columnText(column).left(10), Qt::ISODate));
+    case FieldType::Time: {
+        const QString s = st.columnText(column);
+        QTime t = QTime::fromString(s, QStringLiteral("HH:mm:ss.zzz"));
+        return QVariant(t.isValid() ? t : QTime::fromString(s, Qt::ISODate));
+    }
+    case FieldType::DateTime: {
+        const QString s = st.columnText(column);
+        QDateTime t = QDateTime::fromString(s, QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+        return QVariant(t.isValid() ? t : QDateTime::fromString(s, Qt::ISODate));
+    }
+    case FieldType::Graphic:
+    case FieldType::Blob: return QVariant(st.columnBlob(column));
+    default: {
+        const QString s = st.columnText(column);
+        return s.isEmpty() ? QVariant() : QVariant(s);
+    }
+    }
+}
+
+}  // namespace kv::store

@@ -1,0 +1,520 @@
+#include "platform/store/Table.h"
+
+#include "platform/rtl/Errors.h"
+#include "platform/store/DataSource.h"
+#include "platform/store/StorageValues.h"
+
+namespace kv::store {
+
+static Table::LayoutProvider &layoutProvider()
+{
+    static Table::LayoutProvider provider;
+    return provider;
+}
+
+void Table::setLayoutProvider(LayoutProvider provider)
+{
+    layoutProvider() = std::move(provider);
+}
+
+const TableLayout *Table::knownLayout(const QString &table)
+{
+    return layoutProvider() ? layoutProvider()(table) : nullptr;
+}
+
+Table::Table(const QString &name) : DataSet(name) {}
+
+Table::~Table()
+{
+    disconnectMaster();
+    if (m_location.db)
+        m_location.db->unregisterDataSet(this);
+}
+
+void Table::SetDatabaseName(const QString &folder)
+{
+    if (Active())
+        throw DataSetError(QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(Name()));
+    m_folder = folder;
+    if (!m_ownLocation)
+        m_location = {};
+}
+
+void Table::SetTableName(const QString &table)
+{
+    if (Active())
+        throw DataSetError(QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(Name()));
+    m_tableName = table;
+}
+
+void Table::SetLayout(const TableLayout &layout)
+{
+    if (Active())
+        throw DataSetError(QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(Name()));
+    m_declared = layout;
+}
+
+void Table::setLocation(const Session::Location &location)
+{
+    m_location = location;
+    m_ownLocation = true;
+}
+
+void Table::resolveLocation()
+{
+    if (m_ownLocation) {
+        m_location.db->registerDataSet(this);
+        return;
+    }
+    if (m_folder.isEmpty())
+        throw DataSetError(QStringLiteral("%1: No database name set").arg(Name()));
+    if (m_location.db)
+        m_location.db->unregisterDataSet(this);
+    m_location = Session::instance().resolve(m_folder);
+    m_location.db->registerDataSet(this);
+}
+
+Database &Table::database() const
+{
+    if (!m_location.db) {
+        auto *self = const_cast<Table *>(this);
+        self->resolveLocation();
+    }
+    return *m_location.db;
+}
+
+QString Table::qualifiedName() const
+{
+    database();
+    return quoteIdent(m_location.schema) + QLatin1Char('.') + quoteIdent(m_tableName);
+}
+
+TableLayout Table::layoutFromColumns() const
+{
+    TableLayout l(m_tableName);
+    for (const QString &c : database().columnNames(m_location.schema, m_tableName))
+        l.field(c, FieldType::String, 255);
+    return l;
+}
+
+bool Table::Exists()
+{
+    return database().tableExists(m_location.schema, m_tableName);
+}
+
+void Table::CreateTable()
+{
+    const TableLayout *l = hasLayout() ? &m_declared : knownLayout(m_tableName);
+    if (!l)
+        throw DataSetError(QStringLiteral("%1: No layout for table %2").arg(Name(), m_tableName));
+    TableLayout named = *l;
+    if (named.name().compare(m_tableName, Qt::CaseInsensitive) != 0) {
+        TableLayout copy(m_tableName);
+        for (const FieldDef &f : named.fieldDefs())
+            f.calculated ? copy.calc(f.name, f.type, f.size) : copy.field(f.name, f.type, f.size);
+        QStringList order;
+        for (const FieldDef &f : named.storedFields())
+            order << f.name;
+        copy.storedOrder(order);
+        for (const IndexDef &i : named.indexes())
+            copy.index(i.name, i.fields, i.unique, i.caseInsensitive);
+        named = copy;
+    }
+    database().createTable(m_location.schema, named);
+}
+
+void Table::DeleteTable()
+{
+    if (Active())
+        Close();
+    database().dropTable(m_location.schema, m_tableName);
+}
+
+void Table::EmptyTable()
+{
+    const bool wasActive = Active();
+    if (wasActive)
+        CheckBrowseMode();
+    database().exec(QStringLiteral("DELETE FROM %1").arg(qualifiedName()));
+    if (wasActive) {
+        refetch(false);
+        notify(DataEvent::Scrolled);
+    }
+}
+
+// ---------------------------------------------------------------- order
+
+QStringList Table::indexFields() const
+{
+    if (!m_indexFieldNames.isEmpty())
+        return m_indexFieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (!m_indexName.isEmpty()) {
+        if (const IndexDef *i = layout().findIndex(m_indexName))
+            return i->fields;
+        const TableLayout *full = knownLayout(m_tableName);
+        if (const IndexDef *i = full ? full->findIndex(m_indexName) : nullptr)
+            return i->fields;
+        throw DataSetError(QStringLiteral("%1: Index '%2' not found").arg(Name(), m_indexName));
+    }
+    for (const IndexDef &i : layout().indexes())
+        if (i.name.isEmpty())
+            return i.fields;  // the primary index orders a table without an index name
+    return {};
+}
+
+void Table::applyOrder()
+{
+    std::vector<int> fields;
+    bool ci = false;
+    for (const QString &n : indexFields()) {
+        const int i = layout().indexOf(n.trimmed());
+        if (i < 0)
+            throw DataSetError(QStringLiteral("%1: Field '%2' not found").arg(Name(), n.trimmed()));
+        fields.push_back(i);
+    }
+    if (!m_indexName.isEmpty())
+        if (const IndexDef *i = layout().findIndex(m_indexName))
+            ci = i->caseInsensitive;
+    setOrder(fields, ci);
+}
+
+void Table::SetIndexName(const QString &indexName)
+{
+    m_indexName = indexName;
+    m_indexFieldNames.clear();
+    if (Active()) {
+        CheckBrowseMode();
+        clearRangeValues();
+        applyOrder();
+        refetch(true);
+        notify(DataEvent::Scrolled);
+    }
+}
+
+void Table::SetIndexFieldNames(const QString &fieldNames)
+{
+    m_indexFieldNames = fieldNames;
+    m_indexName.clear();
+    if (Active()) {
+        CheckBrowseMode();
+        clearRangeValues();
+        applyOrder();
+        refetch(true);
+        notify(DataEvent::Scrolled);
+    }
+}
+
+bool Table::FindKey(const QVariantList &values)
+{
+    CheckBrowseMode();
+    QVariantList key;
+    for (int i = 0; i < values.size() && i < int(orderFields().size()); ++i)
+        key << Fields(orderFields()[i]).coerce(values[i]);
+    if (key.isEmpty())
+        throw DataSetError(QStringLiteral("%1: No index for FindKey").arg(Name()));
+    const int pos = lowerBound(key);
+    if (pos >= RecordCount() || compareKey(rows()[pos].key, key, int(key.size())) != 0)
+        return false;
+    moveTo(pos);
+    return true;
+}
+
+void Table::FindNearest(const QVariantList &values)
+{
+    CheckBrowseMode();
+    QVariantList key;
+    for (int i = 0; i < values.size() && i < int(orderFields().size()); ++i)
+        key << Fields(orderFields()[i]).coerce(values[i]);
+    if (IsEmpty())
+        return;
+    int pos = lowerBound(key);
+    if (pos >= RecordCount())
+        pos = RecordCount() - 1;
+    moveTo(pos);
+}
+
+void Table::SetRange(const QVariantList &start, const QVariantList &end)
+{
+    checkActive();
+    CheckBrowseMode();
+    setRangeValues(start, end);
+    refetch(false);
+    notify(DataEvent::Scrolled);
+}
+
+void Table::CancelRange()
+{
+    if (!hasRange())
+        return;
+    clearRangeValues();
+    if (Active()) {
+        CheckBrowseMode();
+        refetch(true);
+        notify(DataEvent::Scrolled);
+    }
+}
+
+// ---------------------------------------------------------------- master/detail
+
+void Table::SetMasterSource(DataSource *source)
+{
+    disconnectMaster();
+    m_masterSource = source;
+    connectMaster();
+    if (Active()) {
+        CheckBrowseMode();
+        m_lastMasterValues = masterValues();
+        refetch(false);
+        notify(DataEvent::Scrolled);
+    }
+}
+
+void Table::SetMasterFields(const QString &fieldNames)
+{
+    m_masterFields = fieldNames;
+    if (Active() && m_masterSource) {
+        CheckBrowseMode();
+        m_lastMasterValues = masterValues();
+        refetch(false);
+        notify(DataEvent::Scrolled);
+    }
+}
+
+void Table::SetDetailFields(const QString &fieldNames)
+{
+    m_detailFields = fieldNames;
+}
+
+void Table::connectMaster()
+{
+    if (!m_masterSource)
+        return;
+    m_masterConnection = QObject::connect(m_masterSource, &DataSource::dataChanged, [this] { masterChanged(); });
+    m_masterDestroyed = QObject::connect(m_masterSource, &QObject::destroyed, [this] {
+        m_masterSource = nullptr;
+        QObject::disconnect(m_masterConnection);
+        QObject::disconnect(m_masterDestroyed);
+    });
+}
+
+void Table::disconnectMaster()
+{
+    QObject::disconnect(m_masterConnection);
+    QObject::disconnect(m_masterDestroyed);
+}
+
+QVariantList Table::masterValues() const
+{
+    QVariantList out;
+    DataSet *master = m_masterSource ? m_masterSource->dataSet() : nullptr;
+    if (!master || !master->Active() || master->IsEmpty())
+        return out;
+    for (const QString &n : m_masterFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        out << master->FieldByName(n.trimmed()).Value();
+    return out;
+}
+
+std::vector<int> Table::detailFieldIndexes() const
+{
+    std::vector<int> out;
+    const int count = int(m_masterFields.split(QLatin1Char(';'), Qt::SkipEmptyParts).size());
+    const QStringList names =
+        m_detailFields.isEmpty() ? indexFields() : m_detailFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (int i = 0; i < count && i < names.size(); ++i) {
+        const int f = layout().indexOf(names[i].trimmed());
+        if (f < 0)
+            throw DataSetError(QStringLiteral("%1: Field '%2' not found").arg(Name(), names[i].trimmed()));
+        out.push_back(f);
+    }
+    if (int(out.size()) != count)
+        throw DataSetError(QStringLiteral("%1: Master fields do not match the index").arg(Name()));
+    return out;
+}
+
+void Table::masterChanged()
+{
+    if (!Active())
+        return;
+    const QVariantList values = masterValues();
+    if (values == m_lastMasterValues)
+        return;
+    CheckBrowseMode();
+    m_lastMasterValues = values;
+    refetch(false);
+    notify(DataEvent::Scrolled);
+}
+
+bool Table::belongsToLink(const QVector<QVariant> &buffer) const
+{
+    if (!m_masterSource || m_masterFields.isEmpty())
+        return true;
+    const std::vector<int> fields = detailFieldIndexes();
+    if (m_lastMasterValues.size() != int(fields.size()))
+        return false;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const FieldDef &def = layout().fieldDefs()[fields[i]];
+        if (compareValues(buffer[fields[i]], coerceToType(def, m_lastMasterValues[int(i)]), def.type, false) != 0)
+            return false;
+    }
+    return true;
+}
+
+void Table::initNewRecord(QVector<QVariant> &buffer)
+{
+    if (!m_masterSource || m_masterFields.isEmpty())
+        return;
+    const std::vector<int> fields = detailFieldIndexes();
+    const QVariantList values = masterValues();
+    for (size_t i = 0; i < fields.size() && i < size_t(values.size()); ++i)
+        buffer[fields[i]] = coerceToType(layout().fieldDefs()[fields[i]], values[int(i)]);
+}
+
+// ---------------------------------------------------------------- storage
+
+void Table::openStorage()
+{
+    resolveLocation();
+    if (!Exists())
+        throw DatabaseError(QStringLiteral("Table does not exist: %1 in %2").arg(m_tableName, m_folder));
+    if (hasLayout())
+        setLayout(m_declared);
+    else if (const TableLayout *l = knownLayout(m_tableName))
+        setLayout(*l);
+    else
+        setLayout(layoutFromColumns());
+    m_columns.assign(layout().fieldDefs().size(), -1);
+    QStringList cols;
+    int c = 0;
+    for (int i = 0; i < layout().fieldDefs().size(); ++i) {
+        const FieldDef &f = layout().fieldDefs()[i];
+        if (f.calculated)
+            continue;
+        m_columns[i] = c++;
+        cols << quoteIdent(f.name);
+    }
+    m_selectSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
+                      .arg(cols.isEmpty() ? QStringLiteral("NULL") : cols.join(QLatin1Char(',')), qualifiedName());
+    applyOrder();
+    m_lastMasterValues = masterValues();
+}
+
+void Table::closeStorage()
+{
+    if (m_location.db)
+        m_location.db->unregisterDataSet(this);
+}
+
+std::vector<DataSet::Row> Table::fetchRows()
+{
+    QStringList keyCols;
+    for (int f : orderFields())
+        keyCols << quoteIdent(layout().fieldDefs()[f].name);
+    QString sql = QStringLiteral("SELECT rowid%1 FROM %2")
+                      .arg(keyCols.isEmpty() ? QString() : QLatin1Char(',') + keyCols.join(QLatin1Char(',')),
+                           qualifiedName());
+    QVariantList params;
+    if (m_masterSource && !m_masterFields.isEmpty()) {
+        const std::vector<int> fields = detailFieldIndexes();
+        if (m_lastMasterValues.size() != int(fields.size()))
+            return {};  // no master record: no detail rows
+        QStringList conds;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const FieldDef &def = layout().fieldDefs()[fields[i]];
+            const QVariant v = coerceToType(def, m_lastMasterValues[int(i)]);
+            if (v.isNull()) {
+                conds << quoteIdent(def.name) + QStringLiteral(" IS NULL");
+            } else {
+                conds << quoteIdent(def.name) + QStringLiteral("=?");
+                params << toStorage(def, v);
+            }
+        }
+        sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+    }
+    sql += QStringLiteral(" ORDER BY rowid");
+    Statement &st = database().prepare(sql);
+    st.bindAll(params);
+    std::vector<Row> rows;
+    while (st.step()) {
+        Row r{st.columnInt(0), {}};
+        r.key.reserve(int(orderFields().size()));
+        for (size_t k = 0; k < orderFields().size(); ++k)
+            r.key << fromStorage(st, int(k) + 1, layout().fieldDefs()[orderFields()[k]].type);
+        rows.push_back(std::move(r));
+    }
+    st.reset();
+    return rows;
+}
+
+void Table::readRow(qint64 id, QVector<QVariant> &buffer)
+{
+    Statement &st = database().prepare(m_selectSql);
+    st.bind(1, id);
+    if (!st.step()) {
+        st.reset();
+        throw DataSetError(QStringLiteral("%1: Record not found (it may have been deleted)").arg(Name()));
+    }
+    const auto &defs = layout().fieldDefs();
+    for (int i = 0; i < defs.size(); ++i)
+        if (m_columns[i] >= 0)
+            buffer[i] = fromStorage(st, m_columns[i], defs[i].type);
+    st.reset();
+}
+
+qint64 Table::insertRow(QVector<QVariant> &buffer)
+{
+    const auto &defs = layout().fieldDefs();
+    QStringList cols, marks;
+    QVariantList params;
+    for (int i = 0; i < defs.size(); ++i) {
+        if (m_columns[i] < 0)
+            continue;
+        if (defs[i].type == FieldType::AutoInc && buffer[i].isNull())
+            buffer[i] = int(database()
+                                .scalar(QStringLiteral("SELECT COALESCE(MAX(%1),0)+1 FROM %2")
+                                            .arg(quoteIdent(defs[i].name), qualifiedName()))
+                                .toLongLong());
+        cols << quoteIdent(defs[i].name);
+        marks << QStringLiteral("?");
+        params << toStorage(defs[i], buffer[i]);
+    }
+    const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(qualifiedName())
+                                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                             .arg(qualifiedName(), cols.join(QLatin1Char(',')),
+                                                  marks.join(QLatin1Char(',')));
+    Statement &st = database().prepare(sql);
+    st.bindAll(params);
+    st.step();
+    st.reset();
+    return database().lastInsertRowId();
+}
+
+void Table::updateRow(qint64 id, const QVector<QVariant> &buffer, const std::vector<bool> &changed)
+{
+    const auto &defs = layout().fieldDefs();
+    QStringList sets;
+    QVariantList params;
+    for (int i = 0; i < defs.size(); ++i) {
+        if (!changed[i] || m_columns[i] < 0)
+            continue;
+        sets << quoteIdent(defs[i].name) + QStringLiteral("=?");
+        params << toStorage(defs[i], buffer[i]);
+    }
+    if (sets.isEmpty())
+        return;
+    params << id;
+    Statement &st = database().prepare(
+        QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(qualifiedName(), sets.join(QLatin1Char(','))));
+    st.bindAll(params);
+    st.step();
+    st.reset();
+}
+
+void Table::deleteRow(qint64 id)
+{
+    Statement &st = database().prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(qualifiedName()));
+    st.bind(1, id);
+    st.step();
+    st.reset();
+}
+
+}  // namespace kv::store

@@ -1,0 +1,124 @@
+// The template set made in a fresh program folder, a payroll made from it,
+// and the data module opening every component on it.
+
+#include "support/TestPayroll.h"
+
+#include "data/TableLayouts.h"
+#include "data/TemplateContent.h"
+#include "data/TemplateSet.h"
+#include "platform/store/Database.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::data;
+
+namespace {
+
+TEST(TemplateSet, StartUpInAnEmptyFolderCreatesEveryTemplateTableFieldForField)
+{
+    test::TestProgramFolder program;
+    auto loc = store::Session::instance().resolve(program.path());
+    for (const QString &name : templateTableNames() + programWideTableNames()) {
+        ASSERT_TRUE(loc.db->tableExists(loc.schema, name)) << name.toStdString();
+        QStringList expected;
+        for (const store::FieldDef &f : findTableLayout(name)->storedFields())
+            expected << f.name;
+        EXPECT_EQ(loc.db->columnNames(loc.schema, name), expected) << name.toStdString();
+    }
+    for (const QString &marker : templateMarkerFiles())
+        EXPECT_TRUE(QFile::exists(QDir(program.path()).filePath(marker))) << marker.toStdString();
+    // A second start leaves what is there.
+    EXPECT_TRUE(ensureTemplateSet(program.path()).isEmpty());
+}
+
+TEST(TemplateSet, TemplateHoldsItsDefaultRows)
+{
+    test::TestProgramFolder program;
+    store::Table levels;
+    levels.SetDatabaseName(program.path());
+    levels.SetTableName("TOEGANG");
+    levels.Open();
+    EXPECT_EQ(levels.RecordCount(), 5);
+    store::Table company;
+    company.SetDatabaseName(program.path());
+    company.SetTableName("FIRMA");
+    company.Open();
+    EXPECT_EQ(company.RecordCount(), 1);
+}
+
+TEST(TemplateSet, OpeningAPayrollCreatesAMissingTable)
+{
+    test::TestProgramFolder program;
+    const QString payroll = program.addPayroll("LONE2026");
+    auto loc = store::Session::instance().resolve(payroll);
+    loc.db->dropTable(loc.schema, "Vakansie");
+    EXPECT_EQ(ensurePayrollTables(payroll), QStringList{"Vakansie"});
+    EXPECT_TRUE(loc.db->tableExists(loc.schema, "Vakansie"));
+}
+
+TEST(DataModule, OpensEveryComponentOnAPayrollMadeFromTheTemplate)
+{
+    test::TestPayroll payroll;
+    TFormdata &fd = payroll.formdata();
+    ASSERT_NO_THROW(fd.openLive());
+    for (store::Table *t : fd.tables(ComponentGroup::Live))
+        EXPECT_TRUE(t->Active()) << t->Name().toStdString();
+    for (store::Table *t : fd.tables(ComponentGroup::Export)) {
+        ASSERT_NO_THROW(t->Open()) << t->Name().toStdString();
+        EXPECT_TRUE(t->Active());
+    }
+    for (const char *q : {"Query1", "Query2", "Query3", "Query4", "Query5"}) {
+        ASSERT_NO_THROW(fd.dataSet(q)->Open()) << q;
+    }
+    EXPECT_EQ(fd.Table16->FieldByName("Hoev1").DataType(), store::FieldType::Float);
+    EXPECT_EQ(fd.Table16->FieldCount(), 271);
+    EXPECT_EQ(fd.Table29->FieldCount(), 6);
+    EXPECT_EQ(fd.EMP_Detail->DatabaseName(), payroll.programFolder());
+    fd.CDS_StelselNaam->CreateDataSet();
+    EXPECT_TRUE(fd.CDS_StelselNaam->Active());
+}
+
+TEST(DataModule, DetailsFollowTheirMasters)
+{
+    test::TestPayroll payroll;
+    TFormdata &fd = payroll.formdata();
+    fd.openLive();
+    for (int no : {1, 2}) {
+        fd.Table12->Append();
+        fd.Table12->FieldByName("Nommer").SetAsInteger(no);
+        fd.Table12->Post();
+    }
+    fd.Table13->Append();  // a warning for employee 2, the current master row
+    fd.Table13->FieldByName("Datum").SetValue(QDate(2026, 3, 1));
+    fd.Table13->Post();
+    EXPECT_EQ(fd.Table13->FieldByName("KlokNr").AsInteger(), 2);
+    fd.Table12->First();
+    EXPECT_TRUE(fd.Table13->IsEmpty());
+    fd.Table12->Last();
+    EXPECT_EQ(fd.Table13->RecordCount(), 1);
+}
+
+TEST(DataModule, OneTransactionCoversThePayrollAndTheProgramFolder)
+{
+    test::TestPayroll payroll;
+    TFormdata &fd = payroll.formdata();
+    fd.openLive();
+    EXPECT_EQ(&fd.EMP_Detail->database(), &fd.Table16->database());
+    {
+        store::Transaction tx(fd.Table16->database());
+        fd.EMP_Detail->Append();
+        fd.EMP_Detail->FieldByName("Payroll").SetAsString("TOETS");
+        fd.EMP_Detail->Post();
+        fd.Table16->Append();
+        fd.Table16->FieldByName("Nommer").SetAsInteger(7);
+        fd.Table16->Post();
+    }
+    EXPECT_TRUE(fd.EMP_Detail->IsEmpty());
+    EXPECT_TRUE(fd.Table16->IsEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The declared layouts against the counts the data module's components
+// declare, and the template set against the tables the module opens.
+
+#include "data/TableLayouts.h"
+#include "data/TemplateContent.h"
+#include "data/TemplateSet.h"
+#include "data/Unitdata.h"
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace kv::data;
+
+namespace {
+
+// Components whose field list, as the company record's layout gives it, is
+// three fields shorter than the count the component declares.
+const QHash<QString, int> &knownShortfalls()
+{
+    static const QHash<QString, int> s{
+        {"Tablemagt", 3}, {"TableFirma3", 3}, {"table_firma_nuut", 3}, {"table_firma_oud", 3}};
+    return s;
+}
+
+TEST(Layouts, EveryLayoutIsSound)
+{
+    for (const TableLayout &l : allLayouts().tables)
+        EXPECT_TRUE(l.validate().isEmpty()) << l.validate().join("\n").toStdString();
+    for (const ComponentLayout &c : allLayouts().components)
+        EXPECT_TRUE(c.layout.validate().isEmpty()) << c.component.toStdString();
+    QSet<QString> names;
+    for (const TableLayout &l : allLayouts().tables) {
+        EXPECT_FALSE(names.contains(l.name().toLower())) << "declared twice: " << l.name().toStdString();
+        names.insert(l.name().toLower());
+    }
+}
+
+TEST(Layouts, EveryComponentDeclaresItsFieldCount)
+{
+    for (ComponentGroup g : {ComponentGroup::Live, ComponentGroup::Upgrade, ComponentGroup::Export})
+        for (const ComponentSpec &spec : TFormdata::specs(g)) {
+            const TableLayout *l = findComponentLayout(spec.name, spec.table);
+            ASSERT_NE(l, nullptr) << spec.name;
+            if (spec.fieldCount == 0)
+                continue;  // no persistent fields: the cursor sees the table's own
+            const int expected = spec.fieldCount - knownShortfalls().value(spec.name, 0);
+            EXPECT_EQ(l->fieldDefs().size(), expected) << spec.name;
+        }
+}
+
+TEST(Layouts, PaySheetFieldOrderAndCalculatedFields)
+{
+    const TableLayout *bstaat = findTableLayout("Bstaat");
+    ASSERT_NE(bstaat, nullptr);
+    EXPECT_EQ(bstaat->fieldDefs().size(), 271);
+    const auto stored = bstaat->storedFields();
+    ASSERT_EQ(stored.size(), 248);
+    EXPECT_EQ(stored.first().name, "Nommer");
+    EXPECT_EQ(stored.last().name, "8F");  // Friday of week 8 is the last field of the table
+    EXPECT_TRUE(bstaat->findField("Netto")->calculated);
+    EXPECT_TRUE(bstaat->findField("NKleing")->calculated);
+    EXPECT_FALSE(bstaat->findField("Hoev1")->calculated);
+    EXPECT_EQ(bstaat->findField("Naam")->size, 30);
+    EXPECT_EQ(bstaat->findField("Tarief1")->type, FieldType::Currency);
+    const TableLayout *posted = findTableLayout("BSTAAT1");
+    ASSERT_NE(posted, nullptr);
+    EXPECT_EQ(posted->storedFields().size(), 222);
+    EXPECT_FALSE(posted->findField("Netto")->calculated);  // posted figures are kept
+}
+
+TEST(Layouts, TemplateSetHoldsEveryTableTheModuleOpens)
+{
+    QSet<QString> templ;
+    for (const QString &t : templateTableNames() + programWideTableNames())
+        templ.insert(t.toLower());
+    for (const ComponentSpec &spec : TFormdata::specs(ComponentGroup::Live))
+        EXPECT_TRUE(templ.contains(QString(spec.table).toLower())) << spec.table;
+    for (const QString &t : templateTableNames())
+        EXPECT_NE(findTableLayout(t), nullptr) << t.toStdString();
+    EXPECT_TRUE(templ.contains("namkodes"));
+}
+
+TEST(Layouts, DefaultRowsNameRealStoredFields)
+{
+    for (const TemplateRow &row : templateDefaultRows()) {
+        const TableLayout *l = findTableLayout(row.table);
+        ASSERT_NE(l, nullptr) << row.table.toStdString();
+        for (auto it = row.values.begin(); it != row.values.end(); ++it) {
+            const kv::store::FieldDef *f = l->findField(it.key());
+            ASSERT_NE(f, nullptr) << row.table.toStdString() << "." << it.key().toStdString();
+            EXPECT_FALSE(f->calculated);
+        }
+    }
+}
+
+}  // namespace

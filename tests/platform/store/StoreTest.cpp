@@ -1,0 +1,530 @@
+#include "platform/rtl/Errors.h"
+#include "platform/store/BatchMove.h"
+#include "platform/store/ClientDataSet.h"
+#include "platform/store/DataSource.h"
+#include "platform/store/Filter.h"
+#include "platform/store/Query.h"
+#include "platform/store/Table.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kv::store;
+
+namespace {
+
+TableLayout staffLayout()
+{
+    TableLayout l(QStringLiteral("STAFF"));
+    l.field("Nommer", FieldType::Smallint)
+        .str("Naam", 10)
+        .str("Werkspan", 20)
+        .field("Tarief", FieldType::Currency)
+        .field("Begin", FieldType::Date)
+        .field("Nota", FieldType::Memo)
+        .field("Foto", FieldType::Graphic)
+        .calc("Dubbel", FieldType::Currency)
+        .primaryKey({"Nommer"})
+        .index("Numeries", {"Nommer"})
+        .index("Alfabeties", {"Naam", "Nommer"});
+    return l;
+}
+
+TableLayout lineLayout()
+{
+    TableLayout l(QStringLiteral("LINES"));
+    l.field("Nr", FieldType::AutoInc).field("Nommer", FieldType::Smallint).field("Bedrag", FieldType::Float);
+    l.index("Nommer", {"Nommer"});
+    return l;
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path();
+        Table t;
+        t.SetDatabaseName(folder);
+        t.SetTableName("STAFF");
+        t.SetLayout(staffLayout());
+        t.CreateTable();
+        Table l;
+        l.SetDatabaseName(folder);
+        l.SetTableName("LINES");
+        l.SetLayout(lineLayout());
+        l.CreateTable();
+    }
+    void TearDown() override { Session::instance().closeAll(); }
+
+    std::unique_ptr<Table> staff(const QString &index = "Numeries")
+    {
+        auto t = std::make_unique<Table>("Staff");
+        t->SetDatabaseName(folder);
+        t->SetTableName("STAFF");
+        t->SetLayout(staffLayout());
+        t->SetIndexName(index);
+        t->OnCalcFields = [](DataSet &ds) {
+            ds["Dubbel"].SetAsFloat(ds["Tarief"].AsFloat() * 2);
+        };
+        t->Open();
+        return t;
+    }
+
+    static void add(Table &t, int no, const QString &name, const QString &team, double tariff,
+                    QDate begin = QDate(2024, 3, 1))
+    {
+        t.Append();
+        t["Nommer"].SetAsInteger(no);
+        t["Naam"].SetAsString(name);
+        t["Werkspan"].SetAsString(team);
+        t["Tarief"].SetAsFloat(tariff);
+        t["Begin"].SetValue(begin);
+        t.Post();
+    }
+
+    void seed(Table &t)
+    {
+        add(t, 30, "Cele", "A", 30.0, QDate(2023, 1, 10));
+        add(t, 10, "Botha", "B", 10.0, QDate(2024, 6, 1));
+        add(t, 20, "Adams", "A", 20.0, QDate(2022, 2, 2));
+        add(t, 40, "O'Neil", "C", 40.5, QDate(2024, 1, 15));
+    }
+
+    static QList<int> numbers(DataSet &ds)
+    {
+        QList<int> out;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            out << ds["Nommer"].AsInteger();
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+};
+
+TEST_F(StoreTest, NavigatesInIndexOrderAndSwitchesIndex)
+{
+    auto t = staff();
+    seed(*t);
+    EXPECT_EQ(numbers(*t), (QList<int>{10, 20, 30, 40}));
+    t->First();
+    EXPECT_TRUE(t->Bof());
+    t->Prior();
+    EXPECT_TRUE(t->Bof());
+    EXPECT_EQ(t->RecNo(), 1);
+    t->Last();
+    EXPECT_TRUE(t->Eof());
+    t->Next();
+    EXPECT_TRUE(t->Eof());
+    EXPECT_EQ(t->RecNo(), 4);
+    t->SetIndexName("Alfabeties");
+    EXPECT_EQ(numbers(*t), (QList<int>{20, 10, 30, 40}));
+    EXPECT_EQ(t->RecordCount(), 4);
+}
+
+TEST_F(StoreTest, FindKeyFindNearestAndLocate)
+{
+    auto t = staff();
+    seed(*t);
+    EXPECT_TRUE(t->FindKey({20}));
+    EXPECT_EQ(t->FieldByName("Naam").AsString(), "Adams");
+    EXPECT_FALSE(t->FindKey({25}));
+    EXPECT_EQ(t->FieldByName("Nommer").AsInteger(), 20);  // a failed FindKey does not move
+    t->FindNearest({25});
+    EXPECT_EQ(t->FieldByName("Nommer").AsInteger(), 30);
+    t->FindNearest({99});
+    EXPECT_EQ(t->FieldByName("Nommer").AsInteger(), 40);
+
+    EXPECT_TRUE(t->Locate("Werkspan;Naam", {"A", "Cele"}));
+    EXPECT_EQ(t->FieldByName("Nommer").AsInteger(), 30);
+    EXPECT_TRUE(t->Locate("Naam", "bot", {true, true}));
+    EXPECT_EQ(t->FieldByName("Nommer").AsInteger(), 10);
+    EXPECT_FALSE(t->Locate("Naam", "bot"));
+    EXPECT_EQ(t->Lookup("Nommer", {40}, "Naam").toString(), "O'Neil");
+    EXPECT_EQ(t->FieldByName("Nommer").AsInteger(), 10);  // Lookup does not move
+}
+
+TEST_F(StoreTest, SetRangeLimitsRowsAndCancelRangeRestores)
+{
+    auto t = staff();
+    seed(*t);
+    t->SetRange({15}, {30});
+    EXPECT_EQ(numbers(*t), (QList<int>{20, 30}));
+    add(*t, 50, "Dube", "A", 1.0);  // outside the range: posted but not shown
+    EXPECT_EQ(numbers(*t), (QList<int>{20, 30}));
+    t->CancelRange();
+    EXPECT_EQ(numbers(*t), (QList<int>{10, 20, 30, 40, 50}));
+}
+
+TEST_F(StoreTest, FilterExpressions)
+{
+    auto t = staff();
+    seed(*t);
+    struct Case {
+        const char *filter;
+        QList<int> expected;
+    } cases[] = {
+        {"Werkspan = 'A'", {20, 30}},
+        {"(Werkspan = 'A') and (Nommer <= 25)", {20}},
+        {"Werkspan = 'A' OR Werkspan = 'C'", {20, 30, 40}},
+        {"not (Werkspan = 'A')", {10, 40}},
+        {"NOT Werkspan = 'A' AnD Tarief > 10", {40}},
+        {"Naam = 'O''Neil'", {40}},
+        {"Tarief >= 20.5", {30, 40}},
+        {"Begin < '2024-01-01'", {20, 30}},
+        {"Begin >= '2024-01-15' and Begin <= '2024-06-01'", {10, 40}},
+        {"Nota IS NULL and [Naam] <> 'Cele'", {10, 20, 40}},
+        {"Naam = ''", {}},
+    };
+    for (const Case &c : cases) {
+        t->SetFilter(c.filter);
+        t->SetFiltered(true);
+        EXPECT_EQ(numbers(*t), c.expected) << c.filter;
+        t->SetFiltered(false);
+    }
+    EXPECT_THROW(t->SetFilter("Werkspan = "), kv::DataSetError);
+    EXPECT_THROW(t->SetFilter("Onbekend = 1"), kv::DataSetError);
+    EXPECT_THROW(t->SetFilter("(Nommer = 1"), kv::DataSetError);
+    EXPECT_EQ(t->RecordCount(), 4);
+}
+
+TEST_F(StoreTest, QuotedTextCannotEscapeTheFilter)
+{
+    auto t = staff();
+    seed(*t);
+    const QString hostile = "x' or Nommer > '0";
+    t->SetFilter("Naam = " + QuotedFilterText(hostile));
+    t->SetFiltered(true);
+    EXPECT_TRUE(t->IsEmpty());
+    t->SetFilter("Naam = " + QuotedFilterText("O'Neil"));
+    EXPECT_EQ(numbers(*t), (QList<int>{40}));
+}
+
+TEST_F(StoreTest, OnFilterRecordAndCaseInsensitiveFilter)
+{
+    auto t = staff();
+    seed(*t);
+    t->SetOnFilterRecord([](DataSet &ds, bool &accept) { accept = ds["Dubbel"].AsFloat() > 30; });
+    t->SetFiltered(true);
+    EXPECT_EQ(numbers(*t), (QList<int>{20, 30, 40}));
+    t->SetOnFilterRecord(nullptr);
+    t->SetFilterOptions({true});
+    t->SetFilter("Naam = 'ADAMS'");
+    EXPECT_EQ(numbers(*t), (QList<int>{20}));
+}
+
+TEST_F(StoreTest, EventsRunAndAbortCancelsSilently)
+{
+    auto t = staff();
+    QStringList log;
+    t->OnNewRecord = [&](DataSet &ds) {
+        log << "new";
+        ds["Werkspan"].SetAsString("Z");
+    };
+    t->BeforePost = [&](DataSet &ds) {
+        log << "beforepost";
+        if (ds["Nommer"].IsNull())
+            kv::Abort();
+    };
+    t->AfterPost = [&](DataSet &) { log << "afterpost"; };
+    t->BeforeDelete = [&](DataSet &ds) {
+        if (ds["Nommer"].AsInteger() == 10)
+            kv::Abort();
+    };
+    t->Append();
+    EXPECT_EQ(t->FieldByName("Werkspan").AsString(), "Z");
+    EXPECT_THROW(t->Post(), kv::AbortError);
+    EXPECT_EQ(t->State(), DataSetState::Insert);
+    t->Cancel();
+    EXPECT_TRUE(t->IsEmpty());
+    add(*t, 10, "Botha", "B", 10);
+    EXPECT_EQ(log, (QStringList{"new", "beforepost", "new", "beforepost", "afterpost"}));
+    EXPECT_THROW(t->Delete(), kv::AbortError);
+    EXPECT_EQ(t->RecordCount(), 1);
+}
+
+TEST_F(StoreTest, CalculatedFieldsFollowEveryReadAndEdit)
+{
+    auto t = staff();
+    seed(*t);
+    ASSERT_TRUE(t->FindKey({40}));
+    EXPECT_DOUBLE_EQ(t->FieldByName("Dubbel").AsFloat(), 81.0);
+    t->Edit();
+    t->FieldByName("Tarief").SetAsFloat(1.25);
+    EXPECT_DOUBLE_EQ(t->FieldByName("Dubbel").AsFloat(), 2.5);
+    t->Cancel();
+    EXPECT_DOUBLE_EQ(t->FieldByName("Dubbel").AsFloat(), 81.0);
+    // Nothing stores a calculated field.
+    Query q;
+    q.SetDatabaseName(folder);
+    q.SetSQL("SELECT * FROM STAFF");
+    q.Open();
+    EXPECT_EQ(q.FindField("Dubbel"), nullptr);
+}
+
+TEST_F(StoreTest, StringsAreCutNullIsKeptApartFromZero)
+{
+    auto t = staff();
+    t->Append();
+    t->FieldByName("Nommer").SetAsInteger(0);
+    t->FieldByName("Naam").SetAsString("Abcdefghijklmnop");
+    t->FieldByName("Werkspan").SetAsString("");
+    t->Post();
+    t->Close();
+    t->Open();
+    EXPECT_EQ(t->FieldByName("Naam").AsString(), "Abcdefghij");
+    EXPECT_FALSE(t->FieldByName("Nommer").IsNull());
+    EXPECT_EQ(t->FieldByName("Nommer").AsInteger(), 0);
+    EXPECT_TRUE(t->FieldByName("Tarief").IsNull());
+    EXPECT_EQ(t->FieldByName("Tarief").AsFloat(), 0.0);
+    EXPECT_TRUE(t->FieldByName("Werkspan").IsNull());
+    EXPECT_THROW(t->FieldByName("Naam").SetAsString("x"), kv::DataSetError);  // not in edit mode
+    t->Edit();
+    EXPECT_THROW(t->FieldByName("Tarief").SetAsString("abc"), kv::KovaldiError);
+}
+
+TEST_F(StoreTest, MemoBlobAndAutoInc)
+{
+    auto t = staff();
+    add(*t, 1, "A", "A", 1);
+    t->Edit();
+    const QString memo = QString("line one\r\nline two ") + QString(5000, QChar('x'));
+    const QByteArray blob("\x00\x01\xff binary", 11);
+    t->FieldByName("Nota").SetAsString(memo);
+    t->FieldByName("Foto").SetValue(blob);
+    t->Post();
+    t->Refresh();
+    EXPECT_EQ(t->FieldByName("Nota").AsString(), memo);
+    EXPECT_EQ(t->FieldByName("Foto").AsBytes(), blob);
+
+    Table lines;
+    lines.SetDatabaseName(folder);
+    lines.SetTableName("LINES");
+    lines.SetLayout(lineLayout());
+    lines.Open();
+    for (int i = 0; i < 3; ++i) {
+        lines.Append();
+        lines["Nommer"].SetAsInteger(1);
+        lines.Post();
+        EXPECT_EQ(lines["Nr"].AsInteger(), i + 1);
+    }
+}
+
+TEST_F(StoreTest, BookmarksSurviveDeletesOfOtherRows)
+{
+    auto t = staff();
+    seed(*t);
+    ASSERT_TRUE(t->FindKey({30}));
+    const Bookmark mark = t->GetBookmark();
+    ASSERT_TRUE(t->FindKey({10}));
+    t->Delete();
+    ASSERT_TRUE(t->FindKey({40}));
+    t->Delete();
+    EXPECT_EQ(t->RecordCount(), 2);
+    t->GotoBookmark(mark);
+    EXPECT_EQ(t->FieldByName("Naam").AsString(), "Cele");
+    t->Delete();
+    EXPECT_FALSE(t->BookmarkValid(mark));
+    EXPECT_THROW(t->GotoBookmark(mark), kv::DataSetError);
+}
+
+TEST_F(StoreTest, EditingAKeyMovesTheRowInPlace)
+{
+    auto t = staff();
+    seed(*t);
+    ASSERT_TRUE(t->FindKey({10}));
+    t->Edit();
+    t->FieldByName("Nommer").SetAsInteger(35);
+    t->Post();
+    EXPECT_EQ(t->FieldByName("Naam").AsString(), "Botha");
+    EXPECT_EQ(t->RecNo(), 3);
+    EXPECT_EQ(numbers(*t), (QList<int>{20, 30, 35, 40}));
+    auto other = staff();
+    EXPECT_EQ(numbers(*other), (QList<int>{20, 30, 35, 40}));
+}
+
+TEST_F(StoreTest, MasterDetailFollowsTheMasterAndCanBeChangedAtRunTime)
+{
+    auto master = staff();
+    seed(*master);
+    DataSource src(master.get());
+    Table lines("Lines");
+    lines.SetDatabaseName(folder);
+    lines.SetTableName("LINES");
+    lines.SetLayout(lineLayout());
+    lines.SetIndexFieldNames("Nommer");
+    lines.Open();
+    for (int no : {10, 10, 20, 30}) {
+        lines.Append();
+        lines["Nommer"].SetAsInteger(no);
+        lines["Bedrag"].SetAsFloat(no / 10.0);
+        lines.Post();
+    }
+    lines.SetMasterFields("Nommer");
+    lines.SetMasterSource(&src);
+    master->First();
+    EXPECT_EQ(lines.RecordCount(), 2);
+    master->Next();
+    EXPECT_EQ(lines.RecordCount(), 1);
+    // A new detail row takes the master's key.
+    lines.Append();
+    EXPECT_EQ(lines["Nommer"].AsInteger(), 20);
+    lines.Post();
+    EXPECT_EQ(lines.RecordCount(), 2);
+    master->Last();
+    EXPECT_TRUE(lines.IsEmpty());
+    lines.SetMasterSource(nullptr);
+    EXPECT_EQ(lines.RecordCount(), 5);
+}
+
+TEST_F(StoreTest, EmptyTableAndTransactions)
+{
+    auto t = staff();
+    seed(*t);
+    {
+        Transaction tx(t->database());
+        add(*t, 60, "Ngubane", "B", 60);
+        ASSERT_TRUE(t->FindKey({10}));
+        t->Delete();
+        // not committed: rolled back when it goes out of scope
+    }
+    EXPECT_EQ(numbers(*t), (QList<int>{10, 20, 30, 40}));
+    {
+        Transaction tx(t->database());
+        add(*t, 60, "Ngubane", "B", 60);
+        tx.commit();
+    }
+    EXPECT_EQ(t->RecordCount(), 5);
+    t->EmptyTable();
+    EXPECT_TRUE(t->IsEmpty());
+    EXPECT_TRUE(t->Eof());
+}
+
+TEST_F(StoreTest, UniqueKeyViolationIsAnErrorAndLeavesTheRecordInInsert)
+{
+    auto t = staff();
+    seed(*t);
+    t->Append();
+    t->FieldByName("Nommer").SetAsInteger(20);
+    EXPECT_THROW(t->Post(), kv::DatabaseError);
+    EXPECT_EQ(t->State(), DataSetState::Insert);
+    t->Cancel();
+    EXPECT_EQ(t->RecordCount(), 4);
+}
+
+TEST_F(StoreTest, BatchMoveByPositionAndByName)
+{
+    auto t = staff();
+    seed(*t);
+    TableLayout copyLayout("COPY");
+    copyLayout.field("No", FieldType::Smallint).str("Wie", 5).field("Span", FieldType::String, 20);
+    Table dest;
+    dest.SetDatabaseName(folder);
+    dest.SetTableName("COPY");
+    dest.SetLayout(copyLayout);
+    dest.CreateTable();
+    bool eventRan = false;
+    dest.BeforePost = [&](DataSet &) { eventRan = true; };
+    EXPECT_EQ(BatchMove(*t, dest, BatchMode::Copy, BatchMapping::ByPosition), 4);
+    EXPECT_FALSE(eventRan);
+    dest.Open();
+    dest.First();
+    EXPECT_EQ(dest["No"].AsInteger(), 10);
+    EXPECT_EQ(dest["Wie"].AsString(), "Botha");
+    EXPECT_EQ(dest["Span"].AsString(), "B");
+
+    ClientDataSet byName;
+    byName.FieldDefs().field("Naam", FieldType::String, 10).field("Tarief", FieldType::Float).field("Other", FieldType::Integer);
+    byName.CreateDataSet();
+    EXPECT_EQ(BatchMove(*t, byName, BatchMode::Append, BatchMapping::ByName), 4);
+    byName.First();
+    EXPECT_EQ(byName["Naam"].AsString(), "Botha");
+    EXPECT_DOUBLE_EQ(byName["Tarief"].AsFloat(), 10.0);
+    EXPECT_TRUE(byName["Other"].IsNull());
+}
+
+TEST_F(StoreTest, SeveralFoldersAndOneTransactionOverAnAttachedFolder)
+{
+    QTemporaryDir other;
+    Table shared;
+    shared.SetDatabaseName(other.path());
+    shared.SetTableName("LINES");
+    shared.SetLayout(lineLayout());
+    shared.CreateTable();
+
+    Session::instance().attach(folder, other.path(), "prog");
+    auto t = staff();
+    Table s2;
+    s2.SetDatabaseName(other.path());
+    s2.SetTableName("LINES");
+    s2.SetLayout(lineLayout());
+    s2.Open();
+    EXPECT_EQ(&s2.database(), &t->database());  // one connection
+    {
+        Transaction tx(t->database());
+        add(*t, 1, "A", "A", 1);
+        s2.Append();
+        s2["Nommer"].SetAsInteger(1);
+        s2.Post();
+    }
+    EXPECT_TRUE(t->IsEmpty());
+    EXPECT_TRUE(s2.IsEmpty());
+    {
+        Transaction tx(t->database());
+        add(*t, 1, "A", "A", 1);
+        s2.Append();
+        s2["Nommer"].SetAsInteger(1);
+        s2.Post();
+        tx.commit();
+    }
+    Session::instance().closeAll();
+    Table check;
+    check.SetDatabaseName(other.path());
+    check.SetTableName("LINES");
+    check.SetLayout(lineLayout());
+    check.Open();
+    EXPECT_EQ(check.RecordCount(), 1);
+}
+
+TEST_F(StoreTest, QueryBindsParametersAndIsReadOnly)
+{
+    auto t = staff();
+    seed(*t);
+    Query q;
+    q.SetDatabaseName(folder);
+    q.SetSQL("SELECT Nommer, Naam FROM STAFF WHERE Werkspan = :span AND Nommer <= :top ORDER BY Nommer");
+    q.SetParam("span", "A");
+    q.SetParam("top", 100);
+    q.Open();
+    EXPECT_EQ(numbers(q), (QList<int>{20, 30}));
+    EXPECT_THROW(q.Edit(), kv::DataSetError);
+    q.Close();
+    q.SetParam("span", "A' OR 1=1 --");
+    q.Open();
+    EXPECT_TRUE(q.IsEmpty());
+}
+
+TEST_F(StoreTest, ClientDataSetOrdersAndFilters)
+{
+    ClientDataSet cds("Names");
+    cds.FieldDefs().field("StelselNaam", FieldType::String, 50);
+    cds.CreateDataSet();
+    for (const char *n : {"Plaas2025", "Admin2024", "Myn2025"}) {
+        cds.Append();
+        cds["StelselNaam"].SetAsString(n);
+        cds.Post();
+    }
+    cds.SetIndexFieldNames("StelselNaam");
+    cds.First();
+    EXPECT_EQ(cds["StelselNaam"].AsString(), "Admin2024");
+    cds.SetFilter("StelselNaam >= 'M'");
+    cds.SetFiltered(true);
+    EXPECT_EQ(cds.RecordCount(), 2);
+    cds.EmptyDataSet();
+    EXPECT_TRUE(cds.IsEmpty());
+}
+
+}  // namespace

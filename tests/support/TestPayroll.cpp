@@ -1,0 +1,52 @@
+#include "support/TestPayroll.h"
+
+#include "app/Startup.h"
+#include "data/TemplateSet.h"
+#include "platform/store/Database.h"
+
+#include <QDir>
+
+namespace kv::test {
+
+TestProgramFolder::TestProgramFolder()
+{
+    if (!m_dir.isValid())
+        throw KovaldiError(QStringLiteral("Cannot create a temporary program folder"));
+    m_path = m_dir.path();
+    app::startUp(m_path);
+}
+
+TestProgramFolder::~TestProgramFolder()
+{
+    app::shutDown();
+}
+
+QString TestProgramFolder::addPayroll(const QString &name)
+{
+    const QString folder = QDir(m_path).filePath(name);
+    if (!QDir().mkpath(folder))
+        throw KovaldiError(QStringLiteral("Cannot create %1").arg(folder));
+    data::copyTemplateSet(m_path, folder);
+    return folder;
+}
+
+TestPayroll::TestPayroll(const QString &name)
+    : m_payroll(m_program.addPayroll(name)), m_dialogs(std::make_unique<ui::ScriptedDialogs>())
+{
+    data::Formdata->pointAt(m_payroll, m_program.path());
+}
+
+TestPayroll::~TestPayroll()
+{
+    m_hook.reset();
+    if (data::Formdata)
+        data::Formdata->closeAll();
+}
+
+void TestPayroll::onModal(ui::ModalHook hook)
+{
+    m_hook.reset();
+    m_hook = std::make_unique<ui::ScopedModalHook>(std::move(hook));
+}
+
+}  // namespace kv::test

@@ -1,0 +1,54 @@
+#pragma once
+// Test fixtures: a temporary program folder with its template set and one
+// payroll made from it, the data module pointed at that payroll, scripted
+// dialogs and the modal-form hook.
+
+#include "data/Unitdata.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ScriptedDialogs.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace kv::test {
+
+class TestProgramFolder {
+public:
+    // Creates the template set in a new temporary program folder.
+    TestProgramFolder();
+    ~TestProgramFolder();
+
+    const QString &path() const { return m_path; }
+    // Makes a payroll folder named `name` from the template set; returns its path.
+    QString addPayroll(const QString &name);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+// A program folder with the payroll "TOETS" made from the template, and the
+// data module pointed at it (tables closed).
+class TestPayroll {
+public:
+    explicit TestPayroll(const QString &name = QStringLiteral("TOETS"));
+    ~TestPayroll();
+
+    const QString &programFolder() const { return m_program.path(); }
+    const QString &payrollFolder() const { return m_payroll; }
+    data::TFormdata &formdata() { return *data::Formdata; }
+    // Dialog answers for the code under test; every dialog shown is recorded.
+    ui::ScriptedDialogs &dialogs() { return *m_dialogs; }
+    // Drives the next modal forms: each call of ShowModal runs the hook.
+    void onModal(ui::ModalHook hook);
+
+private:
+    TestProgramFolder m_program;
+    QString m_payroll;
+    std::unique_ptr<ui::ScriptedDialogs> m_dialogs;
+    std::unique_ptr<ui::ScopedModalHook> m_hook;
+};
+
+}  // namespace kv::test
