@@ -2,6 +2,7 @@
 
 #include "app/Startup.h"
 #include "data/TemplateSet.h"
+#include "platform/rtl/Errors.h"
 #include "platform/store/Database.h"
 
 #include <QDir>

@@ -9,7 +9,13 @@ namespace kv::store {
 
 DataSet::DataSet(const QString &name) : m_name(name) {}
 
-DataSet::~DataSet() = default;
+DataSet::~DataSet()
+{
+    const std::vector<DataSetListener *> listeners = m_listeners;
+    m_listeners.clear();
+    for (DataSetListener *l : listeners)
+        l->dataSetDestroyed(*this);
+}
 
 void DataSet::checkActive() const
 {
@@ -250,14 +256,14 @@ void DataSet::CalculateFields()
 
 // ---------------------------------------------------------------- navigation
 
-void DataSet::moveTo(int position, bool scrollEvents)
+void DataSet::moveTo(int position, bool bof, bool eof)
 {
-    if (scrollEvents)
-        fire(BeforeScroll);
+    fire(BeforeScroll);
     m_current = position;
     readCurrent();
-    if (scrollEvents)
-        fire(AfterScroll);
+    m_bof = bof;
+    m_eof = eof;
+    fire(AfterScroll);
     notify(DataEvent::Scrolled);
 }
 
@@ -275,19 +281,19 @@ void DataSet::CheckBrowseMode()
 void DataSet::First()
 {
     CheckBrowseMode();
-    if (!m_rows.empty())
-        moveTo(0);
-    m_bof = true;
-    m_eof = m_rows.empty();
+    if (m_rows.empty())
+        m_bof = m_eof = true;
+    else
+        moveTo(0, true, false);
 }
 
 void DataSet::Last()
 {
     CheckBrowseMode();
-    if (!m_rows.empty())
-        moveTo(int(m_rows.size()) - 1);
-    m_eof = true;
-    m_bof = m_rows.empty();
+    if (m_rows.empty())
+        m_bof = m_eof = true;
+    else
+        moveTo(int(m_rows.size()) - 1, false, true);
 }
 
 void DataSet::Next()
@@ -295,11 +301,10 @@ void DataSet::Next()
     CheckBrowseMode();
     if (m_current + 1 < int(m_rows.size())) {
         moveTo(m_current + 1);
-        m_eof = false;
     } else {
         m_eof = true;
+        m_bof = false;
     }
-    m_bof = false;
 }
 
 void DataSet::Prior()
@@ -307,11 +312,10 @@ void DataSet::Prior()
     CheckBrowseMode();
     if (m_current > 0) {
         moveTo(m_current - 1);
-        m_bof = false;
     } else {
         m_bof = true;
+        m_eof = false;
     }
-    m_eof = false;
 }
 
 int DataSet::MoveBy(int distance)
@@ -338,7 +342,6 @@ void DataSet::SetRecNo(int recNo)
     if (recNo < 1 || recNo > int(m_rows.size()))
         return;
     moveTo(recNo - 1);
-    m_eof = m_bof = false;
 }
 
 void DataSet::Refresh()
@@ -458,6 +461,8 @@ void DataSet::Post()
             && m_buffer[i].toString().size() > defs[i].size)
             m_buffer[i] = m_buffer[i].toString().left(defs[i].size);
     const bool inserting = m_state == DataSetState::Insert;
+    if (!inserting && (m_current < 0 || m_current >= int(m_rows.size())))
+        throw DataSetError(QStringLiteral("%1: No current record").arg(m_name));
     qint64 id = -1;
     bool keyChanged = inserting;
     if (inserting) {
@@ -488,7 +493,9 @@ void DataSet::placePosted(qint64 id, bool keyChanged)
     calculate();
     const QVariantList key = keyOfBuffer(m_buffer);
     const bool belongs = belongsToLink(m_buffer) && rowInRange(key) && acceptRecord();
-    int pos = positionOf(id);
+    int pos = -1;
+    if (m_current >= 0 && m_current < int(m_rows.size()) && m_rows[m_current].id == id)
+        pos = m_current;
     if (pos >= 0 && (!belongs || keyChanged)) {
         m_rows.erase(m_rows.begin() + pos);
         if (m_current > pos || m_current >= int(m_rows.size()))
@@ -608,7 +615,6 @@ bool DataSet::Locate(const QString &fieldNames, const QVariantList &values, Loca
         if (recordMatches(fields, values, options)) {
             m_buffer = saved;
             moveTo(pos);
-            m_eof = m_bof = false;
             return true;
         }
     }
@@ -649,7 +655,6 @@ void DataSet::GotoBookmark(Bookmark bookmark)
     if (pos < 0)
         throw DataSetError(QStringLiteral("%1: Record not found").arg(m_name));
     moveTo(pos);
-    m_eof = m_bof = false;
 }
 
 bool DataSet::BookmarkValid(Bookmark bookmark) const

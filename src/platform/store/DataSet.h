@@ -39,6 +39,8 @@ class DataSetListener {
 public:
     virtual ~DataSetListener() = default;
     virtual void dataSetEvent(DataSet &ds, DataEvent event) = 0;
+    // The dataset is being destroyed: forget it.
+    virtual void dataSetDestroyed(DataSet &) {}
 };
 
 struct LocateOptions {
@@ -191,7 +193,8 @@ protected:
     int compareKey(const QVariantList &a, const QVariantList &b, int count = -1) const;
     // First position whose key is not less than `key` on its leading fields.
     int lowerBound(const QVariantList &key) const;
-    void moveTo(int position, bool scrollEvents = true);
+    // Makes `position` current; Bof/Eof take the given values before anyone is told.
+    void moveTo(int position, bool bof = false, bool eof = false);
     void notify(DataEvent event);
     void checkActive() const;
     QVariantList keyOfBuffer(const QVector<QVariant> &buffer) const;

@@ -21,6 +21,15 @@ void DataSource::SetDataSet(DataSet *dataSet)
     emit dataChanged();
 }
 
+void DataSource::dataSetDestroyed(DataSet &ds)
+{
+    if (m_dataSet != &ds)
+        return;
+    m_dataSet = nullptr;
+    emit activeChanged();
+    emit dataChanged();
+}
+
 void DataSource::dataSetEvent(DataSet &, DataEvent event)
 {
     if (!m_enabled)

@@ -22,6 +22,7 @@ public:
     void SetEnabled(bool enabled) { m_enabled = enabled; }
 
     void dataSetEvent(DataSet &ds, DataEvent event) override;
+    void dataSetDestroyed(DataSet &ds) override;
 
 signals:
     void dataChanged();      // another record, new rows, or a posted change

@@ -1,0 +1,722 @@
+#include "platform/ui/DataControls.h"
+
+#include "platform/rtl/Errors.h"
+#include "platform/rtl/RtlErrors.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ErrorDisplay.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QTimer>
+
+namespace kv::ui {
+
+using store::DataSet;
+using store::DataSetState;
+using store::FieldType;
+
+namespace {
+
+QString fieldText(const store::Field *field)
+{
+    return field ? field->AsString() : QString();
+}
+
+// After a refused value the control takes the focus back, once the dialog
+// that showed the error is gone.
+void refocusLater(QWidget *control)
+{
+    QTimer::singleShot(0, control, [control] { control->setFocus(Qt::OtherFocusReason); });
+}
+
+bool sameText(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- DBEdit
+
+DBEdit::DBEdit(QWidget *parent) : DataAware(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, &DBEdit::userEdited);
+    connect(this, &QLineEdit::editingFinished, this, &DBEdit::leaving);
+    m_link->refresh();
+}
+
+void DBEdit::showField()
+{
+    const store::Field *f = Field();
+    const bool limited = f && f->DataType() == FieldType::String && f->Size() > 0;
+    setMaxLength(limited ? f->Size() : 32767);
+    const QString value = fieldText(f);
+    if (value != text())
+        setText(value);
+}
+
+void DBEdit::setModifiable(bool modifiable)
+{
+    setReadOnly(!modifiable);
+}
+
+void DBEdit::userEdited()
+{
+    if (!m_link->modified() && !m_link->beginChange())
+        return;
+    m_link->setModified(true);
+}
+
+bool DBEdit::updateRecord()
+{
+    if (m_writing)
+        return false;
+    m_writing = true;
+    const QString value = text();
+    const bool ok = m_link->write([&value](store::Field &f) { f.SetAsString(value); });
+    m_writing = false;
+    return ok;
+}
+
+void DBEdit::leaving()
+{
+    if (m_link->modified() && !m_writing && !updateRecord()) {
+        refocusLater(this);
+        selectAll();
+    }
+}
+
+void DBEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_link->modified()) {
+        m_link->reset();
+        selectAll();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------- DBText
+
+DBText::DBText(QWidget *parent) : DataAware(parent)
+{
+    m_link->refresh();
+}
+
+void DBText::showField()
+{
+    setText(fieldText(Field()));
+}
+
+// ---------------------------------------------------------------- DBMemo
+
+DBMemo::DBMemo(QWidget *parent) : DataAware(parent)
+{
+    connect(this, &QPlainTextEdit::textChanged, this, &DBMemo::userEdited);
+    m_link->refresh();
+}
+
+void DBMemo::showField()
+{
+    QString value = fieldText(Field());
+    value.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (value == toPlainText())
+        return;
+    m_showing = true;
+    setPlainText(value);
+    m_showing = false;
+}
+
+void DBMemo::setModifiable(bool modifiable)
+{
+    setReadOnly(!modifiable);
+}
+
+void DBMemo::userEdited()
+{
+    if (m_showing)
+        return;
+    if (!m_link->modified() && !m_link->beginChange())
+        return;
+    m_link->setModified(true);
+}
+
+bool DBMemo::updateRecord()
+{
+    if (m_writing)
+        return false;
+    m_writing = true;
+    QString value = toPlainText();
+    value.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    const bool ok = m_link->write([&value](store::Field &f) { f.SetAsString(value); });
+    m_writing = false;
+    return ok;
+}
+
+void DBMemo::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (m_link->modified() && !m_writing && !updateRecord())
+        refocusLater(this);
+}
+
+// ---------------------------------------------------------------- DBCheckBox
+
+DBCheckBox::DBCheckBox(QWidget *parent) : DataAware(parent)
+{
+    connect(this, &QCheckBox::clicked, this, [this] {
+        if (!updateRecord())
+            m_link->reset();
+    });
+    m_link->refresh();
+}
+
+Qt::CheckState DBCheckBox::fieldState() const
+{
+    const store::Field *f = Field();
+    if (!f)
+        return Qt::Unchecked;
+    if (f->IsNull())
+        return Qt::PartiallyChecked;
+    if (f->DataType() == FieldType::Boolean)
+        return f->AsBoolean() ? Qt::Checked : Qt::Unchecked;
+    const QString value = f->AsString();
+    for (const QString &v : m_valueChecked.split(QLatin1Char(';'))) {
+        if (sameText(v, value))
+            return Qt::Checked;
+    }
+    for (const QString &v : m_valueUnchecked.split(QLatin1Char(';'))) {
+        if (sameText(v, value))
+            return Qt::Unchecked;
+    }
+    return Qt::PartiallyChecked;
+}
+
+void DBCheckBox::showField()
+{
+    setCheckState(fieldState());
+}
+
+void DBCheckBox::nextCheckState()
+{
+    // A click goes from grey (or unchecked) to checked and back, never to grey.
+    setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+bool DBCheckBox::updateRecord()
+{
+    const bool checked = checkState() == Qt::Checked;
+    const QString text = (checked ? m_valueChecked : m_valueUnchecked).section(QLatin1Char(';'), 0, 0);
+    return m_link->write([&](store::Field &f) {
+        if (f.DataType() == FieldType::Boolean)
+            f.SetAsBoolean(checked);
+        else
+            f.SetAsString(text);
+    });
+}
+
+void DBCheckBox::setModifiable(bool modifiable)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, !modifiable);
+    setFocusPolicy(modifiable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+// ---------------------------------------------------------------- DBComboBox
+
+DBComboBox::DBComboBox(QWidget *parent) : DataAware(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(this, &QComboBox::activated, this, [this] {
+        if (!updateRecord())
+            m_link->reset();
+    });
+    // Items added by the form must not change what the field shows.
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!m_showing && !m_link->modified())
+            showField();
+    });
+    m_link->refresh();
+}
+
+void DBComboBox::setEditable(bool editable)
+{
+    QComboBox::setEditable(editable);
+    connectLineEdit();
+    m_link->refresh();
+}
+
+void DBComboBox::connectLineEdit()
+{
+    if (QLineEdit *edit = lineEdit())
+        connect(edit, &QLineEdit::textEdited, this, &DBComboBox::userEdited, Qt::UniqueConnection);
+}
+
+void DBComboBox::showField()
+{
+    const QString value = fieldText(Field());
+    m_showing = true;
+    const int index = findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) {
+        setCurrentIndex(index);
+    } else {
+        setCurrentIndex(-1);
+        if (isEditable())
+            setEditText(value);
+    }
+    m_showing = false;
+}
+
+void DBComboBox::setModifiable(bool modifiable)
+{
+    m_canModify = modifiable;
+    if (QLineEdit *edit = lineEdit())
+        edit->setReadOnly(!modifiable);
+}
+
+void DBComboBox::showPopup()
+{
+    if (m_canModify)
+        QComboBox::showPopup();
+}
+
+void DBComboBox::userEdited()
+{
+    if (m_showing)
+        return;
+    if (!m_link->modified() && !m_link->beginChange())
+        return;
+    m_link->setModified(true);
+}
+
+bool DBComboBox::updateRecord()
+{
+    if (m_writing)
+        return false;
+    m_writing = true;
+    const QString value = currentText();
+    const bool ok = m_link->write([&value](store::Field &f) { f.SetAsString(value); });
+    m_writing = false;
+    return ok;
+}
+
+void DBComboBox::focusOutEvent(QFocusEvent *event)
+{
+    QComboBox::focusOutEvent(event);
+    if (m_link->modified() && !m_writing && !updateRecord())
+        refocusLater(this);
+}
+
+// ---------------------------------------------------------------- DBLookupComboBox
+
+DBLookupComboBox::DBLookupComboBox(QWidget *parent) : DataAware(parent)
+{
+    QComboBox::setEditable(false);
+    connect(this, &QComboBox::activated, this, [this] {
+        if (!updateRecord())
+            m_link->reset();
+    });
+    m_link->refresh();
+}
+
+void DBLookupComboBox::SetListSource(store::DataSource *source)
+{
+    if (m_listSource)
+        disconnect(m_listSource, nullptr, this, nullptr);
+    m_listSource = source;
+    if (m_listSource) {
+        connect(m_listSource, &store::DataSource::dataChanged, this, &DBLookupComboBox::listChanged);
+        connect(m_listSource, &store::DataSource::activeChanged, this, &DBLookupComboBox::listChanged);
+        connect(m_listSource, &QObject::destroyed, this, [this] {
+            m_listSource = nullptr;
+            listChanged();
+        });
+    }
+    m_listDirty = true;
+    showField();
+}
+
+void DBLookupComboBox::SetKeyField(const QString &fieldName)
+{
+    m_keyField = fieldName;
+    m_listDirty = true;
+    showField();
+}
+
+void DBLookupComboBox::SetListField(const QString &fieldNames)
+{
+    m_listField = fieldNames;
+    m_listDirty = true;
+    showField();
+}
+
+void DBLookupComboBox::listChanged()
+{
+    DataSet *list = m_listSource ? m_listSource->dataSet() : nullptr;
+    if (m_movingList || CursorVisit::visiting(list))
+        return;
+    // Read again once, when the events of this change are over.
+    m_listDirty = true;
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshQueued = false;
+        if (m_listDirty)
+            showField();
+    });
+}
+
+void DBLookupComboBox::ensureList()
+{
+    if (m_listDirty)
+        loadList();
+}
+
+void DBLookupComboBox::loadList()
+{
+    DataSet *list = m_listSource ? m_listSource->dataSet() : nullptr;
+    QVector<QVariant> keys;
+    QStringList texts;
+    if (list && list->Active() && !list->IsEmpty()) {
+        if (!CursorVisit::possible(*list))
+            return;  // read when the list is browsing again
+        store::Field *key = list->FindField(m_keyField);
+        store::Field *shown = list->FindField(m_listField.section(QLatin1Char(';'), 0, 0).trimmed());
+        if (key && shown) {
+            m_keyDef = key->def();
+            try {
+                CursorVisit visit(*list);
+                visit.forRows(0, list->RecordCount() - 1, [&](int) {
+                    keys << key->Value();
+                    texts << shown->AsString();
+                });
+            } catch (...) {
+                return;  // a scroll event refused; try again later
+            }
+        }
+    }
+    m_keys = keys;
+    m_listDirty = false;
+    m_showing = true;
+    clear();
+    addItems(texts);
+    m_showing = false;
+}
+
+int DBLookupComboBox::indexOfKey(const QVariant &key) const
+{
+    if (key.isNull())
+        return -1;
+    QVariant wanted;
+    try {
+        wanted = store::coerceToType(m_keyDef, key);
+    } catch (...) {
+        return -1;
+    }
+    for (int i = 0; i < m_keys.size(); ++i) {
+        if (store::compareValues(m_keys[i], wanted, m_keyDef.type, false) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void DBLookupComboBox::selectIndex(int index)
+{
+    m_showing = true;
+    setCurrentIndex(index);
+    m_showing = false;
+}
+
+void DBLookupComboBox::showField()
+{
+    ensureList();
+    const store::Field *f = Field();
+    const QVariant key = m_link->dataSource() ? (f ? f->Value() : QVariant()) : m_shownKey;
+    selectIndex(indexOfKey(key));
+}
+
+QVariant DBLookupComboBox::KeyValue() const
+{
+    const int i = currentIndex();
+    return i >= 0 && i < m_keys.size() ? m_keys[i] : QVariant();
+}
+
+void DBLookupComboBox::SetKeyValue(const QVariant &key)
+{
+    m_shownKey = key;
+    ensureList();
+    selectIndex(indexOfKey(key));
+}
+
+void DBLookupComboBox::showPopup()
+{
+    ensureList();
+    if (m_canModify || !m_link->dataSource())
+        QComboBox::showPopup();
+}
+
+bool DBLookupComboBox::updateRecord()
+{
+    const int i = currentIndex();
+    if (i < 0 || i >= m_keys.size())
+        return false;
+    const QVariant key = m_keys[i];
+    m_shownKey = key;
+    if (!m_link->dataSource()) {
+        moveListTo(key);
+        return true;
+    }
+    if (!m_link->write([&key](store::Field &f) { f.SetValue(key); }))
+        return false;
+    moveListTo(key);
+    return true;
+}
+
+void DBLookupComboBox::moveListTo(const QVariant &key)
+{
+    DataSet *list = m_listSource ? m_listSource->dataSet() : nullptr;
+    if (!list || !list->Active() || list->State() != DataSetState::Browse)
+        return;
+    m_movingList = true;
+    try {
+        list->Locate(m_keyField, key);
+    } catch (...) {
+        // Following the choice with the list is a courtesy; a refusal changes nothing.
+    }
+    m_movingList = false;
+}
+
+// ---------------------------------------------------------------- DBImage
+
+DBImage::DBImage(QWidget *parent) : DataAware(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    m_link->refresh();
+}
+
+void DBImage::showField()
+{
+    const store::Field *f = Field();
+    const QByteArray bytes = f ? f->AsBytes() : QByteArray();
+    m_picture = QImage();
+    if (!bytes.isEmpty())
+        m_picture.loadFromData(bytes);
+    if (m_picture.isNull())
+        clear();
+    else
+        setPixmap(QPixmap::fromImage(m_picture));
+}
+
+void DBImage::LoadFromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw rtl::InOutError(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString()), path);
+    }
+    const QByteArray bytes = file.readAll();
+    if (QImage().loadFromData(bytes) == false)
+        throw KovaldiError(QStringLiteral("Bitmap image is not valid"));
+    store::Field *f = Field();
+    if (!f)
+        throw DataSetError(QStringLiteral("Field '%1' not found").arg(DataField()));
+    if (!m_link->editing())
+        m_link->dataSet()->Edit();
+    f->SetValue(bytes);
+}
+
+// ---------------------------------------------------------------- DBGrid
+
+DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel(this))
+{
+    setModel(m_model);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    connect(m_model, &DataSetModel::currentRowChanged, this, &DBGrid::followDataSet);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DBGrid::currentCellChanged);
+}
+
+void DBGrid::SetReadOnly(bool readOnly)
+{
+    m_model->setReadOnly(readOnly);
+    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                             : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                   | QAbstractItemView::AnyKeyPressed);
+}
+
+void DBGrid::SetRowSelect(bool rowSelect)
+{
+    setSelectionBehavior(rowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void DBGrid::followDataSet(int row)
+{
+    m_following = true;
+    if (row >= 0 && row < m_model->rowCount() && m_model->columnCount() > 0) {
+        const int column = std::max(0, currentIndex().column());
+        const QModelIndex cell = m_model->index(row, column);
+        QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
+        if (selectionBehavior() == QAbstractItemView::SelectRows)
+            flags |= QItemSelectionModel::Rows;
+        selectionModel()->setCurrentIndex(cell, flags);
+        scrollTo(cell);
+    } else {
+        selectionModel()->clearCurrentIndex();
+    }
+    m_following = false;
+}
+
+void DBGrid::currentCellChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (m_following || !current.isValid() || current.row() == previous.row())
+        return;
+    m_model->setCurrentRow(current.row());
+}
+
+// ---------------------------------------------------------------- DBNavigator
+
+namespace {
+
+struct NavigatorButtonText {
+    NavigateBtn button;
+    const char *glyph;
+    const char *hint;
+};
+
+constexpr NavigatorButtonText navigatorTexts[] = {
+    {nbFirst, "|\u25C0", "First record"},  {nbPrior, "\u25C0", "Prior record"},
+    {nbNext, "\u25B6", "Next record"},     {nbLast, "\u25B6|", "Last record"},
+    {nbInsert, "+", "Insert record"},      {nbDelete, "\u2212", "Delete record"},
+    {nbEdit, "\u25B2", "Edit record"},     {nbPost, "\u2714", "Post edit"},
+    {nbCancel, "\u2716", "Cancel edit"},   {nbRefresh, "\u21BB", "Refresh data"},
+};
+
+}  // namespace
+
+DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (const NavigatorButtonText &t : navigatorTexts) {
+        auto *b = new QToolButton(this);
+        b->setText(QString::fromUtf8(t.glyph));
+        b->setToolTip(QString::fromUtf8(t.hint));
+        // As the original's, the buttons take no focus, so an edit keeps it.
+        b->setFocusPolicy(Qt::NoFocus);
+        const NavigateBtn which = t.button;
+        connect(b, &QToolButton::clicked, this, [this, which] { BtnClick(which); });
+        layout->addWidget(b);
+        m_buttons[which] = b;
+        m_visible |= which;
+    }
+    updateButtons();
+}
+
+void DBNavigator::SetDataSource(store::DataSource *source)
+{
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (m_source) {
+        using store::DataSource;
+        for (auto signal : {&DataSource::dataChanged, &DataSource::recordChanged, &DataSource::stateChanged,
+                            &DataSource::activeChanged})
+            connect(m_source, signal, this, &DBNavigator::dataSetSignalled);
+        connect(m_source, &QObject::destroyed, this, [this] {
+            m_source = nullptr;
+            updateButtons();
+        });
+    }
+    updateButtons();
+}
+
+void DBNavigator::SetVisibleButtons(NavigateButtons buttons)
+{
+    m_visible = buttons;
+    for (auto &[which, b] : m_buttons)
+        b->setVisible(buttons.testFlag(which));
+}
+
+void DBNavigator::dataSetSignalled()
+{
+    updateButtons();
+    // The dataset sets Eof and Bof after it signals a move; look again once
+    // the move is over.
+    if (m_updateQueued)
+        return;
+    m_updateQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_updateQueued = false;
+        updateButtons();
+    });
+}
+
+void DBNavigator::updateButtons()
+{
+    DataSet *ds = m_source ? m_source->dataSet() : nullptr;
+    if (CursorVisit::visiting(ds))
+        return;
+    const bool active = ds && ds->Active();
+    const bool editing = active && (ds->State() == DataSetState::Edit || ds->State() == DataSetState::Insert);
+    const bool canModify = active && ds->CanModify();
+    const bool up = active && !ds->Bof();
+    const bool down = active && !ds->Eof();
+    const bool hasRecords = active && !(ds->Bof() && ds->Eof());
+    const std::map<NavigateBtn, bool> enabled = {
+        {nbFirst, up},           {nbPrior, up},
+        {nbNext, down},          {nbLast, down},
+        {nbInsert, canModify},   {nbDelete, canModify && hasRecords},
+        {nbEdit, canModify && !editing}, {nbPost, canModify && editing},
+        {nbCancel, canModify && editing}, {nbRefresh, canModify},
+    };
+    for (const auto &[which, on] : enabled)
+        m_buttons.at(which)->setEnabled(on);
+}
+
+void DBNavigator::BtnClick(NavigateBtn which)
+{
+    guarded(this, [this, which] { act(which); });
+}
+
+void DBNavigator::act(NavigateBtn which)
+{
+    DataSet *ds = m_source ? m_source->dataSet() : nullptr;
+    if (!ds || !ds->Active())
+        return;
+    // Cancel drops what a control holds; every other action takes it first.
+    if (which != nbCancel && !FieldDataLink::commitFocused(ds))
+        return;
+    if (BeforeAction)
+        BeforeAction(which);
+    switch (which) {
+    case nbFirst: ds->First(); break;
+    case nbPrior: ds->Prior(); break;
+    case nbNext: ds->Next(); break;
+    case nbLast: ds->Last(); break;
+    case nbInsert: ds->Insert(); break;
+    case nbDelete:
+        if (!ConfirmDelete || MessageDlg(QStringLiteral("Delete record?"), mtConfirmation, mbOKCancel, 0) != mrCancel)
+            ds->Delete();
+        break;
+    case nbEdit: ds->Edit(); break;
+    case nbPost: ds->Post(); break;
+    case nbCancel: ds->Cancel(); break;
+    case nbRefresh: ds->Refresh(); break;
+    }
+    if (OnClick)
+        OnClick(which);
+}
+
+}  // namespace kv::ui

@@ -1,0 +1,901 @@
+#include "platform/rtl/Errors.h"
+#include "platform/rtl/RtlErrors.h"
+#include "platform/store/ClientDataSet.h"
+#include "platform/store/DataSource.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ErrorDisplay.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ProgressForm.h"
+#include "platform/ui/ScriptedDialogs.h"
+
+#include <QAbstractItemModelTester>
+#include <QBuffer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace kv::ui;
+using kv::store::ClientDataSet;
+using kv::store::DataSet;
+using kv::store::DataSetState;
+using kv::store::DataSource;
+using kv::store::FieldType;
+
+namespace {
+
+// ================================================================ forms
+
+class NameForm : public Form {
+public:
+    NameForm()
+    {
+        Edit1 = new QLineEdit(this);
+        BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+        BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
+        SetCancelButton(BitBtn2);
+        connectGuarded(BitBtn1, &QPushButton::clicked, this, &NameForm::BitBtn1Click);
+        connect(BitBtn2, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    }
+    void BitBtn1Click()
+    {
+        if (Edit1->text().isEmpty())
+            throw kv::KovaldiError(QStringLiteral("Enter a name"));
+        SetModalResult(mrOk);
+    }
+    QLineEdit *Edit1;
+    QPushButton *BitBtn1;
+    QPushButton *BitBtn2;
+};
+
+TEST(Forms, TheModalHookDrivesTheFormThroughItsMembers)
+{
+    ScriptedDialogs dialogs;
+    NameForm form;
+    bool wasVisible = false;
+    ScopedModalHook hook([&](Form &f) {
+        auto &n = dynamic_cast<NameForm &>(f);
+        wasVisible = n.isVisible();
+        n.BitBtn1->click();  // refused: no name yet, the form stays open
+        EXPECT_TRUE(n.isVisible());
+        n.Edit1->setText(QStringLiteral("Anna"));
+        n.BitBtn1->click();
+        return int(mrNone);
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_TRUE(wasVisible);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.ModalResult(), mrOk);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Enter a name.")});
+    EXPECT_EQ(dialogs.problems(), QString());
+}
+
+TEST(Forms, ModalResultComesFromTheFormOrTheHook)
+{
+    struct Case {
+        const char *name;
+        std::function<int(NameForm &)> drive;
+        int expected;
+    };
+    const Case cases[] = {
+        {"hook result", [](NameForm &) { return int(mrAbort); }, mrAbort},
+        {"cancel button", [](NameForm &f) { f.BitBtn2->click(); return int(mrNone); }, mrCancel},
+        {"Close()", [](NameForm &f) { f.Close(); return int(mrNone); }, mrCancel},
+        {"Escape presses the cancel button", [](NameForm &f) { QTest::keyClick(&f, Qt::Key_Escape); return int(mrNone); },
+         mrCancel},
+        {"window closed", [](NameForm &f) { f.close(); return int(mrNone); }, mrCancel},
+        {"nothing done", [](NameForm &) { return int(mrNone); }, mrNone},
+    };
+    for (const Case &c : cases) {
+        NameForm form;
+        form.SetModalResult(mrYes);  // ShowModal starts from mrNone
+        ScopedModalHook hook([&](Form &f) { return c.drive(dynamic_cast<NameForm &>(f)); });
+        EXPECT_EQ(form.ShowModal(), c.expected) << c.name;
+        EXPECT_FALSE(form.isVisible()) << c.name;
+    }
+    EXPECT_FALSE(hasModalHook());
+}
+
+TEST(Forms, EscapeWithoutCancelButtonLeavesTheFormOpen)
+{
+    Form form;
+    ScopedModalHook hook([](Form &f) {
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_TRUE(f.isVisible());
+        return int(mrNone);
+    });
+    EXPECT_EQ(form.ShowModal(), mrNone);
+}
+
+// ================================================================ dialogs
+
+TEST(Dialogs, ScriptedAnswersAreGivenInOrderAndEveryDialogIsRecorded)
+{
+    ScriptedDialogs dialogs;
+    dialogs.answer(mrNo, QStringLiteral("Post the period"))
+        .input(QStringLiteral("1234"))
+        .cancelInput()
+        .saveFile(QStringLiteral("/tmp/out"))
+        .openFile(QString())
+        .directory(QStringLiteral("/media/usb"));
+
+    EXPECT_EQ(MessageDlg(QStringLiteral("Post the period?"), mtConfirmation, mbYesNo, 0), mrNo);
+    ShowMessage(QStringLiteral("Done"));  // one button: answered without the script
+    QString code;
+    EXPECT_TRUE(InputQuery(QStringLiteral("Code"), QStringLiteral("Enter the code:"), code));
+    EXPECT_EQ(code, QStringLiteral("1234"));
+    EXPECT_EQ(InputBox(QStringLiteral("Year"), QStringLiteral("Tax year:"), QStringLiteral("2024")),
+              QStringLiteral("2024"));
+    EXPECT_EQ(PromptForSaveFileName(QStringLiteral("Export"), QStringLiteral("CSV (*.csv)|*.csv"), QString(),
+                                    QStringLiteral("csv")),
+              QStringLiteral("/tmp/out.csv"));
+    EXPECT_EQ(PromptForOpenFileName(QStringLiteral("Picture"), QStringLiteral("Bitmaps (*.BMP)|*.BMP")), QString());
+    QString folder = QStringLiteral("/media");
+    EXPECT_TRUE(SelectDirectory(QStringLiteral("Backup to"), QString(), folder));
+    EXPECT_EQ(folder, QStringLiteral("/media/usb"));
+
+    ASSERT_EQ(dialogs.shown().size(), 7u);
+    const ShownDialog &confirm = dialogs.shown()[0];
+    EXPECT_EQ(confirm.type, mtConfirmation);
+    EXPECT_EQ(confirm.caption, QStringLiteral("Confirm"));
+    EXPECT_EQ(confirm.buttons, mbYesNo);
+    EXPECT_EQ(dialogs.shown()[1].caption, QStringLiteral("Kovaldi"));
+    EXPECT_EQ(dialogs.shown()[1].result, mrOk);
+    EXPECT_EQ(dialogs.shown()[3].value, QStringLiteral("2024"));
+    EXPECT_EQ(dialogs.shown()[5].filter, QStringLiteral("Bitmaps (*.BMP)|*.BMP"));
+    EXPECT_EQ(dialogs.problems(), QString());
+}
+
+TEST(Dialogs, ADialogTheScriptDoesNotFitFailsLoudly)
+{
+    struct Case {
+        const char *name;
+        std::function<void(ScriptedDialogs &)> script;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"no answer left", [](ScriptedDialogs &) {},
+         [] { MessageDlg(QStringLiteral("Sure?"), mtWarning, mbYesNo, 0); }},
+        {"answer of another kind", [](ScriptedDialogs &d) { d.input(QStringLiteral("x")); },
+         [] { MessageDlg(QStringLiteral("Sure?"), mtWarning, mbYesNo, 0); }},
+        {"answer that is not a button", [](ScriptedDialogs &d) { d.answer(mrOk); },
+         [] { MessageDlg(QStringLiteral("Sure?"), mtWarning, mbYesNo, 0); }},
+        {"other text than expected", [](ScriptedDialogs &d) { d.answer(mrYes, QStringLiteral("Delete")); },
+         [] { MessageDlg(QStringLiteral("Sure?"), mtWarning, mbYesNo, 0); }},
+        {"unexpected file chooser", [](ScriptedDialogs &) {},
+         [] { PromptForOpenFileName(QStringLiteral("Open"), QString()); }},
+    };
+    for (const Case &c : cases) {
+        ScriptedDialogs dialogs;
+        c.script(dialogs);
+        // Not a std::exception: the program's own error handling lets it through.
+        EXPECT_THROW(guarded(nullptr, c.show), ScriptedDialogs::Unexpected) << c.name;
+        EXPECT_EQ(dialogs.failures().size(), 1) << c.name;
+        EXPECT_EQ(dialogs.shown().size(), 1u) << c.name;
+    }
+}
+
+TEST(Dialogs, UnusedAnswersAreReportedAndWindowCloseGivesCancel)
+{
+    ScriptedDialogs dialogs;
+    dialogs.closeWindow().answer(mrYes);
+    EXPECT_EQ(MessageDlg(QStringLiteral("Continue?"), mtWarning, mbYesNo, 0), mrCancel);
+    EXPECT_EQ(dialogs.problems(), QStringLiteral("unused answer for a message dialog"));
+}
+
+TEST(Dialogs, InstallingAServiceAndRestoringIt)
+{
+    {
+        ScriptedDialogs outer;
+        {
+            ScriptedDialogs inner;
+            EXPECT_EQ(&dialogService(), &inner);
+        }
+        EXPECT_EQ(&dialogService(), &outer);
+    }
+    EXPECT_NE(dynamic_cast<QtDialogService *>(&dialogService()), nullptr);
+}
+
+TEST(Dialogs, ButtonRules)
+{
+    struct Case {
+        MsgDlgButtons buttons;
+        MsgDlgBtn defaultButton;
+        MsgDlgBtn cancelButton;
+    };
+    const Case cases[] = {
+        {mbYesNo, mbYes, mbNo},
+        {mbYesNoCancel, mbYes, mbCancel},
+        {mbOKCancel, mbOK, mbCancel},
+        {mbOK, mbOK, mbOK},
+        {mbAbortRetryIgnore, mbRetry, mbOK},
+        {MsgDlgButtons(mbAbort | mbIgnore), mbAbort, mbOK},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(defaultButtonOf(c.buttons), c.defaultButton) << int(c.buttons);
+        EXPECT_EQ(cancelButtonOf(c.buttons), c.cancelButton) << int(c.buttons);
+    }
+    EXPECT_EQ(buttonCaption(mbNoToAll), QStringLiteral("N&o to All"));
+    EXPECT_EQ(dialogTypeCaption(mtWarning), QStringLiteral("Warning"));
+    EXPECT_EQ(dialogTypeCaption(mtInformation), QStringLiteral("Information"));
+    EXPECT_EQ(dialogTypeCaption(mtCustom), QStringLiteral("Kovaldi"));
+}
+
+TEST(Dialogs, TheRealMessageBoxShowsTheButtonSetAndGivesTheirResults)
+{
+    struct Case {
+        MsgDlgButtons buttons;
+        const char *press;  // a caption, or "" for Escape
+        int expected;
+        QStringList captions;
+    };
+    const Case cases[] = {
+        {mbYesNoCancel, "&No", mrNo, {"&Yes", "&No", "Cancel"}},
+        {mbYesNoCancel, "", mrCancel, {"&Yes", "&No", "Cancel"}},
+        {mbYesNo, "", mrNo, {"&Yes", "&No"}},
+        {MsgDlgButtons(mbOK | mbAll | mbNoToAll), "&All", mrAll, {"OK", "&All", "N&o to All"}},
+    };
+    for (const Case &c : cases) {
+        QStringList captions;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            QAbstractButton *press = box->escapeButton();
+            for (QAbstractButton *b : box->buttons()) {
+                captions << b->text();
+                if (b->text() == QLatin1String(c.press))
+                    press = b;
+            }
+            if (*c.press)
+                press->click();
+            else
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        MessageRequest request;
+        request.type = mtWarning;
+        request.text = QStringLiteral("Go on?");
+        request.caption = dialogTypeCaption(mtWarning);
+        request.buttons = c.buttons;
+        QtDialogService real;
+        EXPECT_EQ(real.message(request), c.expected) << c.press;
+        captions.sort();
+        QStringList expected = c.captions;
+        expected.sort();
+        EXPECT_EQ(captions, expected);
+        EXPECT_EQ(title, QStringLiteral("Warning"));
+    }
+}
+
+TEST(Dialogs, FilterTextBecomesQtNameFilters)
+{
+    struct Case {
+        const char *filter;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"Bitmaps (*.BMP)|*.BMP", {"Bitmaps (*.BMP)"}},
+        {"Text files|*.txt;*.csv", {"Text files (*.txt *.csv)"}},
+        {"Pictures (*.jpg)|*.jpg;*.jpeg|All files (*.*)|*.*", {"Pictures (*.jpg *.jpeg)", "All files (*.*)"}},
+        {"", {}},
+        {"Dangling", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(qtNameFilters(QString::fromUtf8(c.filter)), c.expected) << c.filter;
+}
+
+// ================================================================ error display
+
+TEST(ErrorDisplay, GuardedShowsErrorsAndIsSilentOnAbort)
+{
+    ScriptedDialogs dialogs;
+    EXPECT_TRUE(guarded(nullptr, [] {}));
+    EXPECT_FALSE(guarded(nullptr, [] { kv::Abort(); }));
+    EXPECT_TRUE(dialogs.shown().empty());
+
+    EXPECT_FALSE(guarded(nullptr, [] { throw kv::rtl::InOutError(QStringLiteral("File not found"), "x"); }));
+    EXPECT_FALSE(guarded(nullptr, [] { throw std::runtime_error("bad_alloc"); }));
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("File not found."));
+    EXPECT_EQ(dialogs.shown()[0].type, mtError);
+    EXPECT_EQ(dialogs.shown()[0].buttons, MsgDlgButtons(mbOK));
+    EXPECT_EQ(dialogs.shown()[0].caption, QStringLiteral("Kovaldi"));
+    EXPECT_EQ(dialogs.shown()[1].text, QStringLiteral("bad_alloc."));
+}
+
+TEST(ErrorDisplay, AClosingFullStopIsAddedAfterLettersAndDigitsOnly)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"Disk full", "Disk full."}, {"Done.", "Done."},  {"Why!", "Why!"}, {"Code 12", "Code 12."},
+        {"(none)", "(none)"},        {"Is it?", "Is it?."}, {"", ""},
+    };
+    for (const auto &[message, shown] : cases)
+        EXPECT_EQ(errorDisplayText(QString::fromUtf8(message)), QString::fromUtf8(shown)) << message;
+}
+
+class CheckForm : public Form {
+public:
+    CheckForm()
+    {
+        CheckBox1 = new QCheckBox(this);
+        connectGuarded(CheckBox1, &QCheckBox::toggled, this, &CheckForm::CheckBox1Click);
+        connectGuarded(CheckBox1, &QCheckBox::clicked, this, [this] { ++clicks; });
+    }
+    void CheckBox1Click(bool checked)
+    {
+        if (checked)
+            throw kv::KovaldiError(QStringLiteral("Not allowed"));
+    }
+    QCheckBox *CheckBox1;
+    int clicks = 0;
+};
+
+TEST(ErrorDisplay, ConnectGuardedPassesSignalArgumentsAndShowsTheError)
+{
+    ScriptedDialogs dialogs;
+    CheckForm form;
+    form.CheckBox1->click();
+    EXPECT_EQ(form.clicks, 1);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Not allowed.")});
+}
+
+class Thrower : public QObject {
+public:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::User)
+            throw kv::KovaldiError(QStringLiteral("Boom"));
+        if (e->type() == QEvent::User + 1)
+            kv::Abort();
+        return QObject::event(e);
+    }
+};
+
+TEST(ErrorDisplay, NoExceptionLeavesTheEventLoop)
+{
+    ScriptedDialogs dialogs;
+    Thrower thrower;
+    QEvent boom(QEvent::User);
+    QEvent abort(QEvent::Type(QEvent::User + 1));
+    QCoreApplication::sendEvent(&thrower, &boom);
+    QCoreApplication::sendEvent(&thrower, &abort);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Boom.")});
+}
+
+// ================================================================ progress
+
+TEST(Progress, StepItWrapsPastTheMaximumAndPositionIsHeldInRange)
+{
+    ProgressBar bar;
+    bar.SetMax(10);
+    bar.SetStep(3);
+    QList<int> positions;
+    for (int i = 0; i < 4; ++i) {
+        bar.StepIt();
+        positions << bar.Position();
+    }
+    EXPECT_EQ(positions, (QList<int>{3, 6, 9, 2}));
+    bar.SetPosition(15);
+    EXPECT_EQ(bar.Position(), 10);
+    bar.SetPosition(-1);
+    EXPECT_EQ(bar.Position(), 0);
+}
+
+TEST(Progress, TheSharedProgressFormStartsAsItsCallersExpect)
+{
+    TProgressForm form;
+    EXPECT_EQ(form.Caption(), QStringLiteral("Status"));
+    EXPECT_EQ(form.StatusLabel->text(), QStringLiteral("Kovaldi is in the process of processing. Please wait ..."));
+    EXPECT_EQ(form.Progress->Position(), 0);
+    form.Progress->SetMax(2);
+    form.Show();
+    form.StepIt();
+    form.StepIt();
+    EXPECT_EQ(form.Progress->Position(), 2);
+    form.Hide();
+}
+
+// ================================================================ data controls
+
+class DataControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cds.FieldDefs()
+            .field("Nommer", FieldType::Integer)
+            .str("Naam", 10)
+            .field("Tarief", FieldType::Float)
+            .field("Aktief", FieldType::Boolean)
+            .str("Geslag", 1)
+            .field("Nota", FieldType::Memo)
+            .field("Foto", FieldType::Graphic);
+        reload();
+        source.SetDataSet(&cds);
+    }
+    // The three records, fresh.
+    void reload()
+    {
+        cds.SetReadOnly(false);
+        cds.CreateDataSet();
+        add(1, "Anna", "V", true);
+        add(2, "Ben", "M", false);
+        add(3, "Carl", "M", QVariant());
+        cds.First();
+    }
+    void TearDown() override { EXPECT_EQ(dialogs.problems(), QString()); }
+
+    void add(int nommer, const char *naam, const char *geslag, const QVariant &aktief)
+    {
+        cds.Append();
+        cds["Nommer"] = nommer;
+        cds["Naam"] = QString::fromUtf8(naam);
+        cds["Geslag"] = QString::fromUtf8(geslag);
+        cds["Aktief"] = aktief;
+        cds.Post();
+    }
+
+    ScriptedDialogs dialogs;
+    ClientDataSet cds;
+    DataSource source;
+};
+
+TEST_F(DataControlsTest, DBEditFollowsScrollingAndWritesTypedTextBack)
+{
+    DBEdit edit;
+    edit.SetDataSource(&source);
+    edit.SetDataField("Naam");
+    EXPECT_EQ(edit.text(), QStringLiteral("Anna"));
+    EXPECT_EQ(edit.maxLength(), 10);
+    cds.Next();
+    EXPECT_EQ(edit.text(), QStringLiteral("Ben"));
+
+    QTest::keyClicks(&edit, "ny");
+    EXPECT_EQ(cds.State(), DataSetState::Edit);                  // typing started the edit
+    EXPECT_EQ(cds["Naam"].AsString(), QStringLiteral("Ben"));    // written only on leaving
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(cds["Naam"].AsString(), QStringLiteral("Benny"));
+    EXPECT_EQ(edit.text(), QStringLiteral("Benny"));
+
+    cds.Next();  // posts
+    EXPECT_EQ(edit.text(), QStringLiteral("Carl"));
+    cds.Prior();
+    EXPECT_EQ(edit.text(), QStringLiteral("Benny"));
+
+    cds.Close();
+    EXPECT_EQ(edit.text(), QString());
+    EXPECT_TRUE(edit.isReadOnly());
+}
+
+TEST_F(DataControlsTest, DBEditKeepsARefusedValueAndEscapePutsTheFieldBack)
+{
+    DBEdit edit;
+    edit.SetDataSource(&source);
+    edit.SetDataField("Nommer");
+    QTest::keyClicks(&edit, "x");
+    EXPECT_FALSE(edit.UpdateRecord());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.last().type, mtError);
+    EXPECT_EQ(edit.text(), QStringLiteral("1x"));
+    EXPECT_EQ(cds["Nommer"].AsInteger(), 1);
+    EXPECT_TRUE(edit.dataLink().modified());
+
+    // Another control's change does not overwrite what is being typed.
+    cds["Naam"] = QStringLiteral("Annie");
+    EXPECT_EQ(edit.text(), QStringLiteral("1x"));
+
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    EXPECT_EQ(edit.text(), QStringLiteral("1"));
+    EXPECT_FALSE(edit.dataLink().modified());
+}
+
+TEST_F(DataControlsTest, ControlsAreReadOnlyWhenTheFieldCannotBeChanged)
+{
+    DBEdit edit;
+    edit.SetDataSource(&source);
+    edit.SetDataField("Naam");
+    EXPECT_FALSE(edit.isReadOnly());
+    edit.SetReadOnly(true);
+    EXPECT_TRUE(edit.isReadOnly());
+    edit.SetReadOnly(false);
+    cds.SetReadOnly(true);
+    cds.Next();
+    EXPECT_TRUE(edit.isReadOnly());
+    edit.SetDataField("NoSuchField");
+    EXPECT_TRUE(edit.isReadOnly());
+    EXPECT_EQ(edit.text(), QString());
+}
+
+TEST_F(DataControlsTest, TypingIntoAnEmptyDataSetInsertsARecord)
+{
+    cds.EmptyDataSet();
+    DBEdit edit;
+    edit.SetDataSource(&source);
+    edit.SetDataField("Naam");
+    QTest::keyClicks(&edit, "Dirk");
+    EXPECT_EQ(cds.State(), DataSetState::Insert);
+    ASSERT_TRUE(edit.UpdateRecord());
+    cds.Post();
+    EXPECT_EQ(cds.RecordCount(), 1);
+    EXPECT_EQ(cds["Naam"].AsString(), QStringLiteral("Dirk"));
+}
+
+TEST_F(DataControlsTest, DBTextAndDBMemoShowTheRecordAndTheMemoKeepsCrLf)
+{
+    DBText label;
+    label.SetDataSource(&source);
+    label.SetDataField("Naam");
+    DBMemo memo;
+    memo.SetDataSource(&source);
+    memo.SetDataField("Nota");
+    cds.Edit();
+    cds["Nota"] = QStringLiteral("one\r\ntwo");
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("one\ntwo"));
+    memo.setPlainText(QStringLiteral("three\nfour"));
+    ASSERT_TRUE(memo.UpdateRecord());
+    EXPECT_EQ(cds["Nota"].AsString(), QStringLiteral("three\r\nfour"));
+    cds.Post();
+    cds.Next();
+    EXPECT_EQ(label.text(), QStringLiteral("Ben"));
+    EXPECT_EQ(memo.toPlainText(), QString());
+}
+
+TEST_F(DataControlsTest, DBCheckBoxShowsBooleanAndTextFields)
+{
+    DBCheckBox box;
+    box.SetDataSource(&source);
+    box.SetDataField("Aktief");
+    const Qt::CheckState aktief[] = {Qt::Checked, Qt::Unchecked, Qt::PartiallyChecked};
+    for (int rec = 1; rec <= 3; ++rec) {
+        cds.SetRecNo(rec);
+        EXPECT_EQ(box.checkState(), aktief[rec - 1]) << rec;
+    }
+    box.click();  // from grey to checked
+    EXPECT_TRUE(cds["Aktief"].AsBoolean());
+
+    box.SetDataField("Geslag");
+    box.SetValueChecked(QStringLiteral("M;Male"));
+    box.SetValueUnchecked(QStringLiteral("V"));
+    const std::pair<const char *, Qt::CheckState> texts[] = {
+        {"M", Qt::Checked}, {"Male", Qt::Checked}, {"m", Qt::Checked}, {"V", Qt::Unchecked}, {"X", Qt::PartiallyChecked}};
+    for (const auto &[text, state] : texts) {
+        cds["Geslag"] = QString::fromUtf8(text);
+        EXPECT_EQ(box.checkState(), state) << text;
+    }
+    cds["Geslag"] = QStringLiteral("V");
+    box.click();
+    EXPECT_EQ(cds["Geslag"].AsString(), QStringLiteral("M"));
+}
+
+TEST_F(DataControlsTest, DBComboBoxShowsAndWritesTheChosenText)
+{
+    DBComboBox combo;
+    combo.setEditable(false);
+    combo.SetDataSource(&source);
+    combo.SetDataField("Geslag");
+    combo.addItems({QStringLiteral("M"), QStringLiteral("V")});
+    EXPECT_EQ(combo.currentText(), QStringLiteral("V"));
+    combo.setCurrentIndex(0);
+    emit combo.activated(0);
+    EXPECT_EQ(cds.State(), DataSetState::Edit);
+    EXPECT_EQ(cds["Geslag"].AsString(), QStringLiteral("M"));
+
+    combo.setEditable(true);
+    cds["Geslag"] = QStringLiteral("X");
+    EXPECT_EQ(combo.currentIndex(), -1);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("X"));
+}
+
+TEST_F(DataControlsTest, DBLookupComboBoxShowsTheListFieldAndWritesTheKey)
+{
+    ClientDataSet list;
+    list.FieldDefs().str("Kode", 1).str("Beskrywing", 20);
+    list.CreateDataSet();
+    for (const auto &[kode, text] : {std::pair{"M", "Manlik"}, std::pair{"V", "Vroulik"}}) {
+        list.Append();
+        list["Kode"] = QString::fromUtf8(kode);
+        list["Beskrywing"] = QString::fromUtf8(text);
+        list.Post();
+    }
+    list.First();
+    DataSource listSource(&list);
+
+    DBLookupComboBox lookup;
+    lookup.SetDataSource(&source);
+    lookup.SetDataField("Geslag");
+    lookup.SetListSource(&listSource);
+    lookup.SetKeyField("Kode");
+    lookup.SetListField("Beskrywing");
+    EXPECT_EQ(lookup.currentText(), QStringLiteral("Vroulik"));
+    EXPECT_EQ(list.RecNo(), 1);  // reading the list put its cursor back
+    cds.Next();
+    EXPECT_EQ(lookup.currentText(), QStringLiteral("Manlik"));
+
+    lookup.setCurrentIndex(1);
+    emit lookup.activated(1);
+    EXPECT_EQ(cds["Geslag"].AsString(), QStringLiteral("V"));
+    EXPECT_EQ(list["Kode"].AsString(), QStringLiteral("V"));  // the list follows the choice
+
+    list.Append();
+    list["Kode"] = QStringLiteral("O");
+    list["Beskrywing"] = QStringLiteral("Onbekend");
+    list.Post();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lookup.count(), 3);
+    EXPECT_EQ(lookup.currentText(), QStringLiteral("Vroulik"));
+}
+
+TEST_F(DataControlsTest, DBImageShowsAndLoadsPictures)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath("face.png");
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(png));
+    const QString junk = dir.filePath("junk.png");
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+
+    DBImage image;
+    image.SetDataSource(&source);
+    image.SetDataField("Foto");
+    EXPECT_TRUE(image.Picture().isNull());
+    image.LoadFromFile(png);
+    EXPECT_EQ(cds.State(), DataSetState::Edit);
+    EXPECT_EQ(image.Picture().size(), QSize(4, 3));
+    cds.Post();
+    cds.Next();
+    EXPECT_TRUE(image.Picture().isNull());
+    cds.Prior();
+    EXPECT_EQ(image.Picture().size(), QSize(4, 3));
+
+    EXPECT_THROW(image.LoadFromFile(junk), kv::KovaldiError);
+    EXPECT_THROW(image.LoadFromFile(dir.filePath("missing.png")), kv::rtl::InOutError);
+}
+
+// ---------------------------------------------------------------- grid
+
+// Collects the model tester's complaints.
+class ModelTesterFailures {
+public:
+    ModelTesterFailures() { s_failures.clear(), m_previous = qInstallMessageHandler(&handler); }
+    ~ModelTesterFailures() { qInstallMessageHandler(m_previous); }
+    QStringList failures() const { return s_failures; }
+
+private:
+    static void handler(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        if (message.contains(QLatin1String("FAIL")))
+            s_failures << message;
+    }
+    static inline QStringList s_failures;
+    QtMessageHandler m_previous;
+};
+
+QStringList column(const QAbstractItemModel &model, int c)
+{
+    QStringList out;
+    for (int r = 0; r < model.rowCount(); ++r)
+        out << model.index(r, c).data().toString();
+    return out;
+}
+
+TEST_F(DataControlsTest, DataSetModelStaysConsistentThroughEditsInsertsDeletesAndFilters)
+{
+    ModelTesterFailures complaints;
+    DataSetModel model;
+    model.setDataSource(&source);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+
+    EXPECT_EQ(model.columnCount(), 7);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Naam"));
+    EXPECT_EQ(column(model, 1), (QStringList{"Anna", "Ben", "Carl"}));
+    EXPECT_EQ(model.index(0, 5).data().toString(), QStringLiteral("(memo)"));
+
+    cds.Insert();
+    EXPECT_EQ(model.rowCount(), 4);  // the new record shows as an extra row
+    EXPECT_EQ(model.currentRow(), 3);
+    cds["Nommer"] = 4;
+    cds["Naam"] = QStringLiteral("Dirk");
+    EXPECT_EQ(model.index(3, 1).data().toString(), QStringLiteral("Dirk"));
+    cds.Post();
+    EXPECT_EQ(column(model, 1), (QStringList{"Anna", "Ben", "Carl", "Dirk"}));
+    cds.Insert();
+    cds.Cancel();
+    EXPECT_EQ(model.rowCount(), 4);
+
+    cds.SetRecNo(2);
+    cds.Edit();
+    cds["Nota"] = QStringLiteral("text");
+    cds.Post();
+    EXPECT_EQ(model.index(1, 5).data().toString(), QStringLiteral("(MEMO)"));
+    cds.Delete();
+    EXPECT_EQ(column(model, 1), (QStringList{"Anna", "Carl", "Dirk"}));
+
+    cds.SetFilter("Nommer >= 3");
+    cds.SetFiltered(true);
+    EXPECT_EQ(column(model, 1), (QStringList{"Carl", "Dirk"}));
+    cds.Close();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 0);
+    cds.Open();
+    EXPECT_EQ(model.rowCount(), 2);
+
+    EXPECT_EQ(complaints.failures(), QStringList());
+}
+
+TEST_F(DataControlsTest, DBGridFollowsTheDataSetAndMovesIt)
+{
+    DBGrid grid;
+    grid.SetDataSource(&source);
+    cds.SetRecNo(3);
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    EXPECT_EQ(cds.RecNo(), 2);
+
+    // Editing a cell edits the record of its row.
+    ASSERT_TRUE(grid.model()->setData(grid.model()->index(0, 1), QStringLiteral("Annie")));
+    EXPECT_EQ(cds.RecNo(), 1);
+    EXPECT_EQ(cds.State(), DataSetState::Edit);
+    EXPECT_EQ(cds["Naam"].AsString(), QStringLiteral("Annie"));
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    EXPECT_FALSE(grid.model()->setData(grid.model()->index(0, 0), QStringLiteral("one")));
+    EXPECT_EQ(dialogs.shown().size(), 1u);  // the refused number was shown
+    cds.Post();
+
+    // Calculated, memo and picture fields are not edited in cells.
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 5)) & Qt::ItemIsEditable);
+    grid.SetReadOnly(true);
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsEditable);
+}
+
+TEST(DataSetModelLarge, AGridOverManyRowsReadsOnlyWhatItShowsAndPutsTheCursorBack)
+{
+    ClientDataSet cds;
+    cds.FieldDefs().field("Nommer", FieldType::Integer).str("Naam", 20);
+    cds.CreateDataSet();
+    {
+        kv::store::Transaction filling(kv::store::Session::instance().memory());
+        for (int i = 1; i <= 10000; ++i) {
+            cds.Append();
+            cds["Nommer"] = i;
+            cds["Naam"] = QStringLiteral("Name %1").arg(i);
+            cds.Post();
+        }
+        filling.commit();
+    }
+    int scrolls = 0;
+    cds.AfterScroll = [&](DataSet &) { ++scrolls; };
+    DataSource source(&cds);
+    DBGrid grid;
+    grid.SetDataSource(&source);
+    grid.resize(400, 300);
+    grid.show();
+    QCoreApplication::processEvents();
+
+    cds.Last();
+    cds.Next();  // at the end, Eof set
+    scrolls = 0;
+    QCoreApplication::processEvents();  // paints the rows around the last
+    auto *model = grid.dataSetModel();
+    EXPECT_EQ(model->index(5000, 1).data().toString(), QStringLiteral("Name 5001"));
+    for (int r = 5000; r < 5040; ++r)
+        model->index(r, 1).data();
+    EXPECT_LT(scrolls, 200);
+    EXPECT_EQ(cds.RecNo(), 10000);
+    EXPECT_TRUE(cds.Eof());
+
+    // Inside a loop with the controls disabled no row is read.
+    cds.First();
+    cds.DisableControls();
+    scrolls = 0;
+    EXPECT_FALSE(model->index(7000, 1).data().isValid());
+    EXPECT_EQ(scrolls, 0);
+    cds.EnableControls();
+    EXPECT_EQ(model->index(7000, 1).data().toString(), QStringLiteral("Name 7001"));
+    EXPECT_TRUE(cds.Bof());
+
+    // Nor while a record is being edited: moving would post it.
+    cds.Edit();
+    cds["Naam"] = QStringLiteral("Changed");
+    EXPECT_FALSE(model->index(8000, 1).data().isValid());
+    EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("Changed"));
+    EXPECT_EQ(cds.State(), DataSetState::Edit);
+    cds.Cancel();
+    EXPECT_EQ(model->index(8000, 1).data().toString(), QStringLiteral("Name 8001"));
+}
+
+// ---------------------------------------------------------------- navigator
+
+TEST_F(DataControlsTest, DBNavigatorEnablesItsButtonsByTheDataSetsState)
+{
+    const NavigateButtons moves = nbFirst | nbPrior | nbNext | nbLast;
+    struct Case {
+        const char *name;
+        std::function<void(ClientDataSet &)> setup;
+        NavigateButtons enabled;
+    };
+    const Case cases[] = {
+        {"at the first record", [](ClientDataSet &d) { d.First(); },
+         nbNext | nbLast | nbInsert | nbDelete | nbEdit | nbRefresh},
+        {"at the last record", [](ClientDataSet &d) { d.Last(); },
+         nbFirst | nbPrior | nbInsert | nbDelete | nbEdit | nbRefresh},
+        {"in the middle", [](ClientDataSet &d) { d.SetRecNo(2); }, moves | nbInsert | nbDelete | nbEdit | nbRefresh},
+        {"editing",
+         [](ClientDataSet &d) {
+             d.SetRecNo(2);
+             d.Edit();
+         },
+         moves | nbInsert | nbDelete | nbPost | nbCancel | nbRefresh},
+        {"read-only",
+         [](ClientDataSet &d) {
+             d.SetReadOnly(true);
+             d.SetRecNo(2);
+         },
+         moves},
+        {"empty", [](ClientDataSet &d) { d.EmptyDataSet(); }, nbInsert | nbEdit | nbRefresh},
+        {"closed", [](ClientDataSet &d) { d.Close(); }, NavigateButtons()},
+    };
+    for (const Case &c : cases) {
+        reload();
+        DBNavigator navigator;
+        navigator.SetDataSource(&source);
+        c.setup(cds);
+        QCoreApplication::processEvents();
+        for (NavigateBtn b : allNavigateButtons)
+            EXPECT_EQ(navigator.button(b)->isEnabled(), c.enabled.testFlag(b)) << c.name << " button " << int(b);
+    }
+}
+
+TEST_F(DataControlsTest, DBNavigatorDeletesOnlyAfterConfirmation)
+{
+    DBNavigator navigator;
+    navigator.SetDataSource(&source);
+    dialogs.answer(mrCancel, QStringLiteral("Delete record?")).answer(mrOk, QStringLiteral("Delete record?"));
+    navigator.BtnClick(nbDelete);
+    EXPECT_EQ(cds.RecordCount(), 3);
+    navigator.BtnClick(nbDelete);
+    EXPECT_EQ(cds.RecordCount(), 2);
+    EXPECT_EQ(cds["Naam"].AsString(), QStringLiteral("Ben"));
+}
+
+TEST_F(DataControlsTest, DBNavigatorPostWritesTheFocusedEditFirst)
+{
+    QWidget window;
+    auto *edit = new DBEdit(&window);
+    auto *navigator = new DBNavigator(&window);
+    edit->move(0, 40);
+    edit->SetDataSource(&source);
+    edit->SetDataField("Naam");
+    navigator->SetDataSource(&source);
+    window.show();
+    window.activateWindow();
+    edit->setFocus();
+    if (!QTest::qWaitForWindowActive(&window) || QApplication::focusWidget() != edit)
+        GTEST_SKIP() << "the platform gives no keyboard focus";
+    QTest::keyClicks(edit, "X");
+    navigator->button(nbPost)->click();
+    EXPECT_EQ(cds.State(), DataSetState::Browse);
+    EXPECT_EQ(cds["Naam"].AsString(), QStringLiteral("AnnaX"));
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application app(argc, argv);
+    Application::SetTitle(QStringLiteral("Kovaldi"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
