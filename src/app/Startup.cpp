@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "data/Globals.h"
 #include "data/TableLayouts.h"
 #include "data/TemplateSet.h"
 #include "data/Unitdata.h"
@@ -9,20 +10,18 @@
 
 namespace kv::app {
 
-QString ProgramFolder;
-
 QStringList startUp(const QString &workingFolder)
 {
     QString folder = QDir::cleanPath(QDir(workingFolder).absolutePath());
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
-    ProgramFolder = folder;
+    data::ProgramFolder = folder;
     store::Table::setLayoutProvider([](const QString &table) { return data::findTableLayout(table); });
     if (!data::Formdata) {
         data::Formdata = new data::TFormdata();
         data::Formdata->FormCreate();
     }
-    return data::ensureTemplateSet(ProgramFolder);
+    return data::ensureTemplateSet(data::ProgramFolder);
 }
 
 void shutDown()

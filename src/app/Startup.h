@@ -6,9 +6,6 @@
 
 namespace kv::app {
 
-// The working folder at launch, without a trailing separator; set once.
-extern QString ProgramFolder;
-
 // Records the program folder, creates the data module and makes sure the
 // template tables exist there. Returns the tables it had to create.
 QStringList startUp(const QString &workingFolder);

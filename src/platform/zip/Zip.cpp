@@ -491,7 +491,7 @@ void ZipArchive::write()
         ZipHandle zip(zip_open(nativePath(temp).constData(), ZIP_CREATE | ZIP_EXCL, &code));
         if (!zip)
             cannotWrite(m_path, libzipErrorText(code));
-        WriteContext context{m_progress, int(m_pending.size())};
+        WriteContext context{m_progress, int(m_pending.size()), {}, {}};
         for (int i = 0; i < m_pending.size(); ++i)
             addEntry(zip.get(), m_path, m_pending[i].filePath, m_pending[i].entryName, i + 1, context);
         closeArchive(std::move(zip), m_path, context);

@@ -53,8 +53,9 @@ TEST(Os, RemovableVolumesAreSortedAndQualify)
     for (qsizetype i = 0; i < volumes.size(); ++i) {
         EXPECT_TRUE(IsRemovableMountPoint(volumes[i].rootPath));
         EXPECT_FALSE(volumes[i].displayName.isEmpty());
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(volumes[i - 1].rootPath, volumes[i].rootPath);
+        }
     }
 }
 

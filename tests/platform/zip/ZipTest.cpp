@@ -81,7 +81,7 @@ QByteArray binaryData()
 {
     QByteArray data;
     for (int i = 0; i < 300000; ++i)
-        data.append(char((i * 7919 + i / 256) & 0xFF));
+        data.append(char((i * 31 + i / 256) & 0xFF));
     data.append('\0');
     return data;
 }
@@ -109,10 +109,12 @@ TEST_F(ZipTest, RoundTripKeepsFoldersBytesAndTimes)
     const auto entries = in.entries();
     ASSERT_EQ(entries.size(), 4);
     for (const auto &entry : entries) {
-        if (entry.name == "sub/deep/data.bin")
+        if (entry.name == "sub/deep/data.bin") {
             EXPECT_EQ(entry.size, binary.size());
-        if (entry.name == "Aanstel.txt")
+        }
+        if (entry.name == "Aanstel.txt") {
             EXPECT_EQ(entry.modified, stamp);
+        }
     }
 
     write("restore/Aanstel.txt", "an older, longer file that must be replaced");

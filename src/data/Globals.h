@@ -1,0 +1,51 @@
+#pragma once
+// The program-wide values that every area reads: the program folder, the
+// logged-in user's access level, the flags passed between particular forms,
+// and the main window's fields (open payroll, user name, English flag),
+// which the main window supplies through the MainWindowFields interface so
+// that no area needs to include the main window.
+
+#include <QString>
+
+namespace kv::data {
+
+// The working folder at launch, without a trailing separator; set once.
+extern QString ProgramFolder;
+// The logged-in user's access level, 1 to 5; set only by the log-in dialog.
+extern int UserLevel;
+// The pay-sheet form exists.
+extern bool PaySheetOpen;
+// Set by the posting when it completes, cleared by the last warning.
+extern bool PostingSucceeded;
+// How a caller tells a form how it is opened; each reader has its meanings.
+extern int ReportMode;
+// The report kind last chosen in the main window's reports menu (1 to 6).
+extern int MenuReportKind;
+
+class MainWindowFields {
+public:
+    virtual ~MainWindowFields() = default;
+    virtual QString Stelsel() const = 0;       // open payroll's name; "" when none
+    virtual void SetStelsel(const QString &name) = 0;
+    virtual QString Gebruiker() const = 0;     // logged-in user's name
+    virtual void SetGebruiker(const QString &name) = 0;
+    virtual bool Eng() const = 0;              // English user interface
+    virtual bool LabourCosting() const = 0;
+    virtual void SetLabourCosting(bool on) = 0;
+    virtual bool DeductionReport() const = 0;
+    virtual void SetDeductionReport(bool on) = 0;
+    virtual void ClosePayroll() = 0;           // the main window's close-payroll command
+    virtual void Repaint() = 0;                // lets the window show a change at once
+};
+
+// The main window's fields; a stand-in that only stores values when no main
+// window exists (tests of single forms).
+MainWindowFields &mainWindow();
+void setMainWindow(MainWindowFields *window);
+
+// The folder of the open payroll ("" when none).
+QString payrollFolder();
+// The program-wide settings file, "Kovaldi.ini" in the program folder.
+QString programSettingsPath();
+
+}  // namespace kv::data
