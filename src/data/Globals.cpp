@@ -1,5 +1,7 @@
 #include "data/Globals.h"
 
+#include "data/PayrollFolders.h"
+
 #include <QDir>
 
 namespace kv::data {
@@ -24,7 +26,13 @@ public:
     void SetLabourCosting(bool on) override { m_labourCosting = on; }
     bool DeductionReport() const override { return m_deductionReport; }
     void SetDeductionReport(bool on) override { m_deductionReport = on; }
-    void ClosePayroll() override { m_stelsel.clear(); m_gebruiker.clear(); }
+    void ClosePayroll() override
+    {
+        closePayrollData();
+        m_stelsel.clear();
+        m_gebruiker.clear();
+    }
+    void SwitchToPayrollOpen(const QString &) override {}
     void Repaint() override {}
     bool m_eng = false;
 

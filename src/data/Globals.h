@@ -35,6 +35,8 @@ public:
     virtual bool DeductionReport() const = 0;
     virtual void SetDeductionReport(bool on) = 0;
     virtual void ClosePayroll() = 0;           // the main window's close-payroll command
+    // Shows the open payroll's work buttons, with the company name as caption.
+    virtual void SwitchToPayrollOpen(const QString &companyName) = 0;
     virtual void Repaint() = 0;                // lets the window show a change at once
 };
 
