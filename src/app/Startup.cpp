@@ -1,21 +1,31 @@
 #include "app/Startup.h"
 
+#include "app/Laai.h"
+#include "app/Main.h"
 #include "data/Globals.h"
 #include "data/TableLayouts.h"
 #include "data/TemplateSet.h"
 #include "data/Unitdata.h"
+#include "platform/os/Os.h"
 #include "platform/store/Table.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ErrorDisplay.h"
 
 #include <QDir>
 
 namespace kv::app {
 
-QStringList startUp(const QString &workingFolder)
+static QString withoutTrailingSeparator(const QString &path)
 {
-    QString folder = QDir::cleanPath(QDir(workingFolder).absolutePath());
+    QString folder = QDir::cleanPath(QDir(path).absolutePath());
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
-    data::ProgramFolder = folder;
+    return folder;
+}
+
+QStringList startUp(const QString &workingFolder)
+{
+    data::ProgramFolder = withoutTrailingSeparator(workingFolder);
     store::Table::setLayoutProvider([](const QString &table) { return data::findTableLayout(table); });
     if (!data::Formdata) {
         data::Formdata = new data::TFormdata();
@@ -29,6 +39,45 @@ void shutDown()
     delete data::Formdata;
     data::Formdata = nullptr;
     store::Session::instance().closeAll();
+}
+
+int runProgram(int &argc, char **argv)
+{
+    // 1. The working folder at launch is the program folder.
+    const QString workingFolder = QDir::currentPath();
+    ui::Application app(argc, argv);
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    const bool english = !arguments.isEmpty() && arguments.first().toUpper() == QLatin1String("/ENG");
+
+    // 2. The splash form.
+    TLaai splash(english);
+    splash.show();
+    splash.repaint();
+    // 3. The application's title.
+    QApplication::setApplicationName(QStringLiteral("Kovaldi"));
+    ui::setApplicationTitle(QStringLiteral("Kovaldi"));
+    // 4. The main window and the data module.
+    TMainForm mainForm(StartOptions{arguments, os::ExecutableFolder()});
+    if (!mainForm.startAllowed())
+        return 0;
+    MainForm = &mainForm;
+    bool ready = ui::guarded(nullptr, [&] { startUp(workingFolder); });
+    splash.StepSplashGauge();
+    // 5 and 6. The forms that live for the whole run come with their areas.
+    splash.StepSplashGauge();
+    splash.StepSplashGauge();
+    splash.StepSplashGauge();
+    // 7. The message loop.
+    splash.hide();
+    int rc = 1;
+    if (ready) {
+        mainForm.show();
+        rc = app.exec();
+    }
+    MainForm = nullptr;
+    shutDown();
+    return rc;
 }
 
 }  // namespace kv::app

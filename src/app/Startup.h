@@ -1,8 +1,9 @@
 #pragma once
 // Start-up of the program: the program folder, the data module and the
-// template set.
+// template set, and the whole start-up sequence with the splash form.
 
 #include <QString>
+#include <QStringList>
 
 namespace kv::app {
 
@@ -10,5 +11,9 @@ namespace kv::app {
 // template tables exist there. Returns the tables it had to create.
 QStringList startUp(const QString &workingFolder);
 void shutDown();
+
+// The program's main block: splash form, main window, data module, message
+// loop. Returns the exit code.
+int runProgram(int &argc, char **argv);
 
 }  // namespace kv::app

@@ -4,11 +4,13 @@
 #include "data/TableLayouts.h"
 #include "data/TemplateContent.h"
 #include "data/TemplateSet.h"
+#include "platform/os/Os.h"
 #include "platform/store/Database.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -39,6 +41,8 @@ TEST(Startup, ProgramStartedInAnEmptyFolderCreatesTheTemplateTables)
     const QByteArray errors = program.readAllStandardError();
     program.kill();
     program.waitForFinished(5000);
+    // A killed program leaves its single-instance marker beside the program file.
+    QFile::remove(QFileInfo(QStringLiteral(KOVALDI_EXECUTABLE)).dir().filePath(os::ComputerName() + "_Open.kv"));
     ASSERT_TRUE(started) << errors.toStdString();
 
     auto db = store::Database::openFolder(folder.path());

@@ -1,0 +1,245 @@
+// The commands of the main window: the start panel, the payroll's work
+// buttons, the menu bar and the reports menus, each with its access check.
+
+#include "app/MainCommands.h"
+
+#include "app/Main.h"
+#include "app/TerugVoering.h"
+#include "data/Globals.h"
+#include "data/Unitdata.h"
+#include "platform/ini/IniFile.h"
+#include "platform/os/Os.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QCursor>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace kv::app {
+
+bool accessAllowed(std::initializer_list<int> levels, Refusal refusal)
+{
+    if (std::find(levels.begin(), levels.end(), data::UserLevel) != levels.end())
+        return true;
+    const QString text = QStringLiteral("Te lae wagwoord");
+    if (refusal == Refusal::Error)
+        ui::MessageDlg(text, ui::mtError, ui::mbOK);
+    else if (refusal == Refusal::Information)
+        ui::MessageDlg(text, ui::mtInformation, ui::mbOK);
+    return false;
+}
+
+void notBuiltYet(const QString &command)
+{
+    ui::MessageDlg(QStringLiteral("\"%1\" is not built yet in this version of Kovaldi.").arg(command),
+                   ui::mtInformation, ui::mbOK);
+}
+
+namespace {
+
+QString programSetting(const QString &key)
+{
+    return ini::IniFile(data::programSettingsPath()).ReadString(QStringLiteral("Addresses"), key, QString());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- start panel
+
+void TMainForm::BitBtn2Click()
+{
+    notBuiltYet(QStringLiteral("Create a new payroll"));
+}
+
+void TMainForm::BitBtn3Click()
+{
+    ClosePayroll1Click();
+    notBuiltYet(QStringLiteral("Select a payroll to work in"));
+}
+
+void TMainForm::BitBtn4Click()
+{
+    ClosePayroll1Click();
+    notBuiltYet(QStringLiteral("Delete a payroll"));
+}
+
+// The table-repair program of the original does not exist here; an
+// installation may name a program of its own in the settings. As before,
+// nothing is reported when it cannot be started.
+void TMainForm::BitBtn5Click()
+{
+    const QString program =
+        ini::IniFile(data::programSettingsPath()).ReadString(QStringLiteral("Programs"), QStringLiteral("TableRepair"), {});
+    if (!program.isEmpty())
+        os::StartProgram(program, {});
+}
+
+void TMainForm::BitBtn6Click()
+{
+    notBuiltYet(QStringLiteral("Backup / Restore"));
+}
+
+void TMainForm::BitBtn7Click()
+{
+    close();
+}
+
+void TMainForm::BitBtn8Click()
+{
+    notBuiltYet(QStringLiteral("Fix key violation errors"));
+}
+
+void TMainForm::BitBtn9Click()
+{
+    notBuiltYet(QStringLiteral("EMP201"));
+}
+
+void TMainForm::Label12Click()
+{
+    const QString address = programSetting(QStringLiteral("Website"));
+    if (!address.isEmpty())
+        os::OpenWithDesktop(address);
+}
+
+void TMainForm::Label11Click()
+{
+    const QString address = programSetting(QStringLiteral("Upgrades"));
+    if (address.isEmpty())
+        return;
+    os::OpenWithDesktop(address);
+    close();
+}
+
+// ---------------------------------------------------------------- button panel
+
+void TMainForm::OpstelButtonClick()
+{
+    if (accessAllowed({3, 4, 5}, Refusal::Silent))
+        notBuiltYet(QStringLiteral("Company Information"));
+}
+
+void TMainForm::Wagwoorde1Click()
+{
+    notBuiltYet(QStringLiteral("Change Passwords"));
+}
+
+void TMainForm::Indiensneming1Click()
+{
+    data::PaySheetOpen = false;
+    if (accessAllowed({2, 3, 4, 5}, Refusal::Error))
+        notBuiltYet(QStringLiteral("Enrolment + Personal Data"));
+}
+
+// The three pay-run commands refuse levels 2 and 4 with their own text.
+static bool payRunAllowed()
+{
+    if (data::UserLevel == 2 || data::UserLevel == 4) {
+        ui::MessageDlg(QStringLiteral("Password too low"), ui::mtError, ui::mbOK);
+        return false;
+    }
+    return true;
+}
+
+void TMainForm::DoenLone1Click()
+{
+    if (payRunAllowed())
+        notBuiltYet(QStringLiteral("Wage Run + Dismissals"));
+}
+
+void TMainForm::SpeedButton9Click()
+{
+    if (payRunAllowed())
+        notBuiltYet(QStringLiteral("Process Clock Data"));
+}
+
+void TMainForm::DeductionTransactions1Click()
+{
+    if (payRunAllowed())
+        notBuiltYet(QStringLiteral("Deduction Transactions"));
+}
+
+void TMainForm::IRP5ButtonClick()
+{
+    if (accessAllowed({3, 5}, Refusal::Error))
+        notBuiltYet(QStringLiteral("UIF Declaration"));
+}
+
+void TMainForm::SpeedButton10Click()
+{
+    if (!accessAllowed({3, 5}, Refusal::Error))
+        return;
+    ExitPayRoll = false;
+    notBuiltYet(QStringLiteral("IRP5 / IT3a Submissions"));
+    if (ExitPayRoll)
+        ClosePayroll1Click();
+}
+
+void TMainForm::JaarafsluitButtonClick()
+{
+    if (accessAllowed({5}, Refusal::Information))
+        notBuiltYet(QStringLiteral("Year End"));
+    if (JaarAfsluit)
+        ClosePayroll1Click();
+}
+
+void TMainForm::SpeedButton4Click()
+{
+    PopupMenu1->popup(QCursor::pos());
+}
+
+void TMainForm::SpeedButton6Click()
+{
+    notBuiltYet(QStringLiteral("Export to Excel"));
+}
+
+void TMainForm::SpeedButton7Click()
+{
+    notBuiltYet(QStringLiteral("Monthly ETI"));
+}
+
+void TMainForm::SpeedButton11Click()
+{
+    notBuiltYet(QStringLiteral("Setup"));
+}
+
+void TMainForm::SpeedButton12Click()
+{
+    notBuiltYet(QStringLiteral("Piecework + Costing"));
+}
+
+// ---------------------------------------------------------------- menus
+
+void TMainForm::Blacklist1Click()
+{
+    ClosePayroll1Click();
+    notBuiltYet(QStringLiteral("Black list"));
+}
+
+void TMainForm::Feedback1Click()
+{
+    TTerugVoeringForm form(this);
+    form.ShowModal();
+}
+
+void TMainForm::reportLauncher(int kind)
+{
+    data::MenuReportKind = kind;
+    if (!accessAllowed({1, 3, 4, 5}, Refusal::Silent))
+        return;
+    static const char *names[] = {"", "Main Summary", "Summary per Employee", "Detailed Employee report",
+                                  "Summary per Account", "Days and hours worked", "Determine sick leave"};
+    notBuiltYet(QString::fromLatin1(names[kind]));
+}
+
+void TMainForm::PrintingofAttendanceRegisters1Click()
+{
+    notBuiltYet(QStringLiteral("Attendance Registers"));
+}
+
+void TMainForm::ExcelSummary1Click()
+{
+    notBuiltYet(QStringLiteral("Excel Summary"));
+}
+
+}  // namespace kv::app
