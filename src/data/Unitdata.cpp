@@ -353,7 +353,7 @@ static const std::vector<std::pair<const char *, kv::store::DataSource *TFormdat
 // Detail cursors whose link field is not the leading field of their order.
 const QHash<QString, QString> &detailFieldOverrides()
 {
-    static const QHash<QString, QString> overrides{{QStringLiteral("Trek"), QStringLiteral("Nommer")}};
+    static const QHash<QString, QString> overrides;
     return overrides;
 }
 

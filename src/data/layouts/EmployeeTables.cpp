@@ -141,7 +141,7 @@ TableLayout employeeMaster()
     t.storedOrder(masterFileOrder())
         .primaryKey({"Nommer"})
         .index("Numeries", {"Nommer"}, true)
-        .index("Snumeries", {"Van & voorletters"});
+        .index("Snumeries", {"Nommer"});  // the secondary index the detail links and reports use
     return t;
 }
 
