@@ -6,6 +6,9 @@
 #include "app/Main.h"
 #include "app/TerugVoering.h"
 #include "data/Globals.h"
+#include "data/login/Formwagw.h"
+#include "data/payrolls/Skep.h"
+#include "data/payrolls/Uitwisb.h"
 #include "data/Unitdata.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
@@ -49,7 +52,8 @@ QString programSetting(const QString &key)
 
 void TMainForm::BitBtn2Click()
 {
-    notBuiltYet(QStringLiteral("Create a new payroll"));
+    data::TSkepDlg dlg(this);
+    dlg.ShowModal();
 }
 
 void TMainForm::BitBtn3Click()
@@ -61,7 +65,8 @@ void TMainForm::BitBtn3Click()
 void TMainForm::BitBtn4Click()
 {
     ClosePayroll1Click();
-    notBuiltYet(QStringLiteral("Delete a payroll"));
+    data::TUitwisDlg dlg(this);
+    dlg.ShowModal();
 }
 
 // The table-repair program of the original does not exist here; an
@@ -121,7 +126,7 @@ void TMainForm::OpstelButtonClick()
 
 void TMainForm::Wagwoorde1Click()
 {
-    notBuiltYet(QStringLiteral("Change Passwords"));
+    data::openUserList();
 }
 
 void TMainForm::Indiensneming1Click()

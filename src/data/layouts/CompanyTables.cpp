@@ -186,7 +186,7 @@ TableLayout periodesTable()
 TableLayout wagwoordTable()
 {
     TableLayout t("WAGWOORD");
-    t.str("Gebruiker", 20).str("Wagwoord", 10).field("Toegang", FieldType::Smallint);
+    t.str("Gebruiker", 20).str("Wagwoord", 255).field("Toegang", FieldType::Smallint);
     return t;
 }
 

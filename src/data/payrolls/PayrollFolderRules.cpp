@@ -1,0 +1,89 @@
+#include "data/payrolls/PayrollFolderRules.h"
+
+#include "platform/rtl/RtlErrors.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kv::data {
+
+namespace {
+
+QStringList namesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name | QDir::IgnoreCase);
+}
+
+QString canonical(const QString &path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
+}  // namespace
+
+bool isPlainFolderName(const QString &name)
+{
+    if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+QString findEntryIgnoringCase(const QString &folder, const QString &name)
+{
+    for (const QString &entry : namesOf(folder)) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return QDir(folder).filePath(entry);
+    }
+    return {};
+}
+
+QStringList entriesWithoutExtension(const QString &folder)
+{
+    QStringList out;
+    for (const QString &entry : namesOf(folder)) {
+        if (!entry.contains(QLatin1Char('.')))
+            out << entry;
+    }
+    return out;
+}
+
+QStringList visibleEntries(const QString &folder)
+{
+    QStringList out;
+    for (const QString &entry : namesOf(folder)) {
+        if (!entry.startsWith(QLatin1Char('.')))
+            out << entry;
+    }
+    return out;
+}
+
+bool isFolderDirectlyInside(const QString &root, const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir() || info.isSymLink())
+        return false;
+    const QString rootPath = canonical(root);
+    return !rootPath.isEmpty() && QFileInfo(canonical(folder)).absolutePath() == rootPath;
+}
+
+void removeFolderTreeInside(const QString &root, const QString &folder)
+{
+    const QFileInfo info(folder);
+    const QString rootPath = canonical(root);
+    const QString path = canonical(folder);
+    const QString prefix = rootPath.endsWith(QLatin1Char('/')) ? rootPath : rootPath + QLatin1Char('/');
+    const bool inside = !rootPath.isEmpty() && !path.isEmpty() && path.startsWith(prefix) && path != rootPath;
+    if (!info.isDir() || info.isSymLink() || !inside) {
+        throw rtl::InOutError(QStringLiteral("Refused to remove '%1': it is not a folder inside '%2'")
+                                  .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(root)),
+                              folder);
+    }
+    // removeRecursively removes links without following them.
+    if (!QDir(path).removeRecursively()) {
+        throw rtl::InOutError(
+            QStringLiteral("Cannot remove the folder '%1'").arg(QDir::toNativeSeparators(folder)), folder);
+    }
+}
+
+}  // namespace kv::data

@@ -1,0 +1,34 @@
+#pragma once
+// Rules for the payroll folders that the create and delete dialogs make and
+// remove: a payroll is one plain folder directly under the program folder,
+// and nothing outside it is ever removed.
+
+#include <QString>
+#include <QStringList>
+
+namespace kv::data {
+
+// Whether `name` names one folder directly under another: not empty, not
+// blanks only, not "." or "..", and without a path separator ('/' or '\').
+bool isPlainFolderName(const QString &name);
+
+// The entry of `folder` (file or folder) whose name equals `name` ignoring
+// letter case, or "" when there is none.
+QString findEntryIgnoringCase(const QString &folder, const QString &name);
+
+// The names of the entries of `folder` without an extension (no full stop in
+// the name), folders and files alike, in name order. Names that begin with a
+// full stop are left out.
+QStringList entriesWithoutExtension(const QString &folder);
+// Every entry of `folder` whose name does not begin with a full stop, files
+// and folders, in name order.
+QStringList visibleEntries(const QString &folder);
+
+// Whether `folder` is a real folder (not a link) whose parent is `root`.
+bool isFolderDirectlyInside(const QString &root, const QString &folder);
+// Removes `folder` with everything in it, without following links. Refuses
+// (throws InOutError) unless `folder` lies inside `root`, below it and not
+// through a link; a removal that fails also throws.
+void removeFolderTreeInside(const QString &root, const QString &folder);
+
+}  // namespace kv::data
