@@ -7,6 +7,7 @@
 #include "app/TerugVoering.h"
 #include "data/Globals.h"
 #include "data/login/Formwagw.h"
+#include "data/open/OpenBoxdir.h"
 #include "data/payrolls/Skep.h"
 #include "data/payrolls/Uitwisb.h"
 #include "data/Unitdata.h"
@@ -59,7 +60,8 @@ void TMainForm::BitBtn2Click()
 void TMainForm::BitBtn3Click()
 {
     ClosePayroll1Click();
-    notBuiltYet(QStringLiteral("Select a payroll to work in"));
+    data::TOpenBoxdir dialog(this);
+    dialog.ShowModal();
 }
 
 void TMainForm::BitBtn4Click()

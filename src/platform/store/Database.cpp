@@ -194,6 +194,9 @@ static sqlite3 *openHandle(const QString &path)
         throw DatabaseError(QStringLiteral("Cannot open database %1: %2").arg(path, msg), rc);
     }
     sqlite3_extended_result_codes(db, 1);
+    // A double-quoted name that is no column is an error, not a text value.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(db, 10000);
     return db;
 }

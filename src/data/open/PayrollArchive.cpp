@@ -1,0 +1,198 @@
+#include "data/open/PayrollArchive.h"
+
+#include "data/PayrollFolders.h"
+#include "data/Unitdata.h"
+#include "platform/rtl/Errors.h"
+#include "platform/rtl/RtlErrors.h"
+#include "platform/store/Database.h"
+#include "platform/store/Table.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace kv::data {
+
+namespace {
+
+using rtl::InOutError;
+using store::Database;
+
+QString absoluteClean(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QString databaseFileOf(const QString &folder)
+{
+    return QDir(folder).filePath(QLatin1String(store::databaseFileName()));
+}
+
+bool isRollbackJournal(const QString &file)
+{
+    return file.endsWith(QLatin1String("-journal"));
+}
+
+// Every file below folder, sub-folders included, in name order.
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    return files;
+}
+
+// rename(2): moves a folder in one step within a file system.
+QString renamePath(const QString &from, const QString &to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return {};
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Closes the folder's database connection, so that nothing keeps the file
+// that is about to be replaced. The data module's closed tables forget the
+// connection they last used (they find the new one when opened); an open
+// table of the folder means the payroll is still in use.
+void releaseConnections(const QString &folder)
+{
+    const QString canonical = Database::canonicalFolder(folder);
+    if (Formdata) {
+        for (ComponentGroup group : {ComponentGroup::Live, ComponentGroup::Upgrade, ComponentGroup::Export}) {
+            for (store::Table *table : Formdata->tables(group)) {
+                if (!table->Active())
+                    table->SetDatabaseName(table->DatabaseName());
+                else if (Database::canonicalFolder(table->DatabaseName()) == canonical)
+                    throw KovaldiError(QStringLiteral("The payroll in %1 is in use (%2 is open)").arg(folder, table->Name()));
+            }
+        }
+    }
+    store::Session::instance().close(folder);
+}
+
+// Moves `restored` into the place of `target`, keeping the old folder at
+// `aside` until the new one is in; on failure the old one goes back.
+void swapFolders(const QString &target, const QString &restored, const QString &aside, QTemporaryDir &work)
+{
+    const bool hadOld = QFileInfo::exists(target);
+    if (hadOld) {
+        const QString reason = renamePath(target, aside);
+        if (!reason.isEmpty())
+            throw InOutError(QStringLiteral("Cannot move the payroll folder %1 aside: %2").arg(target, reason), target);
+    }
+    const QString reason = renamePath(restored, target);
+    if (reason.isEmpty())
+        return;
+    if (hadOld && !renamePath(aside, target).isEmpty()) {
+        work.setAutoRemove(false);
+        throw InOutError(QStringLiteral("Cannot move the restored payroll into %1: %2. The old payroll folder is kept as %3")
+                             .arg(target, reason, aside),
+                         target);
+    }
+    throw InOutError(QStringLiteral("Cannot move the restored payroll into %1: %2").arg(target, reason), target);
+}
+
+}  // namespace
+
+QString rootRelativePath(const QString &path)
+{
+    return QDir::root().relativeFilePath(absoluteClean(path));
+}
+
+void snapshotDatabase(const QString &folder, const QString &targetFile)
+{
+    const QString source = databaseFileOf(folder);
+    if (!QFileInfo(source).isFile())
+        throw InOutError(QStringLiteral("The folder %1 holds no database").arg(folder), source);
+    const store::Session::Location location = store::Session::instance().resolve(folder);
+
+    sqlite3 *target = nullptr;
+    int rc = sqlite3_open_v2(targetFile.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        // One step over every page, under one read lock: a consistent copy.
+        sqlite3_backup *backup =
+            sqlite3_backup_init(target, "main", location.db->handle(), location.schema.toUtf8().constData());
+        if (backup) {
+            sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+        }
+        rc = sqlite3_errcode(target);
+    }
+    const QString reason = QString::fromUtf8(target ? sqlite3_errmsg(target) : sqlite3_errstr(rc));
+    sqlite3_close(target);
+    if (rc != SQLITE_OK) {
+        QFile::remove(targetFile);
+        throw DatabaseError(QStringLiteral("Cannot copy the database of %1: %2").arg(folder, reason), rc);
+    }
+}
+
+void writePayrollArchive(const QString &archivePath, const QString &payrollFolder, const QString &programFolder,
+                         const zip::ProgressCallback &progress)
+{
+    const QString payroll = absoluteClean(payrollFolder);
+    if (!QFileInfo(payroll).isDir())
+        throw InOutError(QStringLiteral("Cannot write the archive %1: the folder %2 does not exist").arg(archivePath, payroll),
+                         archivePath);
+    QTemporaryDir snapshots;
+    if (!snapshots.isValid())
+        throw InOutError(QStringLiteral("Cannot write the archive %1: no temporary folder (%2)")
+                             .arg(archivePath, snapshots.errorString()),
+                         archivePath);
+
+    zip::ZipArchive archive(archivePath);
+    archive.setBaseFolder(QDir::rootPath());
+    archive.setProgress(progress);
+
+    const QString liveDatabase = databaseFileOf(payroll);
+    const QString payrollCopy = snapshots.filePath(QStringLiteral("payroll.sqlite"));
+    snapshotDatabase(payroll, payrollCopy);
+    const QString self = absoluteClean(archivePath);
+    for (const QString &file : filesBelow(payroll)) {
+        if (isRollbackJournal(file) || file == self)
+            continue;
+        archive.addFile(file == liveDatabase ? payrollCopy : file, rootRelativePath(file));
+    }
+
+    const QString programCopy = snapshots.filePath(QStringLiteral("program.sqlite"));
+    snapshotDatabase(programFolder, programCopy);
+    archive.addFile(programCopy, rootRelativePath(databaseFileOf(programFolder)));
+    archive.write();
+}
+
+void restorePayrollArchive(const QString &archivePath, const QString &payrollFolder,
+                           const zip::ProgressCallback &progress)
+{
+    const QString target = absoluteClean(payrollFolder);
+    // Beside the payroll, so that the folders move within one file system;
+    // the leading dot keeps it out of the payroll list.
+    QTemporaryDir work(QFileInfo(target).path() + QStringLiteral("/.kovaldi-restore-XXXXXX"));
+    if (!work.isValid())
+        throw InOutError(QStringLiteral("Cannot restore %1: no working folder beside %2 (%3)")
+                             .arg(archivePath, target, work.errorString()),
+                         archivePath);
+
+    zip::ZipArchive archive(archivePath);
+    archive.setBaseFolder(work.filePath(QStringLiteral("archive")));
+    archive.setProgress(progress);
+    archive.extractAll();
+
+    const QString restored = work.filePath(QStringLiteral("archive/") + rootRelativePath(target));
+    if (!QFileInfo(restored).isDir() || !isPayrollFolder(restored))
+        throw KovaldiError(QStringLiteral("The archive %1 holds no backup of the payroll folder %2").arg(archivePath, target));
+
+    releaseConnections(target);
+    swapFolders(target, restored, work.filePath(QStringLiteral("old")), work);
+}
+
+}  // namespace kv::data
