@@ -1,0 +1,159 @@
+// The whole road of a payroll through the main window: create it through
+// the seven pages, open it (which writes the automatic backup), log in,
+// close it and delete it, each through the real forms.
+
+#include "support/TestPayroll.h"
+
+#include "app/Main.h"
+#include "data/Globals.h"
+#include "data/PayrollFolders.h"
+#include "data/login/PasswordDlg.h"
+#include "data/open/OpenBoxdir.h"
+#include "data/payrolls/Skep.h"
+#include "data/payrolls/Uitwisb.h"
+#include "reports/Verjaarsdag.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Sleutel9");
+
+// Answers the log-in dialog with `password`.
+int logIn(ui::Form &form, const QString &password)
+{
+    auto &dlg = dynamic_cast<data::TPasswordDlg &>(form);
+    dlg.Wagwoord->setText(password);
+    dlg.OKBtn->click();
+    return ui::mrNone;
+}
+
+class ShellFlow : public ::testing::Test {
+protected:
+    ShellFlow() : mainForm(app::StartOptions{{}, markerDir.path()}) {}
+    ~ShellFlow() override { mainForm.close(); }
+
+    void createPayroll(const QString &name)
+    {
+        program.dialogs().clear();
+        ui::ScopedModalHook hook([&](ui::Form &f) {
+            auto &dlg = dynamic_cast<data::TSkepDlg &>(f);
+            dlg.Edit1->setText(name);
+            for (int i = 1; i < data::TSkepDlg::PageCount; ++i)
+                dlg.BitBtn2->click();
+            EXPECT_EQ(dlg.Page(), 7);
+            dlg.Wagwoord->setText(kPassword);
+            dlg.Edit2->setText(kPassword);
+            dlg.Edit3->setText("Anna");
+            dlg.OKBtn->click();
+            return ui::mrNone;
+        });
+        mainForm.BitBtn2Click();
+    }
+
+    void openPayroll(const QString &name, const QString &password)
+    {
+        ui::ScopedModalHook hook([&](ui::Form &f) -> int {
+            if (dynamic_cast<data::TPasswordDlg *>(&f))
+                return logIn(f, password);
+            if (dynamic_cast<reports::TFormVerjaarsdag *>(&f))
+                return ui::mrOk;
+            auto &dlg = dynamic_cast<data::TOpenBoxdir &>(f);
+            const auto rows = dlg.StelList->findItems(name, Qt::MatchExactly, 0);
+            EXPECT_EQ(rows.size(), 1);
+            if (rows.isEmpty())
+                return ui::mrCancel;
+            dlg.StelList->setCurrentItem(rows.first());
+            dlg.OKButton->click();
+            if (dlg.isVisible())
+                dlg.Close();  // a refused log-in leaves the dialog open
+            return ui::mrNone;
+        });
+        mainForm.BitBtn3Click();
+    }
+
+    QTemporaryDir markerDir;
+    test::TestPayroll program{"BESTAAN"};
+    app::TMainForm mainForm;
+};
+
+TEST_F(ShellFlow, CreateOpenLogInCloseAndDelete)
+{
+    program.dialogs().answer(ui::mrOk, "Nuwe stelsel is suksesvol geskep");
+    createPayroll("LONE2026");
+    const QString folder = QDir(data::ProgramFolder).filePath("LONE2026");
+    ASSERT_TRUE(data::isPayrollFolder(folder)) << program.dialogs().problems().toStdString();
+
+    // A wrong password opens nothing.
+    program.dialogs().clear();
+    openPayroll("LONE2026", "verkeerd");
+    EXPECT_TRUE(data::mainWindow().Stelsel().isEmpty());
+    EXPECT_TRUE(program.dialogs().texts().contains("Ongeldige wagwoord"));
+
+    program.dialogs().clear();
+    openPayroll("LONE2026", kPassword);
+    EXPECT_EQ(mainForm.Stelsel(), "LONE2026");
+    EXPECT_EQ(mainForm.Gebruiker(), "Anna");
+    EXPECT_EQ(data::UserLevel, 5);
+    EXPECT_FALSE(mainForm.ButtonPanel->isHidden());
+    EXPECT_TRUE(program.dialogs().texts().contains("Auto backup complete"));
+    // Every open writes the next automatic backup; a new installation starts at 10.
+    const QStringList backups = QDir(data::ProgramFolder).entryList({"LONE2026_autobk_*.zip"});
+    EXPECT_FALSE(backups.isEmpty());
+
+    mainForm.ClosePayroll1Click();
+    EXPECT_TRUE(mainForm.Stelsel().isEmpty());
+    EXPECT_TRUE(mainForm.ButtonPanel->isHidden());
+
+    // Deleting asks for the payroll's own log-in.
+    program.dialogs().clear();
+    program.dialogs().answer(ui::mrYes);
+    program.dialogs().answer(ui::mrOk);
+    {
+        ui::ScopedModalHook hook([&](ui::Form &f) -> int {
+            if (dynamic_cast<data::TPasswordDlg *>(&f))
+                return logIn(f, kPassword);
+            auto &dlg = dynamic_cast<data::TUitwisDlg &>(f);
+            const auto items = dlg.ListBox1->findItems("LONE2026", Qt::MatchExactly);
+            EXPECT_EQ(items.size(), 1);
+            if (items.isEmpty())
+                return ui::mrCancel;
+            dlg.ListBox1->setCurrentItem(items.first());
+            dlg.OKButton->click();
+            return ui::mrNone;
+        });
+        mainForm.BitBtn4Click();
+    }
+    EXPECT_FALSE(QDir(folder).exists()) << program.dialogs().texts().join(" | ").toStdString();
+}
+
+TEST_F(ShellFlow, NoPasswordIsStoredInTheClear)
+{
+    program.dialogs().answer(ui::mrOk);
+    createPayroll("GEHEIM");
+    program.dialogs().clear();
+    openPayroll("GEHEIM", kPassword);
+    ASSERT_EQ(mainForm.Stelsel(), "GEHEIM");
+    mainForm.ClosePayroll1Click();
+    QDirIterator it(data::ProgramFolder, QDir::Files, QDirIterator::Subdirectories);
+    const QByteArray plain = kPassword.toUtf8();
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains(plain)) << path.toStdString();
+    }
+}
+
+}  // namespace
