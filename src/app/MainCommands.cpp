@@ -4,6 +4,7 @@
 #include "app/MainCommands.h"
 
 #include "app/Main.h"
+#include "app/PayRunCommands.h"
 #include "app/TerugVoering.h"
 #include "data/Globals.h"
 #include "data/login/Formwagw.h"
@@ -138,32 +139,28 @@ void TMainForm::Indiensneming1Click()
         notBuiltYet(QStringLiteral("Enrolment + Personal Data"));
 }
 
-// The three pay-run commands refuse levels 2 and 4 with their own text.
-static bool payRunAllowed()
-{
-    if (data::UserLevel == 2 || data::UserLevel == 4) {
-        ui::MessageDlg(QStringLiteral("Password too low"), ui::mtError, ui::mbOK);
-        return false;
-    }
-    return true;
-}
-
 void TMainForm::DoenLone1Click()
 {
-    if (payRunAllowed())
-        notBuiltYet(QStringLiteral("Wage Run + Dismissals"));
+    if (!preparePayRun(PayRunVariant::WageRun))
+        return;
+    notBuiltYet(QStringLiteral("Wage Run + Dismissals"));
+    finishPayRun();
 }
 
 void TMainForm::SpeedButton9Click()
 {
-    if (payRunAllowed())
-        notBuiltYet(QStringLiteral("Process Clock Data"));
+    if (!preparePayRun(PayRunVariant::ClockData))
+        return;
+    notBuiltYet(QStringLiteral("Process Clock Data"));
+    finishPayRun();
 }
 
 void TMainForm::DeductionTransactions1Click()
 {
-    if (payRunAllowed())
-        notBuiltYet(QStringLiteral("Deduction Transactions"));
+    if (!preparePayRun(PayRunVariant::DeductionTransactions))
+        return;
+    notBuiltYet(QStringLiteral("Deduction Transactions"));
+    finishPayRun();
 }
 
 void TMainForm::IRP5ButtonClick()

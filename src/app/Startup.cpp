@@ -4,6 +4,7 @@
 #include "app/Main.h"
 #include "data/Globals.h"
 #include "data/TableLayouts.h"
+#include "data/TableRules.h"
 #include "data/TemplateSet.h"
 #include "data/Unitdata.h"
 #include "platform/os/Os.h"
@@ -27,6 +28,7 @@ QStringList startUp(const QString &workingFolder)
 {
     data::ProgramFolder = withoutTrailingSeparator(workingFolder);
     store::Table::setLayoutProvider([](const QString &table) { return data::findTableLayout(table); });
+    data::ShowRuleError = [](const QString &message) { ui::MessageDlg(message, ui::mtError, ui::mbOK); };
     if (!data::Formdata) {
         data::Formdata = new data::TFormdata();
         data::Formdata->FormCreate();

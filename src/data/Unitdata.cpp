@@ -1,6 +1,7 @@
 #include "data/Unitdata.h"
 
 #include "data/TableLayouts.h"
+#include "data/TableRules.h"
 #include "platform/rtl/Errors.h"
 
 namespace kv::data {
@@ -387,6 +388,7 @@ TFormdata::TFormdata(QObject *parent) : QObject(parent)
     CDS_StelselNaam = cds.get();
     m_byName.insert(cds->Name(), cds.get());
     m_dataSets.push_back(std::move(cds));
+    installTableRules(*this);
 }
 
 TFormdata::~TFormdata()

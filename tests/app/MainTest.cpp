@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, CommandsRefuseTheLevelsTheyDoNotAllow)
         {"year end", &TMainForm::JaarafsluitButtonClick, 5, "not built yet", ui::mtInformation},
         {"wage run", &TMainForm::DoenLone1Click, 2, "Password too low", ui::mtError},
         {"wage run", &TMainForm::DoenLone1Click, 4, "Password too low", ui::mtError},
-        {"wage run", &TMainForm::DoenLone1Click, 1, "not built yet", ui::mtInformation},
+        {"wage run", &TMainForm::DoenLone1Click, 1, "No paysheets available - please enrol employees", ui::mtCustom},
         {"clock data", &TMainForm::SpeedButton9Click, 2, "Password too low", ui::mtError},
         {"excel", &TMainForm::SpeedButton6Click, 2, "not built yet", ui::mtInformation},
     };

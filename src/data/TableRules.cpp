@@ -1,0 +1,367 @@
+#include "data/TableRules.h"
+
+#include "data/Globals.h"
+#include "data/PayRun.h"
+#include "data/PaySheetCalc.h"
+#include "data/Unitdata.h"
+#include "platform/rtl/Errors.h"
+#include "platform/rtl/NumberText.h"
+#include "platform/store/Table.h"
+
+#include <array>
+
+namespace kv::data {
+
+using store::DataSet;
+using store::DataSetState;
+
+int DetailReportFirstPeriod = 0;
+int DetailReportLastPeriod = 0;
+PieceworkFormState PieceworkForm;
+std::function<void()> EmployeeFormUpdate;
+std::function<void(const QString &message)> ShowRuleError;
+
+namespace {
+
+QDate g_fixedToday;
+
+// The balances and deduction amounts of the pay sheet as it entered edit
+// mode, by deduction slot.
+struct PaySheetBeforeEdit {
+    std::array<double, kEarningSlots> balances{};
+    std::array<double, kEarningSlots> deductions{};
+};
+PaySheetBeforeEdit g_beforeEdit;
+
+// Set while a pay sheet is deleted without the access-level guard.
+bool g_deleteUnguarded = false;
+
+// The pending insert or edit is cancelled and the operation ends silently.
+[[noreturn]] void cancelSilently(DataSet &ds)
+{
+    ds.Cancel();
+    Abort();
+}
+
+// An error message box, then the operation ends silently.
+[[noreturn]] void refuse(const QString &message)
+{
+    if (!ShowRuleError)
+        throw KovaldiError(message);
+    ShowRuleError(message);
+    Abort();
+}
+
+QString deductionField(int slot)
+{
+    return QStringLiteral("Bedrag%1").arg(slot);
+}
+
+bool sameInCents(double a, double b)
+{
+    return rtl::FixedText(a, 2) == rtl::FixedText(b, 2);
+}
+
+// Opens a closed table for the life of the scope.
+class OpenedFor {
+public:
+    explicit OpenedFor(DataSet &ds) : m_ds(ds), m_opened(!ds.Active())
+    {
+        if (m_opened)
+            m_ds.Open();
+    }
+    ~OpenedFor()
+    {
+        if (m_opened)
+            m_ds.Close();
+    }
+    OpenedFor(const OpenedFor &) = delete;
+    OpenedFor &operator=(const OpenedFor &) = delete;
+
+private:
+    DataSet &m_ds;
+    bool m_opened;
+};
+
+// The pay sheet's clock-card number goes back to the employee record at
+// the employee table's current position.
+void returnClockCard(DataSet &paySheet)
+{
+    store::Table *employees = Formdata ? Formdata->Table12 : nullptr;
+    if (!employees || !employees->Active() || employees->IsEmpty())
+        return;
+    employees->Edit();
+    employees->FieldByName(QStringLiteral("Magneetnr")).SetAsString(paySheet[QStringLiteral("Magneetnr")].AsString());
+    employees->Post();
+}
+
+void addContractLanguages(DataSet &languages)
+{
+    for (const char *language : {"Afrikaans", "Engels", "Tswana"}) {
+        languages.Append();
+        languages[QStringLiteral("Taal")].SetAsString(QString::fromLatin1(language));
+        languages.Post();
+    }
+}
+
+}  // namespace
+
+QDate rulesToday()
+{
+    return g_fixedToday.isValid() ? g_fixedToday : QDate::currentDate();
+}
+
+void setRulesToday(const QDate &date)
+{
+    g_fixedToday = date;
+}
+
+// ---- pay sheets ------------------------------------------------------------
+
+QString balanceOfDeductionSlot(int slot)
+{
+    return QStringLiteral("Bal%1").arg(slot <= 2 ? slot + 8 : slot - 2);
+}
+
+void Table16NewRecord(DataSet &ds)
+{
+    if (PaySheetOpen)
+        cancelSilently(ds);
+    ds[QStringLiteral("Opstelling")].SetAsBoolean(false);
+    ds[QStringLiteral("Betaal")].SetAsString(QStringLiteral("Betaal"));
+}
+
+void Table16BeforeEdit(DataSet &ds)
+{
+    for (int slot = 1; slot <= kEarningSlots; ++slot) {
+        g_beforeEdit.balances[slot - 1] = ds[balanceOfDeductionSlot(slot)].AsFloat();
+        g_beforeEdit.deductions[slot - 1] = ds[deductionField(slot)].AsFloat();
+    }
+}
+
+// A balance the user left as it was (to the cent) moves by the opposite of
+// its deduction's change; a balance the user typed stays as typed.
+void Table16BeforePost(DataSet &ds)
+{
+    if (ds[QStringLiteral("Nommer")].IsNull())
+        cancelSilently(ds);
+    if (ds.State() != DataSetState::Edit)
+        return;
+    for (int slot = 1; slot <= kEarningSlots; ++slot) {
+        store::Field &balance = ds[balanceOfDeductionSlot(slot)];
+        const double remembered = g_beforeEdit.balances[slot - 1];
+        if (!sameInCents(balance.AsFloat(), remembered))
+            continue;
+        const double followed = static_cast<double>(static_cast<long double>(remembered)
+                                                    + g_beforeEdit.deductions[slot - 1]
+                                                    - ds[deductionField(slot)].AsFloat());
+        if (balance.AsFloat() != followed)
+            balance.SetAsFloat(followed);
+    }
+}
+
+void Table16BeforeDelete(DataSet &ds)
+{
+    if (g_deleteUnguarded)
+        return;
+    if (UserLevel == 1 || UserLevel == 2 || UserLevel == 4)
+        throw KovaldiError(QStringLiteral("Ongemagtigde operasie - te lae wagwoord"));
+    returnClockCard(ds);
+}
+
+bool removeEmptyFirstPaySheet(DataSet &paySheets)
+{
+    paySheets.First();
+    if (paySheets.IsEmpty() || !paySheets[QStringLiteral("Nommer")].IsNull())
+        return false;
+    g_deleteUnguarded = true;
+    try {
+        paySheets.Delete();
+    } catch (...) {
+        g_deleteUnguarded = false;
+        throw;
+    }
+    g_deleteUnguarded = false;
+    return true;
+}
+
+// ---- employees -------------------------------------------------------------
+
+void Table12NewRecord(DataSet &ds)
+{
+    const struct {
+        const char *field;
+        const char *value;
+    } texts[] = {{"LBS", "Ongeregistreer"},         {"WVF", "Geregistreer"}, {"Vakbond", "Ongeregistreer"},
+                 {"Betaalmetode", "Kontantuitbetaling"}, {"Aktief", "Aktief"},    {"Taalvoorkeur", "Afrikaans"}};
+    for (const auto &t : texts)
+        ds[QString::fromLatin1(t.field)].SetAsString(QString::fromLatin1(t.value));
+    // Forty years of 365.25 days before today.
+    ds[QStringLiteral("Geboortedatum")].SetValue(rulesToday().addDays(-14610));
+    const struct {
+        const char *field;
+        bool value;
+    } flags[] = {{"Terminated", false}, {"Promoted", false}, {"Recruited", true}, {"Equity", true},
+                 {"Permanent", false},  {"Trained", false},  {"Disabled", false}};
+    for (const auto &f : flags)
+        ds[QString::fromLatin1(f.field)].SetAsBoolean(f.value);
+}
+
+void Table12BeforePost(DataSet &ds)
+{
+    if (ds[QStringLiteral("Nommer")].IsNull())
+        cancelSilently(ds);
+}
+
+void Table12AfterPost(DataSet &)
+{
+    if (EmployeeFormUpdate)
+        EmployeeFormUpdate();
+}
+
+// The employee's notes go first, the first row each time, until none is left.
+void Table12BeforeDelete(DataSet &)
+{
+    store::Table *notes = Formdata ? Formdata->Table17 : nullptr;
+    if (!notes)
+        return;
+    OpenedFor open(*notes);
+    while (!notes->IsEmpty()) {
+        notes->First();
+        notes->Delete();
+    }
+}
+
+// ---- periods, company, day codes -----------------------------------------------
+
+void Table6NewRecord(DataSet &ds)
+{
+    ds[QStringLiteral("Opdateer")].SetAsString(QStringLiteral("NEE"));
+}
+
+void Table6BeforePost(DataSet &ds)
+{
+    if (ds[QStringLiteral("Periodenr")].IsNull())
+        cancelSilently(ds);
+}
+
+void TablemagtBeforePost(DataSet &ds)
+{
+    store::Field &tables = ds[QStringLiteral("BelastingTabelle")];
+    if (tables.AsString().isEmpty())
+        tables.SetAsString(QStringLiteral("R.S.A."));
+}
+
+void TableBSUreNewRecord(DataSet &ds)
+{
+    ds[QStringLiteral("Holiday")].SetAsBoolean(false);
+}
+
+// ---- employment contracts ------------------------------------------------------
+
+// Every contract type without languages gets its three; the type posted
+// stays current.
+void Table30AfterPost(DataSet &ds)
+{
+    store::Table *languages = Formdata ? Formdata->Table54 : nullptr;
+    if (!languages)
+        return;
+    OpenedFor open(*languages);
+    const store::Bookmark posted = ds.GetBookmark();
+    for (ds.First(); !ds.Eof(); ds.Next())
+        if (languages->IsEmpty())
+            addContractLanguages(*languages);
+    if (ds.BookmarkValid(posted))
+        ds.GotoBookmark(posted);
+}
+
+void Table54BeforeEdit(DataSet &ds)
+{
+    const QString language = ds[QStringLiteral("Taal")].AsString();
+    if (language == QLatin1String("Afrikaans"))
+        refuse(QStringLiteral("Die Afrikaanse dienskontrak se taal kan nie verander word nie"));
+    if (language == QLatin1String("Engels"))
+        refuse(QStringLiteral("Die Engelse dienskontrak se taal kan nie verander word nie"));
+}
+
+// ---- history -----------------------------------------------------------------
+
+void Table24FilterRecord(DataSet &ds, bool &accept)
+{
+    const int period = ds[QStringLiteral("Periode")].AsInteger();
+    accept = period >= DetailReportFirstPeriod && period <= DetailReportLastPeriod;
+}
+
+// ---- attaching ---------------------------------------------------------------
+
+namespace {
+
+void installPaySheetRules(TFormdata &m)
+{
+    store::Table &sheets = *m.Table16;
+    sheets.OnCalcFields = Table16CalcFields;
+    sheets.OnNewRecord = Table16NewRecord;
+    sheets.BeforeEdit = Table16BeforeEdit;
+    sheets.BeforePost = Table16BeforePost;
+    sheets.BeforeDelete = Table16BeforeDelete;
+    m.Table3->OnCalcFields = Table3CalcFields;
+}
+
+void installEmployeeRules(TFormdata &m)
+{
+    store::Table &employees = *m.Table12;
+    employees.OnCalcFields = Table12CalcFields;
+    employees.OnNewRecord = Table12NewRecord;
+    employees.BeforePost = Table12BeforePost;
+    employees.AfterPost = Table12AfterPost;
+    employees.BeforeDelete = Table12BeforeDelete;
+    m.Table35->OnCalcFields = Table35CalcFields;
+}
+
+// The pay sheet's coin rounding follows the company record.
+void installCompanyRules(TFormdata &m)
+{
+    store::Table &company = *m.Tablemagt;
+    company.BeforePost = TablemagtBeforePost;
+    company.AfterOpen = fillCoinRounding;
+    company.AfterScroll = fillCoinRounding;
+    company.AfterPost = fillCoinRounding;
+    m.Table6->OnNewRecord = Table6NewRecord;
+    m.Table6->BeforePost = Table6BeforePost;
+    m.Table6->OnCalcFields = Table6CalcFields;
+    m.Table10->OnCalcFields = Table10CalcFields;
+    m.Table11->OnCalcFields = Table11CalcFields;
+    m.Table43->OnCalcFields = Table43CalcFields;
+}
+
+void installHistoryAndReturnRules(TFormdata &m)
+{
+    m.Table24->SetOnFilterRecord(Table24FilterRecord);
+    m.Table24->SetFiltered(true);
+    m.EMP_Detail->OnCalcFields = EMP_DetailCalcFields;
+    m.TableETI_pers->OnCalcFields = TableETI_persCalcFields;
+    m.Table_ETIsummary->OnCalcFields = Table_ETIsummaryCalcFields;
+}
+
+void installAttendanceAndOtherRules(TFormdata &m)
+{
+    m.TableRegister->OnCalcFields = TableRegisterCalcFields;
+    m.TableBSUre->OnNewRecord = TableBSUreNewRecord;
+    m.TablePWDetail->OnCalcFields = TablePWDetailCalcFields;
+    m.TablePWMain->OnCalcFields = TablePWMainCalcFields;
+    m.Table30->AfterPost = Table30AfterPost;
+    m.Table54->BeforeEdit = Table54BeforeEdit;
+}
+
+}  // namespace
+
+void installTableRules(TFormdata &module)
+{
+    installPaySheetRules(module);
+    installEmployeeRules(module);
+    installCompanyRules(module);
+    installHistoryAndReturnRules(module);
+    installAttendanceAndOtherRules(module);
+}
+
+}  // namespace kv::data
