@@ -265,6 +265,23 @@ void DataSet::moveTo(int position, bool bof, bool eof)
     m_eof = eof;
     fire(AfterScroll);
     notify(DataEvent::Scrolled);
+    recalculateAfterLinks();
+}
+
+// Detail cursors follow this one when it is told to listeners; calculated
+// fields that read a detail's current record are then worked out again.
+void DataSet::recalculateAfterLinks()
+{
+    if (!OnCalcFields || m_listeners.empty() || m_disableCount > 0)
+        return;
+    if (m_state != DataSetState::Browse || m_current < 0)
+        return;
+    const QVector<QVariant> before = m_buffer;
+    calculate();
+    if (m_buffer != before) {
+        m_original = m_buffer;
+        notify(DataEvent::RecordChanged);
+    }
 }
 
 void DataSet::CheckBrowseMode()
@@ -349,6 +366,7 @@ void DataSet::Refresh()
     CheckBrowseMode();
     refetch(true);
     notify(DataEvent::Scrolled);
+    recalculateAfterLinks();
 }
 
 // ---------------------------------------------------------------- fields

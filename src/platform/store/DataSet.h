@@ -204,6 +204,7 @@ protected:
 private:
     void readCurrent();
     void calculate();
+    void recalculateAfterLinks();
     void clearCalculated();
     bool acceptRecord();
     bool rowInRange(const QVariantList &key) const;

@@ -380,6 +380,34 @@ TEST_F(StoreTest, MasterDetailFollowsTheMasterAndCanBeChangedAtRunTime)
     EXPECT_EQ(lines.RecordCount(), 5);
 }
 
+TEST_F(StoreTest, CalculatedFieldsThatReadADetailSeeTheDetailOfTheNewRow)
+{
+    auto master = staff();
+    seed(*master);
+    DataSource src(master.get());
+    Table lines("Lines");
+    lines.SetDatabaseName(folder);
+    lines.SetTableName("LINES");
+    lines.SetLayout(lineLayout());
+    lines.SetIndexFieldNames("Nommer");
+    lines.Open();
+    for (int no : {10, 10, 20}) {
+        lines.Append();
+        lines["Nommer"].SetAsInteger(no);
+        lines.Post();
+    }
+    lines.SetMasterFields("Nommer");
+    lines.SetMasterSource(&src);
+    master->OnCalcFields = [&](DataSet &ds) { ds["Dubbel"].SetAsFloat(lines.RecordCount()); };
+    master->First();
+    EXPECT_EQ(master->FieldByName("Dubbel").AsFloat(), 2.0);
+    master->Next();
+    EXPECT_EQ(master->FieldByName("Dubbel").AsFloat(), 1.0);
+    master->Next();
+    EXPECT_EQ(master->FieldByName("Dubbel").AsFloat(), 0.0);
+    lines.SetMasterSource(nullptr);
+}
+
 TEST_F(StoreTest, EmptyTableAndTransactions)
 {
     auto t = staff();
