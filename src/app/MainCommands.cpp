@@ -12,6 +12,7 @@
 #include "data/payrolls/Skep.h"
 #include "data/payrolls/Uitwisb.h"
 #include "data/Unitdata.h"
+#include "paysheet/Bstate.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/ui/Dialogs.h"
@@ -143,7 +144,10 @@ void TMainForm::DoenLone1Click()
 {
     if (!preparePayRun(PayRunVariant::WageRun))
         return;
-    notBuiltYet(QStringLiteral("Wage Run + Dismissals"));
+    {
+        paysheet::TFormbstaat form(this);
+        form.ShowModal();
+    }
     finishPayRun();
 }
 
@@ -151,7 +155,10 @@ void TMainForm::SpeedButton9Click()
 {
     if (!preparePayRun(PayRunVariant::ClockData))
         return;
-    notBuiltYet(QStringLiteral("Process Clock Data"));
+    {
+        paysheet::TFormbstaat form(this);  // created, never shown: the clock form works over it
+        notBuiltYet(QStringLiteral("Process Clock Data"));
+    }
     finishPayRun();
 }
 
@@ -159,7 +166,16 @@ void TMainForm::DeductionTransactions1Click()
 {
     if (!preparePayRun(PayRunVariant::DeductionTransactions))
         return;
-    notBuiltYet(QStringLiteral("Deduction Transactions"));
+    // The mode holds only for this opening, also when the form ends with an error.
+    struct ModeGuard {
+        TMainForm *form;
+        ~ModeGuard() { form->SetDeductionReport(false); }
+    } guard{this};
+    SetDeductionReport(true);
+    {
+        paysheet::TFormbstaat form(this);
+        form.ShowModal();
+    }
     finishPayRun();
 }
 

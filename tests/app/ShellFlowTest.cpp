@@ -11,6 +11,8 @@
 #include "data/open/OpenBoxdir.h"
 #include "data/payrolls/Skep.h"
 #include "data/payrolls/Uitwisb.h"
+#include "data/Unitdata.h"
+#include "paysheet/Bstate.h"
 #include "reports/Verjaarsdag.h"
 
 #include <QDir>
@@ -154,6 +156,41 @@ TEST_F(ShellFlow, NoPasswordIsStoredInTheClear)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_FALSE(f.readAll().contains(plain)) << path.toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellFlow, TheWageRunOpensThePaySheetFormOfTheOpenPayroll)
+{
+    program.dialogs().answer(ui::mrOk);
+    createPayroll("LOON");
+    program.dialogs().clear();
+    openPayroll("LOON", kPassword);
+    ASSERT_EQ(mainForm.Stelsel(), "LOON");
+    data::TFormdata &fd = *data::Formdata;
+    fd.Table16->Open();
+    fd.Table16->Append();
+    fd.Table16->FieldByName("Nommer").SetAsInteger(1);
+    fd.Table16->FieldByName("Naam").SetAsString("Dlamini T");
+    fd.Table16->Post();
+    program.dialogs().clear();
+    QString shownName;
+    {
+        ui::ScopedModalHook hook([&](ui::Form &f) -> int {
+            auto &form = dynamic_cast<paysheet::TFormbstaat &>(f);
+            shownName = data::Formdata->Table16->FieldByName("Naam").AsString();
+            EXPECT_TRUE(data::PaySheetOpen);
+            form.SetModalResult(ui::mrOk);
+            return ui::mrNone;
+        });
+        mainForm.DoenLone1Click();
+    }
+    EXPECT_EQ(shownName, "Dlamini T");
+    EXPECT_FALSE(data::PaySheetOpen);
+    EXPECT_TRUE(program.dialogs().texts().first().startsWith("The current period is: "));
+    mainForm.ClosePayroll1Click();
 }
 
 }  // namespace

@@ -1,0 +1,438 @@
+#pragma once
+// The pay-sheet form "Doen Lone": the clerk's desk for the current period.
+//
+// It shows one employee's pay sheet (BSTAAT, the data module's `Table16`
+// through `DataSource16`) at a time: ten earning lines (quantity, tariff,
+// unit, amount), ten deduction lines with the balances beside them, the
+// totals, net pay and the net rounded to the coin, the hours and leave
+// pages, and the setup panel `Panel1` with the pages that are not part of
+// entering one employee's figures. The clerk moves through the lines with
+// Enter and the arrow keys and from pay sheet to pay sheet with Page Up
+// and Page Down; each move to another pay sheet stores the one edited.
+//
+// The main window creates the form after it has prepared the pay run,
+// shows it modally and frees it. Creating the form reads the payroll's
+// settings files (RESET.INI, PaySlipSettings.ini, PieceWorkSetup.ini,
+// BankWindhoek.ini), fills the program-wide slot table from the chart of
+// accounts, numbers the pay sheets and makes the employee table follow the
+// pay sheet; closing writes the settings back.
+
+#include "platform/ui/Forms.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace kv::ini {
+class IniFile;
+}
+
+namespace kv::store {
+class ClientDataSet;
+class DataSet;
+class DataSource;
+class Table;
+}  // namespace kv::store
+
+namespace kv::ui {
+class DBCheckBox;
+class DBComboBox;
+class DBEdit;
+class DBGrid;
+class DBImage;
+class DBLookupComboBox;
+class DBNavigator;
+class DBText;
+class ProgressBar;
+}  // namespace kv::ui
+
+namespace kv::paysheet {
+
+class NamBankSettingsPage;
+
+// Set while the pay-sheet form shows a posted pay sheet of an earlier
+// period instead of the current one; cleared when the form is created and
+// when it closes. The pay-sheet printers read it.
+extern bool PreviousPeriodMode;
+
+// The entry grid of the key handlers: three columns, ten rows; row n holds
+// the quantity `Hoev`n, the tariff `Tarief`n and the deduction `Bedrag`n.
+enum class EntryColumn { Quantity, Tariff, Deduction };
+
+struct EntryCell {
+    EntryColumn column = EntryColumn::Quantity;
+    int row = 1;  // 1 to 10
+
+    friend bool operator==(const EntryCell &, const EntryCell &) = default;
+};
+
+// Where a key moves the focus from a cell of the entry grid: Left and
+// Right walk the grid in reading order and wrap, Up and Down stay in the
+// column and wrap, Enter walks quantity and tariff of every row, then the
+// deductions, then back to the first quantity. Keys other than these five
+// give no cell.
+bool entryTarget(EntryCell from, int key, EntryCell &to);
+
+// The warning shown when RESET.INI holds no positive number of hours per
+// day (`DEELTAL`, shown as `text`), in English or Afrikaans.
+QString hoursFactorWarning(const QString &text, bool english);
+
+class TFormbstaat : public kv::ui::Form {
+    Q_OBJECT
+public:
+    // Builds the controls and runs the creation handler. Expects a payroll
+    // to be open (see FormCreate for the tables); the program-wide flag
+    // PaySheetOpen is set once the form has been created.
+    explicit TFormbstaat(QWidget *parent = nullptr);
+    // Runs the close handler when the form was shown and not closed, then
+    // the destruction handler.
+    ~TFormbstaat() override;
+
+    // ---- lifecycle
+    // Opens the chart of accounts, the work groups and the appointment
+    // history (and the company record, calendar, pay sheets and employees
+    // when the caller has not), reads the settings files, fills the slot
+    // table, numbers the pay sheets and links the employee table to them.
+    void FormCreate();
+    // Each time the form becomes active: links the employee table again,
+    // refills the slot table, the slot check boxes and the units, and works
+    // the current pay sheet's totals out with them.
+    void FormActivate();
+    // Each time the form is shown: ETI dates, focus on the first quantity,
+    // removal of a pay sheet without number, debt-ledger check, date check,
+    // rounding direction, payroll name for the reports, page and size.
+    void FormShow();
+    // Stores the pay sheet, writes RESET.INI and PaySlipSettings.ini and
+    // closes the form's tables; PaySheetOpen becomes false.
+    void FormClose();
+    // Closes the data module's tables that the pay run used.
+    void FormDestroy();
+    // Closing the form runs the close handler first; when it fails (a pay
+    // sheet that cannot be stored) the form stays open.
+    void done(int result) override;
+
+    // ---- English captions
+    void SetEnglishCaptions();
+
+    // ---- pay-sheet panel
+    // Brings the pay panel in front of whatever sub-panel covers it.
+    void TerugButtonClick();
+    // Shows the slot columns that match `BPButton`: amounts or tax codes.
+    void BPButtonClick();
+    // The menu item "Belasting kodes": applies the current view again.
+    void Belastingkodes1Click();
+    // Fills the slot table, the slot check boxes and the unit edits.
+    void fillSlotColumns();
+    // Refills only the slot descriptions from the chart of accounts.
+    void Beginwaardesopstel22();
+
+    // ---- slot entry and navigation
+    // Moves the focus or the pay sheet for an entry cell; true when the
+    // key was one of the handled keys.
+    bool EntryGridKeyDown(EntryCell cell, int key);
+    // Page Up and Page Down of the other controls of the pay panel.
+    bool PageKeyDown(int key);
+    // Leaving a deduction amount refreshes the pay sheet, so the totals show it.
+    void EditBedragExit();
+    // Double click on a slot's description: the account setup of that slot.
+    void EditBeskrDblClick(int account);
+    void NommerEditChange();
+    void NaamEditChange();
+    // The entry-grid control of a cell, and the cell of a control.
+    kv::ui::DBEdit *entryEdit(EntryCell cell) const;
+    bool cellOf(const QWidget *widget, EntryCell &cell) const;
+
+    // ---- navigation (menu "Navigasie")
+    void Vorigewerknemer1Click();
+    void Volgendewerker1Click();
+    void Eerstewerknemer1Click();
+    void Laastewerknemer1Click();
+    // "EXIT" and "CLOSE".
+    void EXIT1Click();
+    void BitBtn1Click();
+
+    // ---- setup panel
+    void Button5Click();
+    void PageControl4Change();
+    void TabSheet7Exit();
+    void TabSheet50Show();
+    void SpeedButton41Click();
+    void SpeedButton42Click();
+    void CheckBox22Click(int choice);  // CheckBox22 .. CheckBox31: choice 1 .. 10
+    // Commands that show the setup panel on a page.
+    void Setup1Click();
+    void BankoorplasingsClick();
+    void Stats1Click();
+    void Vorigegewerkteureoordranabetaallegger1Click();
+    void Telurebybestaandeure1Click();
+    // Small commands of the pay panel.
+    void OnthouomterugsteunvoorPos1Click();
+    void BitBtn15Click();
+    void BitBtn45Click();
+    void SpeedButton37Click();
+
+    // ---- tax codes, ETI dates, debt ledger, period calendar
+    // A code button (SpeedButton1 .. SpeedButton34) chooses its slot and
+    // shows the code list; a double click in the list writes the code.
+    void codeButtonClick(QToolButton *button);
+    void DBGrid1DblClick();
+    // The ETI date refresh, run by the form's showing.
+    void Button1Click();
+    // The debt-ledger table check, run by the form's showing.
+    void Button6Click();
+    void Button2Click();
+    void Begindatumisvandag1Click();
+    void Einddatumisvandag1Click();
+    void Wysigopdateerstatus1Click();
+    void DateTimePicker2CloseUp();
+    void DateTimePicker3CloseUp();
+    void DBLookupComboBox2CloseUp();
+    void BitBtn36Click();
+
+    // ---- what other commands of the form share
+    // The RESET.INI settings of the open payroll, kept from creation to
+    // closing (the bank-transfer handlers read and write OORPLASING here).
+    kv::ini::IniFile &ResetIni() const { return *m_resetIni; }
+    // The path of a settings file in the open payroll's folder.
+    static QString payrollFile(const QString &fileName);
+    kv::store::ClientDataSet *CDS_PayslipBalance = nullptr;
+    kv::store::ClientDataSet *CDS_StelselInfo = nullptr;
+    kv::store::ClientDataSet *CDS_PayrolNature = nullptr;
+    kv::store::ClientDataSet *CDS_BSOpsies = nullptr;
+    // 1: the payslip mail form works in e-mail mode; 0: PDF files only.
+    quint8 EMailMode = 0;
+
+    // ---- controls: the pay panel
+    QMenuBar *MainMenu1 = nullptr;
+    QWidget *BetaalPanel = nullptr;
+    QLabel *Label8 = nullptr;
+    QLineEdit *NommerEdit = nullptr;
+    QLineEdit *NaamEdit = nullptr;
+    kv::ui::DBText *NommerText = nullptr;  // the pay sheet's number and name
+    kv::ui::DBText *NaamText = nullptr;
+    kv::ui::DBText *DBText2 = nullptr;     // hours absent (`ASV`)
+    QToolButton *SpeedButton36 = nullptr;  // previous period
+    QToolButton *SpeedButton35 = nullptr;  // next period
+    QToolButton *BPButton = nullptr;       // "Display Tax codes"
+    QFrame *Panel8 = nullptr;
+    QWidget *VerdienstePanel = nullptr;
+    QWidget *VerdienstePanel1 = nullptr;
+    QWidget *VerdienstePanel2 = nullptr;
+    QWidget *AftrekkingsPanel = nullptr;
+    QWidget *AftrekkingsPanel1 = nullptr;
+    QWidget *AftrekkingsPanel2 = nullptr;
+    QLabel *Label32 = nullptr, *Label44 = nullptr, *Label2 = nullptr, *Label42 = nullptr;
+    QLabel *Label30 = nullptr, *Label31 = nullptr, *Label23 = nullptr, *Label47 = nullptr;
+    QLabel *Label43 = nullptr, *Label46 = nullptr, *Label6 = nullptr, *Label10 = nullptr;
+    QLabel *Label17 = nullptr, *Label18 = nullptr;
+    // Per slot, index 0 for slot 1: EditBeskr, EditBeskr2 .. EditBeskr10 and so on.
+    std::array<kv::ui::DBEdit *, 10> EditBeskr{};         // `Beskr`n
+    std::array<kv::ui::DBEdit *, 10> EditHoev{};          // `Hoev`n
+    std::array<kv::ui::DBEdit *, 10> EditTarief{};        // `Tarief`n
+    std::array<QLineEdit *, 10> EditUnit{};               // Edit1 .. Edit10: the account's unit
+    std::array<kv::ui::DBEdit *, 10> DBEditBedr{};        // DBEdit1 .. DBEdit10: `Bedr`n
+    std::array<QCheckBox *, 10> EarningCheck{};           // CheckBox1 .. CheckBox10
+    std::array<kv::ui::DBEdit *, 10> EditVas{};           // `Vas`n
+    std::array<kv::ui::DBEdit *, 10> EditInd{};           // `Ind`n
+    std::array<kv::ui::DBEdit *, 10> EditKode{};          // `Kode01` .. `Kode10`
+    std::array<QToolButton *, 10> EarningCodeButton{};    // SpeedButton1 .. SpeedButton25
+    std::array<kv::ui::DBEdit *, 10> EditABeskr{};        // `ABeskr`n (`Abeskr8`)
+    std::array<kv::ui::DBEdit *, 10> EditBedrag{};        // `Bedrag`n
+    std::array<kv::ui::DBEdit *, 10> EditBal{};           // the balance beside deduction n
+    std::array<QToolButton *, 10> LedgerButton{};         // SpeedButton14, 18, 6 .. 13
+    std::array<QCheckBox *, 10> DeductionCheck{};         // CheckBox12 .. CheckBox21
+    std::array<kv::ui::DBEdit *, 10> EditA_Vas{};         // `A_Vas`n
+    std::array<kv::ui::DBEdit *, 10> EditKlaring{};       // `Klaring`n
+    std::array<kv::ui::DBEdit *, 10> EditAKode{};         // `Kode11` .. `Kode20`
+    std::array<QToolButton *, 10> DeductionCodeButton{};  // SpeedButton22, 26 .. 34
+    // Totals.
+    QLabel *Label19 = nullptr, *Label22 = nullptr, *Label11 = nullptr, *Label20 = nullptr;
+    QLabel *Label21 = nullptr, *Label4 = nullptr, *Label27 = nullptr, *Label29 = nullptr, *Label33 = nullptr;
+    kv::ui::DBEdit *DBEdit19 = nullptr;         // `TotVerd`
+    kv::ui::DBEdit *DBEdit68 = nullptr;         // `BelasbareBedr`
+    kv::ui::DBEdit *DBEdit22 = nullptr;         // `Kontver`
+    kv::ui::DBEdit *DBEdit20 = nullptr;         // `TotAft`
+    kv::ui::DBEdit *DBEdit21 = nullptr;         // `Netto`
+    kv::ui::DBEdit *DBEdit12 = nullptr;         // `NKleing`
+    kv::ui::DBEdit *DBEdit197 = nullptr;        // `SDLAmount`
+    kv::ui::DBEdit *DBEdit198 = nullptr;        // `SDLCalcTot`
+    kv::ui::DBComboBox *DBComboBox1 = nullptr;  // employee's `LBS`
+    kv::ui::DBComboBox *DBComboBox2 = nullptr;  // employee's `WVF`
+    kv::ui::DBComboBox *DBComboBox3 = nullptr;  // employee's `Vakbond`
+    // Pages under the lines.
+    QTabWidget *PageControl7 = nullptr;
+    QPushButton *BitBtn15 = nullptr;  // "Help" on "Hours Worked"
+    QPlainTextEdit *Memo3 = nullptr;
+    QPushButton *BitBtn42 = nullptr;  // "Enter Leave Taken"
+    QPushButton *BitBtn44 = nullptr;  // "Go to the Leave File"
+    QPushButton *BitBtn45 = nullptr;  // "Help" on "Leave This Period"
+    QPlainTextEdit *Memo4 = nullptr;
+    kv::ui::DBCheckBox *DBCheckBox1 = nullptr;  // `Opstelling`
+    QPushButton *BitBtn1 = nullptr;             // "CLOSE"
+    QPushButton *BitBtn5 = nullptr;             // "<== Update period"
+    kv::ui::ProgressBar *ProgressBar1 = nullptr;
+    QFrame *Panel9 = nullptr;  // launcher bar
+    // The code list behind the pay panel.
+    QFrame *Panel4 = nullptr;
+    QRadioButton *BinneCheck = nullptr;
+    QRadioButton *BuiteCheck = nullptr;
+    kv::ui::DBGrid *DBGrid1 = nullptr;
+    QPushButton *TerugButton = nullptr;
+
+    // ---- controls: the setup panel
+    QFrame *Panel1 = nullptr;
+    QLabel *Label61 = nullptr;       // "Click here to close and continue ..."
+    QPushButton *Button5 = nullptr;  // "Close"
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheet39 = nullptr, *TabSheet22 = nullptr, *TabSheet23 = nullptr, *TabSheet11 = nullptr;
+    QWidget *TabSheet12 = nullptr, *TabSheet3 = nullptr, *TabSheet10 = nullptr, *TabSheet13 = nullptr;
+    QWidget *TabSheet2 = nullptr, *TabSheet41 = nullptr;
+    // "Funksies".
+    QTabWidget *PageControl8 = nullptr;
+    QWidget *TabSheet40 = nullptr, *TabSheet42 = nullptr;
+    QPushButton *BitBtn48 = nullptr, *BitBtn49 = nullptr, *BitBtn50 = nullptr;
+    QDateEdit *DateTimePicker1 = nullptr, *DateTimePicker4 = nullptr, *DateTimePicker5 = nullptr;
+    // "Evaluering", "Admin", "Werknemer".
+    QPushButton *BitBtn29 = nullptr;
+    QToolButton *SpeedButton40 = nullptr;
+    QTabWidget *PageControl3 = nullptr;
+    QWidget *TabSheet25 = nullptr, *TabSheet26 = nullptr, *TabSheet27 = nullptr;
+    QToolButton *SpeedButton39 = nullptr;  // "Druk Brief"
+    QPushButton *BitBtn33 = nullptr, *BitBtn34 = nullptr;
+    QTabWidget *PageControl5 = nullptr;
+    QWidget *TabSheet28 = nullptr, *TabSheet31 = nullptr, *TabSheet30 = nullptr, *TabSheet29 = nullptr;
+    QWidget *TabSheet33 = nullptr, *TabSheet24 = nullptr, *TabSheet32 = nullptr;
+    QLabel *Label109 = nullptr, *Label229 = nullptr;
+    kv::ui::DBImage *DBImage1 = nullptr;
+    kv::ui::DBGrid *DBGrid11 = nullptr;
+    QPushButton *Button1 = nullptr;        // "Read date " (hidden)
+    QToolButton *SpeedButton21 = nullptr;  // "Calculations for current employee"
+    // "Oorplasings".
+    QTabWidget *PageControl6 = nullptr;
+    QLineEdit *LeerEdit = nullptr;  // Cashfocus file name
+    QLineEdit *Edit11 = nullptr;    // description on the bank statement
+    QLineEdit *Edit55 = nullptr;    // client code of the capture file
+    // "Bank Windhoek 2": Edit99, Edit94, Edit101, Edit102, Edit103, ComboBox7, BitBtn37.
+    NamBankSettingsPage *BankWindhoekPage = nullptr;
+    // "Rekening uitdrukke".
+    QPushButton *BitBtn2 = nullptr;  // hidden: the print options
+    QPushButton *BitBtn3 = nullptr, *BitBtn10 = nullptr;
+    QPushButton *Button6 = nullptr;  // "Herbou skuld2.db"
+    // "Statistiek".
+    QToolButton *SpeedButton37 = nullptr;
+    kv::ui::DBGrid *DBGrid3 = nullptr, *DBGrid10 = nullptr;
+    // "Opstelling".
+    QTabWidget *PageControl4 = nullptr;
+    QWidget *TabSheet8 = nullptr, *TabSheet7 = nullptr, *TabSheet6 = nullptr, *TabSheet20 = nullptr;
+    QWidget *TabSheet9 = nullptr, *TabSheet34 = nullptr, *TabSheet35 = nullptr, *TabSheet36 = nullptr;
+    QWidget *TabSheet37 = nullptr, *TabSheet38 = nullptr, *TabSheet45 = nullptr, *TabSheet50 = nullptr;
+    QPushButton *BitBtn9 = nullptr;  // "Huidige boodskap vir almal"
+    kv::ui::DBGrid *DBGrid8 = nullptr;
+    QPushButton *BitBtn36 = nullptr;  // "Redigeer"
+    QDateEdit *DateTimePicker2 = nullptr, *DateTimePicker3 = nullptr;
+    QPushButton *Button2 = nullptr, *Button3 = nullptr;
+    kv::ui::DBComboBox *DBComboBox11 = nullptr;
+    kv::ui::DBLookupComboBox *DBLookupComboBox2 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QPushButton *BitBtn4 = nullptr;  // "UIF SDL PAYE Reconsiliation"
+    QPushButton *BitBtn21 = nullptr, *BitBtn13 = nullptr, *Button4 = nullptr;
+    kv::ui::ProgressBar *ProgressBar2 = nullptr;
+    QLabel *Label68 = nullptr, *Label72 = nullptr, *Label81 = nullptr, *Label84 = nullptr, *Label85 = nullptr;
+    QCheckBox *CheckBox11 = nullptr;  // "Klokkaart word gebruik"
+    kv::ui::DBGrid *DBGrid4 = nullptr, *DBGrid6 = nullptr, *DBGrid7 = nullptr, *DBGrid9 = nullptr;
+    QLabel *Label262 = nullptr;                  // "Select which Balances should be printed on the Payslips."
+    std::array<QCheckBox *, 10> BalanceCheck{};  // CheckBox22 .. CheckBox31
+    QToolButton *SpeedButton41 = nullptr, *SpeedButton42 = nullptr;
+    QLabel *Label63 = nullptr;  // "Kovaldi - Help Index"
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Layout (BstateLayout.cpp).
+    void createControls();
+    QWidget *createPayPanel();
+    QWidget *createHeader();
+    QWidget *createSlotLines();
+    void createEarningPanels();
+    void createDeductionPanels();
+    QWidget *createTotals();
+    QWidget *createLowerPages();
+    QWidget *createBottomBar();
+    QFrame *createCodePanel();
+    QFrame *createSetupPanel();
+    QWidget *createFunctionsPage();
+    QWidget *createEvaluationPage();
+    QWidget *createAdminPage();
+    QWidget *createEmployeePage();
+    QWidget *createTransfersPage();
+    QWidget *createAccountPrintsPage();
+    QWidget *createStatisticsPage();
+    QWidget *createSetupPage();
+    QWidget *createPeriodsPage();
+    QWidget *createTariffsPage();
+    QWidget *createPayslipPrintingPage();
+    void connectHandlers();
+    void installKeyHandlers();
+    // Menus and launchers (BstateMenus.cpp).
+    void createMenus();
+    QAction *addCommand(QMenu *menu, const QString &name, const QString &caption, void (TFormbstaat::*handler)());
+    QAction *addNotBuilt(QMenu *menu, const QString &name, const QString &caption);
+    QMenu *addMenu(QMenu *parent, const QString &name, const QString &caption);
+    void showSetupPanel(QWidget *page, QWidget *subPage = nullptr);
+    // Settings (BstateSettings.cpp).
+    void readResetSettings();
+    void writeResetSettings();
+    void readHoursFactor();
+    void createPayslipBalance();
+    void writePayslipBalance();
+    void readPayRunParams();
+    void readBankFileSettings();
+    void writeBankFileSettings();
+    // Lifecycle steps (Bstate.cpp).
+    void openFormTables();
+    void recalculateCurrentSheet();
+    void numberPaySheets();
+    void followPaySheet();
+    void checkComputerDate();
+    void createStelselInfo();
+    void closeTablesOnClose();
+    // Navigation helpers (BstateKeys.cpp).
+    void moveToPaySheet(int direction);
+    void commitTypedValue();
+
+    std::unique_ptr<kv::ini::IniFile> m_resetIni;
+    std::vector<std::unique_ptr<kv::store::ClientDataSet>> m_clientDataSets;
+    QHash<const QWidget *, EntryCell> m_cells;
+    QHash<const QWidget *, int> m_descriptionAccounts;  // description edit -> account 1 .. 20
+    QSet<const QWidget *> m_pageKeyControls;
+    QMetaObject::Connection m_focusConnection;
+    bool m_created = false;
+    bool m_closed = true;
+    bool m_activating = false;
+};
+
+}  // namespace kv::paysheet

@@ -1,0 +1,502 @@
+// The pay-sheet form's menus and launchers, the setup panel's own handlers
+// and the connections of every control's handler.
+//
+// The commands that open other forms or run the pay-run tools say that
+// they are not built yet; navigation, closing, the setup panel, the view of
+// the slot columns, the period calendar, the tax-code list and the debt-
+// ledger check work.
+
+#include "paysheet/Bstate.h"
+
+#include "data/Globals.h"
+#include "data/TableRules.h"
+#include "data/Unitdata.h"
+#include "paysheet/LedgerCheck.h"
+#include "paysheet/NamBankFile.h"
+#include "paysheet/NotBuilt.h"
+#include "paysheet/PayPeriods.h"
+#include "paysheet/TaxCodeRefresh.h"
+#include "platform/store/ClientDataSet.h"
+#include "platform/store/Table.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ErrorDisplay.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace kv::paysheet {
+
+namespace {
+
+constexpr QRgb kSilver = 0xC0C0C0;
+
+data::TFormdata &fd()
+{
+    return *data::Formdata;
+}
+
+QString withoutAccelerator(QString caption)
+{
+    return caption.remove(QLatin1Char('&'));
+}
+
+bool inside(const QWidget *widget, const QWidget *container)
+{
+    return widget && container && (widget == container || container->isAncestorOf(widget));
+}
+
+void paintBase(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- menus
+
+QMenu *TFormbstaat::addMenu(QMenu *parent, const QString &name, const QString &caption)
+{
+    QMenu *menu = parent ? parent->addMenu(caption) : MainMenu1->addMenu(caption);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    return menu;
+}
+
+QAction *TFormbstaat::addCommand(QMenu *menu, const QString &name, const QString &caption,
+                                 void (TFormbstaat::*handler)())
+{
+    QAction *action = menu ? menu->addAction(caption) : MainMenu1->addAction(caption);
+    action->setObjectName(name);
+    ui::connectGuarded(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+QAction *TFormbstaat::addNotBuilt(QMenu *menu, const QString &name, const QString &caption)
+{
+    QAction *action = menu ? menu->addAction(caption) : MainMenu1->addAction(caption);
+    action->setObjectName(name);
+    const QString command = withoutAccelerator(caption);
+    ui::connectGuarded(action, &QAction::triggered, this, [command] { notBuiltYet(command); });
+    return action;
+}
+
+void TFormbstaat::createMenus()
+{
+    using F = TFormbstaat;
+    const bool english = data::mainWindow().Eng();
+    QMenu *menu = addMenu(nullptr, QStringLiteral("MENU1"), QStringLiteral("MENU"));
+
+    QMenu *basic = addMenu(menu, QStringLiteral("Basieseloonprosedures1"), QStringLiteral("Basiese loon prosedures"));
+    addNotBuilt(basic, QStringLiteral("Belastingaanpassing1"), QStringLiteral("Belasting aanpassing"));
+    addNotBuilt(basic, QStringLiteral("EMailPaysheets1"), QStringLiteral("E-Mail Paysheets"));
+    addCommand(basic, QStringLiteral("OnthouomterugsteunvoorPos1"),
+               QStringLiteral("Onthou om te rugsteun net voor Pos"), &F::OnthouomterugsteunvoorPos1Click);
+    addCommand(basic, QStringLiteral("Bankoorplasings1"), QStringLiteral("Elektroniese bank oorplasing"),
+               &F::BankoorplasingsClick);
+    addCommand(basic, QStringLiteral("Stats1"), QStringLiteral("Bereken statistieke"), &F::Stats1Click);
+    QMenu *haskveld = addMenu(basic, QStringLiteral("HaskveldPieceWorkImport1"),
+                              QStringLiteral("Haskveld PieceWork Import"));
+    addNotBuilt(haskveld, QStringLiteral("ImportFromFile1"), QStringLiteral("Import From File"));
+    addNotBuilt(haskveld, QStringLiteral("ImportFromCloud1"), QStringLiteral("Import From Cloud"));
+    addNotBuilt(basic, QStringLiteral("Drukloonkoevertebetaalstate1"),
+                QStringLiteral("Druk loonkoeverte en betaalstate"));
+    addNotBuilt(basic, QStringLiteral("Buitekoeverttransaksies1"), QStringLiteral("Buite koevert transaksies"));
+    addNotBuilt(basic, QStringLiteral("Possluitperiodeaf1"), QStringLiteral("Pos = sluit periode af"));
+    basic->menuAction()->setVisible(!english);
+
+    QMenu *basicEnglish = addMenu(menu, QStringLiteral("Basicwageprocedures1"),
+                                  QStringLiteral("Basic wage procedures"));
+    addNotBuilt(basicEnglish, QStringLiteral("Taxadjustments1"), QStringLiteral("Tax adjustments"));
+    addNotBuilt(basicEnglish, QStringLiteral("EMailPaysheets2"), QStringLiteral("E-Mail Paysheets"));
+    addCommand(basicEnglish, QStringLiteral("BackuptoFLASHDRIVE1"), QStringLiteral("Backup to FLASH DRIVE"),
+               &F::OnthouomterugsteunvoorPos1Click);
+    addCommand(basicEnglish, QStringLiteral("Electronicbanktransfers1"), QStringLiteral("Electronic bank transfers"),
+               &F::BankoorplasingsClick);
+    addCommand(basicEnglish, QStringLiteral("Statistics1"), QStringLiteral("Statistics"), &F::Stats1Click);
+    addNotBuilt(basicEnglish, QStringLiteral("Transactionsoutsideenvelope1"),
+                QStringLiteral("Transactions outside envelope"));
+    addNotBuilt(basicEnglish, QStringLiteral("Updatecurrentperiod1"), QStringLiteral("Update current period"));
+    basicEnglish->menuAction()->setVisible(english);
+
+    QMenu *clock = addMenu(menu, QStringLiteral("Clockdataprocessing1"), QStringLiteral("Clock data processing"));
+    addNotBuilt(clock, QStringLiteral("N5000ABiometrieseKlok1"), QStringLiteral("5000A Biometric Clock"));
+    addNotBuilt(clock, QStringLiteral("N5000BBiometrieseKlok1"), QStringLiteral("5000B Biometriese Klok"));
+    QMenu *imports = addMenu(clock, QStringLiteral("Import1"), QStringLiteral("Import"));
+    addNotBuilt(imports, QStringLiteral("ekslerFormat1"), QStringLiteral("Format of Imports"));
+    addNotBuilt(imports, QStringLiteral("eksler1"), QStringLiteral("Import Earnings"));
+    addNotBuilt(imports, QStringLiteral("ImportDeductions1"), QStringLiteral("Import Deductions"));
+    addNotBuilt(imports, QStringLiteral("SpecialImport1"), QStringLiteral("Special Import"));
+    QMenu *weeks = addMenu(clock, QStringLiteral("Klokure1"), QStringLiteral("Klok ure"));
+    for (int week = 1; week <= 5; ++week)
+        addNotBuilt(weeks, QStringLiteral("UrevanafWeek%11").arg(week), QStringLiteral("Ure vanaf Week%1").arg(week));
+
+    QMenu *manual = addMenu(menu, QStringLiteral("UreofTyeinvoervanhandstelsels1"),
+                            QStringLiteral("Ure of Tye invoer van handstelsels"));
+    addNotBuilt(manual, QStringLiteral("Bywoningsure1"), QStringLiteral("Opsie1 : Invoer van bywoningsure en verlof"));
+    addNotBuilt(manual, QStringLiteral("Bywoning21"), QStringLiteral("Opsie2 : Invoer bywoningstye en verlof"));
+    addNotBuilt(menu, QStringLiteral("ImportdatafromPackingTracker1"),
+                QStringLiteral("Import data from Packing Tracker"));
+    addNotBuilt(menu, QStringLiteral("Haskveld1"), QStringLiteral("Haskveld"));
+
+    QMenu *special = addMenu(menu, QStringLiteral("Spesialeformulesenfunksies1"),
+                             QStringLiteral("Spesiale formules en funksies"));
+    addNotBuilt(special, QStringLiteral("HerdrukvanA5Teksstate1"), QStringLiteral("Herdruk van A5 Teksstate"));
+    addNotBuilt(special, QStringLiteral("Jaarliksebonus1"), QStringLiteral("Jaarlikse bonus"));
+    addNotBuilt(special, QStringLiteral("konsolideer1"), QStringLiteral("Konsolideer skuldrekeninge"));
+    addNotBuilt(special, QStringLiteral("Posaangepastetariewenapersoneeler1"),
+                QStringLiteral("Pos aangepaste tariewe na personeelêer"));
+    addCommand(special, QStringLiteral("Vorigegewerkteureoordranabetaallegger1"),
+               QStringLiteral("Vorige gewerkte ure oordra na betaallegger"),
+               &F::Vorigegewerkteureoordranabetaallegger1Click);
+    addCommand(special, QStringLiteral("Telurebybestaandeure1"), QStringLiteral("Tel ure by bestaande ure"),
+               &F::Telurebybestaandeure1Click);
+    addNotBuilt(special, QStringLiteral("Tariefaanpassing1"), QStringLiteral("Tarief aanpassing"));
+    addNotBuilt(special, QStringLiteral("Berekenoortydtariewe1"), QStringLiteral("Bereken oortyd tariewe"));
+    addNotBuilt(special, QStringLiteral("Skakeluresomnadae1"), QStringLiteral("Skakel ure om na dae"));
+    addNotBuilt(special, QStringLiteral("Hoursdotminutesconverttodecimalhoursforaccount11"),
+                QStringLiteral("Convert Hours dot minutes to decimal hours for account1"))
+        ->setToolTip(QStringLiteral("10.15 (10hrs and 15minutes) will be converted to 10.25 hrs for account1 only"));
+    addNotBuilt(special, QStringLiteral("Berekenverlofvirvorigeperiodes1"),
+                QStringLiteral("Calc leave for previous periods"));
+
+    QMenu *reports = addMenu(menu, QStringLiteral("Verslaeslegsvirhuidigeperiode1"),
+                             QStringLiteral("Verslae slegs vir huidige periode"));
+    addNotBuilt(reports, QStringLiteral("Opsieskieseersenvoltooi1"), QStringLiteral("Opsies - kies eers en voltooi"));
+    addNotBuilt(reports, QStringLiteral("Werkloosheidversekering1"), QStringLiteral("Rekening nommer 12 - WVF"));
+    addNotBuilt(reports, QStringLiteral("VoerloneuitnaExcel1"), QStringLiteral("Export Wages to Excel"));
+    addNotBuilt(reports, QStringLiteral("VoerETIlysuitnaExcel1"), QStringLiteral("Export ETI list to Excel"));
+
+    addNotBuilt(menu, QStringLiteral("Verlof1"), QStringLiteral("Verlof"));
+    addNotBuilt(menu, QStringLiteral("Ontslag1"), QStringLiteral("&Ontslag - staan eers op die betrokke koevert"));
+    QMenu *setup = addMenu(menu, QStringLiteral("Opstelling1"), QStringLiteral("Opstelling"));
+    addNotBuilt(setup, QStringLiteral("BesigtigPersoneeller1"), QStringLiteral("Besigtig Personeellêer"));
+    addCommand(setup, QStringLiteral("Belastingkodes1"), QStringLiteral("Belasting kodes"), &F::Belastingkodes1Click);
+    QMenu *navigation = addMenu(menu, QStringLiteral("Navigasie1"), QStringLiteral("Navigasie"));
+    addCommand(navigation, QStringLiteral("Vorigewerknemer1"), QStringLiteral("Vorige werknemer = Page up"),
+               &F::Vorigewerknemer1Click);
+    addCommand(navigation, QStringLiteral("Volgendewerker1"), QStringLiteral("Volgende werknemer = Page Down"),
+               &F::Volgendewerker1Click);
+    addCommand(navigation, QStringLiteral("Eerstewerknemer1"), QStringLiteral("Eerste werknemer"),
+               &F::Eerstewerknemer1Click);
+    addCommand(navigation, QStringLiteral("Laastewerknemer1"), QStringLiteral("Laaste werknemer"),
+               &F::Laastewerknemer1Click);
+    QMenu *history = addMenu(menu, QStringLiteral("PaysheetHistory1"), QStringLiteral("Paysheet History"));
+    addNotBuilt(history, QStringLiteral("PaysheetHistoryReport1"), QStringLiteral("Paysheet History Report"));
+    addNotBuilt(menu, QStringLiteral("RebuildHistoryfromPaysheets1"), QStringLiteral("Rebuild History from Paysheets"));
+
+    addNotBuilt(nullptr, QStringLiteral("SPOED1"), english ? QStringLiteral("SPEED") : QStringLiteral("SPOED"));
+    addNotBuilt(nullptr, QStringLiteral("VERWERK1"), english ? QStringLiteral("PROCESS") : QStringLiteral("VERWERK"));
+    QMenu *report = addMenu(nullptr, QStringLiteral("Report1"), QStringLiteral("Report"));
+    addNotBuilt(report, QStringLiteral("EMailPayslips1"), QStringLiteral("E-Mail Paysheets"));
+    addCommand(nullptr, QStringLiteral("Setup1"), QStringLiteral("SETUP"), &F::Setup1Click);
+    addNotBuilt(nullptr, QStringLiteral("VorigePeriode1"), QStringLiteral("VorigePeriode"));
+    addNotBuilt(nullptr, QStringLiteral("VolgendePeriode1"), QStringLiteral("VolgendePeriode"));
+    addCommand(nullptr, QStringLiteral("EXIT1"), QStringLiteral("EXIT"), &F::EXIT1Click);
+
+    // The period grid's right-click menu.
+    addCommand(PopupMenu1, QStringLiteral("Begindatumisvandag1"), QStringLiteral("Begindatum van periode is vandag"),
+               &F::Begindatumisvandag1Click);
+    addCommand(PopupMenu1, QStringLiteral("Einddatumisvandag1"), QStringLiteral("Einddatum van periode is vandag"),
+               &F::Einddatumisvandag1Click);
+    addCommand(PopupMenu1, QStringLiteral("Wysigopdateerstatus1"), QStringLiteral("Wysig opdateer status"),
+               &F::Wysigopdateerstatus1Click);
+    addNotBuilt(PopupMenu1, QStringLiteral("Wysigsyfersreedsgepos1"), QStringLiteral("Wysig syfers reeds gepos"));
+}
+
+// ---------------------------------------------------------------- connections
+
+void TFormbstaat::connectHandlers()
+{
+    using F = TFormbstaat;
+    auto notBuilt = [this](QAbstractButton *b, const QString &command) {
+        ui::connectGuarded(b, &QAbstractButton::clicked, this, [command] { notBuiltYet(command); });
+    };
+    ui::connectGuarded(NommerEdit, &QLineEdit::textChanged, this, &F::NommerEditChange);
+    ui::connectGuarded(NaamEdit, &QLineEdit::textChanged, this, &F::NaamEditChange);
+    ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, &F::BitBtn1Click);
+    ui::connectGuarded(BPButton, &QToolButton::clicked, this, &F::BPButtonClick);
+    ui::connectGuarded(TerugButton, &QPushButton::clicked, this, &F::TerugButtonClick);
+    ui::connectGuarded(Button5, &QPushButton::clicked, this, &F::Button5Click);
+    ui::connectGuarded(PageControl4, &QTabWidget::currentChanged, this, &F::PageControl4Change);
+    ui::connectGuarded(SpeedButton41, &QToolButton::clicked, this, &F::SpeedButton41Click);
+    ui::connectGuarded(SpeedButton42, &QToolButton::clicked, this, &F::SpeedButton42Click);
+    for (int n = 1; n <= 10; ++n)
+        ui::connectGuarded(BalanceCheck[n - 1], &QCheckBox::toggled, this, [this, n] { CheckBox22Click(n); });
+    TabSheet50->installEventFilter(this);
+    ui::connectGuarded(BitBtn15, &QPushButton::clicked, this, &F::BitBtn15Click);
+    ui::connectGuarded(BitBtn45, &QPushButton::clicked, this, &F::BitBtn45Click);
+    ui::connectGuarded(SpeedButton37, &QToolButton::clicked, this, &F::SpeedButton37Click);
+    // Leaving the page "Periodes" or the period grid for another control
+    // of the form (not for another window).
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (!m_created || m_closed || !now || now->window() != this)
+            return;
+        if (inside(old, TabSheet7) && !inside(now, TabSheet7))
+            ui::guarded(this, [this] { TabSheet7Exit(); });
+        if (inside(old, DBGrid8) && !inside(now, DBGrid8))
+            ui::guarded(this, [this] { DBLookupComboBox2CloseUp(); });
+    });
+
+    // The tax-code list.
+    for (QToolButton *b : EarningCodeButton)
+        ui::connectGuarded(b, &QToolButton::clicked, this, [this, b] { codeButtonClick(b); });
+    for (QToolButton *b : DeductionCodeButton)
+        ui::connectGuarded(b, &QToolButton::clicked, this, [this, b] { codeButtonClick(b); });
+    ui::connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, &F::DBGrid1DblClick);
+
+    // The period calendar.
+    ui::connectGuarded(Button2, &QPushButton::clicked, this, &F::Button2Click);
+    ui::connectGuarded(BitBtn36, &QPushButton::clicked, this, &F::BitBtn36Click);
+    ui::connectGuarded(DateTimePicker2->calendarWidget(), &QCalendarWidget::clicked, this, &F::DateTimePicker2CloseUp);
+    ui::connectGuarded(DateTimePicker3->calendarWidget(), &QCalendarWidget::clicked, this, &F::DateTimePicker3CloseUp);
+    ui::connectGuarded(DBLookupComboBox2, &QComboBox::activated, this, &F::DBLookupComboBox2CloseUp);
+    connect(DBGrid8, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(DBGrid8->viewport()->mapToGlobal(at)); });
+    notBuilt(Button3, QStringLiteral("Verwyder 'n periode"));
+
+    // The ETI date refresh and the debt-ledger check.
+    ui::connectGuarded(Button1, &QPushButton::clicked, this, &F::Button1Click);
+    ui::connectGuarded(Button6, &QPushButton::clicked, this, &F::Button6Click);
+
+    // Launchers of work that is not built yet.
+    notBuilt(SpeedButton36, QStringLiteral("Previous period"));
+    notBuilt(SpeedButton35, QStringLiteral("Next period"));
+    notBuilt(BitBtn5, QStringLiteral("<== Update period"));
+    for (QToolButton *b : LedgerButton)
+        notBuilt(b, QStringLiteral("Lenings en skuld"));
+    notBuilt(BitBtn42, QStringLiteral("Enter Leave Taken"));
+    notBuilt(BitBtn44, QStringLiteral("Go to the Leave File"));
+    notBuilt(BitBtn48, QStringLiteral("Ure Opgehoop"));
+    notBuilt(BitBtn49, QStringLiteral("Dra oor na hoev"));
+    notBuilt(BitBtn50, QStringLiteral("Ure bytel"));
+    notBuilt(BitBtn29, QStringLiteral("Redigeer"));
+    notBuilt(SpeedButton40, QStringLiteral("Excel"));
+    notBuilt(SpeedButton39, QStringLiteral("Druk Brief"));
+    notBuilt(BitBtn33, QStringLiteral("Klere na Excel"));
+    notBuilt(BitBtn34, QStringLiteral("Gereedskap na Excel"));
+    notBuilt(SpeedButton21, QStringLiteral("Berekeninge vir huidige werknemer"));
+    notBuilt(BankWindhoekPage->BitBtn37, QStringLiteral("Create EPAC import file"));
+    notBuilt(BitBtn2, QStringLiteral("Opsies"));
+    notBuilt(BitBtn3, QStringLiteral("Druk Rekening opsomming"));
+    notBuilt(BitBtn10, QStringLiteral("Druk Rekening besonderhede"));
+    notBuilt(BitBtn9, QStringLiteral("Huidige boodskap vir almal"));
+    notBuilt(BitBtn4, QStringLiteral("UIF SDL PAYE Reconsiliation"));
+    notBuilt(BitBtn21, QStringLiteral("Ure na Dae omskakeling"));
+    notBuilt(BitBtn13, QStringLiteral("Bereken Oortyd Tariewe"));
+    notBuilt(Button4, QStringLiteral("Tarief aanpassing"));
+}
+
+// ---------------------------------------------------------------- setup panel
+
+void TFormbstaat::showSetupPanel(QWidget *page, QWidget *subPage)
+{
+    Panel1->show();
+    Panel1->raise();
+    PageControl1->setCurrentWidget(page);
+    if (!subPage)
+        return;
+    for (QWidget *w = subPage->parentWidget(); w; w = w->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+            tabs->setCurrentWidget(subPage);
+            return;
+        }
+}
+
+void TFormbstaat::Button5Click()
+{
+    Panel1->hide();
+    writeBankFileSettings();
+    fd().Table16->Refresh();
+}
+
+void TFormbstaat::PageControl4Change()
+{
+    DBGrid8->SetReadOnly(true);
+    paintBase(DBGrid8, QColor(kSilver));
+}
+
+void TFormbstaat::TabSheet7Exit()
+{
+    data::TFormdata &m = fd();
+    if (!m.Table6->Active() || !m.Tablemagt->Active())
+        return;
+    m.Tablemagt->First();
+    m.Table6->FindKey({m.Tablemagt->FieldByName(QStringLiteral("Periode")).Value()});
+}
+
+void TFormbstaat::TabSheet50Show()
+{
+    store::DataSet *sheet = fd().DataSource16->dataSet();
+    for (int n = 1; n <= 10; ++n) {
+        const QString field = n == 8 ? QStringLiteral("Abeskr8") : QStringLiteral("ABeskr%1").arg(n);
+        BalanceCheck[n - 1]->setText(sheet && sheet->Active() ? sheet->FieldByName(field).AsString() : QString());
+    }
+    if (!CDS_PayslipBalance->Active())
+        return;
+    for (int n = 1; n <= 10; ++n)
+        BalanceCheck[n - 1]->setChecked(CDS_PayslipBalance->FieldByName(QString::number(n)).AsBoolean());
+}
+
+void TFormbstaat::SpeedButton41Click()
+{
+    for (QCheckBox *box : BalanceCheck)
+        box->setChecked(true);
+}
+
+void TFormbstaat::SpeedButton42Click()
+{
+    for (QCheckBox *box : BalanceCheck)
+        box->setChecked(false);
+}
+
+void TFormbstaat::CheckBox22Click(int choice)
+{
+    store::ClientDataSet &choices = *CDS_PayslipBalance;
+    if (!choices.Active())
+        return;
+    choices.Edit();
+    choices.FieldByName(QString::number(choice)).SetAsBoolean(BalanceCheck[choice - 1]->isChecked());
+    choices.Post();
+}
+
+void TFormbstaat::Setup1Click()
+{
+    showSetupPanel(TabSheet13, TabSheet7);
+}
+
+void TFormbstaat::BankoorplasingsClick()
+{
+    showSetupPanel(TabSheet12);
+}
+
+void TFormbstaat::Stats1Click()
+{
+    showSetupPanel(TabSheet10);
+    SpeedButton37Click();
+}
+
+void TFormbstaat::SpeedButton37Click()
+{
+    notBuiltYet(QStringLiteral("Bereken statistieke"));
+}
+
+void TFormbstaat::Vorigegewerkteureoordranabetaallegger1Click()
+{
+    showSetupPanel(TabSheet39, TabSheet40);
+}
+
+void TFormbstaat::Telurebybestaandeure1Click()
+{
+    showSetupPanel(TabSheet39, TabSheet42);
+}
+
+void TFormbstaat::OnthouomterugsteunvoorPos1Click()
+{
+    ui::ShowMessage(
+        QStringLiteral("PERSONE WAT NIE GEREELD 'n BETROUBARE RUGSTEUN MAAK NIE, MAG NIE OP 'n REKENAAR WERK NIE!!!"));
+}
+
+void TFormbstaat::BitBtn15Click()
+{
+    Memo3->setHidden(!Memo3->isHidden());
+}
+
+void TFormbstaat::BitBtn45Click()
+{
+    Memo4->setHidden(!Memo4->isHidden());
+}
+
+// ---------------------------------------------------------------- tax codes
+
+void TFormbstaat::codeButtonClick(QToolButton *button)
+{
+    CurrentCodeSlot = codeSlotOfButton(button->objectName());
+    Panel4->raise();
+}
+
+void TFormbstaat::DBGrid1DblClick()
+{
+    writeChosenCode(*fd().Table16, CurrentCodeSlot, *fd().Table43, BuiteCheck->isChecked());
+    TerugButtonClick();
+}
+
+// ---------------------------------------------------------------- periods
+
+void TFormbstaat::Button2Click()
+{
+    addNextPeriod(*fd().Table6, *fd().Tablemagt);
+}
+
+void TFormbstaat::Begindatumisvandag1Click()
+{
+    periodStartsOn(*fd().Table6, *fd().Tablemagt, data::rulesToday());
+}
+
+void TFormbstaat::Einddatumisvandag1Click()
+{
+    periodEndsOn(*fd().Table6, *fd().Tablemagt, data::rulesToday());
+}
+
+void TFormbstaat::Wysigopdateerstatus1Click()
+{
+    toggleUpdateStatus(*fd().Table6);
+}
+
+void TFormbstaat::DateTimePicker2CloseUp()
+{
+    setPeriodStart(*fd().Table6, *fd().Tablemagt, DateTimePicker2->date());
+}
+
+void TFormbstaat::DateTimePicker3CloseUp()
+{
+    setPeriodEnd(*fd().Table6, *fd().Tablemagt, DateTimePicker3->date());
+}
+
+void TFormbstaat::DBLookupComboBox2CloseUp()
+{
+    if (fd().Table6->Active() && fd().Tablemagt->Active())
+        copyCurrentPeriodDates(*fd().Table6, *fd().Tablemagt);
+}
+
+// Unlocks the period controls for the rest of the form's life.
+void TFormbstaat::BitBtn36Click()
+{
+    DateTimePicker2->setEnabled(true);
+    DateTimePicker3->setEnabled(true);
+    Button3->setEnabled(true);
+    DBGrid8->SetReadOnly(false);
+    paintBase(DBGrid8, Qt::white);
+    DBLookupComboBox2->SetReadOnly(false);
+    DBComboBox11->SetReadOnly(false);
+}
+
+// ---------------------------------------------------------------- debt ledger
+
+void TFormbstaat::Button6Click()
+{
+    checkLedgerTable(fd());
+}
+
+// ---------------------------------------------------------------- ETI dates
+
+void TFormbstaat::Button1Click()
+{
+    refreshEtiDates(*fd().Table16, *fd().Table12, *fd().TableOntslag);
+}
+
+}  // namespace kv::paysheet

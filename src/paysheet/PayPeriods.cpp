@@ -1,0 +1,233 @@
+#include "paysheet/PayPeriods.h"
+
+#include "data/Globals.h"
+#include "platform/store/DataSet.h"
+#include "platform/ui/Dialogs.h"
+
+#include <array>
+#include <utility>
+
+namespace kv::paysheet {
+
+using store::DataSet;
+
+namespace {
+
+// ---- texts: Afrikaans and English side by side --------------------------
+
+struct Text {
+    const char *afrikaans;
+    const char *english;
+};
+
+constexpr Text kAskAddNext{"Voeg volgende periode by ?", "Add next period ?"};
+constexpr Text kFirstLineFirst{"Vul eers self die eerste reël", "First enter the first line"};
+constexpr Text kChooseFrequency{"Kies eers die betaal periode, bv. weekliks", "First select the pay period, eg. Weekly"};
+constexpr Text kUnknownFrequency{"Onbekende betaal periode \"%1\". Kies eers die betaal periode, bv. weekliks",
+                                 "Unknown pay period \"%1\". First select the pay period, eg. Weekly"};
+constexpr Text kEndDateFirst{"Vul eers die einddatum van periode %1 in", "First enter the end date of period %1"};
+constexpr Text kAccessTooLow{"Wagwoord te laag", "Access too low"};
+
+QString text(const Text &t)
+{
+    return QString::fromUtf8(data::mainWindow().Eng() ? t.english : t.afrikaans);
+}
+
+void warn(const QString &message)
+{
+    ui::MessageDlg(message, ui::mtWarning, ui::mbOK);
+}
+
+constexpr std::array<std::pair<const char *, int>, 7> kFrequencies{{
+    {"Jaarliks", 365},
+    {"Maandeliks", 30},
+    {"Vier Weekliks", 28},
+    {"Drie Weekliks", 21},
+    {"Twee Weekliks", 14},
+    {"Weekliks", 7},
+    {"Daagliks", 1},
+}};
+
+// The company's period length, or a warning (empty or unknown frequency).
+std::optional<int> companyPeriodDays(DataSet &company)
+{
+    const QString frequency = company[QStringLiteral("BetaalPeriode")].AsString();
+    if (frequency.isEmpty()) {
+        warn(text(kChooseFrequency));
+        return std::nullopt;
+    }
+    const std::optional<int> days = payPeriodDays(frequency);
+    if (!days)
+        warn(text(kUnknownFrequency).arg(frequency));
+    return days;
+}
+
+// Keeps a dataset's controls disabled for a scope, also when it is left by
+// an error.
+class ControlsOff {
+public:
+    explicit ControlsOff(DataSet &ds) : m_ds(ds) { m_ds.DisableControls(); }
+    ~ControlsOff() { m_ds.EnableControls(); }
+    ControlsOff(const ControlsOff &) = delete;
+    ControlsOff &operator=(const ControlsOff &) = delete;
+
+private:
+    DataSet &m_ds;
+};
+
+struct LastPeriod {
+    int number;
+    QDate end;
+};
+
+// The number and end of the calendar's last period in key order; the
+// calendar stays on it.
+LastPeriod lastPeriod(DataSet &calendar)
+{
+    ControlsOff off(calendar);
+    calendar.Last();
+    return {calendar[QStringLiteral("Periodenr")].AsInteger(), calendar[QStringLiteral("Einddatum")].AsDate()};
+}
+
+// Puts the current period into edit (a new row when the calendar is empty),
+// numbered 1 when it has no number, so that the calendar's rule does not
+// drop it on posting.
+void editNumberedPeriod(DataSet &calendar)
+{
+    calendar.Edit();
+    store::Field &number = calendar[QStringLiteral("Periodenr")];
+    if (number.IsNull())
+        number.SetAsInteger(1);
+}
+
+bool isCurrentPeriod(DataSet &calendar, DataSet &company)
+{
+    return calendar[QStringLiteral("Periodenr")].AsInteger() == company[QStringLiteral("Periode")].AsInteger();
+}
+
+void copyDateToCompany(DataSet &company, const QString &companyField, const QVariant &date)
+{
+    company.Edit();
+    company[companyField].SetValue(date);
+    company.Post();
+}
+
+// Sets one date of the current period and, for the company's current
+// period, the matching date of the company record.
+void setPeriodDate(DataSet &calendar, DataSet &company, const QString &periodField, const QString &companyField,
+                   const QDate &date)
+{
+    editNumberedPeriod(calendar);
+    calendar[periodField].SetValue(date);
+    calendar.Post();
+    if (isCurrentPeriod(calendar, company))
+        copyDateToCompany(company, companyField, calendar[periodField].Value());
+}
+
+// Stores the current period as running from `begin` to `end`, status "NEE".
+void storePeriod(DataSet &calendar, const QDate &begin, const QDate &end)
+{
+    editNumberedPeriod(calendar);
+    calendar[QStringLiteral("Begindatum")].SetValue(begin);
+    calendar[QStringLiteral("Einddatum")].SetValue(end);
+    calendar[QStringLiteral("Opdateer")].SetAsString(QStringLiteral("NEE"));
+    calendar.Post();
+}
+
+}  // namespace
+
+std::optional<int> payPeriodDays(const QString &frequency)
+{
+    for (const auto &[name, days] : kFrequencies)
+        if (frequency == QLatin1String(name))
+            return days;
+    return std::nullopt;
+}
+
+const QStringList &payFrequencies()
+{
+    static const QStringList names = [] {
+        QStringList out;
+        for (const auto &entry : kFrequencies)
+            out << QString::fromLatin1(entry.first);
+        return out;
+    }();
+    return names;
+}
+
+bool addNextPeriod(DataSet &calendar, DataSet &company)
+{
+    if (ui::MessageDlg(text(kAskAddNext), ui::mtInformation, ui::mbYesNo) != ui::mrYes)
+        return false;
+    if (calendar.IsEmpty()) {
+        warn(text(kFirstLineFirst));
+        return false;
+    }
+    const std::optional<int> days = companyPeriodDays(company);
+    if (!days)
+        return false;
+    const LastPeriod last = lastPeriod(calendar);
+    if (!last.end.isValid()) {
+        warn(text(kEndDateFirst).arg(last.number));
+        return false;
+    }
+    calendar.Append();
+    calendar[QStringLiteral("Periodenr")].SetAsInteger(last.number + 1);
+    calendar[QStringLiteral("Begindatum")].SetValue(last.end.addDays(1));
+    calendar[QStringLiteral("Einddatum")].SetValue(last.end.addDays(*days));
+    calendar[QStringLiteral("Opdateer")].SetAsString(QStringLiteral("NEE"));
+    calendar.Post();
+    return true;
+}
+
+bool periodStartsOn(DataSet &calendar, DataSet &company, const QDate &day)
+{
+    const std::optional<int> days = companyPeriodDays(company);
+    if (!days)
+        return false;
+    storePeriod(calendar, day, day.addDays(*days - 1));
+    return true;
+}
+
+bool periodEndsOn(DataSet &calendar, DataSet &company, const QDate &day)
+{
+    const std::optional<int> days = companyPeriodDays(company);
+    if (!days)
+        return false;
+    storePeriod(calendar, day.addDays(1 - *days), day);
+    return true;
+}
+
+void setPeriodStart(DataSet &calendar, DataSet &company, const QDate &date)
+{
+    setPeriodDate(calendar, company, QStringLiteral("Begindatum"), QStringLiteral("BPerDatum"), date);
+}
+
+void setPeriodEnd(DataSet &calendar, DataSet &company, const QDate &date)
+{
+    setPeriodDate(calendar, company, QStringLiteral("Einddatum"), QStringLiteral("EPerDatum"), date);
+}
+
+void copyCurrentPeriodDates(DataSet &calendar, DataSet &company)
+{
+    if (calendar.IsEmpty() || !isCurrentPeriod(calendar, company))
+        return;
+    company.Edit();
+    company[QStringLiteral("BPerDatum")].SetValue(calendar[QStringLiteral("Begindatum")].Value());
+    company[QStringLiteral("EPerDatum")].SetValue(calendar[QStringLiteral("Einddatum")].Value());
+    company.Post();
+}
+
+void toggleUpdateStatus(DataSet &calendar)
+{
+    if (data::UserLevel != 5) {
+        warn(text(kAccessTooLow));
+        return;
+    }
+    calendar.Edit();
+    store::Field &status = calendar[QStringLiteral("Opdateer")];
+    status.SetAsString(status.AsString() == QLatin1String("NEE") ? QStringLiteral("JA") : QStringLiteral("NEE"));
+    calendar.Post();
+}
+
+}  // namespace kv::paysheet
