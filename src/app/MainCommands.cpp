@@ -12,6 +12,7 @@
 #include "data/payrolls/Skep.h"
 #include "data/payrolls/Uitwisb.h"
 #include "data/Unitdata.h"
+#include "employees/Indiens.h"
 #include "paysheet/Bstate.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
@@ -136,8 +137,10 @@ void TMainForm::Wagwoorde1Click()
 void TMainForm::Indiensneming1Click()
 {
     data::PaySheetOpen = false;
-    if (accessAllowed({2, 3, 4, 5}, Refusal::Error))
-        notBuiltYet(QStringLiteral("Enrolment + Personal Data"));
+    if (!employees::employeeFileAllowed())
+        return;
+    employees::openEmployeeFileTables(*data::Formdata);
+    employees::showEmployeeForm(this);
 }
 
 void TMainForm::DoenLone1Click()

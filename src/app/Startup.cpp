@@ -3,6 +3,7 @@
 #include "app/Laai.h"
 #include "app/Main.h"
 #include "data/Globals.h"
+#include "employees/EmployeeReportsLayout.h"
 #include "data/TableLayouts.h"
 #include "data/TableRules.h"
 #include "data/TemplateSet.h"
@@ -29,6 +30,7 @@ QStringList startUp(const QString &workingFolder)
     data::ProgramFolder = withoutTrailingSeparator(workingFolder);
     store::Table::setLayoutProvider([](const QString &table) { return data::findTableLayout(table); });
     data::ShowRuleError = [](const QString &message) { ui::MessageDlg(message, ui::mtError, ui::mbOK); };
+    employees::installEmployeeReportLayouts();
     if (!data::Formdata) {
         data::Formdata = new data::TFormdata();
         data::Formdata->FormCreate();

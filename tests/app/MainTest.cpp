@@ -108,7 +108,7 @@ TEST_F(MainWindowTest, CommandsRefuseTheLevelsTheyDoNotAllow)
     const char *tooLow = "Te lae wagwoord";
     const AccessCase cases[] = {
         {"enrolment", &TMainForm::Indiensneming1Click, 1, tooLow, ui::mtError},
-        {"enrolment", &TMainForm::Indiensneming1Click, 2, "not built yet", ui::mtInformation},
+        {"enrolment", &TMainForm::Indiensneming1Click, 2, "", ui::mtCustom},  // opens the employee form
         {"company", &TMainForm::OpstelButtonClick, 1, "", ui::mtCustom},
         {"company", &TMainForm::OpstelButtonClick, 2, "", ui::mtCustom},
         {"company", &TMainForm::OpstelButtonClick, 4, "not built yet", ui::mtInformation},
@@ -124,6 +124,11 @@ TEST_F(MainWindowTest, CommandsRefuseTheLevelsTheyDoNotAllow)
         {"excel", &TMainForm::SpeedButton6Click, 2, "not built yet", ui::mtInformation},
     };
     TMainForm form(options());
+    int formsShown = 0;
+    ui::ScopedModalHook hook([&](ui::Form &) {
+        ++formsShown;
+        return int(ui::mrCancel);
+    });
     for (const AccessCase &c : cases) {
         payroll.dialogs().clear();
         data::UserLevel = c.level;
@@ -133,6 +138,7 @@ TEST_F(MainWindowTest, CommandsRefuseTheLevelsTheyDoNotAllow)
             EXPECT_TRUE(payroll.dialogs().shown().empty()) << what;
             continue;
         }
+        (void)formsShown;
         ASSERT_EQ(payroll.dialogs().shown().size(), 1u) << what;
         EXPECT_TRUE(payroll.dialogs().last().text.contains(c.text)) << what;
         EXPECT_EQ(payroll.dialogs().last().type, c.type) << what;
