@@ -170,6 +170,7 @@ public:
     void Laastewerknemer1Click();
     // "EXIT" and "CLOSE".
     void EXIT1Click();
+    void Verwerk1Click();
     void BitBtn1Click();
 
     // ---- setup panel

@@ -7,6 +7,7 @@
 // ledger check work.
 
 #include "paysheet/Bstate.h"
+#include "payrun/ProcessLaunch.h"
 
 #include "data/Globals.h"
 #include "data/TableRules.h"
@@ -200,7 +201,8 @@ void TFormbstaat::createMenus()
     addNotBuilt(menu, QStringLiteral("RebuildHistoryfromPaysheets1"), QStringLiteral("Rebuild History from Paysheets"));
 
     addNotBuilt(nullptr, QStringLiteral("SPOED1"), english ? QStringLiteral("SPEED") : QStringLiteral("SPOED"));
-    addNotBuilt(nullptr, QStringLiteral("VERWERK1"), english ? QStringLiteral("PROCESS") : QStringLiteral("VERWERK"));
+    addCommand(nullptr, QStringLiteral("VERWERK1"), english ? QStringLiteral("PROCESS") : QStringLiteral("VERWERK"),
+               &F::Verwerk1Click);
     QMenu *report = addMenu(nullptr, QStringLiteral("Report1"), QStringLiteral("Report"));
     addNotBuilt(report, QStringLiteral("EMailPayslips1"), QStringLiteral("E-Mail Paysheets"));
     addCommand(nullptr, QStringLiteral("Setup1"), QStringLiteral("SETUP"), &F::Setup1Click);
@@ -497,6 +499,16 @@ void TFormbstaat::Button6Click()
 void TFormbstaat::Button1Click()
 {
     refreshEtiDates(*fd().Table16, *fd().Table12, *fd().TableOntslag);
+}
+
+}  // namespace kv::paysheet
+
+namespace kv::paysheet {
+
+// The Process command: the processing wizard over the pay sheets.
+void TFormbstaat::Verwerk1Click()
+{
+    payrun::launchProcessing(this, {ProgressBar1, nullptr, nullptr});
 }
 
 }  // namespace kv::paysheet

@@ -1,0 +1,143 @@
+#include "payrun/HoursLeave.h"
+
+#include "data/Money.h"
+#include "data/PayRun.h"
+#include "data/Unitdata.h"
+#include "payrun/ProcessStepsSupport.h"
+#include "platform/store/Table.h"
+
+#include <array>
+
+namespace kv::payrun {
+
+using detail::number;
+using detail::slot;
+
+namespace {
+
+const QString kPieceworkHours = QStringLiteral("Verlofbegin");  // "PieceWHrs" of the fast-entry grid
+
+void setAndPost(store::Table &sheet, const QString &field, double value)
+{
+    detail::EditScope edit(sheet);
+    sheet.FieldByName(field).SetAsFloat(value);
+    edit.post();
+}
+
+}  // namespace
+
+void CalcHoursWorked(data::TFormdata &module)
+{
+    store::Table &sheet = detail::paySheet(module);
+    const long double piecework =
+        static_cast<long double>(number(detail::employee(module), kPieceworkHours)) * data::PayRunParams[0];
+    setAndPost(sheet, QStringLiteral("TotUreGewerk"),
+               static_cast<double>(piecework + number(sheet, QStringLiteral("LeaveHrs"))));
+}
+
+void FillEtiHours(data::TFormdata &module, const ProcessSettings &settings)
+{
+    const ProcessChoices &c = settings.choices;
+    if (c.etiMode == EtiMode::Ignore)
+        return;
+    store::Table &sheet = detail::paySheet(module);
+    long double hours = 0;
+    if (c.etiMode == EtiMode::ByNumber) {
+        hours = c.etiHoursNumber;
+    } else {
+        // Slot 1 counts days, the other slots hours.
+        if (c.etiSlots[0])
+            hours += static_cast<long double>(number(sheet, QStringLiteral("Hoev1"))) * settings.etiFactor;
+        for (int n = 2; n <= 10; ++n)
+            if (c.etiSlots[n - 1])
+                hours += number(sheet, slot("Hoev", n));
+        if (c.etiPieceworkHours)
+            hours += number(detail::employee(module), kPieceworkHours);
+    }
+    setAndPost(sheet, QStringLiteral("UreGewerk"), static_cast<double>(hours));
+}
+
+void CalcLeaveIncrement(data::TFormdata &module, const ProcessSettings &settings, const ProgressTick &tick)
+{
+    detail::TickOnExit progress(tick);
+    store::Table &sheet = detail::paySheet(module);
+    const double hoursPerDay = settings.hoursPerDay == 0 ? 1 : settings.hoursPerDay;
+    const long double worked = number(sheet, QStringLiteral("TotUreGewerk"));
+    long double leave = worked / settings.leaveFactor;
+    if (settings.choices.leavePerHoursWorked && settings.choices.convertLeaveToDays)
+        leave /= hoursPerDay;
+    setAndPost(sheet, QStringLiteral("Verlofink"), static_cast<double>(leave));
+}
+
+void CopyLeaveIncrement(data::TFormdata &module, const ProcessSettings &settings, const ProgressTick &tick)
+{
+    detail::TickOnExit progress(tick);
+    store::Table &sheet = detail::paySheet(module);
+    detail::EditScope edit(sheet);
+    if (settings.choices.leaveEqualsIncrement)
+        sheet.FieldByName(QStringLiteral("Verlofink"))
+            .SetAsFloat(number(detail::employee(module), QStringLiteral("Verlofinkrement")));
+    edit.post();
+}
+
+// Slot 10 takes the part of the net below the coin, so that the net pay
+// is the amount rounded to the coin. Without a coin setting there is no
+// rounded net, and the slot is cleared instead of taking the whole net.
+void RoundNetDown(data::TFormdata &module, const ProgressTick &tick)
+{
+    detail::TickOnExit progress(tick);
+    store::Table &sheet = detail::paySheet(module);
+    const QString slot10 = QStringLiteral("Bedrag10");
+    setAndPost(sheet, slot10, 0);
+    const store::Field &rounded = sheet.FieldByName(QStringLiteral("NKleing"));
+    if (rounded.IsNull())
+        return;
+    setAndPost(sheet, slot10, data::ExactMoneyDifference(number(sheet, QStringLiteral("Netto")), rounded.AsFloat()));
+}
+
+namespace {
+
+// The leave file's columns and the employee's totals they feed.
+const std::array<std::pair<const char *, const char *>, 6> kLeaveTotals{{
+    {"Inkrement", "Verlofopgehoop"},
+    {"BV", "BV"},
+    {"OV", "OV"},
+    {"SV", "SV"},
+    {"MV", "MV"},
+    {"ASV", "ASV"},
+}};
+
+std::array<long double, 6> sumLeaveRows(store::Table &leave)
+{
+    const bool wasOpen = leave.Active();
+    if (!wasOpen)
+        leave.Open();
+    std::array<long double, 6> sums{};
+    for (leave.First(); !leave.Eof(); leave.Next())
+        for (std::size_t i = 0; i < kLeaveTotals.size(); ++i)
+            sums[i] += number(leave, QLatin1String(kLeaveTotals[i].first));
+    if (!wasOpen)
+        leave.Close();
+    return sums;
+}
+
+}  // namespace
+
+void UpdateLeaveBalances(data::TFormdata &module, const ProgressTick &tick)
+{
+    detail::TickOnExit progress(tick);
+    store::Table &sheet = detail::paySheet(module);
+    store::Table &staff = detail::employee(module);
+    const std::array<long double, 6> sums = sumLeaveRows(*module.Table34);
+    if (!staff.IsEmpty()) {
+        detail::EditScope edit(staff);
+        for (std::size_t i = 0; i < kLeaveTotals.size(); ++i)
+            staff.FieldByName(QLatin1String(kLeaveTotals[i].second)).SetAsFloat(static_cast<double>(sums[i]));
+        edit.post();
+    }
+    const long double balance = static_cast<long double>(number(sheet, QStringLiteral("Verlofink")))
+                                + (sums[0] - sums[1]) - number(sheet, QStringLiteral("BV"));
+    setAndPost(sheet, QStringLiteral("Verlofbal"), static_cast<double>(balance));
+}
+
+}  // namespace kv::payrun

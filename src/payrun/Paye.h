@@ -1,0 +1,83 @@
+#pragma once
+// PAYE through the tax-table library: the taxable remuneration of the
+// current pay sheet, the question and answer files "Vraag.txt" and
+// "Antwoord.txt" in the current folder (the open payroll's folder), and the
+// library loaded by path for each question. The step itself, CalcPaye, is
+// declared in ProcessSteps.h; the pieces here are shared with the tax
+// adjustment, which asks the library the same way.
+
+#include "platform/rtl/Errors.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace kv::data {
+class TFormdata;
+}
+
+namespace kv::payrun {
+
+// The original program loaded "Taxtables.dll" from its own folder; this
+// program's library is libTaxtables.so beside the executable. This is the
+// one place that knows the name.
+inline constexpr char kTaxTablesLibraryFile[] = "libTaxtables.so";
+QString taxTablesLibraryPath();
+
+inline constexpr char kQuestionFile[] = "Vraag.txt";
+inline constexpr char kAnswerFile[] = "Antwoord.txt";
+
+// Periods per year by the company's `BetaalPeriode` (exact text): 1, 12,
+// 13, 17.33, 26, 52, 365; 0 for any other text.
+double periodsPerYear(const QString &betaalPeriode);
+
+// The library's entry point for the company's `BelastingTabelle`:
+// "BelastRSA" for "R.S.A.", "BelastSWAZ" for "Swaziland", "BelastNAM" for
+// any other text.
+QString taxEntryPoint(const QString &belastingTabelle);
+
+struct TaxQuestion {
+    double taxable = 0;         // taxable remuneration of the period, not rounded
+    double age = 0;             // years with their fraction
+    double periodsPerYear = 0;
+    long long taxYear = 0;      // 2026: March 2025 to February 2026
+};
+
+// The four lines of "Vraag.txt": the first three in general number text
+// with the regional decimal separator, the tax year as a whole number.
+QStringList questionLines(const TaxQuestion &question);
+
+// The first line of "Antwoord.txt" as a number: "." or "," as the decimal
+// separator (the library answers with the separator of the question),
+// blanks around it ignored. Empty for anything else, "ERROR: ..." included.
+std::optional<double> parseTaxAnswer(const QString &line);
+
+// The taxable remuneration T of the current pay sheet and the medical
+// credit M, from the chart of accounts (`Bel` per account) and the age:
+// earnings add `Bel` % of `Bedr`n; deductions subtract `Bel` % of their
+// amount, except one coded "4005" (medical scheme), which from age 65 is
+// subtracted in full and below 65 leaves T alone and makes M the pay
+// sheet's `Medcapped`. Accounts above 20 play no part.
+struct TaxableIncome {
+    double taxable = 0;
+    double medicalCredit = 0;
+};
+TaxableIncome taxableIncome(data::TFormdata &module, double age);
+
+// Why the library gave no tax: it could not be loaded, lacks the entry
+// point, the question could not be written, or the answer is missing or
+// no number. The message says which, with the library's own words.
+class TaxExchangeError : public KovaldiError {
+public:
+    using KovaldiError::KovaldiError;
+};
+
+// One question to the library at `libraryPath`: deletes "Antwoord.txt"
+// (no earlier answer may be taken for this one), loads the library, writes
+// "Vraag.txt", calls `entryPoint`, reads the answer's first line and frees
+// the library (also on failure). Returns
+// the answer as it stands (not rounded); throws TaxExchangeError.
+double askTaxTables(const QString &libraryPath, const QString &entryPoint, const TaxQuestion &question);
+
+}  // namespace kv::payrun

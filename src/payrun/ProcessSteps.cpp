@@ -1,0 +1,163 @@
+#include "payrun/ProcessSteps.h"
+
+#include "data/Globals.h"
+#include "data/Unitdata.h"
+#include "payrun/ProcessStepsSupport.h"
+#include "platform/rtl/Errors.h"
+#include "platform/rtl/NumberParse.h"
+#include "platform/store/Table.h"
+
+#include <cmath>
+
+namespace kv::payrun {
+
+namespace {
+
+// A setting as the user knows it, with the place it is kept.
+struct SettingName {
+    QString english;
+    QString afrikaans;
+    QString place;
+};
+
+const SettingName kLeaveFactor{QStringLiteral("One hour leave for every ... hours worked"),
+                               QStringLiteral("Een uur verlof vir elke ... ure gewerk"),
+                               QStringLiteral("VERWERK.INI [REGISTER] VERLOFFAKTOR")};
+const SettingName kHoursPerDay{QStringLiteral("Hours per day/period"), QStringLiteral("Ure per dag/periode"),
+                               QStringLiteral("VERWERK.INI [REGISTER] UREPERDAG")};
+const SettingName kEtiFactor{QStringLiteral("ETI hours per day/period : conversion factor"),
+                             QStringLiteral("ETI-ure per dag/periode : omskakelingsfaktor"),
+                             QStringLiteral("RESET.INI [RESET] DEELTAL")};
+const SettingName kSdlPercentage{QStringLiteral("SDL percentage"), QStringLiteral("SDL-persentasie"),
+                                 QStringLiteral("skills.ini [SkillSPer] PER")};
+const SettingName kBonusMinimum{QStringLiteral("Minimum quantity"), QStringLiteral("Minimum Hoeveelheid"),
+                                QStringLiteral("VERWERK.INI [BONUS] HOEV")};
+const SettingName kBonusAmount{QStringLiteral("Fixed Amount"), QStringLiteral("Vaste bedrag"),
+                               QStringLiteral("VERWERK.INI [BONUS] BEDRAG")};
+const SettingName kBonusPercentage{QStringLiteral("Percentage"), QStringLiteral("Persentasie"),
+                                   QStringLiteral("VERWERK.INI [BONUS] PERSENTASIE")};
+
+enum class Bound { Any, NotNegative, AboveZero, Percentage };
+
+QString reason(Bound bound, bool isNumber, bool english)
+{
+    if (!isNumber)
+        return english ? QStringLiteral("it is not a number") : QStringLiteral("dit is nie 'n getal nie");
+    switch (bound) {
+    case Bound::NotNegative:
+        return english ? QStringLiteral("it may not be negative") : QStringLiteral("dit mag nie negatief wees nie");
+    case Bound::AboveZero:
+        return english ? QStringLiteral("it must be more than 0") : QStringLiteral("dit moet meer as 0 wees");
+    case Bound::Percentage:
+        return english ? QStringLiteral("it must lie from 0 to 100") : QStringLiteral("dit moet van 0 tot 100 wees");
+    case Bound::Any:
+        break;
+    }
+    return {};
+}
+
+bool withinBound(double value, Bound bound)
+{
+    switch (bound) {
+    case Bound::Any: return true;
+    case Bound::NotNegative: return value >= 0;
+    case Bound::AboveZero: return value > 0;
+    case Bound::Percentage: return value >= 0 && value <= 100;
+    }
+    return false;
+}
+
+// The setting's text as a number (regional decimal separator), or an
+// error that names the setting, where it is kept and what is wrong.
+double checked(const QString &text, const SettingName &name, Bound bound)
+{
+    double value = 0;
+    const bool isNumber = rtl::TryStrToFloat(text, value) && std::isfinite(value);
+    if (isNumber && withinBound(value, bound))
+        return value;
+    const bool english = data::mainWindow().Eng();
+    const QString why = reason(bound, isNumber, english);
+    if (english)
+        throw KovaldiError(QStringLiteral("The setting \"%1\" (%2) holds \"%3\": %4. Nothing has been processed.")
+                               .arg(name.english, name.place, text, why));
+    throw KovaldiError(QStringLiteral("Die instelling \"%1\" (%2) bevat \"%3\": %4. Niks is verwerk nie.")
+                           .arg(name.afrikaans, name.place, text, why));
+}
+
+}  // namespace
+
+ProcessSettings validateProcessSettings(const ProcessChoices &choices)
+{
+    ProcessSettings s;
+    s.choices = choices;
+    if (choices.leavePerHoursWorked) {
+        s.leaveFactor = checked(choices.leaveFactorText, kLeaveFactor, Bound::AboveZero);
+        // The field is enabled only with the days conversion; 0 means 1.
+        if (choices.convertLeaveToDays)
+            s.hoursPerDay = checked(choices.hoursPerDayText, kHoursPerDay, Bound::NotNegative);
+    }
+    if (choices.etiMode == EtiMode::ByAccounts)
+        s.etiFactor = checked(choices.etiFactorText, kEtiFactor, Bound::NotNegative);
+    if (choices.bonus) {
+        s.bonusMinimum = checked(choices.bonusMinimumText, kBonusMinimum, Bound::Any);
+        if (choices.bonusFormula == BonusFormula::QuantityTimesFixedAmount && !choices.bonusIgnoreFixedAmount)
+            s.bonusAmount = checked(choices.bonusAmountText, kBonusAmount, Bound::Any);
+        if (choices.bonusFormula == BonusFormula::QuantityTimesPercentageOfTariff)
+            s.bonusPercentage = checked(choices.bonusPercentageText, kBonusPercentage, Bound::Any);
+    }
+    s.sdlRate = checked(choices.sdlPercentageText, kSdlPercentage, Bound::Percentage) / 100;
+    return s;
+}
+
+// ---------------------------------------------------------------- support
+
+namespace detail {
+
+store::Table &paySheet(data::TFormdata &module) { return *module.Table16; }
+store::Table &employee(data::TFormdata &module) { return *module.Table12; }
+store::Table &accounts(data::TFormdata &module) { return *module.Table1; }
+store::Table &company(data::TFormdata &module) { return *module.Tablemagt; }
+
+QString slot(const char *prefix, int n) { return QLatin1String(prefix) + QString::number(n); }
+
+bool registered(store::DataSet &ds, const QString &field) { return ds.FieldByName(field).AsString() == kRegistered; }
+
+double number(store::DataSet &ds, const QString &field) { return ds.FieldByName(field).AsFloat(); }
+
+QString employeeLabel(data::TFormdata &module)
+{
+    store::Table &sheet = paySheet(module);
+    return QStringLiteral("%1 - %2").arg(sheet.FieldByName(QStringLiteral("Nommer")).AsString(),
+                                         sheet.FieldByName(QStringLiteral("Naam")).AsString().trimmed());
+}
+
+QString companyText(data::TFormdata &module, const QString &field)
+{
+    store::Table &firma = company(module);
+    if (firma.State() == store::DataSetState::Browse && firma.RecNo() != 1)
+        firma.First();
+    return firma.FieldByName(field).AsString();
+}
+
+EditScope::EditScope(store::DataSet &ds) : m_ds(ds) { m_ds.Edit(); }
+
+EditScope::~EditScope()
+{
+    if (m_done || (m_ds.State() != store::DataSetState::Edit && m_ds.State() != store::DataSetState::Insert))
+        return;
+    try {
+        m_ds.Cancel();
+    } catch (...) {
+        // The error that ended the step is the one to report.
+    }
+}
+
+void EditScope::post()
+{
+    m_ds.Post();
+    m_done = true;
+}
+
+}  // namespace detail
+
+}  // namespace kv::payrun

@@ -1,0 +1,136 @@
+#pragma once
+// The per-pay-sheet calculation steps of the processing run, and the
+// settings they read.
+//
+// The wizard (TVerwerkWizForm) gathers its choices into ProcessChoices,
+// checks them once with validateProcessSettings() before the walk (a bad
+// value stops the run before any pay sheet is changed, with a message that
+// names the setting), and then, for every pay sheet of the range, calls the
+// steps below on the data module's current pay sheet (Table16) and the
+// employee linked to it (Table12, following Table16 by `Nommer`, as the
+// pay-sheet form links them), in this order:
+//
+//   CalcHoursWorked                      always
+//   FillEtiHours                         etiMode != EtiMode::Ignore
+//   CalcAttendanceBonus                  BonusCheck
+//   CalcLeaveIncrement                   CheckBox1
+//   CopyLeaveIncrement                   CheckBox4
+//   CalcUifAndFormulas                   WvfCheck
+//   CalcPaye                             LbsCheck
+//   CalcSkillsLevy                       always
+//   RoundNetDown                         AfrondCheck
+//   UpdateLeaveBalances                  VerlofCheck
+//   (then the wizard's own RoundCurrencyToCents of Bedrag1..Bedrag10)
+//
+// Each step edits, sets and posts the pay sheet itself. A step that owns a
+// progress bar calls its `tick` exactly when that bar is to be stepped
+// (also when the step fails); pass an empty function for no progress.
+// Every failure is a kv::KovaldiError (or a store error) that ends the run.
+//
+// Outside the walk: Coins.h has BreakDownCoins and its form TKleingeldform
+// (the coin and note breakdown the processing reports start); Bonus.h has
+// CalcAnnualBonus, the calculation of the annual-bonus dialog
+// TBonusBerekeningForm (BonusBerekeningF.h); Paye.h has the tax-table
+// exchange itself (askTaxTables), which the tax adjustment shares.
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace kv::data {
+class TFormdata;
+}
+
+namespace kv::payrun {
+
+using ProgressTick = std::function<void()>;
+
+enum class EtiMode { ByAccounts = 0, ByNumber = 1, Ignore = 2 };  // RadioGroup1 items
+enum class BonusFormula { QuantityTimesFixedAmount = 0, QuantityTimesPercentageOfTariff = 1 };  // BonusGroup
+
+// The wizard's choices as its controls and settings files hold them. Texts
+// are passed as typed (converted with the regional decimal separator by
+// validateProcessSettings), so that a bad value is reported with its name.
+struct ProcessChoices {
+    // Keuse page
+    bool bonus = false;          // BonusCheck
+    bool uif = false;            // WvfCheck
+    bool paye = false;           // LbsCheck
+    bool roundDown = false;      // AfrondCheck
+    bool leaveBalances = true;   // VerlofCheck
+
+    // Leave increment (Keuse page)
+    bool leavePerHoursWorked = false;     // CheckBox1
+    QString leaveFactorText = "17";       // Edit3: hours worked per hour of leave (VERWERK.INI [REGISTER] VERLOFFAKTOR)
+    bool convertLeaveToDays = true;       // CheckBox2
+    QString hoursPerDayText = "9";        // Edit1: hours per day (VERWERK.INI [REGISTER] UREPERDAG)
+    bool leaveEqualsIncrement = false;    // CheckBox4
+
+    // ETIHours page
+    EtiMode etiMode = EtiMode::Ignore;    // RadioGroup1
+    double etiHoursNumber = 0;            // the ETI hours number (Edit4, already checked by the page)
+    QString etiFactorText = "9";          // RESET.INI [RESET] DEELTAL (Edit5)
+    std::array<bool, 10> etiSlots{};      // CheckBox13 .. CheckBox22: earning slots 1 to 10
+    bool etiPieceworkHours = false;       // CheckBox23 "PieceWHrs"
+
+    // Bonus page
+    BonusFormula bonusFormula = BonusFormula::QuantityTimesFixedAmount;  // BonusGroup
+    bool bonusPayLater = false;           // LaterCheck
+    QString bonusMinimumText = "1";       // HoevEdit
+    QString bonusAmountText = "1.00";     // BedragEdit
+    QString bonusPercentageText = "1";    // PersentasieEdit
+    bool bonusIgnoreFixedAmount = false;  // CheckBox3
+
+    // Skills levy: RekList entries 0..9 earning slots 1..10, 10..19 deduction slots 1..10
+    std::array<bool, 20> sdlAccounts{true, true, true, true, true, true, true, true, true, true};
+    QString sdlPercentageText = "1";      // skills.ini [SkillSPer] PER
+
+    // PAYE: the tax-table library; empty means the program's own
+    // (taxTablesLibraryPath() in Paye.h). Tests give a path.
+    QString taxLibrary;
+};
+
+// The choices with every number converted and checked.
+struct ProcessSettings {
+    ProcessChoices choices;
+    double leaveFactor = 17;      // N: one hour of leave per N hours worked (> 0)
+    double hoursPerDay = 9;       // H for the days conversion (0 is taken as 1)
+    double etiFactor = 9;         // hours per day of ETI slot 1
+    double bonusMinimum = 1;
+    double bonusAmount = 1;
+    double bonusPercentage = 1;
+    double sdlRate = 0.01;        // the SDL percentage / 100
+};
+
+// Converts and checks every setting that the chosen steps divide by or
+// convert; throws kv::KovaldiError naming the setting (and its text) when
+// one is not valid. Call it before the walk; nothing is changed by it.
+ProcessSettings validateProcessSettings(const ProcessChoices &choices);
+
+// ---- hours and leave (HoursLeave.h)
+void CalcHoursWorked(data::TFormdata &module);                                  // TotUreGewerk
+void FillEtiHours(data::TFormdata &module, const ProcessSettings &settings);    // UreGewerk
+void CalcLeaveIncrement(data::TFormdata &module, const ProcessSettings &settings,
+                        const ProgressTick &tick = {});                         // Verlofink; ProgressBar7
+void CopyLeaveIncrement(data::TFormdata &module, const ProcessSettings &settings,
+                        const ProgressTick &tick = {});                         // Verlofink; ProgressBar7
+void RoundNetDown(data::TFormdata &module, const ProgressTick &tick = {});      // Bedrag10; ProgressBar5
+void UpdateLeaveBalances(data::TFormdata &module, const ProgressTick &tick = {});  // AANSTEL leave totals, Verlofbal; ProgressBar6
+
+// ---- attendance bonus (Bonus.h)
+void CalcAttendanceBonus(data::TFormdata &module, const ProcessSettings &settings,
+                         const ProgressTick &tick = {});                        // Hoev4, Tarief4, Bedrag9, ABeskr9; ProgressBar1
+
+// ---- UIF, union and formula deductions (Uif.h)
+void CalcUifAndFormulas(data::TFormdata &module, const ProgressTick &tick = {});  // Bedrag2..Bedrag9; ProgressBar3
+
+// ---- PAYE (Paye.h)
+void CalcPaye(data::TFormdata &module, const ProcessSettings &settings,
+              const ProgressTick &tick = {});                                   // Bedrag1, BelasbareBedr; ProgressBar4
+
+// ---- skills development levy (Skills.h)
+void CalcSkillsLevy(data::TFormdata &module, const ProcessSettings &settings,
+                    const ProgressTick &tick = {});                             // SDLCalcTot, SDLAmount; ProgressBar2 (only when levied)
+
+}  // namespace kv::payrun

@@ -1,0 +1,126 @@
+#include "payrun/Uif.h"
+
+#include "data/Money.h"
+#include "data/Unitdata.h"
+#include "payrun/ProcessSteps.h"
+#include "payrun/ProcessStepsSupport.h"
+#include "platform/store/Table.h"
+
+#include <array>
+
+namespace kv::payrun {
+
+using detail::number;
+using detail::slot;
+
+double monthsPerPeriod(const QString &betaalPeriode)
+{
+    static const std::pair<const char *, double> kMonths[] = {
+        {"Jaarliks", 12.0},          {"Maandeliks", 1.0},       {"Vier Weekliks", 12.0 / 13},
+        {"Drie Weekliks", 9.0 / 13}, {"Twee Weekliks", 6.0 / 13}, {"Weekliks", 3.0 / 13},
+        {"Daagliks", 3.0 / 91},
+    };
+    for (const auto &[text, months] : kMonths)
+        if (betaalPeriode == QLatin1String(text))
+            return months;
+    return 0;
+}
+
+namespace {
+
+constexpr int kFirstBounded = 3;  // union
+constexpr int kLastBounded = 9;   // formula deduction of account 19
+
+// The sums of one pay sheet with the bounds met in the chart.
+struct Deductions {
+    long double uif = 0;
+    double uifFloor = 0;
+    double uifCeiling = 0;                   // for the period, in cents
+    std::array<long double, 11> sums{};      // by deduction slot 3 to 9
+    std::array<double, 11> floors{};
+    std::array<double, 11> ceilings{};
+};
+
+// Union percentage `Vakb` feeds slot 3, `Rek14` to `Rek19` slots 4 to 9.
+QString percentageField(int deductionSlot)
+{
+    return deductionSlot == kFirstBounded ? QStringLiteral("Vakb") : slot("Rek", deductionSlot + 10);
+}
+
+Deductions sumDeductions(data::TFormdata &module, bool uifRegistered, double months)
+{
+    store::Table &sheet = detail::paySheet(module);
+    store::Table &chart = detail::accounts(module);
+    Deductions d;
+    for (chart.First(); !chart.Eof(); chart.Next()) {
+        const int n = chart.FieldByName(QStringLiteral("No")).AsInteger();
+        if (n == 12) {
+            d.uifFloor = number(chart, QStringLiteral("Vloer"));
+            d.uifCeiling = data::RoundToCents(number(chart, QStringLiteral("Plafon")) * months);
+        } else if (n >= 13 && n <= 19) {
+            d.floors[n - 10] = number(chart, QStringLiteral("Vloer"));
+            d.ceilings[n - 10] = number(chart, QStringLiteral("Plafon"));
+        } else if (n <= 10) {
+            const long double amount = n >= 1 ? number(sheet, slot("Bedr", n)) : 0;
+            if (uifRegistered)
+                d.uif += number(chart, QStringLiteral("WVF")) * amount / 100;
+            for (int k = kFirstBounded; k <= kLastBounded; ++k)
+                d.sums[k] += number(chart, percentageField(k)) * amount / 100;
+        }
+    }
+    return d;
+}
+
+// Union and formula slots worked out by formula and with a ceiling take
+// their sum within floor and ceiling; the others keep their amount.
+void writeBoundedSlots(store::Table &sheet, const Deductions &d)
+{
+    for (int k = kFirstBounded; k <= kLastBounded; ++k) {
+        double sum = data::RoundToCents(static_cast<double>(d.sums[k]));
+        if (d.ceilings[k] == 0 || sheet.FieldByName(slot("A_Vas", k)).AsInteger() != 2)
+            continue;
+        if (sum <= d.floors[k])
+            sum = d.floors[k];
+        if (sum >= d.ceilings[k])
+            sum = d.ceilings[k];
+        sheet.FieldByName(slot("Bedrag", k)).SetAsCurrency(sum);
+    }
+}
+
+// The UIF at most 1 % of the period's ceiling and at least the floor; the
+// floor is tested against the contribution before the ceiling.
+double boundedUif(const Deductions &d)
+{
+    const double uif = static_cast<double>(d.uif);
+    const double most = d.uifCeiling / 100;
+    double result = most > uif ? uif : most;
+    if (uif < d.uifFloor)
+        result = d.uifFloor;
+    return result;
+}
+
+}  // namespace
+
+void CalcUifAndFormulas(data::TFormdata &module, const ProgressTick &tick)
+{
+    detail::TickOnExit progress(tick);
+    store::Table &sheet = detail::paySheet(module);
+    const bool uifRegistered = detail::registered(sheet, QStringLiteral("WVF"));
+    const bool unionRegistered = detail::registered(sheet, QStringLiteral("Vakbond"));
+    const double months = monthsPerPeriod(detail::companyText(module, QStringLiteral("BetaalPeriode")));
+    const Deductions d = sumDeductions(module, uifRegistered, months);
+
+    const bool uifByFormula = sheet.FieldByName(QStringLiteral("A_Vas2")).AsInteger() == 2;
+    if (!unionRegistered && !uifRegistered && !uifByFormula)
+        return;
+    detail::EditScope edit(sheet);
+    if (unionRegistered)
+        writeBoundedSlots(sheet, d);
+    if (uifRegistered)
+        sheet.FieldByName(QStringLiteral("Bedrag2")).SetAsCurrency(boundedUif(d));
+    else if (uifByFormula)
+        sheet.FieldByName(QStringLiteral("Bedrag2")).SetAsCurrency(0);
+    edit.post();
+}
+
+}  // namespace kv::payrun

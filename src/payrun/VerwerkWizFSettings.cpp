@@ -1,0 +1,305 @@
+// The processing wizard's settings: VERWERK.INI and skills.ini of the
+// payroll folder, the leave-hour and ETI choices of PieceWorkSetup.ini, the
+// ETI accounts of the program folder's EarningAccounts.ini and the hours
+// per day of RESET.INI; and the choices the calculation steps read.
+
+#include "payrun/VerwerkWizF.h"
+
+#include "data/Globals.h"
+#include "data/Unitdata.h"
+#include "payrun/VerwerkWizFControls.h"
+#include "platform/ini/IniFile.h"
+#include "platform/rtl/NumberParse.h"
+#include "platform/rtl/RtlErrors.h"
+#include "platform/store/Table.h"
+#include "platform/ui/ErrorDisplay.h"
+
+#include <QComboBox>
+#include <QDir>
+
+namespace kv::payrun {
+
+using store::Table;
+
+namespace {
+
+const QString kOpsies = QStringLiteral("OPSIES");
+const QString kKeuse = QStringLiteral("KEUSE");
+const QString kRegister = QStringLiteral("REGISTER");
+const QString kBonus = QStringLiteral("BONUS");
+const QString kVerslae = QStringLiteral("VERSLAE");
+
+data::TFormdata &fd()
+{
+    return *data::Formdata;
+}
+
+QString payrollFile(const QString &name)
+{
+    return QDir(data::payrollFolder()).filePath(name);
+}
+
+ini::IniFile pieceWorkSetup()
+{
+    return ini::IniFile(payrollFile(QStringLiteral("PieceWorkSetup.ini")));
+}
+
+// Shared by every payroll: it lies in the program folder, beside the
+// program-wide tables.
+ini::IniFile earningAccounts()
+{
+    return ini::IniFile(QDir(data::ProgramFolder).filePath(QStringLiteral("EarningAccounts.ini")));
+}
+
+// A stored position: beyond the list (or below it) leaves no selection.
+void selectAt(QComboBox *list, int position)
+{
+    list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
+}
+
+QString pieceWorkKey(int slotOrPiecework)
+{
+    return QString::number(slotOrPiecework + 1);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- RESET.INI
+
+void TVerwerkWizForm::readConversionFactor()
+{
+    const ini::IniFile reset(payrollFile(QStringLiteral("RESET.INI")));
+    ConversionFactorText = reset.ReadString(QStringLiteral("RESET"), QStringLiteral("DEELTAL"), QStringLiteral("9"));
+    if (!rtl::TryStrToFloat(ConversionFactorText, ConversionFactor))
+        throw rtl::ConversionError(QStringLiteral("The hours per day in RESET.INI [RESET] DEELTAL, '%1', is not a valid "
+                                                  "number")
+                                       .arg(ConversionFactorText));
+    Edit5->setText(ConversionFactorText);
+    Edit7->setText(ConversionFactorText);
+}
+
+// ---------------------------------------------------------------- VERWERK.INI
+
+void TVerwerkWizForm::LoadWizardSettings()
+{
+    ui::TProgressForm progress;
+    progress.Progress->SetMax(fd().Table16->RecordCount());
+    progress.Progress->SetStep(1);
+    progress.Show();
+    fillEmployeeLists(progress);
+    fillWorkGroupLists();
+
+    const ini::IniFile &settings = *m_verwerkIni;
+    BonusCheck->setChecked(settings.ReadBool(kKeuse, QStringLiteral("BONUS"), false));
+    CheckBox1->setChecked(settings.ReadBool(kKeuse, QStringLiteral("VERLOF17"), false));
+    CheckBox4->setChecked(settings.ReadBool(kKeuse, QStringLiteral("VERLOFADD"), false));
+    CheckBox2->setChecked(settings.ReadBool(kRegister, QStringLiteral("OMSKAKEL"), true));
+    Edit1->setText(settings.ReadString(kRegister, QStringLiteral("UREPERDAG"), QStringLiteral("9")));
+    Edit3->setText(settings.ReadString(kRegister, QStringLiteral("VERLOFFAKTOR"), QStringLiteral("17")));
+    Panel1->setVisible(CheckBox1->isChecked());
+    Edit1->setEnabled(CheckBox2->isChecked());
+
+    BonusGroup->SetItemIndex(settings.ReadInteger(kBonus, QStringLiteral("KEUSE"), 0));
+    BonusGroupClick();
+    LaterCheck->setChecked(settings.ReadBool(kBonus, QStringLiteral("LATER"), false));
+    HoevEdit->setText(settings.ReadString(kBonus, QStringLiteral("HOEV"), QStringLiteral("1")));
+    BedragEdit->setText(settings.ReadString(kBonus, QStringLiteral("BEDRAG"), QStringLiteral("1.00")));
+    PersentasieEdit->setText(settings.ReadString(kBonus, QStringLiteral("PERSENTASIE"), QStringLiteral("1")));
+
+    KleingeldCheck->setChecked(true);
+    OpsommingCheck->setChecked(true);
+    TjekCheck->setChecked(settings.ReadBool(kVerslae, QStringLiteral("TJEKLYS"), false));
+    KontantCheck->setChecked(true);
+    CheckBox6->setChecked(settings.ReadBool(kVerslae, QStringLiteral("KONTANTLYSSONDERNETTO"), false));
+    OorplasingCheck->setChecked(settings.ReadBool(kVerslae, QStringLiteral("OORPLASINGSLYS"), false));
+    CheckBox7->setChecked(true);
+}
+
+void TVerwerkWizForm::fillEmployeeLists(ui::TProgressForm &progress)
+{
+    Table &sheets = *fd().Table16;
+    for (sheets.First(); !sheets.Eof(); sheets.Next()) {
+        const QString entry = sheets.FieldByName(QStringLiteral("Nommer")).AsString() + QStringLiteral(" - ")
+            + sheets.FieldByName(QStringLiteral("Naam")).AsString();
+        BKlok->addItem(entry);
+        EKlok->addItem(entry);
+        progress.StepIt();
+    }
+    selectAt(BKlok, m_verwerkIni->ReadInteger(kOpsies, QStringLiteral("BEGINKLOK"), 0));
+    selectAt(EKlok, m_verwerkIni->ReadInteger(kOpsies, QStringLiteral("EINDKLOK"), EKlok->count() - 1));
+}
+
+void TVerwerkWizForm::fillWorkGroupLists()
+{
+    Table &groups = *fd().Table4;
+    for (groups.First(); !groups.Eof(); groups.Next()) {
+        const QString group = groups.FieldByName(QStringLiteral("Werkspan")).AsString();
+        BWspan->addItem(group);
+        EWspan->addItem(group);
+    }
+    selectAt(BWspan, m_verwerkIni->ReadInteger(kOpsies, QStringLiteral("BEGINWERKSPAN"), 0));
+    selectAt(EWspan, m_verwerkIni->ReadInteger(kOpsies, QStringLiteral("EINDWERKSPAN"), EWspan->count() - 1));
+}
+
+void TVerwerkWizForm::SaveWizardSettings()
+{
+    ini::IniFile &settings = *m_verwerkIni;
+    settings.WriteInteger(kOpsies, QStringLiteral("BEGINKLOK"), BKlok->currentIndex());
+    settings.WriteInteger(kOpsies, QStringLiteral("EINDKLOK"), EKlok->currentIndex());
+    settings.WriteInteger(kOpsies, QStringLiteral("BEGINWERKSPAN"), BWspan->currentIndex());
+    settings.WriteInteger(kOpsies, QStringLiteral("EINDWERKSPAN"), EWspan->currentIndex());
+    settings.WriteBool(kKeuse, QStringLiteral("BONUS"), BonusCheck->isChecked());
+    settings.WriteBool(kKeuse, QStringLiteral("VERLOF17"), CheckBox1->isChecked());
+    settings.WriteBool(kKeuse, QStringLiteral("VERLOFADD"), CheckBox4->isChecked());
+    settings.WriteBool(kRegister, QStringLiteral("OMSKAKEL"), CheckBox2->isChecked());
+    settings.WriteString(kRegister, QStringLiteral("VERLOFFAKTOR"), Edit3->text());
+    settings.WriteInteger(kBonus, QStringLiteral("KEUSE"), BonusGroup->ItemIndex());
+    settings.WriteBool(kBonus, QStringLiteral("LATER"), LaterCheck->isChecked());
+    settings.WriteString(kBonus, QStringLiteral("HOEV"), HoevEdit->text());
+    settings.WriteString(kBonus, QStringLiteral("BEDRAG"), BedragEdit->text());
+    settings.WriteString(kBonus, QStringLiteral("PERSENTASIE"), PersentasieEdit->text());
+    settings.WriteBool(kVerslae, QStringLiteral("KLEINGELD"), KleingeldCheck->isChecked());
+    settings.WriteBool(kVerslae, QStringLiteral("OPOMMING"), OpsommingCheck->isChecked());
+    settings.WriteBool(kVerslae, QStringLiteral("TJEKLYS"), TjekCheck->isChecked());
+    settings.WriteBool(kVerslae, QStringLiteral("KONTANTLYS"), KontantCheck->isChecked());
+    settings.WriteBool(kVerslae, QStringLiteral("KONTANTLYSSONDERNETTO"), CheckBox6->isChecked());
+    settings.WriteBool(kVerslae, QStringLiteral("OORPLASINGSLYS"), OorplasingCheck->isChecked());
+    settings.WriteBool(kVerslae, QStringLiteral("PAYROLLSUMMARY"), true);
+}
+
+// ---------------------------------------------------------------- accounts and skills.ini
+
+void TVerwerkWizForm::fillAccountCaptions()
+{
+    Table &accounts = *fd().Table1;
+    for (accounts.First(); !accounts.Eof(); accounts.Next()) {
+        const int number = accounts.FieldByName(QStringLiteral("No")).AsInteger();
+        if (number < 1 || number > 20)
+            continue;
+        const QString description = accounts.FieldByName(QStringLiteral("Beskrywing")).AsString();
+        auto *entry = new QTreeWidgetItem(RekList, {description});
+        entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
+        entry->setCheckState(0, Qt::Unchecked);
+        m_rekAccounts.push_back(number);
+        if (number <= 10) {
+            EtiSlotChecks[number - 1]->setText(description);
+            LeaveSlotChecks[number - 1]->setText(description);
+        }
+    }
+}
+
+void TVerwerkWizForm::LoadSkillsSettings()
+{
+    const ini::IniFile &skills = *m_skillsIni;
+    for (int i = 0; i < 20; ++i) {
+        m_rekChecks[i] = skills.ReadBool(QStringLiteral("REKENINGE"), QStringLiteral("REK%1").arg(i), i < 10);
+        if (i < RekList->topLevelItemCount())
+            RekList->topLevelItem(i)->setCheckState(0, m_rekChecks[i] ? Qt::Checked : Qt::Unchecked);
+    }
+    Edit2->setText(skills.ReadString(QStringLiteral("ALGEMEEN"), QStringLiteral("PERSENTASIE"), QStringLiteral("1")));
+}
+
+void TVerwerkWizForm::SaveSkillsSettings()
+{
+    ini::IniFile &skills = *m_skillsIni;
+    for (int i = 0; i < 20; ++i) {
+        if (i < RekList->topLevelItemCount())
+            m_rekChecks[i] = RekList->topLevelItem(i)->checkState(0) == Qt::Checked;
+        skills.WriteBool(QStringLiteral("REKENINGE"), QStringLiteral("REK%1").arg(i), m_rekChecks[i]);
+    }
+    skills.WriteString(QStringLiteral("ALGEMEEN"), QStringLiteral("PERSENTASIE"), Edit2->text());
+}
+
+std::array<bool, 20> TVerwerkWizForm::SdlAccounts() const
+{
+    std::array<bool, 20> liable{};
+    for (int i = 0; i < RekList->topLevelItemCount() && i < int(m_rekAccounts.size()); ++i)
+        liable[m_rekAccounts[i] - 1] = RekList->topLevelItem(i)->checkState(0) == Qt::Checked;
+    return liable;
+}
+
+// ---------------------------------------------------------------- PieceWorkSetup.ini, EarningAccounts.ini
+
+void TVerwerkWizForm::readLeaveHourChecks()
+{
+    const ini::IniFile setup = pieceWorkSetup();
+    const QString section = QStringLiteral("PieceWork");
+    for (int slot = 1; slot <= 10; ++slot)
+        LeaveSlotChecks[slot - 1]->setChecked(setup.ReadBool(section, pieceWorkKey(slot), slot == 1));
+    CheckBox12->setChecked(setup.ReadBool(section, pieceWorkKey(11), false));
+    RadioGroup1->SetItemIndex(setup.ReadInteger(QStringLiteral("ETICol"), QStringLiteral("Option"), 2));
+    setEtiPanels();
+}
+
+void TVerwerkWizForm::writeLeaveHourChecks()
+{
+    ini::IniFile setup = pieceWorkSetup();
+    const QString section = QStringLiteral("PieceWork");
+    for (int slot = 1; slot <= 10; ++slot)
+        setup.WriteBool(section, pieceWorkKey(slot), LeaveSlotChecks[slot - 1]->isChecked());
+    setup.WriteBool(section, pieceWorkKey(11), CheckBox12->isChecked());
+}
+
+void TVerwerkWizForm::RadioGroup1Click()
+{
+    pieceWorkSetup().WriteInteger(QStringLiteral("ETICol"), QStringLiteral("Option"), RadioGroup1->ItemIndex());
+    setEtiPanels();
+}
+
+void TVerwerkWizForm::readEtiAccountChecks()
+{
+    const ini::IniFile accounts = earningAccounts();
+    for (int slot = 1; slot <= 10; ++slot)
+        EtiSlotChecks[slot - 1]->setChecked(accounts.ReadBool(QStringLiteral("Verdienste"), QString::number(slot), false));
+    CheckBox23->setChecked(accounts.ReadBool(QStringLiteral("Verdienste"), QStringLiteral("11"), false));
+}
+
+void TVerwerkWizForm::writeEtiAccountChecks()
+{
+    ini::IniFile accounts = earningAccounts();
+    for (int slot = 1; slot <= 10; ++slot)
+        accounts.WriteBool(QStringLiteral("Verdienste"), QString::number(slot), EtiSlotChecks[slot - 1]->isChecked());
+    accounts.WriteBool(QStringLiteral("Verdienste"), QStringLiteral("11"), CheckBox23->isChecked());
+}
+
+// ---------------------------------------------------------------- the steps' choices
+
+ProcessChoices TVerwerkWizForm::Choices() const
+{
+    ProcessChoices c;
+    c.bonus = BonusCheck->isChecked();
+    c.uif = WvfCheck->isChecked();
+    c.paye = LbsCheck->isChecked();
+    c.roundDown = AfrondCheck->isChecked();
+    c.leaveBalances = VerlofCheck->isChecked();
+
+    c.leavePerHoursWorked = CheckBox1->isChecked();
+    c.leaveFactorText = Edit3->text();
+    c.convertLeaveToDays = CheckBox2->isChecked();
+    c.hoursPerDayText = Edit1->text();
+    c.leaveEqualsIncrement = CheckBox4->isChecked();
+
+    // No item chosen (a stored option out of range) fills nothing, as "Ignore".
+    const int eti = RadioGroup1->ItemIndex();
+    c.etiMode = eti == 0 || eti == 1 ? EtiMode(eti) : EtiMode::Ignore;
+    c.etiHoursNumber = EtiHoursNumber;
+    c.etiFactorText = ConversionFactorText;
+    for (int i = 0; i < 10; ++i)
+        c.etiSlots[i] = EtiSlotChecks[i]->isChecked();
+    c.etiPieceworkHours = CheckBox23->isChecked();
+
+    c.bonusFormula = BonusGroup->ItemIndex() == 1 ? BonusFormula::QuantityTimesPercentageOfTariff
+                                                  : BonusFormula::QuantityTimesFixedAmount;
+    c.bonusPayLater = LaterCheck->isChecked();
+    c.bonusMinimumText = HoevEdit->text();
+    c.bonusAmountText = BedragEdit->text();
+    c.bonusPercentageText = PersentasieEdit->text();
+    c.bonusIgnoreFixedAmount = CheckBox3->isChecked();
+
+    c.sdlAccounts = SdlAccounts();
+    c.sdlPercentageText = m_skillsIni->ReadString(QStringLiteral("SkillSPer"), QStringLiteral("PER"), QStringLiteral("1"));
+    c.taxLibrary = TaxLibrary;
+    return c;
+}
+
+}  // namespace kv::payrun

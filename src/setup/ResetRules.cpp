@@ -1,0 +1,73 @@
+#include "setup/ResetRules.h"
+
+#include "data/Money.h"
+#include "platform/store/DataSet.h"
+#include "platform/store/Field.h"
+#include "setup/AccountSlots.h"
+
+namespace kv::setup {
+
+namespace {
+
+bool clearsQuantity(int rule) { return rule == MakeZero || rule == KeepTariff || rule == FromEmployeeFile; }
+
+// Earning slots 1 to 3 take their quantities from the time card.
+bool quantityFromTimeCard(int slot, bool timeCard) { return timeCard && slot >= 1 && slot <= 3; }
+
+}  // namespace
+
+EarningLine resetEarningLine(int rule, int slot, bool timeCard, EarningLine line, const EmployeeHours &employee)
+{
+    EarningLine next = line;
+    switch (rule) {
+    case MakeZero: next = {0, 0}; break;
+    case KeepTariff: next.quantity = 0; break;
+    case KeepQuantity: next.tariff = 0; break;
+    case FromEmployeeFile: next = {employee.werksure, employee.uurtarief}; break;
+    default: break;
+    }
+    if (clearsQuantity(rule) && quantityFromTimeCard(slot, timeCard))
+        next.quantity = line.quantity;
+    return next;
+}
+
+double resetDeductionAmount(int rule, double amount, double balance)
+{
+    switch (rule) {
+    case MakeZero:
+    case KeepQuantity:
+    case FromEmployeeFile: return 0;
+    case LoanInstalment: {
+        if (balance >= 0)
+            return amount;
+        const double left = data::ExactMoneySum({amount, balance});
+        return left < 0 ? 0 : left;
+    }
+    default: return amount;
+    }
+}
+
+void resetPaySheet(store::DataSet &paySheet, const EmployeeHours &employee, bool timeCard)
+{
+    for (int slot = 1; slot <= kEarningAccounts; ++slot) {
+        store::Field &quantity = paySheet.FieldByName(QStringLiteral("Hoev%1").arg(slot));
+        store::Field &tariff = paySheet.FieldByName(QStringLiteral("Tarief%1").arg(slot));
+        const int rule = paySheet.FieldByName(slotRuleField(slot)).AsInteger();
+        const EarningLine before{quantity.AsFloat(), tariff.AsFloat()};
+        const EarningLine after = resetEarningLine(rule, slot, timeCard, before, employee);
+        if (after.quantity != before.quantity)
+            quantity.SetAsFloat(after.quantity);
+        if (after.tariff != before.tariff)
+            tariff.SetAsCurrency(after.tariff);
+    }
+    for (int slot = 1; slot <= 10; ++slot) {
+        store::Field &amount = paySheet.FieldByName(QStringLiteral("Bedrag%1").arg(slot));
+        const int rule = paySheet.FieldByName(slotRuleField(kEarningAccounts + slot)).AsInteger();
+        const double balance = paySheet.FieldByName(deductionBalanceField(slot)).AsCurrency();
+        const double after = resetDeductionAmount(rule, amount.AsCurrency(), balance);
+        if (after != amount.AsCurrency())
+            amount.SetAsCurrency(after);
+    }
+}
+
+}  // namespace kv::setup

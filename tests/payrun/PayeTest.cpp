@@ -1,0 +1,290 @@
+// PAYE through the tax-table library: the question file, the taxable
+// remuneration with the medical rule, the real library for hand-worked
+// South African figures, and a library that fails.
+
+#include "StepsFixture.h"
+
+#include "payrun/Paye.h"
+#include "platform/rtl/Errors.h"
+
+#include <QFile>
+
+namespace kv::payrun::test {
+namespace {
+
+const QString kBorn40 = QStringLiteral("1985-06-01");          // 40 on kToday
+const QString kBorn40AndAHalf = QStringLiteral("1984-12-01");  // 14 792 days: 40.498288843258
+const QString kBorn1960 = QStringLiteral("1960-06-01");        // 65 by the end of the tax year
+
+QByteArray fileBytes(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+class PayeTest : public StepsTest {
+protected:
+    PayeTest()
+    {
+        // Account 14 a pension fund, account 15 the medical scheme (not
+        // taxable by its percentage: the "4005" rule decides).
+        setAccount(14, {{"Bel", 100.0}});
+        setAccount(15, {{"Bel", 0.0}});
+    }
+
+    // A registered employee whose PAYE slot is worked out by formula.
+    void addTaxpayer(int number, const QString &born, const QVariantMap &sheetValues)
+    {
+        QVariantMap values{{"LBS", "Geregistreer"}, {"A_Vas1", 2}, {"Hoev1", 1.0}};
+        values.insert(sheetValues);
+        addEmployee(number, QStringLiteral("Employee %1").arg(number), values, {{"Geboortedatum", born}});
+    }
+
+    ProcessSettings withLibrary(const QString &path)
+    {
+        ProcessChoices c;
+        c.taxLibrary = path;
+        return defaults(c);
+    }
+
+    void calc(const QString &library = QStringLiteral(TAXTABLES_LIBRARY))
+    {
+        CalcPaye(fd(), withLibrary(library), [this] { ++ticks; });
+    }
+
+    int ticks = 0;
+};
+
+// ---- the question file
+
+struct QuestionCase {
+    const char *name;
+    const char *period;
+    char separator;
+    double earnings;
+    double pension;
+    const char *born;
+    QByteArray bytes;
+    bool refused = false;  // the library answers "ERROR: ..." to it
+};
+
+class QuestionFileTest : public PayeTest, public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(QuestionFileTest, HoldsFourLinesInTheRegionalForm)
+{
+    const QuestionCase &c = GetParam();
+    rtl::RegionalSettings regional;
+    regional.decimalSeparator = QLatin1Char(c.separator);
+    regional.thousandSeparator = QLatin1Char(c.separator == ',' ? '.' : ',');
+    rtl::RegionalOverride local(regional);
+    setCompany({{"BetaalPeriode", c.period}});
+    addTaxpayer(1, QLatin1String(c.born), {{"Tarief1", c.earnings}, {"Bedrag4", c.pension}});
+    if (c.refused)
+        EXPECT_THROW(calc(), KovaldiError);
+    else
+        calc();
+    EXPECT_EQ(fileBytes(QStringLiteral("Vraag.txt")), c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuestionFileTest,
+    ::testing::Values(
+        QuestionCase{"MonthlyEarningsLessPension", "Maandeliks", '.', 800, 50, "1985-06-01", "750\r\n40\r\n12\r\n2026\r\n"},
+        QuestionCase{"ThreeWeekly", "Drie Weekliks", '.', 925.5, 0, "1985-06-01", "925.5\r\n40\r\n17.33\r\n2026\r\n"},
+        QuestionCase{"Daily", "Daagliks", '.', 42, 0, "1985-06-01", "42\r\n40\r\n365\r\n2026\r\n"},
+        QuestionCase{"CommaSeparator", "Drie Weekliks", ',', 925.5, 0, "1985-06-01", "925,5\r\n40\r\n17,33\r\n2026\r\n"},
+        QuestionCase{"AgeWithItsFraction", "Weekliks", '.', 800, 0, "1984-12-01",
+                     "800\r\n40.498288843258\r\n52\r\n2026\r\n"},
+        QuestionCase{"DeductionsAboveEarnings", "Maandeliks", '.', 100, 250.5, "1985-06-01",
+                     "-150.5\r\n40\r\n12\r\n2026\r\n"},
+        QuestionCase{"UnknownFrequency", "Elke dag", '.', 800, 0, "1985-06-01", "800\r\n40\r\n0\r\n2026\r\n", true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- taxable remuneration and the medical rule
+
+struct MedicalCase {
+    double age;
+    double taxable;
+    double credit;
+};
+
+class MedicalRuleTest : public PayeTest, public ::testing::WithParamInterface<MedicalCase> {};
+
+TEST_P(MedicalRuleTest, From65TheContributionLowersTheTaxableAmountElseTheCreditCounts)
+{
+    setAccount(15, {{"Kode", "4005"}});
+    addTaxpayer(1, kBorn40, {{"Tarief1", 800.0}, {"Bedrag4", 50.0}, {"Bedrag5", 120.0}, {"Kode15", "4005"},
+                             {"Medcapped", 364.0}});
+    const TaxableIncome income = taxableIncome(fd(), GetParam().age);
+    EXPECT_DOUBLE_EQ(income.taxable, GetParam().taxable);
+    EXPECT_DOUBLE_EQ(income.medicalCredit, GetParam().credit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ages, MedicalRuleTest,
+                         ::testing::Values(MedicalCase{64, 750, 364}, MedicalCase{64.999, 750, 364},
+                                           MedicalCase{65, 630, 0}, MedicalCase{75.5, 630, 0}));
+
+TEST_F(PayeTest, ADeductionWithAnotherCodeCountsByItsPercentageAndAccountsAbove20CountNot)
+{
+    setAccount(16, {{"Bel", 50.0}});
+    store::Table &chart = *fd().Table1;
+    chart.Append();
+    chart.FieldByName(QStringLiteral("No")).SetAsInteger(21);
+    chart.FieldByName(QStringLiteral("Bel")).SetAsFloat(100);
+    chart.Post();
+    addTaxpayer(1, kBorn40, {{"Tarief1", 800.0}, {"Bedrag6", 100.0}});
+    EXPECT_DOUBLE_EQ(taxableIncome(fd(), 40).taxable, 750);
+}
+
+// ---- the real library, worked out by hand
+
+TEST_F(PayeTest, SouthAfricanMonthlyTaxLessTheMedicalCredit)
+{
+    // 20 500 less a pension of 500 is 20 000 a month, 240 000 a year in
+    // 2026: 42 678 + 26% of (240 000 - 237 100) = 43 432, less the primary
+    // rebate 17 235 = 26 197; a twelfth is 2 183.0833, so 2 183.08, less
+    // the medical credit of 728.
+    addTaxpayer(7, kBorn40, {{"Tarief1", 20500.0}, {"Bedrag4", 500.0}, {"Bedrag5", 1500.0}, {"Kode15", "4005"},
+                             {"Medcapped", 728.0}});
+    calc();
+    EXPECT_DOUBLE_EQ(sheetValue("Bedrag1"), 1455.08);
+    EXPECT_DOUBLE_EQ(sheetValue("BelasbareBedr"), 20000);
+    EXPECT_EQ(fileBytes(QStringLiteral("Antwoord.txt")), "2183.08\r\n");
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(PayeTest, SouthAfricanTaxFrom65WithTheMedicalContributionDeducted)
+{
+    // 20 500 - 500 - 1 500 = 18 500 a month, 222 000 a year: 18% is 39 960,
+    // less the primary and secondary rebates (17 235 + 9 444) = 13 281; a
+    // twelfth is 1 106.75. No credit from 65.
+    addTaxpayer(7, kBorn1960, {{"Tarief1", 20500.0}, {"Bedrag4", 500.0}, {"Bedrag5", 1500.0}, {"Kode15", "4005"},
+                               {"Medcapped", 728.0}});
+    calc();
+    EXPECT_DOUBLE_EQ(sheetValue("Bedrag1"), 1106.75);
+    EXPECT_DOUBLE_EQ(sheetValue("BelasbareBedr"), 18500);
+}
+
+// ---- registration and reset rule
+
+struct RegistrationCase {
+    const char *lbs;
+    int resetRule;
+    double paye;
+    double taxable;
+};
+
+class RegistrationTest : public PayeTest, public ::testing::WithParamInterface<RegistrationCase> {};
+
+TEST_P(RegistrationTest, DecidesWhatIsWritten)
+{
+    const RegistrationCase &c = GetParam();
+    addEmployee(3, QStringLiteral("Nel"), {{"LBS", c.lbs}, {"A_Vas1", c.resetRule}, {"Hoev1", 1.0},
+                                           {"Tarief1", 800.125}, {"Bedrag1", 55.0}});
+    // The tax is not asked for when it is not written.
+    calc(QStringLiteral("/no/such/libTaxtables.so"));
+    EXPECT_DOUBLE_EQ(sheetValue("Bedrag1"), c.paye);
+    EXPECT_DOUBLE_EQ(sheetValue("BelasbareBedr"), c.taxable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, RegistrationTest,
+                         ::testing::Values(RegistrationCase{"Ongeregistreer", 2, 0, 800.12},
+                                           RegistrationCase{"Ongeregistreer", 0, 55, 800.12},
+                                           RegistrationCase{"Geregistreer", 0, 55, 0}));
+
+// ---- answers
+
+TEST(TaxAnswerTest, ReadsEitherSeparatorAndNothingButANumber)
+{
+    const struct {
+        const char *line;
+        std::optional<double> value;
+    } cases[] = {{"23.456", 23.456}, {"23,456", 23.456}, {" 150 ", 150},        {"-12.5", -12.5},
+                 {"1E3", 1000},      {"ERROR: 2019", {}}, {"", {}},            {"12.3.4", {}},
+                 {"1,234.5", {}},    {"nan", {}},         {"R 12", {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(parseTaxAnswer(QLatin1String(c.line)), c.value);
+    }
+}
+
+TEST_F(PayeTest, TheAnswerIsRoundedToCents)
+{
+    addTaxpayer(1, kBorn40, {{"Tarief1", 800.0}});
+    for (const auto &[answer, paye] : {std::pair{"23.456\r\n", 23.46}, std::pair{"23,454\r\nmore\r\n", 23.45}}) {
+        SCOPED_TRACE(answer);
+        writeFile(QStringLiteral("StubAnswer.txt"), answer);
+        calc(QStringLiteral(STUB_TAXTABLES_LIBRARY));
+        EXPECT_DOUBLE_EQ(sheetValue("Bedrag1"), paye);
+    }
+}
+
+TEST(TaxTablesTest, EntryPointsAndPeriodsPerYearByTheirTexts)
+{
+    EXPECT_EQ(taxEntryPoint(QStringLiteral("R.S.A.")), QStringLiteral("BelastRSA"));
+    EXPECT_EQ(taxEntryPoint(QStringLiteral("Swaziland")), QStringLiteral("BelastSWAZ"));
+    EXPECT_EQ(taxEntryPoint(QStringLiteral("Namibia")), QStringLiteral("BelastNAM"));
+    EXPECT_EQ(taxEntryPoint(QString()), QStringLiteral("BelastNAM"));
+    const std::pair<const char *, double> periods[] = {
+        {"Jaarliks", 1},    {"Maandeliks", 12}, {"Vier Weekliks", 13}, {"Drie Weekliks", 17.33},
+        {"Twee Weekliks", 26}, {"Weekliks", 52}, {"Daagliks", 365},    {"maandeliks", 0}};
+    for (const auto &[text, perYear] : periods)
+        EXPECT_EQ(periodsPerYear(QLatin1String(text)), perYear) << text;
+}
+
+// ---- a library that fails
+
+struct FailureCase {
+    const char *name;
+    const char *library;
+    const char *stubAnswer;  // nullptr: the stand-in writes nothing
+    int taxYear;
+    const char *reason;      // part of the message
+};
+
+class FailingLibraryTest : public PayeTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailingLibraryTest, StopsWithTheEmployeeNamedAndLeavesThePaySheet)
+{
+    const FailureCase &c = GetParam();
+    EnglishWindow english;
+    setCompany({{"Belastingjaar", c.taxYear}});
+    addTaxpayer(12, kBorn40, {{"Tarief1", 20000.0}, {"Bedrag1", 123.45}, {"BelasbareBedr", 9.0}});
+    setSheet({{"Naam", "Van der Merwe J-P"}});
+    // An answer from an earlier question lies in the folder.
+    writeFile(QStringLiteral("Antwoord.txt"), "999\r\n");
+    if (c.stubAnswer)
+        writeFile(QStringLiteral("StubAnswer.txt"), c.stubAnswer);
+    try {
+        calc(QLatin1String(c.library));
+        FAIL() << "no error";
+    } catch (const KovaldiError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("12 - Van der Merwe J-P"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QLatin1String(c.reason))) << e.message().toStdString();
+    }
+    EXPECT_DOUBLE_EQ(sheetValue("Bedrag1"), 123.45);
+    EXPECT_DOUBLE_EQ(sheetValue("BelasbareBedr"), 9);
+    EXPECT_EQ(sheet().State(), store::DataSetState::Browse);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_NE(fileBytes(QStringLiteral("Antwoord.txt")), "999\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailingLibraryTest,
+    ::testing::Values(FailureCase{"NoLibrary", "/no/such/libTaxtables.so", nullptr, 2026, "could not be loaded"},
+                      FailureCase{"YearNotHeld", TAXTABLES_LIBRARY, nullptr, 2019, "ERROR: "},
+                      FailureCase{"WritesNothing", STUB_TAXTABLES_LIBRARY, nullptr, 2026, "wrote no answer"},
+                      FailureCase{"EmptyAnswer", STUB_TAXTABLES_LIBRARY, "\r\n", 2026, "instead of an amount"},
+                      FailureCase{"ErrorAnswer", STUB_TAXTABLES_LIBRARY, "ERROR: no table\r\n", 2026,
+                                  "\"ERROR: no table\""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kv::payrun::test

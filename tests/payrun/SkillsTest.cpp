@@ -1,0 +1,163 @@
+// The skills development levy, and the settings check the run makes
+// before it changes any pay sheet.
+
+#include "StepsFixture.h"
+
+#include "payrun/Skills.h"
+#include "platform/rtl/Errors.h"
+
+namespace kv::payrun::test {
+namespace {
+
+class SkillsTest : public StepsTest {
+protected:
+    void addLeviable(const QVariantMap &sheetValues, const QString &skillsDev = QStringLiteral("Geregistreer"),
+                     int number = 1)
+    {
+        addEmployee(number, QStringLiteral("Mokoena"), sheetValues, {{"SkillsDev", skillsDev}});
+    }
+    void calc(const ProcessChoices &choices = {}) { CalcSkillsLevy(fd(), defaults(choices), [this] { ++ticks; }); }
+    int ticks = 0;
+};
+
+TEST_F(SkillsTest, DefaultSettingsLevyOnePercentOfTheEarnings)
+{
+    addLeviable({{"Hoev1", 1.0}, {"Tarief1", 400.0}, {"Hoev2", 2.0}, {"Tarief2", 25.0}, {"Bedrag1", 50.0}});
+    calc();
+    EXPECT_DOUBLE_EQ(sheetValue("SDLCalcTot"), 450);
+    EXPECT_DOUBLE_EQ(sheetValue("SDLAmount"), 4.5);
+    EXPECT_EQ(ticks, 1);
+}
+
+struct LevyCase {
+    const char *name;
+    const char *percentage;
+    char separator;
+    bool deductionSlot1;
+    double earnings;
+    double leviable;
+    double levy;
+};
+
+class LevyTest : public SkillsTest, public ::testing::WithParamInterface<LevyCase> {};
+
+TEST_P(LevyTest, IsThePercentageOfTheTickedAccountsInFourDecimals)
+{
+    const LevyCase &c = GetParam();
+    rtl::RegionalSettings regional;
+    regional.decimalSeparator = QLatin1Char(c.separator);
+    regional.thousandSeparator = QLatin1Char(' ');
+    rtl::RegionalOverride local(regional);
+    ProcessChoices choices;
+    choices.sdlPercentageText = QLatin1String(c.percentage);
+    choices.sdlAccounts[10] = c.deductionSlot1;
+    addLeviable({{"Hoev1", 1.0}, {"Tarief1", c.earnings}, {"Bedrag1", 50.0}});
+    calc(choices);
+    EXPECT_DOUBLE_EQ(sheetValue("SDLCalcTot"), c.leviable);
+    EXPECT_DOUBLE_EQ(sheetValue("SDLAmount"), c.levy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevyTest,
+    ::testing::Values(LevyCase{"DeductionTicked", "1", '.', true, 450, 400, 4},
+                      LevyCase{"HalfAPercent", "0.5", '.', false, 450, 450, 2.25},
+                      LevyCase{"HalfAPercentWithAComma", "0,5", ',', false, 450, 450, 2.25},
+                      LevyCase{"FourDecimalsNotTwo", "1.23456", '.', false, 10, 10, 0.1235},
+                      LevyCase{"NegativeLeviableStaysNegative", "1", '.', true, 20, -30, -0.3},
+                      LevyCase{"NoLevy", "0", '.', false, 450, 450, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SkillsTest, NoLevyForAnUnregisteredEmployeeOrAnUnpaidPaySheet)
+{
+    int number = 0;
+    for (const auto &[skillsDev, betaal] : {std::pair{"Ongeregistreer", "Betaal"}, std::pair{"Geregistreer", "Betaal nie"}}) {
+        SCOPED_TRACE(skillsDev);
+        addLeviable({{"Hoev1", 1.0}, {"Tarief1", 450.0}, {"Betaal", betaal}, {"SDLCalcTot", 7.0}, {"SDLAmount", 0.07}},
+                    QLatin1String(skillsDev), ++number);
+        calc();
+        EXPECT_DOUBLE_EQ(sheetValue("SDLCalcTot"), 7);
+        EXPECT_DOUBLE_EQ(sheetValue("SDLAmount"), 0.07);
+    }
+    EXPECT_EQ(ticks, 0);
+}
+
+// ---- the settings check before the run
+
+struct SettingCase {
+    const char *name;
+    ProcessChoices choices;
+    const char *setting;  // named in the message; nullptr: accepted
+};
+
+ProcessChoices with(const std::function<void(ProcessChoices &)> &change)
+{
+    ProcessChoices c;
+    change(c);
+    return c;
+}
+
+class SettingsCheckTest : public ::testing::TestWithParam<SettingCase> {};
+
+TEST_P(SettingsCheckTest, RefusesABadValueByName)
+{
+    EnglishWindow english;
+    rtl::RegionalSettings regional;
+    rtl::RegionalOverride local(regional);
+    const SettingCase &c = GetParam();
+    if (!c.setting) {
+        EXPECT_NO_THROW(validateProcessSettings(c.choices));
+        return;
+    }
+    try {
+        validateProcessSettings(c.choices);
+        FAIL() << "accepted";
+    } catch (const KovaldiError &e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String(c.setting))) << e.message().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsCheckTest,
+    ::testing::Values(
+        SettingCase{"FreshPayroll", {}, nullptr},
+        SettingCase{"SdlPercentSign", with([](auto &c) { c.sdlPercentageText = "1%"; }), "SDL percentage"},
+        SettingCase{"SdlEmpty", with([](auto &c) { c.sdlPercentageText = ""; }), "SDL percentage"},
+        SettingCase{"SdlNegative", with([](auto &c) { c.sdlPercentageText = "-1"; }), "SDL percentage"},
+        SettingCase{"SdlAboveHundred", with([](auto &c) { c.sdlPercentageText = "101"; }), "SDL percentage"},
+        SettingCase{"LeaveFactorZero",
+                    with([](auto &c) { c.leavePerHoursWorked = true; c.leaveFactorText = "0"; }), "VERLOFFAKTOR"},
+        SettingCase{"LeaveFactorText",
+                    with([](auto &c) { c.leavePerHoursWorked = true; c.leaveFactorText = "17 uur"; }), "VERLOFFAKTOR"},
+        SettingCase{"LeaveFactorUnused", with([](auto &c) { c.leaveFactorText = "0"; }), nullptr},
+        SettingCase{"HoursPerDayNegative",
+                    with([](auto &c) { c.leavePerHoursWorked = true; c.hoursPerDayText = "-9"; }), "UREPERDAG"},
+        SettingCase{"HoursPerDayZeroMeansOne",
+                    with([](auto &c) { c.leavePerHoursWorked = true; c.hoursPerDayText = "0"; }), nullptr},
+        SettingCase{"HoursPerDayWithoutConversion",
+                    with([](auto &c) {
+                        c.leavePerHoursWorked = true;
+                        c.convertLeaveToDays = false;
+                        c.hoursPerDayText = "nege";
+                    }),
+                    nullptr},
+        SettingCase{"EtiFactorText",
+                    with([](auto &c) { c.etiMode = EtiMode::ByAccounts; c.etiFactorText = "9,5"; }), "DEELTAL"},
+        SettingCase{"BonusMinimum", with([](auto &c) { c.bonus = true; c.bonusMinimumText = "x"; }),
+                    "Minimum quantity"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SettingsCheckTest, TheMessageNamesTheSettingInAfrikaansToo)
+{
+    ProcessChoices c;
+    c.sdlPercentageText = QStringLiteral("1%");
+    try {
+        validateProcessSettings(c);
+        FAIL() << "accepted";
+    } catch (const KovaldiError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Die instelling \"SDL-persentasie\" (skills.ini [SkillSPer] PER) bevat "
+                                              "\"1%\": dit is nie 'n getal nie. Niks is verwerk nie."));
+    }
+}
+
+}  // namespace
+}  // namespace kv::payrun::test

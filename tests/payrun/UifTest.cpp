@@ -1,0 +1,128 @@
+// UIF, union and formula deductions: the UIF between its floor and 1 % of
+// the period's ceiling, and the union and formula slots within their
+// account's floor and ceiling.
+
+#include "StepsFixture.h"
+
+#include "payrun/Uif.h"
+
+namespace kv::payrun::test {
+namespace {
+
+class UifTest : public StepsTest {
+protected:
+    void addWorker(const QVariantMap &values, int number = 1)
+    {
+        QVariantMap v{{"WVF", "Geregistreer"}, {"Vakbond", "Geregistreer"}, {"A_Vas2", 2}, {"Hoev1", 1.0}};
+        v.insert(values);
+        addEmployee(number, QStringLiteral("Dlamini"), v);
+    }
+    void calc() { CalcUifAndFormulas(fd(), [this] { ++ticks; }); }
+    int ticks = 0;
+};
+
+struct UifCase {
+    const char *name;
+    const char *period;
+    double earnings;
+    double floor;
+    double ceiling;
+    double uif;
+};
+
+class UifBoundsTest : public UifTest, public ::testing::WithParamInterface<UifCase> {};
+
+TEST_P(UifBoundsTest, AtLeastTheFloorAndAtMostOnePercentOfTheCeiling)
+{
+    const UifCase &c = GetParam();
+    setCompany({{"BetaalPeriode", c.period}});
+    setAccount(1, {{"WVF", 1.0}});
+    setAccount(12, {{"Vloer", c.floor}, {"Plafon", c.ceiling}});
+    addWorker({{"Tarief1", c.earnings}, {"Bedrag2", 99.0}});
+    calc();
+    EXPECT_DOUBLE_EQ(sheetValue("Bedrag2"), c.uif);
+    EXPECT_EQ(ticks, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UifBoundsTest,
+    ::testing::Values(
+        // 1 % of 500 is 5.00; the ceiling 177.12 allows 1.7712 (the run rounds it later).
+        UifCase{"CeilingBelowTheContribution", "Maandeliks", 500, 0, 177.12, 1.7712},
+        UifCase{"CeilingAboveTheContribution", "Maandeliks", 500, 0, 1000, 5},
+        UifCase{"ContributionEqualToTheCeiling", "Maandeliks", 1000, 0, 1000, 10},
+        // Weekly: 130.00 x 3/13 = 30.00, so at most 0.30.
+        UifCase{"WeeklyCeiling", "Weekliks", 5000, 0, 130, 0.30},
+        // Daily: 12/364 of 17 712 is 583.91, so at most 5.8391.
+        UifCase{"DailyCeiling", "Daagliks", 1000, 0, 17712, 5.8391},
+        UifCase{"FloorAboveTheContribution", "Maandeliks", 150, 2, 1000, 2},
+        // The floor wins even where the ceiling gave less.
+        UifCase{"FloorAboveTheCeiling", "Maandeliks", 150, 2, 100, 2},
+        // An unknown frequency has no ceiling: only the floor is left.
+        UifCase{"UnknownFrequency", "Maand", 500, 0, 1000, 0},
+        UifCase{"UnknownFrequencyWithAFloor", "Maand", 150, 2, 1000, 2}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(UifTest, AnUnregisteredEmployeeGetsNoUifWhereTheSlotIsAFormula)
+{
+    setAccount(1, {{"WVF", 1.0}});
+    setAccount(12, {{"Plafon", 1000.0}});
+    for (const auto &[rule, uif] : {std::pair{2, 0.0}, std::pair{0, 7.5}}) {
+        SCOPED_TRACE(rule);
+        addWorker({{"WVF", "Ongeregistreer"}, {"A_Vas2", rule}, {"Tarief1", 500.0}, {"Bedrag2", 7.5}}, 10 + rule);
+        calc();
+        EXPECT_DOUBLE_EQ(sheetValue("Bedrag2"), uif);
+    }
+}
+
+struct BoundedCase {
+    const char *name;
+    double percentage;  // of earnings 800.00
+    double floor;
+    double ceiling;
+    int resetRule;
+    const char *registration;
+    double amount;      // written to the slot; 33.00 is the typed amount
+};
+
+class BoundedSlotTest : public UifTest, public ::testing::WithParamInterface<BoundedCase> {};
+
+TEST_P(BoundedSlotTest, UnionAndFormulaSlotsStayWithinTheirBounds)
+{
+    const BoundedCase &c = GetParam();
+    // The union percentage feeds slot 3, Rek17 the formula deduction of slot 7.
+    setAccount(1, {{"Vakb", c.percentage}, {"Rek17", c.percentage}});
+    for (int account : {13, 17})
+        setAccount(account, {{"Vloer", c.floor}, {"Plafon", c.ceiling}});
+    addWorker({{"Vakbond", c.registration}, {"Tarief1", 800.0}, {"A_Vas3", c.resetRule}, {"A_Vas7", c.resetRule},
+               {"Bedrag3", 33.0}, {"Bedrag7", 33.0}});
+    calc();
+    EXPECT_DOUBLE_EQ(sheetValue("Bedrag3"), c.amount);
+    EXPECT_DOUBLE_EQ(sheetValue("Bedrag7"), c.amount);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoundedSlotTest,
+    ::testing::Values(BoundedCase{"RaisedToTheFloor", 1, 10, 50, 2, "Geregistreer", 10},
+                      BoundedCase{"WithinTheBounds", 2.5, 10, 50, 2, "Geregistreer", 20},
+                      BoundedCase{"CutToTheCeiling", 10, 10, 50, 2, "Geregistreer", 50},
+                      BoundedCase{"EqualToTheCeiling", 6.25, 10, 50, 2, "Geregistreer", 50},
+                      BoundedCase{"EqualToTheFloor", 1.25, 10, 50, 2, "Geregistreer", 10},
+                      BoundedCase{"RoundedToCents", 1.00123, 0, 50, 2, "Geregistreer", 8.01},
+                      BoundedCase{"NoCeilingKeepsTheAmount", 1, 10, 0, 2, "Geregistreer", 33},
+                      BoundedCase{"TypedSlotKeepsTheAmount", 1, 10, 50, 0, "Geregistreer", 33},
+                      BoundedCase{"UnregisteredKeepsTheAmount", 1, 10, 50, 2, "Ongeregistreer", 33}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(MonthsPerPeriodTest, ByTheExactText)
+{
+    const std::pair<const char *, double> cases[] = {
+        {"Jaarliks", 12},           {"Maandeliks", 1},         {"Vier Weekliks", 12.0 / 13},
+        {"Drie Weekliks", 9.0 / 13}, {"Twee Weekliks", 6.0 / 13}, {"Weekliks", 3.0 / 13},
+        {"Daagliks", 3.0 / 91},     {"Weekly", 0}};
+    for (const auto &[text, months] : cases)
+        EXPECT_EQ(monthsPerPeriod(QLatin1String(text)), months) << text;
+}
+
+}  // namespace
+}  // namespace kv::payrun::test

@@ -1,0 +1,373 @@
+// The processing range and the run: the filter, the order of the steps on
+// each pay sheet, the rounding of the deductions, the checks before the
+// run, and a failing step.
+
+#include "WizardFixture.h"
+
+#include "data/Unitdata.h"
+#include "payrun/VerwerkWizFControls.h"
+#include "platform/ini/IniFile.h"
+#include "platform/report/Preview.h"
+#include "platform/store/Table.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+
+namespace kv::payrun::test {
+
+namespace {
+
+using P = TVerwerkWizForm::Page;
+
+TEST(ProcessRange, TheEmployeeNumberIsTheTextBeforeTheFirstHyphen)
+{
+    const std::pair<const char *, std::optional<int>> cases[] = {
+        {"12 - Smith-Jones", 12}, {"7 - A", 7}, {"12- X", 12}, {"", std::nullopt},
+        {" - Naam", std::nullopt}, {"12", std::nullopt}, {"x1 - Y", std::nullopt},
+    };
+    for (const auto &[entry, number] : cases)
+        EXPECT_EQ(employeeNumberOfEntry(QString::fromUtf8(entry)), number) << entry;
+}
+
+TEST(ProcessRange, WorkGroupNamesAreQuotedInTheFilter)
+{
+    EXPECT_EQ(processRangeFilter(1, 24999, QStringLiteral("O'Brien"), QStringLiteral("Z")),
+              "( Betaal = 'Betaal' ) and ( Nommer >= 1 ) and ( Nommer <= 24999 ) and "
+              "( Werkspan >= 'O''Brien' ) and ( Werkspan <= 'Z' )");
+}
+
+TEST(ProcessRun, DeductionsAreRoundedToCentsWithTiesToEven)
+{
+    const std::pair<double, double> cases[] = {
+        {0.125, 0.12}, {0.375, 0.38}, {-0.125, -0.12}, {1.2349, 1.23}, {1.7712, 1.77}, {0, 0}};
+    for (const auto &[value, rounded] : cases)
+        EXPECT_DOUBLE_EQ(RoundCurrencyToCents(value), rounded) << value;
+}
+
+TEST(ProcessRun, TheStepsFollowTheChoicesInTheirFixedOrder)
+{
+    ProcessChoices none;
+    none.leaveBalances = false;
+    ProcessChoices all;
+    all.etiMode = EtiMode::ByNumber;
+    all.bonus = all.leavePerHoursWorked = all.leaveEqualsIncrement = all.uif = all.paye = all.roundDown = true;
+    ProcessChoices some;
+    some.etiMode = EtiMode::ByAccounts;
+    some.paye = true;
+
+    const auto names = [](const ProcessChoices &c) {
+        QStringList list;
+        for (ProcessStep step : plannedSteps(c))
+            list << stepName(step);
+        return list.join(' ');
+    };
+    EXPECT_EQ(names(none), "hours sdl");
+    EXPECT_EQ(names(ProcessChoices{}), "hours sdl balances");
+    EXPECT_EQ(names(some), "hours eti paye sdl balances");
+    EXPECT_EQ(names(all), "hours eti bonus leave/N leave=inc uif paye sdl round balances");
+}
+
+class WizardRun : public WizardTest {
+protected:
+    void SetUp() override
+    {
+        WizardTest::SetUp();
+        for (const char *group : {"A", "B", "O'Brien", "O'Brienx"})
+            addGroup(QString::fromUtf8(group));
+        addSheet(1, QStringLiteral("Een"), {{"Werkspan", "A"}});
+        addSheet(2, QStringLiteral("Twee"), {{"Werkspan", "A"}, {"Betaal", "Betaal nie"}, {"LBS", "Geregistreer"}});
+        addSheet(3, QStringLiteral("Drie"), {{"Werkspan", "B"}, {"Vakbond", "Geregistreer"}});
+        addSheet(4, QStringLiteral("Vier"), {{"Werkspan", "O'Brien"}});
+        addSheet(5, QStringLiteral("Vyf"), {{"Werkspan", "O'Brienx"}});
+        addSheet(6, QStringLiteral("Ses"), {{"Werkspan", "A"}});
+        for (int n = 1; n <= 6; ++n)
+            addEmployee(n);
+        openPaySheetTables();
+    }
+
+    // Chooses the range on Opsies (list positions) and leaves the page.
+    static void chooseRange(TVerwerkWizForm &wizard, int firstSheet, int lastSheet, const QString &firstGroup,
+                            const QString &lastGroup)
+    {
+        wizard.BKlok->setCurrentIndex(firstSheet);
+        wizard.EKlok->setCurrentIndex(lastSheet);
+        wizard.BWspan->setCurrentIndex(wizard.BWspan->findText(firstGroup));
+        wizard.EWspan->setCurrentIndex(wizard.EWspan->findText(lastGroup));
+        wizard.NextButtonClick();
+    }
+
+    static QStringList rangeNumbers()
+    {
+        QStringList numbers;
+        store::Table &sheets = *fd().Table16;
+        for (sheets.First(); !sheets.Eof(); sheets.Next())
+            numbers << sheets.FieldByName("Nommer").AsString();
+        return numbers;
+    }
+};
+
+TEST_F(WizardRun, ANameWithAnApostropheSelectsExactlyItsOwnPaySheets)
+{
+    TVerwerkWizForm wizard;
+    chooseRange(wizard, 0, 5, "O'Brien", "O'Brien");
+    EXPECT_EQ(rangeNumbers(), QStringList({"4"}));
+    EXPECT_EQ(company("BWspan"), "O'Brien");
+}
+
+TEST_F(WizardRun, TheRangeTakesPaidPaySheetsWithinBothRangesAndPresetsTheChecks)
+{
+    TVerwerkWizForm wizard;
+    chooseRange(wizard, 0, 4, "A", "B");  // numbers 1 to 5, groups A to B
+    EXPECT_EQ(rangeNumbers(), QStringList({"1", "3"}));
+    EXPECT_TRUE(wizard.WvfCheck->isChecked());   // 3 is union-registered
+    EXPECT_FALSE(wizard.LbsCheck->isChecked());  // only 2 is PAYE-registered, and it is not paid
+    EXPECT_FALSE(wizard.AfrondCheck->isChecked());
+
+    // Back to Opsies and forward again replaces the range and the presets.
+    setCompany({{"Afronding1", "Na Onder"}});
+    fd().Tablemagt->Refresh();
+    wizard.BackButtonClick();
+    chooseRange(wizard, 0, 0, "A", "A");
+    EXPECT_EQ(rangeNumbers(), QStringList({"1"}));
+    EXPECT_FALSE(wizard.WvfCheck->isChecked());
+    EXPECT_TRUE(wizard.AfrondCheck->isChecked());
+}
+
+TEST_F(WizardRun, EachPaySheetOfTheRangeRunsTheChosenStepsInOrderThenRoundsItsDeductions)
+{
+    RecordingSteps::Log log;
+    log.action = [](ProcessStep step, data::TFormdata &module) {
+        if (step != ProcessStep::SkillsLevy)
+            return;
+        store::Table &sheet = *module.Table16;
+        sheet.Edit();
+        sheet.FieldByName("Bedrag3").SetAsCurrency(0.125);
+        sheet.FieldByName("Bedrag4").SetAsCurrency(0.375);
+        sheet.Post();
+    };
+    TVerwerkWizForm wizard;
+    wizard.SetStepRunner(std::make_unique<RecordingSteps>(log));
+    chooseRange(wizard, 0, 4, "A", "B");
+    wizard.RadioGroup1->Item(1)->click();
+    wizard.Edit4->setText("160");
+    wizard.NextButtonClick();  // ETIHours
+    wizard.NextButtonClick();  // LeaveHrs
+    wizard.BonusCheck->setChecked(true);
+    wizard.CheckBox1->click();
+    wizard.LbsCheck->setChecked(true);
+    wizard.AfrondCheck->setChecked(true);
+    wizard.NextButtonClick();  // Keuse
+    ASSERT_EQ(wizard.ActivePage(), P::Bonus);
+    wizard.NextButtonClick();
+    ASSERT_EQ(wizard.ActivePage(), P::Verwerk);
+
+    const QString order = "hours eti bonus leave/N uif paye sdl round balances";
+    QStringList expected;
+    for (const char *number : {"1", "3"})
+        for (const QString &step : order.split(' '))
+            expected << QString::fromLatin1(number) + ':' + step;
+    EXPECT_EQ(log.calls, expected);
+    for (int n : {1, 3}) {
+        EXPECT_DOUBLE_EQ(sheet(n, "Bedrag3").toDouble(), 0.12) << n;
+        EXPECT_DOUBLE_EQ(sheet(n, "Bedrag4").toDouble(), 0.38) << n;
+    }
+    for (int n : {2, 4, 5, 6})
+        EXPECT_EQ(sheet(n, "Bedrag3"), QVariant()) << n;
+    for (ui::ProgressBar *bar : {wizard.ProgressBar1, wizard.ProgressBar2, wizard.ProgressBar3, wizard.ProgressBar4,
+                                 wizard.ProgressBar5, wizard.ProgressBar6, wizard.ProgressBar7}) {
+        EXPECT_EQ(bar->Max(), 2);
+        EXPECT_EQ(bar->Position(), 2);
+    }
+    EXPECT_TRUE(wizard.L1->isEnabled());
+    EXPECT_TRUE(wizard.L4->isEnabled());
+
+    // Back and Next again repeats the whole run over the same range.
+    log.calls.clear();
+    wizard.BackButtonClick();
+    wizard.BackButtonClick();
+    ASSERT_EQ(wizard.ActivePage(), P::Keuse);
+    wizard.BonusCheck->setChecked(false);
+    wizard.NextButtonClick();
+    EXPECT_EQ(log.calls.count(), 2 * 8);
+}
+
+TEST_F(WizardRun, AFailingStepLeavesEveryPaySheetAsItWas)
+{
+    RecordingSteps::Log log;
+    log.action = [](ProcessStep step, data::TFormdata &module) {
+        store::Table &sheet = *module.Table16;
+        if (step == ProcessStep::HoursWorked) {
+            sheet.Edit();
+            sheet.FieldByName("Bedrag5").SetAsCurrency(9.99);
+            sheet.Post();
+        }
+        if (step == ProcessStep::SkillsLevy && sheet.FieldByName("Nommer").AsInteger() == 3) {
+            sheet.Edit();
+            sheet.FieldByName("Bedrag6").SetAsCurrency(1);
+            throw KovaldiError(QStringLiteral("The levy failed for 3"));
+        }
+    };
+    TVerwerkWizForm wizard;
+    wizard.SetStepRunner(std::make_unique<RecordingSteps>(log));
+    chooseRange(wizard, 0, 4, "A", "B");
+    wizard.NextButtonClick();
+    wizard.NextButtonClick();
+    wizard.NextButton->click();  // Keuse: the run, through the event boundary
+    EXPECT_EQ(wizard.ActivePage(), P::Verwerk);
+    EXPECT_EQ(dialogs().last().text, "The levy failed for 3.");
+    EXPECT_EQ(dialogs().last().type, ui::mtError);
+    for (QPushButton *button : {wizard.BackButton, wizard.NextButton, wizard.CancelButton})
+        EXPECT_TRUE(button->isEnabled());
+    for (int n : {1, 3}) {
+        EXPECT_EQ(sheet(n, "Bedrag5"), QVariant()) << n;
+        EXPECT_EQ(sheet(n, "Bedrag6"), QVariant()) << n;
+    }
+    EXPECT_EQ(fd().Table16->State(), store::DataSetState::Browse);
+    EXPECT_EQ(rangeNumbers(), QStringList({"1", "3"}));
+}
+
+TEST_F(WizardRun, ABadSettingStopsTheRunBeforeAnyPaySheetIsChanged)
+{
+    struct Case {
+        std::function<void(TVerwerkWizForm &)> choose;
+        const char *named;
+    } cases[] = {
+        {[](TVerwerkWizForm &w) {
+             w.CheckBox1->setChecked(true);
+             w.Edit3->setText("0");
+         },
+         "VERWERK.INI [REGISTER] VERLOFFAKTOR"},
+        {[](TVerwerkWizForm &w) {
+             w.CheckBox1->setChecked(true);
+             w.Edit3->setText("17");
+             w.Edit1->setText("nege");
+         },
+         "VERWERK.INI [REGISTER] UREPERDAG"},
+        {[](TVerwerkWizForm &w) { w.SkillsIni().WriteString("SkillSPer", "PER", "1%"); }, "skills.ini [SkillSPer] PER"},
+    };
+    for (const Case &c : cases) {
+        RecordingSteps::Log log;
+        TVerwerkWizForm wizard;
+        wizard.SetStepRunner(std::make_unique<RecordingSteps>(log));
+        chooseRange(wizard, 0, 4, "A", "B");
+        wizard.NextButtonClick();
+        wizard.NextButtonClick();
+        c.choose(wizard);
+        dialogs().clear();
+        wizard.NextButton->click();
+        EXPECT_TRUE(log.calls.isEmpty()) << c.named;
+        ASSERT_FALSE(dialogs().shown().empty()) << c.named;
+        EXPECT_TRUE(dialogs().last().text.contains(QString::fromLatin1(c.named))) << dialogs().last().text.toStdString();
+        EXPECT_TRUE(wizard.NextButton->isEnabled());
+    }
+}
+
+TEST_F(WizardRun, AnEmptyRangeRunsNoStep)
+{
+    RecordingSteps::Log log;
+    TVerwerkWizForm wizard;
+    wizard.SetStepRunner(std::make_unique<RecordingSteps>(log));
+    chooseRange(wizard, 1, 1, "A", "A");  // pay sheet 2: not paid
+    EXPECT_EQ(rangeNumbers(), QStringList());
+    wizard.NextButtonClick();
+    wizard.NextButtonClick();
+    wizard.NextButtonClick();
+    EXPECT_EQ(wizard.ActivePage(), P::Verwerk);
+    EXPECT_TRUE(log.calls.isEmpty());
+}
+
+TEST_F(WizardRun, NextOnTheReportsPageShowsTheChosenReportsOneAfterAnother)
+{
+    RecordingSteps::Log log;
+    TVerwerkWizForm wizard;
+    wizard.SetStepRunner(std::make_unique<RecordingSteps>(log));
+    chooseRange(wizard, 0, 4, "A", "B");
+    for (int i = 0; i < 4; ++i)
+        wizard.NextButtonClick();  // to Verslae, through the run
+    ASSERT_EQ(wizard.ActivePage(), P::Verslae);
+    int previews = 0;
+    payroll().onModal([&](ui::Form &shown) {
+        EXPECT_NE(qobject_cast<report::TPreviewForm *>(&shown), nullptr);
+        ++previews;
+        return int(ui::mrCancel);
+    });
+    wizard.NextButtonClick();
+    // Coin analysis, pay-period summary, payroll summary and cash list.
+    EXPECT_EQ(previews, 4);
+    EXPECT_EQ(wizard.NextButton->text(), "VOLTOOI");
+    EXPECT_EQ(QFileInfo(payrollFile("EMP_Detail.dat")).size(), 24);
+    EXPECT_FALSE(fd().Table16->Filtered());
+}
+
+// The real calculations over a small payroll, with the figures worked out
+// by hand: monthly pay of R10 000.00, fully taxable, 2026 tables.
+class RealRun : public WizardTest {
+protected:
+    void SetUp() override
+    {
+        WizardTest::SetUp();
+        m_previousFolder = QDir::currentPath();
+        QDir::setCurrent(payroll().payrollFolder());
+        addGroup("A");
+        setAccount(1, {{"Bel", 100}, {"WVF", 1}});
+        for (int account = 11; account <= 20; ++account)
+            setAccount(account, {{"Bel", 0}});
+        setAccount(12, {{"Vloer", 0}, {"Plafon", 177.12}});
+        const Values paid{{"Werkspan", "A"},        {"Hoev1", 1},          {"Tarief1", 10000},
+                          {"LBS", "Geregistreer"},  {"WVF", "Geregistreer"}, {"A_Vas1", 2},
+                          {"A_Vas2", 2}};
+        addSheet(1, "Een", paid);
+        addSheet(2, "Twee", paid);
+        setCompany({{"Afronding1", "Na Bo"}});
+        {
+            store::Table &sheets = *fd().Table16;
+            sheets.Open();
+            sheets.Locate("Nommer", 2);
+            sheets.Edit();
+            sheets.FieldByName("Betaal").SetAsString("Betaal nie");
+            sheets.Post();
+            sheets.Close();
+        }
+        addEmployee(1, {{"SkillsDev", "Geregistreer"}});
+        addEmployee(2, {{"SkillsDev", "Geregistreer"}});
+        openPaySheetTables();
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(m_previousFolder);
+        WizardTest::TearDown();
+    }
+
+private:
+    QString m_previousFolder;
+};
+
+TEST_F(RealRun, PayeUifAndTheLevyLandOnThePaidPaySheetsOfTheRange)
+{
+    TVerwerkWizForm wizard;
+    wizard.TaxLibrary = QStringLiteral(TAXTABLES_LIBRARY);
+    wizard.NextButtonClick();  // Opsies: the presets find UIF and PAYE registered
+    EXPECT_TRUE(wizard.WvfCheck->isChecked());
+    EXPECT_TRUE(wizard.LbsCheck->isChecked());
+    wizard.NextButtonClick();
+    wizard.NextButtonClick();
+    wizard.NextButton->click();  // Keuse: the run
+    ASSERT_EQ(wizard.ActivePage(), P::Verwerk);
+    ASSERT_TRUE(dialogs().shown().empty()) << dialogs().last().text.toStdString();
+
+    // 120 000 a year at 18 % less the primary rebate of 17 235, over 12.
+    EXPECT_DOUBLE_EQ(sheet(1, "Bedrag1").toDouble(), 363.75);
+    EXPECT_DOUBLE_EQ(sheet(1, "BelasbareBedr").toDouble(), 10000);
+    // 1 % of the ceiling 177.12: 1.7712, rounded to cents at the end of the pay sheet.
+    EXPECT_DOUBLE_EQ(sheet(1, "Bedrag2").toDouble(), 1.77);
+    EXPECT_DOUBLE_EQ(sheet(1, "SDLCalcTot").toDouble(), 10000);
+    EXPECT_DOUBLE_EQ(sheet(1, "SDLAmount").toDouble(), 100);
+    // The pay sheet marked "Betaal nie" is left alone.
+    EXPECT_EQ(sheet(2, "Bedrag1"), QVariant());
+    EXPECT_EQ(sheet(2, "SDLAmount"), QVariant());
+}
+
+}  // namespace
+
+}  // namespace kv::payrun::test
