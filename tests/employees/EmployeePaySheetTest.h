@@ -8,6 +8,7 @@
 #include "data/PayRun.h"
 #include "data/Unitdata.h"
 #include "platform/store/Table.h"
+#include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 
 #include <QDate>
@@ -21,23 +22,7 @@
 namespace kv::employees::toolstest {
 
 // The main window's fields with the English flag set.
-class EnglishWindow : public data::MainWindowFields {
-public:
-    EnglishWindow() { data::setMainWindow(this); }
-    ~EnglishWindow() override { data::setMainWindow(nullptr); }
-    QString Stelsel() const override { return QStringLiteral("TOETS"); }
-    void SetStelsel(const QString &) override {}
-    QString Gebruiker() const override { return {}; }
-    void SetGebruiker(const QString &) override {}
-    bool Eng() const override { return true; }
-    bool LabourCosting() const override { return false; }
-    void SetLabourCosting(bool) override {}
-    bool DeductionReport() const override { return false; }
-    void SetDeductionReport(bool) override {}
-    void ClosePayroll() override {}
-    void SwitchToPayrollOpen(const QString &) override {}
-    void Repaint() override {}
-};
+using EnglishWindow = kv::test::TestMainWindow;
 
 class EmployeeTablesTest : public ::testing::Test {
 protected:

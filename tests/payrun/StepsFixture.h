@@ -11,6 +11,7 @@
 #include "payrun/ProcessSteps.h"
 #include "platform/rtl/Regional.h"
 #include "platform/store/Table.h"
+#include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 
 #include <QDate>
@@ -24,23 +25,7 @@
 namespace kv::payrun::test {
 
 // The main window's fields with the English flag set, for the messages.
-class EnglishWindow : public data::MainWindowFields {
-public:
-    EnglishWindow() { data::setMainWindow(this); }
-    ~EnglishWindow() override { data::setMainWindow(nullptr); }
-    QString Stelsel() const override { return QStringLiteral("TOETS"); }
-    void SetStelsel(const QString &) override {}
-    QString Gebruiker() const override { return {}; }
-    void SetGebruiker(const QString &) override {}
-    bool Eng() const override { return true; }
-    bool LabourCosting() const override { return false; }
-    void SetLabourCosting(bool) override {}
-    bool DeductionReport() const override { return false; }
-    void SetDeductionReport(bool) override {}
-    void ClosePayroll() override {}
-    void SwitchToPayrollOpen(const QString &) override {}
-    void Repaint() override {}
-};
+using EnglishWindow = kv::test::TestMainWindow;
 
 // The day on which ages are worked out; 1 June, so that whole years from a
 // 1 June birthday are exact and the tax year ends eight months later.

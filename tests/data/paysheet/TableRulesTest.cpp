@@ -2,6 +2,7 @@
 // own operations (insert, edit, post, delete, read) on a payroll made from
 // the template.
 
+#include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 
 #include "data/Globals.h"
@@ -23,23 +24,7 @@ namespace {
 
 using Values = std::initializer_list<std::pair<const char *, QVariant>>;
 
-// The main window's fields with a settable English flag.
-class EnglishWindow : public MainWindowFields {
-public:
-    QString Stelsel() const override { return {}; }
-    void SetStelsel(const QString &) override {}
-    QString Gebruiker() const override { return {}; }
-    void SetGebruiker(const QString &) override {}
-    bool Eng() const override { return english; }
-    bool LabourCosting() const override { return false; }
-    void SetLabourCosting(bool) override {}
-    bool DeductionReport() const override { return false; }
-    void SetDeductionReport(bool) override {}
-    void ClosePayroll() override {}
-    void SwitchToPayrollOpen(const QString &) override {}
-    void Repaint() override {}
-    bool english = false;
-};
+
 
 class TableRules : public ::testing::Test {
 protected:
@@ -261,8 +246,7 @@ TEST_F(TableRules, TheCompanyRecordGetsATaxTableWhenItHasNone)
 
 TEST_F(TableRules, TheIdNumberMustBeginWithTheBirthDate)
 {
-    EnglishWindow window;
-    setMainWindow(&window);
+    kv::test::TestMainWindow window(false);
     store::Table &employees = fresh(fd().Table12);
     append(employees, {{"Nommer", 1}, {"ID nommer", "8503175800085"}, {"Geboortedatum", QDate(1985, 3, 17)}});
     EXPECT_TRUE(employees.FieldByName("IDGebore").IsNull());
