@@ -4,6 +4,8 @@
 #include "app/Main.h"
 #include "data/Globals.h"
 #include "employees/EmployeeReportsLayout.h"
+#include "paysheet/Bstate.h"
+#include "setup/URekOpstel.h"
 #include "data/TableLayouts.h"
 #include "data/TableRules.h"
 #include "data/TemplateSet.h"
@@ -31,6 +33,7 @@ QStringList startUp(const QString &workingFolder)
     store::Table::setLayoutProvider([](const QString &table) { return data::findTableLayout(table); });
     data::ShowRuleError = [](const QString &message) { ui::MessageDlg(message, ui::mtError, ui::mbOK); };
     employees::installEmployeeReportLayouts();
+    paysheet::OpenAccountSetup = [](int account, paysheet::TFormbstaat *form) { setup::showAccountSetup(account, form); };
     if (!data::Formdata) {
         data::Formdata = new data::TFormdata();
         data::Formdata->FormCreate();

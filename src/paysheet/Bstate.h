@@ -24,6 +24,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -97,6 +98,12 @@ bool entryTarget(EntryCell from, int key, EntryCell &to);
 // The warning shown when RESET.INI holds no positive number of hours per
 // day (`DEELTAL`, shown as `text`), in English or Afrikaans.
 QString hoursFactorWarning(const QString &text, bool english);
+
+class TFormbstaat;
+
+// The account form that a double-click on a slot's description opens. The
+// setup area provides it (it builds on this form), installed at start-up.
+extern std::function<void(int account, TFormbstaat *form)> OpenAccountSetup;
 
 class TFormbstaat : public kv::ui::Form {
     Q_OBJECT

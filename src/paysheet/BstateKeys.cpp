@@ -243,9 +243,15 @@ void TFormbstaat::EditBedragExit()
     paySheets().Refresh();
 }
 
+std::function<void(int account, TFormbstaat *form)> OpenAccountSetup;
+
 void TFormbstaat::EditBeskrDblClick(int account)
 {
     data::ReportMode = account;
+    if (OpenAccountSetup) {
+        OpenAccountSetup(account, this);
+        return;
+    }
     notBuiltYet(data::mainWindow().Eng() ? QStringLiteral("Account setup") : QStringLiteral("Rekening opstelling"));
 }
 

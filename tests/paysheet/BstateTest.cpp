@@ -341,6 +341,9 @@ TEST_F(Lifecycle, ChangingSetupPageLocksThePeriodGrid)
 
 TEST_F(Lifecycle, CommandsOfLaterWorkSayTheyAreNotBuilt)
 {
+    // The account form belongs to the setup area; here only the hand-over is checked.
+    int accountOpened = 0;
+    const auto installed = std::exchange(OpenAccountSetup, [&](int account, TFormbstaat *) { accountOpened = account; });
     TFormbstaat form;
     showAndDrive(form, [&](TFormbstaat &f) {
         auto *haskveld = f.findChild<QAction *>(QStringLiteral("Haskveld1"));
@@ -351,14 +354,15 @@ TEST_F(Lifecycle, CommandsOfLaterWorkSayTheyAreNotBuilt)
         // A double click on a description opens the account setup of its slot.
         QTest::mouseDClick(f.EditABeskr[2], Qt::LeftButton);
         EXPECT_EQ(data::ReportMode, 13);
+        EXPECT_EQ(accountOpened, 13);
         auto *exit = f.findChild<QAction *>(QStringLiteral("EXIT1"));
         ASSERT_NE(exit, nullptr);
     });
     EXPECT_EQ(dialogs().texts(),
               (QStringList{QStringLiteral("\"Haskveld\" is not built yet in this version of Kovaldi."),
-                           QStringLiteral("\"<== Update period\" is not built yet in this version of Kovaldi."),
-                           QStringLiteral("\"Rekening opstelling\" is not built yet in this version of Kovaldi.")}));
+                           QStringLiteral("\"<== Update period\" is not built yet in this version of Kovaldi.")}));
     EXPECT_EQ(dialogs().shown()[0].type, ui::mtInformation);
+    OpenAccountSetup = installed;
 }
 
 }  // namespace
