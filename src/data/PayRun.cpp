@@ -2,6 +2,7 @@
 
 #include "data/Unitdata.h"
 #include "platform/store/DataSet.h"
+#include "platform/store/DataSetGuards.h"
 
 namespace kv::data {
 
@@ -39,26 +40,7 @@ void clearSlot(int slot)
     PaySheetColumns.uifPercentages[i] = 0;
 }
 
-// Opens a closed table for the life of the scope.
-class OpenedFor {
-public:
-    explicit OpenedFor(store::DataSet &ds) : m_ds(ds), m_opened(!ds.Active())
-    {
-        if (m_opened)
-            m_ds.Open();
-    }
-    ~OpenedFor()
-    {
-        if (m_opened)
-            m_ds.Close();
-    }
-    OpenedFor(const OpenedFor &) = delete;
-    OpenedFor &operator=(const OpenedFor &) = delete;
-
-private:
-    store::DataSet &m_ds;
-    bool m_opened;
-};
+using store::OpenFor;
 
 }  // namespace
 
@@ -99,10 +81,10 @@ void fillCoinRounding(store::DataSet &company)
 void fillPayRunState(TFormdata &module)
 {
     {
-        OpenedFor accounts(*module.Table1);
+        OpenFor accounts(*module.Table1);
         fillPaySheetColumns(*module.Table1);
     }
-    OpenedFor company(*module.Tablemagt);
+    OpenFor company(*module.Tablemagt);
     fillCoinRounding(*module.Tablemagt);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/store/Table.h"
+#include "platform/store/DataSetGuards.h"
 
 #include <array>
 
@@ -62,26 +63,7 @@ bool sameInCents(double a, double b)
     return rtl::FixedText(a, 2) == rtl::FixedText(b, 2);
 }
 
-// Opens a closed table for the life of the scope.
-class OpenedFor {
-public:
-    explicit OpenedFor(DataSet &ds) : m_ds(ds), m_opened(!ds.Active())
-    {
-        if (m_opened)
-            m_ds.Open();
-    }
-    ~OpenedFor()
-    {
-        if (m_opened)
-            m_ds.Close();
-    }
-    OpenedFor(const OpenedFor &) = delete;
-    OpenedFor &operator=(const OpenedFor &) = delete;
-
-private:
-    DataSet &m_ds;
-    bool m_opened;
-};
+using store::OpenFor;
 
 // The pay sheet's clock-card number goes back to the employee record at
 // the employee table's current position.
@@ -225,7 +207,7 @@ void Table12BeforeDelete(DataSet &)
     store::Table *notes = Formdata ? Formdata->Table17 : nullptr;
     if (!notes)
         return;
-    OpenedFor open(*notes);
+    OpenFor open(*notes);
     while (!notes->IsEmpty()) {
         notes->First();
         notes->Delete();
@@ -266,7 +248,7 @@ void Table30AfterPost(DataSet &ds)
     store::Table *languages = Formdata ? Formdata->Table54 : nullptr;
     if (!languages)
         return;
-    OpenedFor open(*languages);
+    OpenFor open(*languages);
     const store::Bookmark posted = ds.GetBookmark();
     for (ds.First(); !ds.Eof(); ds.Next())
         if (languages->IsEmpty())

@@ -17,6 +17,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/ProgressForm.h"
+#include "platform/store/DataSetGuards.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -57,38 +58,9 @@ QString withoutAccelerator(QString caption)
     return caption.remove(QLatin1Char('&')).trimmed();
 }
 
-// Walks a dataset with its controls disabled; they catch up at the end.
-class ControlsOff {
-public:
-    explicit ControlsOff(DataSet &ds) : m_ds(ds) { m_ds.DisableControls(); }
-    ~ControlsOff() { m_ds.EnableControls(); }
-    ControlsOff(const ControlsOff &) = delete;
-    ControlsOff &operator=(const ControlsOff &) = delete;
+using store::ControlsOff;
 
-private:
-    DataSet &m_ds;
-};
-
-// Opens a closed table for the life of the scope.
-class OpenFor {
-public:
-    explicit OpenFor(DataSet &ds) : m_ds(ds), m_opened(!ds.Active())
-    {
-        if (m_opened)
-            m_ds.Open();
-    }
-    ~OpenFor()
-    {
-        if (m_opened)
-            m_ds.Close();
-    }
-    OpenFor(const OpenFor &) = delete;
-    OpenFor &operator=(const OpenFor &) = delete;
-
-private:
-    DataSet &m_ds;
-    bool m_opened;
-};
+using store::OpenFor;
 
 void postIfEditing(DataSet *ds)
 {

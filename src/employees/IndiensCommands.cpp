@@ -19,6 +19,7 @@
 #include "platform/store/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "platform/store/DataSetGuards.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -109,26 +110,7 @@ private:
     Table m_table{QStringLiteral("Swartlys")};
 };
 
-// Opens a closed table for the life of the scope.
-class OpenFor {
-public:
-    explicit OpenFor(DataSet &ds) : m_ds(ds), m_opened(!ds.Active())
-    {
-        if (m_opened)
-            m_ds.Open();
-    }
-    ~OpenFor()
-    {
-        if (m_opened)
-            m_ds.Close();
-    }
-    OpenFor(const OpenFor &) = delete;
-    OpenFor &operator=(const OpenFor &) = delete;
-
-private:
-    DataSet &m_ds;
-    bool m_opened;
-};
+using store::OpenFor;
 
 void copyField(Table &to, const QString &toField, Table &from, const QString &fromField)
 {

@@ -9,6 +9,7 @@
 #include "platform/rtl/NumberParse.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "platform/store/DataSetGuards.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,16 +34,7 @@ const QString kIdField = QStringLiteral("ID nommer");
 constexpr int kExitButtonMargin = 5;
 constexpr int kNameColumnSlack = 7;
 
-class ControlsOff {
-public:
-    explicit ControlsOff(DataSet &ds) : m_ds(ds) { m_ds.DisableControls(); }
-    ~ControlsOff() { m_ds.EnableControls(); }
-    ControlsOff(const ControlsOff &) = delete;
-    ControlsOff &operator=(const ControlsOff &) = delete;
-
-private:
-    DataSet &m_ds;
-};
+using store::ControlsOff;
 
 Table &employeeTable()
 {

@@ -11,6 +11,7 @@
 #include "platform/store/Query.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ProgressForm.h"
+#include "platform/store/DataSetGuards.h"
 
 #include <QHash>
 #include <QSet>
@@ -121,18 +122,7 @@ void addPaySheet(Accumulators &acc, DataSet &sheet, const QSet<int> &levyEmploye
     }
 }
 
-// Keeps the controls and the detail tables of a dataset still while it is
-// walked; they follow again, once, at the end.
-class ControlsOff {
-public:
-    explicit ControlsOff(DataSet &ds) : m_ds(ds) { ds.DisableControls(); }
-    ~ControlsOff() { m_ds.EnableControls(); }
-    ControlsOff(const ControlsOff &) = delete;
-    ControlsOff &operator=(const ControlsOff &) = delete;
-
-private:
-    DataSet &m_ds;
-};
+using store::ControlsOff;
 
 void walkPaySheets(Accumulators &acc, Table &sheets, const QSet<int> &levyEmployees, ui::TProgressForm *progress)
 {

@@ -3,6 +3,7 @@
 #include "data/Globals.h"
 #include "platform/store/DataSet.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/store/DataSetGuards.h"
 
 #include <array>
 #include <utility>
@@ -62,18 +63,7 @@ std::optional<int> companyPeriodDays(DataSet &company)
     return days;
 }
 
-// Keeps a dataset's controls disabled for a scope, also when it is left by
-// an error.
-class ControlsOff {
-public:
-    explicit ControlsOff(DataSet &ds) : m_ds(ds) { m_ds.DisableControls(); }
-    ~ControlsOff() { m_ds.EnableControls(); }
-    ControlsOff(const ControlsOff &) = delete;
-    ControlsOff &operator=(const ControlsOff &) = delete;
-
-private:
-    DataSet &m_ds;
-};
+using store::ControlsOff;
 
 struct LastPeriod {
     int number;

@@ -7,6 +7,7 @@
 #include "platform/store/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "platform/store/DataSetGuards.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -20,27 +21,7 @@ namespace {
 
 const QString kGenerated = QStringLiteral("GEGENEREER");
 
-// Opens a table for a scope and closes it again, also when the scope is
-// left by an error; a table that was open already stays open.
-class OpenFor {
-public:
-    explicit OpenFor(DataSet &ds) : m_ds(ds), m_wasOpen(ds.Active())
-    {
-        if (!m_wasOpen)
-            m_ds.Open();
-    }
-    ~OpenFor()
-    {
-        if (!m_wasOpen)
-            m_ds.Close();
-    }
-    OpenFor(const OpenFor &) = delete;
-    OpenFor &operator=(const OpenFor &) = delete;
-
-private:
-    DataSet &m_ds;
-    bool m_wasOpen;
-};
+using store::OpenFor;
 
 void pointAtPayroll(Table &table, const QString &name)
 {
