@@ -11,8 +11,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/ProgressForm.h"
-#include "setup/AccountSlots.h"
-#include "setup/ResetRules.h"
+#include "data/AccountSlots.h"
+#include "data/ResetRules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +31,7 @@
 namespace kv::setup {
 
 using store::Table;
+using namespace data;
 
 namespace {
 

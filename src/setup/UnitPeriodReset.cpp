@@ -3,7 +3,7 @@
 #include "data/Unitdata.h"
 #include "platform/store/Field.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "setup/AccountSlots.h"
+#include "data/AccountSlots.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -16,6 +16,7 @@
 namespace kv::setup {
 
 using store::Table;
+using namespace data;
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "platform/store/Field.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
-#include "setup/AccountSlots.h"
-#include "setup/ResetRules.h"
+#include "data/AccountSlots.h"
+#include "data/ResetRules.h"
 #include "setup/URekOpstel.h"
 #include "setup/UnitAccountsSetup.h"
 #include "setup/UnitPeriodReset.h"
@@ -30,6 +30,7 @@ namespace kv::setup {
 namespace {
 
 using store::Table;
+using namespace data;
 
 // ---------------------------------------------------------------- slot fields
 

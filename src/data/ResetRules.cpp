@@ -1,11 +1,11 @@
-#include "setup/ResetRules.h"
+#include "data/ResetRules.h"
 
 #include "data/Money.h"
 #include "platform/store/DataSet.h"
 #include "platform/store/Field.h"
-#include "setup/AccountSlots.h"
+#include "data/AccountSlots.h"
 
-namespace kv::setup {
+namespace kv::data {
 
 namespace {
 
@@ -70,4 +70,4 @@ void resetPaySheet(store::DataSet &paySheet, const EmployeeHours &employee, bool
     }
 }
 
-}  // namespace kv::setup
+}  // namespace kv::data

@@ -1,10 +1,10 @@
-#include "setup/AccountSlots.h"
+#include "data/AccountSlots.h"
 
 #include "platform/rtl/Errors.h"
 #include "platform/store/DataSet.h"
 #include "platform/store/Field.h"
 
-namespace kv::setup {
+namespace kv::data {
 
 namespace {
 
@@ -70,4 +70,4 @@ void copyAccountIntoSlot(store::DataSet &accountRecord, int account, store::Data
         paySheet.FieldByName(slotIndicatorField(account)).SetValue(value("Indikator"));
 }
 
-}  // namespace kv::setup
+}  // namespace kv::data

@@ -23,7 +23,7 @@ namespace kv::store {
 class DataSet;
 }
 
-namespace kv::setup {
+namespace kv::data {
 
 enum ResetRule {
     MakeZero = 0,
@@ -55,4 +55,4 @@ double resetDeductionAmount(int rule, double amount, double balance);
 // in edit mode, by the pay sheet's own slot rules.
 void resetPaySheet(store::DataSet &paySheet, const EmployeeHours &employee, bool timeCard);
 
-}  // namespace kv::setup
+}  // namespace kv::data

@@ -12,7 +12,7 @@ namespace kv::store {
 class DataSet;
 }
 
-namespace kv::setup {
+namespace kv::data {
 
 inline constexpr int kAccountCount = 20;
 inline constexpr int kEarningAccounts = 10;
@@ -40,4 +40,4 @@ bool followsChart(store::DataSet &paySheet);
 // else of the pay sheet is touched.
 void copyAccountIntoSlot(store::DataSet &accountRecord, int account, store::DataSet &paySheet);
 
-}  // namespace kv::setup
+}  // namespace kv::data
