@@ -17,6 +17,8 @@
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/ui/Dialogs.h"
+#include "setup/Opstel.h"
+#include "setup/UnitSetup.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -126,7 +128,7 @@ void TMainForm::Label11Click()
 void TMainForm::OpstelButtonClick()
 {
     if (accessAllowed({3, 4, 5}, Refusal::Silent))
-        notBuiltYet(QStringLiteral("Company Information"));
+        setup::showCompanyDialog(this);
 }
 
 void TMainForm::Wagwoorde1Click()
@@ -223,7 +225,7 @@ void TMainForm::SpeedButton7Click()
 
 void TMainForm::SpeedButton11Click()
 {
-    notBuiltYet(QStringLiteral("Setup"));
+    setup::showSetupHub(this);
 }
 
 void TMainForm::SpeedButton12Click()

@@ -4,7 +4,12 @@
 #include "app/Main.h"
 #include "data/Globals.h"
 #include "employees/EmployeeReportsLayout.h"
+#include "payrun/Lening.h"
 #include "paysheet/Bstate.h"
+#include "setup/Opstel.h"
+#include "setup/OpstelMail.h"
+#include "setup/UnitLeaveSetup.h"
+#include "setup/UnitSetup.h"
 #include "setup/URekOpstel.h"
 #include "data/TableLayouts.h"
 #include "data/TableRules.h"
@@ -34,6 +39,8 @@ QStringList startUp(const QString &workingFolder)
     data::ShowRuleError = [](const QString &message) { ui::MessageDlg(message, ui::mtError, ui::mbOK); };
     employees::installEmployeeReportLayouts();
     paysheet::OpenAccountSetup = [](int account, paysheet::TFormbstaat *form) { setup::showAccountSetup(account, form); };
+    setup::OpenMailSettings = [] { setup::showMailSettings(QApplication::activeWindow()); };
+    setup::OpenLeaveSetup = [] { setup::showLeaveSetup(QApplication::activeWindow()); };
     if (!data::Formdata) {
         data::Formdata = new data::TFormdata();
         data::Formdata->FormCreate();
@@ -43,6 +50,7 @@ QStringList startUp(const QString &workingFolder)
 
 void shutDown()
 {
+    payrun::releaseLedgerDialog();
     delete data::Formdata;
     data::Formdata = nullptr;
     store::Session::instance().closeAll();
@@ -71,8 +79,11 @@ int runProgram(int &argc, char **argv)
     MainForm = &mainForm;
     bool ready = ui::guarded(nullptr, [&] { startUp(workingFolder); });
     splash.StepSplashGauge();
-    // 5 and 6. The forms that live for the whole run come with their areas.
+    // 5 and 6. The forms that live for the whole run: the debt ledger; the
+    // others come with their areas.
     splash.StepSplashGauge();
+    if (ready)
+        ready = ui::guarded(nullptr, [] { payrun::ledgerDialog(); });
     splash.StepSplashGauge();
     splash.StepSplashGauge();
     // 7. The message loop.

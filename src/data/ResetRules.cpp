@@ -38,9 +38,9 @@ double resetDeductionAmount(int rule, double amount, double balance)
     case KeepQuantity:
     case FromEmployeeFile: return 0;
     case LoanInstalment: {
-        if (balance >= 0)
-            return amount;
-        const double left = data::ExactMoneySum({amount, balance});
+        // A debt that is overpaid reduces the instalment; an instalment
+        // never stays below 0.
+        const double left = balance < 0 ? data::ExactMoneySum({amount, balance}) : amount;
         return left < 0 ? 0 : left;
     }
     default: return amount;

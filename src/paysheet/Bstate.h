@@ -20,6 +20,7 @@
 #include "platform/ui/Forms.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -67,6 +68,11 @@ class DBNavigator;
 class DBText;
 class ProgressBar;
 }  // namespace kv::ui
+
+namespace kv::payslips {
+struct DotMatrixCommand;
+struct PaySheetParts;
+}  // namespace kv::payslips
 
 namespace kv::paysheet {
 
@@ -218,6 +224,30 @@ public:
     void DBLookupComboBox2CloseUp();
     void BitBtn36Click();
 
+    // ---- period close (BstateClose.cpp)
+    // The period-close command ("Update Period", "<== Update period", "Pos =
+    // sluit periode af", "Update current period"): end-date gate, debt-ledger
+    // check, the EMP dialog, the last warning with its posting and, only when
+    // the posting succeeded, the reset of every pay sheet; then the form
+    // closes. Both handlers run the same code.
+    void SpeedButton61Click();
+    void Possluitperiodeaf1Click();
+    // The posting, run by the last warning's "Gaan Voort": posts the period
+    // with the employer amounts of `CDS_EMP`'s row.
+    void BitBtn19Click();
+    void BitBtn2Click();   // the print options by themselves
+    void BitBtn23Click();  // the posted-period print
+    // "EMP Post" of the period grid's menu: the hand posting of the employer
+    // amounts of the selected periods.
+    void PostToEMP1Click();
+    // The period numbers of the rows selected in the period grid, in its order.
+    QList<int> selectedPeriods() const;
+    // The employer amounts the EMP dialog hands to the posting (`UIF`, `Paye`,
+    // `SDL`, `FinYear`, `Month`, `Date`); open only while the period close runs.
+    kv::store::ClientDataSet *CDS_EMP = nullptr;
+    QToolButton *SpeedButton61 = nullptr;  // "Update Period"
+    QLabel *Label97 = nullptr;             // status of the long pay-run commands
+
     // ---- what other commands of the form share
     // The RESET.INI settings of the open payroll, kept from creation to
     // closing (the bank-transfer handlers read and write OORPLASING here).
@@ -242,6 +272,7 @@ public:
     kv::ui::DBText *DBText2 = nullptr;     // hours absent (`ASV`)
     QToolButton *SpeedButton36 = nullptr;  // previous period
     QToolButton *SpeedButton35 = nullptr;  // next period
+    QPushButton *BitBtn23 = nullptr;       // prints the posted period on show
     QToolButton *BPButton = nullptr;       // "Display Tax codes"
     QFrame *Panel8 = nullptr;
     QWidget *VerdienstePanel = nullptr;
@@ -428,11 +459,25 @@ private:
     void checkComputerDate();
     void createStelselInfo();
     void closeTablesOnClose();
+    // Period close (BstateClose.cpp).
+    void createPeriodCloseControls();
+    void closePeriod();
+    void addPayslipMenu(QMenu *parent, int copy);
+    payslips::PaySheetParts payslipParts();
+    payslips::DotMatrixCommand dotMatrixCommand();
+    void connectPrintsAndLedger();
+    void resetForNewPeriod();
+    bool periodEndReached();
+    void openEmpAmounts();
+    bool empAmountsConfirmed();
     // Navigation helpers (BstateKeys.cpp).
     void moveToPaySheet(int direction);
     void commitTypedValue();
 
     std::unique_ptr<kv::ini::IniFile> m_resetIni;
+    std::unique_ptr<kv::store::ClientDataSet> m_empAmounts;
+    // 1 while the EMP dialog has not been confirmed.
+    quint8 EmpDialogCancelled = 0;
     std::vector<std::unique_ptr<kv::store::ClientDataSet>> m_clientDataSets;
     QHash<const QWidget *, EntryCell> m_cells;
     QHash<const QWidget *, int> m_descriptionAccounts;  // description edit -> account 1 .. 20

@@ -113,6 +113,10 @@ QWidget *TFormbstaat::createHeader()
                                QStringLiteral("Dispay payslip info of the previous pay period "));
     SpeedButton35 = toolButton(QStringLiteral("SpeedButton35"), QStringLiteral(">"),
                                QStringLiteral("Display the payslip info of the next pay period"));
+    // Enabled only while a posted period is on show.
+    BitBtn23 = named(new QPushButton(QStringLiteral("...")), QStringLiteral("BitBtn23"));
+    BitBtn23->setToolTip(QStringLiteral("Print a payslip of a previous  period"));
+    BitBtn23->setEnabled(false);
     BPButton = toolButton(QStringLiteral("BPButton"), QStringLiteral("Display Tax codes"));
     BPButton->setCheckable(true);
 
@@ -125,6 +129,7 @@ QWidget *TFormbstaat::createHeader()
     layout->addWidget(NommerText);
     layout->addWidget(NaamText, 1);
     layout->addWidget(SpeedButton35);
+    layout->addWidget(BitBtn23);
     layout->addWidget(DBText2);
     layout->addWidget(BPButton);
     return header;

@@ -110,6 +110,7 @@ void TFormbstaat::createMenus()
     addCommand(basic, QStringLiteral("Bankoorplasings1"), QStringLiteral("Elektroniese bank oorplasing"),
                &F::BankoorplasingsClick);
     addCommand(basic, QStringLiteral("Stats1"), QStringLiteral("Bereken statistieke"), &F::Stats1Click);
+    addPayslipMenu(basic, 0);
     QMenu *haskveld = addMenu(basic, QStringLiteral("HaskveldPieceWorkImport1"),
                               QStringLiteral("Haskveld PieceWork Import"));
     addNotBuilt(haskveld, QStringLiteral("ImportFromFile1"), QStringLiteral("Import From File"));
@@ -117,7 +118,8 @@ void TFormbstaat::createMenus()
     addNotBuilt(basic, QStringLiteral("Drukloonkoevertebetaalstate1"),
                 QStringLiteral("Druk loonkoeverte en betaalstate"));
     addNotBuilt(basic, QStringLiteral("Buitekoeverttransaksies1"), QStringLiteral("Buite koevert transaksies"));
-    addNotBuilt(basic, QStringLiteral("Possluitperiodeaf1"), QStringLiteral("Pos = sluit periode af"));
+    addCommand(basic, QStringLiteral("Possluitperiodeaf1"), QStringLiteral("Pos = sluit periode af"),
+               &F::Possluitperiodeaf1Click);
     basic->menuAction()->setVisible(!english);
 
     QMenu *basicEnglish = addMenu(menu, QStringLiteral("Basicwageprocedures1"),
@@ -129,9 +131,11 @@ void TFormbstaat::createMenus()
     addCommand(basicEnglish, QStringLiteral("Electronicbanktransfers1"), QStringLiteral("Electronic bank transfers"),
                &F::BankoorplasingsClick);
     addCommand(basicEnglish, QStringLiteral("Statistics1"), QStringLiteral("Statistics"), &F::Stats1Click);
+    addPayslipMenu(basicEnglish, 1);
     addNotBuilt(basicEnglish, QStringLiteral("Transactionsoutsideenvelope1"),
                 QStringLiteral("Transactions outside envelope"));
-    addNotBuilt(basicEnglish, QStringLiteral("Updatecurrentperiod1"), QStringLiteral("Update current period"));
+    addCommand(basicEnglish, QStringLiteral("Updatecurrentperiod1"), QStringLiteral("Update current period"),
+               &F::Possluitperiodeaf1Click);
     basicEnglish->menuAction()->setVisible(english);
 
     QMenu *clock = addMenu(menu, QStringLiteral("Clockdataprocessing1"), QStringLiteral("Clock data processing"));
@@ -177,7 +181,9 @@ void TFormbstaat::createMenus()
 
     QMenu *reports = addMenu(menu, QStringLiteral("Verslaeslegsvirhuidigeperiode1"),
                              QStringLiteral("Verslae slegs vir huidige periode"));
-    addNotBuilt(reports, QStringLiteral("Opsieskieseersenvoltooi1"), QStringLiteral("Opsies - kies eers en voltooi"));
+    addCommand(reports, QStringLiteral("Opsieskieseersenvoltooi1"), QStringLiteral("Opsies - kies eers en voltooi"),
+               &F::BitBtn2Click)
+        ->setToolTip(QStringLiteral("Doen voor elke verslag hieronder"));
     addNotBuilt(reports, QStringLiteral("Werkloosheidversekering1"), QStringLiteral("Rekening nommer 12 - WVF"));
     addNotBuilt(reports, QStringLiteral("VoerloneuitnaExcel1"), QStringLiteral("Export Wages to Excel"));
     addNotBuilt(reports, QStringLiteral("VoerETIlysuitnaExcel1"), QStringLiteral("Export ETI list to Excel"));
@@ -205,6 +211,7 @@ void TFormbstaat::createMenus()
                &F::Verwerk1Click);
     QMenu *report = addMenu(nullptr, QStringLiteral("Report1"), QStringLiteral("Report"));
     addNotBuilt(report, QStringLiteral("EMailPayslips1"), QStringLiteral("E-Mail Paysheets"));
+    addPayslipMenu(report, 2);
     addCommand(nullptr, QStringLiteral("Setup1"), QStringLiteral("SETUP"), &F::Setup1Click);
     addNotBuilt(nullptr, QStringLiteral("VorigePeriode1"), QStringLiteral("VorigePeriode"));
     addNotBuilt(nullptr, QStringLiteral("VolgendePeriode1"), QStringLiteral("VolgendePeriode"));
@@ -218,6 +225,7 @@ void TFormbstaat::createMenus()
     addCommand(PopupMenu1, QStringLiteral("Wysigopdateerstatus1"), QStringLiteral("Wysig opdateer status"),
                &F::Wysigopdateerstatus1Click);
     addNotBuilt(PopupMenu1, QStringLiteral("Wysigsyfersreedsgepos1"), QStringLiteral("Wysig syfers reeds gepos"));
+    addCommand(PopupMenu1, QStringLiteral("PostToEMP1"), QStringLiteral("EMP Post"), &F::PostToEMP1Click);
 }
 
 // ---------------------------------------------------------------- connections
@@ -228,6 +236,7 @@ void TFormbstaat::connectHandlers()
     auto notBuilt = [this](QAbstractButton *b, const QString &command) {
         ui::connectGuarded(b, &QAbstractButton::clicked, this, [command] { notBuiltYet(command); });
     };
+    createPeriodCloseControls();
     ui::connectGuarded(NommerEdit, &QLineEdit::textChanged, this, &F::NommerEditChange);
     ui::connectGuarded(NaamEdit, &QLineEdit::textChanged, this, &F::NaamEditChange);
     ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, &F::BitBtn1Click);
@@ -278,9 +287,9 @@ void TFormbstaat::connectHandlers()
     // Launchers of work that is not built yet.
     notBuilt(SpeedButton36, QStringLiteral("Previous period"));
     notBuilt(SpeedButton35, QStringLiteral("Next period"));
-    notBuilt(BitBtn5, QStringLiteral("<== Update period"));
-    for (QToolButton *b : LedgerButton)
-        notBuilt(b, QStringLiteral("Lenings en skuld"));
+    ui::connectGuarded(BitBtn5, &QPushButton::clicked, this, &F::Possluitperiodeaf1Click);
+    ui::connectGuarded(SpeedButton61, &QToolButton::clicked, this, &F::SpeedButton61Click);
+    connectPrintsAndLedger();
     notBuilt(BitBtn42, QStringLiteral("Enter Leave Taken"));
     notBuilt(BitBtn44, QStringLiteral("Go to the Leave File"));
     notBuilt(BitBtn48, QStringLiteral("Ure Opgehoop"));
@@ -293,7 +302,6 @@ void TFormbstaat::connectHandlers()
     notBuilt(BitBtn34, QStringLiteral("Gereedskap na Excel"));
     notBuilt(SpeedButton21, QStringLiteral("Berekeninge vir huidige werknemer"));
     notBuilt(BankWindhoekPage->BitBtn37, QStringLiteral("Create EPAC import file"));
-    notBuilt(BitBtn2, QStringLiteral("Opsies"));
     notBuilt(BitBtn3, QStringLiteral("Druk Rekening opsomming"));
     notBuilt(BitBtn10, QStringLiteral("Druk Rekening besonderhede"));
     notBuilt(BitBtn9, QStringLiteral("Huidige boodskap vir almal"));

@@ -1,8 +1,14 @@
 #include "setup/UnitAccountsSetup.h"
 
-#include "paysheet/NotBuilt.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "setup/UnitAccountName.h"
+#include "setup/UnitAccountTypeSetup.h"
+#include "setup/UnitETICalcSetup.h"
+#include "setup/UnitETISetup.h"
+#include "setup/UnitPAYESetup.h"
 #include "setup/UnitPeriodReset.h"
+#include "setup/UnitSDLSetup.h"
+#include "setup/UnitUIFSeup.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -60,19 +66,14 @@ void TFormAccoutsSetup::whileHidden(const std::function<void()> &showChild)
     showChild();
 }
 
-void TFormAccoutsSetup::notBuilt(QPushButton *button)
-{
-    whileHidden([button] { paysheet::notBuiltYet(button->text()); });
-}
-
-void TFormAccoutsSetup::Button1Click() { notBuilt(Button1); }
+void TFormAccoutsSetup::Button1Click() { whileHidden([this] { showAccountName(this); }); }
 void TFormAccoutsSetup::Button8Click() { whileHidden([this] { showPeriodReset(this); }); }
-void TFormAccoutsSetup::Button9Click() { notBuilt(Button9); }
-void TFormAccoutsSetup::Button4Click() { notBuilt(Button4); }
-void TFormAccoutsSetup::Button2Click() { notBuilt(Button2); }
-void TFormAccoutsSetup::Button3Click() { notBuilt(Button3); }
-void TFormAccoutsSetup::Button5Click() { notBuilt(Button5); }
-void TFormAccoutsSetup::Button7Click() { notBuilt(Button7); }
+void TFormAccoutsSetup::Button9Click() { whileHidden([this] { showAccountTypeSetup(this); }); }
+void TFormAccoutsSetup::Button4Click() { whileHidden([this] { showPAYESetup(this); }); }
+void TFormAccoutsSetup::Button2Click() { whileHidden([this] { showSDLSetup(this); }); }
+void TFormAccoutsSetup::Button3Click() { whileHidden([this] { showUIFSetup(this); }); }
+void TFormAccoutsSetup::Button5Click() { whileHidden([this] { showETISetup(this); }); }
+void TFormAccoutsSetup::Button7Click() { whileHidden([this] { showETICalcSetup(this); }); }
 void TFormAccoutsSetup::SpeedButton2Click() { SetModalResult(kv::ui::mrClose); }
 
 void showAccountsSetup(QWidget *parent)

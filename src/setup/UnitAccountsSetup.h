@@ -38,7 +38,6 @@ private:
     // Hides the hub, runs `showChild` and shows the hub again, also when the
     // child ends with an error.
     void whileHidden(const std::function<void()> &showChild);
-    void notBuilt(QPushButton *button);
 
     bool m_hidden = false;
 };

@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, CommandsRefuseTheLevelsTheyDoNotAllow)
         {"enrolment", &TMainForm::Indiensneming1Click, 2, "", ui::mtCustom},  // opens the employee form
         {"company", &TMainForm::OpstelButtonClick, 1, "", ui::mtCustom},
         {"company", &TMainForm::OpstelButtonClick, 2, "", ui::mtCustom},
-        {"company", &TMainForm::OpstelButtonClick, 4, "not built yet", ui::mtInformation},
+        {"company", &TMainForm::OpstelButtonClick, 4, "", ui::mtCustom},  // opens the company dialog
         {"UIF", &TMainForm::IRP5ButtonClick, 4, tooLow, ui::mtError},
         {"UIF", &TMainForm::IRP5ButtonClick, 3, "not built yet", ui::mtInformation},
         {"IRP5", &TMainForm::SpeedButton10Click, 4, tooLow, ui::mtError},

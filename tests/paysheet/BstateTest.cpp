@@ -350,7 +350,6 @@ TEST_F(Lifecycle, CommandsOfLaterWorkSayTheyAreNotBuilt)
         ASSERT_NE(haskveld, nullptr);
         EXPECT_TRUE(haskveld->isVisible());
         haskveld->trigger();
-        f.BitBtn5->click();
         // A double click on a description opens the account setup of its slot.
         QTest::mouseDClick(f.EditABeskr[2], Qt::LeftButton);
         EXPECT_EQ(data::ReportMode, 13);
@@ -359,8 +358,7 @@ TEST_F(Lifecycle, CommandsOfLaterWorkSayTheyAreNotBuilt)
         ASSERT_NE(exit, nullptr);
     });
     EXPECT_EQ(dialogs().texts(),
-              (QStringList{QStringLiteral("\"Haskveld\" is not built yet in this version of Kovaldi."),
-                           QStringLiteral("\"<== Update period\" is not built yet in this version of Kovaldi.")}));
+              (QStringList{QStringLiteral("\"Haskveld\" is not built yet in this version of Kovaldi.")}));
     EXPECT_EQ(dialogs().shown()[0].type, ui::mtInformation);
     OpenAccountSetup = installed;
 }

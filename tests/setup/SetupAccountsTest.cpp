@@ -116,7 +116,7 @@ TEST(ResetRules, DeductionAmountByRuleAndBalance)
         {0, 300, -200, 0},   {1, 300, -200, 300}, {2, 300, -200, 300}, {4, 300, -200, 300},
         {5, 300, -200, 0},   {6, 300, -200, 0},   {9, 300, -200, 300},
         {3, 300, -200, 100}, {3, 300, -500, 0},   {3, 300, 0, 300},    {3, 300, 50, 300},
-        {3, 300, -300, 0},   {3, 100.10, -0.05, 100.05},
+        {3, 300, -300, 0},   {3, 100.10, -0.05, 100.05}, {3, -50, 200, 0}, {3, -50, 0, 0},
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(resetDeductionAmount(c.rule, c.amount, c.balance), c.expected)
@@ -565,17 +565,6 @@ TEST_F(Chart, HubHidesBehindItsFormAndComesBack)
     showAccountsSetup(nullptr);
     EXPECT_EQ(shown, 2);
     EXPECT_TRUE(sawHidden);
-
-    // the forms of the hub that are not part of this version say so
-    payroll().onModal([&](ui::Form &f) -> int {
-        auto &hub = dynamic_cast<TFormAccoutsSetup &>(f);
-        hub.Button4Click();
-        return ui::mrClose;
-    });
-    payroll().dialogs().clear();
-    showAccountsSetup(nullptr);
-    ASSERT_EQ(payroll().dialogs().shown().size(), 1u);
-    EXPECT_EQ(payroll().dialogs().shown()[0].text, "\"PAYE Setup\" is not built yet in this version of Kovaldi.");
 }
 
 }  // namespace

@@ -1,0 +1,229 @@
+#include "payslips/MailSender.h"
+
+#include "platform/ini/IniFile.h"
+#include "platform/rtl/Errors.h"
+#include "platform/secrets/SecretStore.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QDir>
+
+namespace kv::payslips {
+
+namespace {
+
+const QString kEmail = QStringLiteral("Email");
+const QString kPassword = QStringLiteral("Password");
+const QString kMethodFile = QStringLiteral("Method.ini");
+const QString kGmailFile = QStringLiteral("Gmail.ini");
+const QString kCustomFile = QStringLiteral("CoustomEmail.ini");
+const QString kMail = QStringLiteral("Mail");
+
+ini::IniFile settingsFile(const QString &programFolder, const QString &fileName)
+{
+    return ini::IniFile(mailSettingsFile(programFolder, fileName));
+}
+
+ini::IniFile programSettings(const QString &programFolder)
+{
+    return ini::IniFile(QDir(programFolder).filePath(QStringLiteral("Kovaldi.ini")));
+}
+
+QString supportAddress(const QString &programFolder)
+{
+    const QString fallback = programSettings(programFolder).ReadString(kMail, QStringLiteral("SupportAddress"), {});
+    return settingsFile(programFolder, QStringLiteral("Emails.ini")).ReadString(kEmail, QStringLiteral("Kovaldi"), fallback);
+}
+
+void showFailure(const QString &text, const QString &reason)
+{
+    ui::ShowMessage(reason.isEmpty() ? text : text + QStringLiteral("\n\n") + reason);
+}
+
+// Sends and says why it did not: empty when the mail went out.
+QString trySend(const QString &programFolder, const OutgoingMail &mail)
+{
+    try {
+        SendMailByMethod(programFolder, mail);
+        return {};
+    } catch (const KovaldiError &e) {
+        return e.message();
+    }
+}
+
+}  // namespace
+
+QString mailSettingsFile(const QString &programFolder, const QString &fileName)
+{
+    return QDir(programFolder).filePath(fileName);
+}
+
+int ReadMailMethod(const QString &programFolder)
+{
+    return settingsFile(programFolder, kMethodFile).ReadInteger(kEmail, QStringLiteral("Method"), NoMailMethod);
+}
+
+bool IsBuiltMailMethod(int method)
+{
+    return method == GmailMethod || method == CustomMailMethod;
+}
+
+QString mailPasswordSecret(const QString &programFolder, const QString &fileName)
+{
+    return QStringLiteral("%1 [Email] Password").arg(QDir(QDir(programFolder).absolutePath()).filePath(fileName));
+}
+
+QString readMailPassword(const QString &programFolder, const QString &fileName, const QString &defaultValue)
+{
+    bool found = false;
+    const QString secret = secrets::readSecret(mailPasswordSecret(programFolder, fileName), &found);
+    if (found)
+        return secret;
+    return settingsFile(programFolder, fileName).ReadString(kEmail, kPassword, defaultValue);
+}
+
+void writeMailPassword(const QString &programFolder, const QString &fileName, const QString &password)
+{
+    secrets::storeSecret(mailPasswordSecret(programFolder, fileName), password);
+    ini::IniFile file = settingsFile(programFolder, fileName);
+    if (file.ValueExists(kEmail, kPassword))
+        file.DeleteKey(kEmail, kPassword);
+}
+
+net::TlsVersion tlsVersionOfIndex(int index)
+{
+    switch (index) {
+    case 0:
+        return net::TlsVersion::Tls1_0;
+    case 1:
+        return net::TlsVersion::Tls1_1;
+    default:
+        return net::TlsVersion::Tls1_2;
+    }
+}
+
+CustomMailSettings ReadCustomMailSettings(const QString &programFolder)
+{
+    const ini::IniFile file = settingsFile(programFolder, kCustomFile);
+    CustomMailSettings s;
+    s.Server = file.ReadString(kEmail, QStringLiteral("Server"), QStringLiteral("Server"));
+    s.Port = file.ReadString(kEmail, QStringLiteral("Port"), QStringLiteral("PortNumber"));
+    s.Method = file.ReadInteger(kEmail, QStringLiteral("Method"), -1);
+    s.Connection = file.ReadInteger(kEmail, QStringLiteral("Connection"), -1);
+    s.Username = file.ReadString(kEmail, QStringLiteral("Username"), kEmail);
+    s.Password = readMailPassword(programFolder, kCustomFile, kPassword);
+    s.CAFile = file.ReadString(kEmail, QStringLiteral("CAFile"), {});
+    return s;
+}
+
+GmailSettings ReadGmailSettings(const QString &programFolder)
+{
+    const ini::IniFile file = settingsFile(programFolder, kGmailFile);
+    return {file.ReadString(kEmail, QStringLiteral("Username"), {}), readMailPassword(programFolder, kGmailFile, {})};
+}
+
+net::SmtpServer providerServer(const QString &programFolder)
+{
+    const ini::IniFile settings = programSettings(programFolder);
+    net::SmtpServer server;
+    server.host = settings.ReadString(kMail, QStringLiteral("ProviderHost"), QStringLiteral("smtp.gmail.com"));
+    server.port = net::parsePort(settings.ReadString(kMail, QStringLiteral("ProviderPort"), QStringLiteral("587")));
+    server.mode = net::TlsMode::StartTls;
+    server.caFile = settings.ReadString(kMail, QStringLiteral("ProviderCAFile"), {});
+    return server;
+}
+
+net::SmtpServer customServer(const CustomMailSettings &settings)
+{
+    net::SmtpServer server;
+    server.host = settings.Server.trimmed();
+    server.port = net::parsePort(settings.Port);
+    const bool implicit = settings.Connection == 1 || (settings.Connection == -1 && server.port == 465);
+    server.mode = implicit ? net::TlsMode::Implicit : net::TlsMode::StartTls;
+    server.minimumTls = tlsVersionOfIndex(settings.Method);
+    server.user = settings.Username;
+    server.password = settings.Password;
+    server.caFile = settings.CAFile;
+    return server;
+}
+
+net::SendResult SendMailCustom(const CustomMailSettings &settings, const OutgoingMail &mail)
+{
+    return net::sendMail(customServer(settings),
+                         {settings.Username, mail.Recipient, mail.Subject, mail.Body, mail.Attachments});
+}
+
+net::SendResult SendMailGmail(const QString &programFolder, const QString &account, const QString &password,
+                              const OutgoingMail &mail)
+{
+    net::SmtpServer server = providerServer(programFolder);
+    server.user = account;
+    server.password = password;
+    return net::sendMail(server, {account, mail.Recipient, mail.Subject, mail.Body, mail.Attachments});
+}
+
+net::SendResult SendMailByMethod(const QString &programFolder, const OutgoingMail &mail)
+{
+    switch (const int method = ReadMailMethod(programFolder)) {
+    case GmailMethod: {
+        const GmailSettings account = ReadGmailSettings(programFolder);
+        return SendMailGmail(programFolder, account.Username, account.Password, mail);
+    }
+    case CustomMailMethod:
+        return SendMailCustom(ReadCustomMailSettings(programFolder), mail);
+    case NoMailMethod:
+        throw KovaldiError(QStringLiteral("Please select an email Method in Company Information,"));
+    default:
+        throw KovaldiError(QStringLiteral("The mail method %1 in \"Method.ini\" is not one that Kovaldi sends with.")
+                               .arg(method));
+    }
+}
+
+QString SendingAccount(const QString &programFolder)
+{
+    switch (ReadMailMethod(programFolder)) {
+    case GmailMethod:
+        return settingsFile(programFolder, kGmailFile).ReadString(kEmail, QStringLiteral("Username"), {});
+    case CustomMailMethod:
+        return settingsFile(programFolder, kCustomFile).ReadString(kEmail, QStringLiteral("Username"), kEmail);
+    default:
+        return {};
+    }
+}
+
+BackupMailResult EmailBackupToSupport(const QString &programFolder, const QString &senderName,
+                                      const QString &problem, const QString &archivePath)
+{
+    BackupMailResult result;
+    const int method = ReadMailMethod(programFolder);
+    if (method == NoMailMethod) {
+        ui::ShowMessage(QStringLiteral("Please select an email Method in Company Information,"));
+        return result;
+    }
+    OutgoingMail mail{supportAddress(programFolder), QStringLiteral("Backup Support"),
+                      senderName + QStringLiteral(" : ") + problem, {archivePath}};
+    QString reason;
+    if (archivePath.isEmpty())
+        reason = QStringLiteral("No backup archive was written.");
+    else if (mail.Recipient.trimmed().isEmpty())
+        reason = QStringLiteral("No support address is set up in Company Information.");
+    else
+        reason = trySend(programFolder, mail);
+    result.sent = reason.isEmpty();
+    if (result.sent)
+        ui::ShowMessage(QStringLiteral("The backup was sent to %1.").arg(mail.Recipient));
+    else
+        showFailure(QStringLiteral("Didnt send."), reason);
+    if (!IsBuiltMailMethod(method) || archivePath.isEmpty())
+        return result;
+
+    mail.Recipient = SendingAccount(programFolder);
+    const QString copyReason = trySend(programFolder, mail);
+    result.copySent = copyReason.isEmpty();
+    if (result.copySent)
+        ui::ShowMessage(QStringLiteral("Sent CC"));
+    else
+        showFailure(QStringLiteral("Didnt send CC."), copyReason);
+    return result;
+}
+
+}  // namespace kv::payslips

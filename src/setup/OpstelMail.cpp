@@ -1,0 +1,443 @@
+#include "setup/OpstelMail.h"
+
+#include "data/Globals.h"
+#include "payslips/MailSender.h"
+#include "platform/ini/IniFile.h"
+#include "platform/os/Os.h"
+#include "platform/rtl/Errors.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ErrorDisplay.h"
+#include "setup/SetupSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace kv::setup {
+
+namespace {
+
+const QString kEmail = QStringLiteral("Email");
+const QString kSignature = QStringLiteral("Signature");
+const QString kGmail = QStringLiteral("Gmail.ini");
+const QString kCustom = QStringLiteral("CoustomEmail.ini");
+const QString kTestSubject = QStringLiteral("Test Email from Kovaldi");
+const QString kTestBody = QStringLiteral("This is a Test Email sent from Kovaldi");
+
+ini::IniFile mailFile(const QString &name)
+{
+    return ini::IniFile(payslips::mailSettingsFile(data::ProgramFolder, name));
+}
+
+ini::IniFile signatureFile()
+{
+    return ini::IniFile(payrollSettingsFile(QStringLiteral("SignatureSettings.ini")));
+}
+
+// Defaults of the installation for the two mailboxes of "Setup".
+QString installationAddress(const QString &key)
+{
+    return ini::IniFile(data::programSettingsPath()).ReadString(QStringLiteral("Mail"), key, {});
+}
+
+QLineEdit *passwordEdit(QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
+QLabel *helpLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setVisible(false);
+    return label;
+}
+
+}  // namespace
+
+TOpstelMailPages::TOpstelMailPages(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("OpstelMailPages"));
+    PageControl = new QTabWidget(this);
+    EmailSetupPage = createEmailSetupPage();
+    UploadSetupPage = createUploadPage();
+    SignaturePage = createSignaturePage();
+    PageControl->addTab(EmailSetupPage, QStringLiteral("E-Mail Setup"));
+    PageControl->addTab(UploadSetupPage, QStringLiteral("Upload Setup"));
+    PageControl->addTab(SignaturePage, QStringLiteral("Employer Signature"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PageControl);
+}
+
+QWidget *TOpstelMailPages::createEmailSetupPage()
+{
+    auto *page = new QWidget;
+    ComboBoxMethod = new QComboBox(page);
+    ComboBoxMethod->addItems({QStringLiteral("Gmail"), QStringLiteral("Custom Email")});
+    ButtonTutorial = new QPushButton(QStringLiteral("Email Setup Tutorial"), page);
+    ui::connectGuarded(ButtonTutorial, &QPushButton::clicked, this, &TOpstelMailPages::TutorialClick);
+    PageControlMail = new QTabWidget(page);
+    PageControlMail->addTab(createGmailPage(), QStringLiteral("Gmail"));
+    PageControlMail->addTab(createCustomPage(), QStringLiteral("Custom Email"));
+    PageControlMail->addTab(createSetupPage(), QStringLiteral("Setup"));
+
+    auto *header = new QHBoxLayout;
+    header->addWidget(new QLabel(QStringLiteral("Email Method :"), page));
+    header->addWidget(ComboBoxMethod);
+    header->addStretch(1);
+    header->addWidget(ButtonTutorial);
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(header);
+    layout->addWidget(PageControlMail, 1);
+    return page;
+}
+
+QWidget *TOpstelMailPages::createGmailPage()
+{
+    auto *page = new QWidget;
+    EditGmailEmail = new QLineEdit(page);
+    EditGmailPassword = passwordEdit(page);
+    ButtonGmailHelp = new QPushButton(QStringLiteral("?"), page);
+    LabelGmailHelp = helpLabel(
+        QStringLiteral("Use an application password: in the account's security settings turn on two-step "
+                       "verification, create an application password for mail, and type it here in place of "
+                       "the account's own password."),
+        page);
+    connect(ButtonGmailHelp, &QPushButton::clicked, this, [this] { LabelGmailHelp->setVisible(!LabelGmailHelp->isVisible()); });
+    Button1 = new QPushButton(QStringLiteral("Send Test Email"), page);
+    ui::connectGuarded(Button1, &QPushButton::clicked, this, &TOpstelMailPages::Button1Click);
+
+    auto *rows = new QFormLayout;
+    rows->addRow(QStringLiteral("Email"), EditGmailEmail);
+    rows->addRow(QStringLiteral("Password"), EditGmailPassword);
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(rows);
+    layout->addWidget(ButtonGmailHelp, 0, Qt::AlignLeft);
+    layout->addWidget(LabelGmailHelp);
+    layout->addStretch(1);
+    layout->addWidget(Button1, 0, Qt::AlignRight);
+    return page;
+}
+
+QWidget *TOpstelMailPages::createCustomPage()
+{
+    auto *page = new QWidget;
+    auto *server = new QGroupBox(QStringLiteral("Server"), page);
+    EditServer = new QLineEdit(server);
+    EditPort = new QLineEdit(server);
+    ComboBoxTls = new QComboBox(server);
+    ComboBoxTls->addItems({QStringLiteral("sslvTLSv1"), QStringLiteral("sslvTLSv1_1"), QStringLiteral("sslvTLSv1_2")});
+    LabelTlsNote = new QLabel(
+        QStringLiteral("TLS 1.0 and 1.1 are no longer safe: Kovaldi uses TLS 1.2 or newer with this server."), server);
+    LabelTlsNote->setWordWrap(true);
+    LabelTlsNote->setVisible(false);
+    connect(ComboBoxTls, &QComboBox::currentIndexChanged, this, &TOpstelMailPages::TlsChoiceChange);
+    ComboBoxConnection = new QComboBox(server);
+    ComboBoxConnection->addItems({QStringLiteral("STARTTLS"), QStringLiteral("SSL/TLS")});
+    EditCAFile = new QLineEdit(server);
+    EditCAFile->setPlaceholderText(QStringLiteral("the system's certificate authorities"));
+    auto *serverRows = new QFormLayout(server);
+    serverRows->addRow(QStringLiteral("Server"), EditServer);
+    serverRows->addRow(QStringLiteral("Port"), EditPort);
+    serverRows->addRow(QStringLiteral("Method"), ComboBoxTls);
+    serverRows->addRow(QString(), LabelTlsNote);
+    serverRows->addRow(QStringLiteral("Connection"), ComboBoxConnection);
+    serverRows->addRow(QStringLiteral("Certificate authorities"), EditCAFile);
+
+    auto *account = new QGroupBox(QStringLiteral("Email"), page);
+    EditCustomEmail = new QLineEdit(account);
+    EditCustomPassword = passwordEdit(account);
+    auto *accountRows = new QFormLayout(account);
+    accountRows->addRow(QStringLiteral("Email"), EditCustomEmail);
+    accountRows->addRow(QStringLiteral("Password"), EditCustomPassword);
+
+    ButtonCustomHelp = new QPushButton(QStringLiteral("?"), page);
+    LabelCustomHelp = helpLabel(
+        QStringLiteral("The server, port and connection are in the mail provider's or the administrator's "
+                       "instructions for mail programs (outgoing mail, SMTP). Port 587 usually takes STARTTLS, "
+                       "port 465 SSL/TLS."),
+        page);
+    connect(ButtonCustomHelp, &QPushButton::clicked, this, [this] { LabelCustomHelp->setVisible(!LabelCustomHelp->isVisible()); });
+    Button2 = new QPushButton(QStringLiteral("Send Test Email"), page);
+    ui::connectGuarded(Button2, &QPushButton::clicked, this, &TOpstelMailPages::Button2Click);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(server);
+    layout->addWidget(account);
+    layout->addWidget(ButtonCustomHelp, 0, Qt::AlignLeft);
+    layout->addWidget(LabelCustomHelp);
+    layout->addStretch(1);
+    layout->addWidget(Button2, 0, Qt::AlignRight);
+    return page;
+}
+
+QWidget *TOpstelMailPages::createSetupPage()
+{
+    auto *page = new QWidget;
+    EditUIF = new QLineEdit(page);
+    EditKovaldi = new QLineEdit(page);
+    const QString office = installationAddress(QStringLiteral("UIFAddress"));
+    auto *note = new QLabel(office.isEmpty() ? QString()
+                                             : QStringLiteral("The UIF office's declarations mailbox is %1.").arg(office),
+                            page);
+    auto *rows = new QFormLayout(page);
+    rows->addRow(QStringLiteral("UIF Declarations"), EditUIF);
+    rows->addRow(QString(), note);
+    rows->addRow(QStringLiteral("Kovaldi Support"), EditKovaldi);
+    return page;
+}
+
+QWidget *TOpstelMailPages::createUploadPage()
+{
+    auto *page = new QWidget;
+    EditUpload = new QLineEdit(page);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel(QStringLiteral("Please enter the name given by Kovaldi"), page));
+    layout->addWidget(EditUpload);
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget *TOpstelMailPages::createSignaturePage()
+{
+    auto *page = new QWidget;
+    ImageSignature = new QLabel(page);
+    ImageSignature->setMinimumSize(240, 120);
+    ImageSignature->setAlignment(Qt::AlignCenter);
+    ButtonImportSignature = new QPushButton(QStringLiteral("Import Signature"), page);
+    ButtonClearSignature = new QPushButton(QStringLiteral("Clear Signature"), page);
+    CheckBoxUseSignature = new QCheckBox(QStringLiteral("Use Signature"), page);
+    ui::connectGuarded(ButtonImportSignature, &QPushButton::clicked, this, &TOpstelMailPages::ImportSignatureClick);
+    ui::connectGuarded(ButtonClearSignature, &QPushButton::clicked, this, &TOpstelMailPages::ClearSignatureClick);
+    ui::connectGuarded(CheckBoxUseSignature, &QCheckBox::clicked, this, &TOpstelMailPages::UseSignatureClick);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ButtonImportSignature);
+    buttons->addWidget(ButtonClearSignature);
+    buttons->addWidget(CheckBoxUseSignature);
+    buttons->addStretch(1);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(ImageSignature, 1);
+    layout->addLayout(buttons);
+    return page;
+}
+
+// ---- the settings files
+
+void TOpstelMailPages::LoadSettings()
+{
+    const QString folder = data::ProgramFolder;
+    EditUpload->setText(mailFile(QStringLiteral("Upload.ini")).ReadString(QStringLiteral("Upload"), QStringLiteral("Folder"), {}));
+    ComboBoxMethod->setCurrentIndex(mailFile(QStringLiteral("Method.ini")).ReadInteger(kEmail, QStringLiteral("Method"), -1));
+    const ini::IniFile emails = mailFile(QStringLiteral("Emails.ini"));
+    EditUIF->setText(emails.ReadString(kEmail, QStringLiteral("UIF"), installationAddress(QStringLiteral("UIFAddress"))));
+    EditKovaldi->setText(
+        emails.ReadString(kEmail, QStringLiteral("Kovaldi"), installationAddress(QStringLiteral("SupportAddress"))));
+
+    EditGmailEmail->setText(mailFile(kGmail).ReadString(kEmail, QStringLiteral("Username"), {}));
+    EditGmailPassword->setText(payslips::readMailPassword(folder, kGmail, {}));
+
+    const ini::IniFile custom = mailFile(kCustom);
+    EditServer->setText(custom.ReadString(kEmail, QStringLiteral("Server"), {}));
+    EditPort->setText(custom.ReadString(kEmail, QStringLiteral("Port"), {}));
+    // TLS 1.2 unless an older minimum was chosen before.
+    ComboBoxTls->setCurrentIndex(custom.ReadInteger(kEmail, QStringLiteral("Method"), 2));
+    TlsChoiceChange();
+    const int connection = custom.ReadInteger(kEmail, QStringLiteral("Connection"), -1);
+    ComboBoxConnection->setCurrentIndex(connection == 1 || (connection == -1 && EditPort->text().trimmed() == QLatin1String("465")) ? 1 : 0);
+    EditCAFile->setText(custom.ReadString(kEmail, QStringLiteral("CAFile"), {}));
+    EditCustomEmail->setText(custom.ReadString(kEmail, QStringLiteral("Username"), {}));
+    EditCustomPassword->setText(payslips::readMailPassword(folder, kCustom, {}));
+}
+
+void TOpstelMailPages::SaveSettings()
+{
+    const QString folder = data::ProgramFolder;
+    mailFile(QStringLiteral("Upload.ini")).WriteString(QStringLiteral("Upload"), QStringLiteral("Folder"), EditUpload->text());
+    mailFile(QStringLiteral("Method.ini")).WriteInteger(kEmail, QStringLiteral("Method"), ComboBoxMethod->currentIndex());
+    ini::IniFile emails = mailFile(QStringLiteral("Emails.ini"));
+    emails.WriteString(kEmail, QStringLiteral("UIF"), EditUIF->text());
+    emails.WriteString(kEmail, QStringLiteral("Kovaldi"), EditKovaldi->text());
+
+    mailFile(kGmail).WriteString(kEmail, QStringLiteral("Username"), EditGmailEmail->text());
+    payslips::writeMailPassword(folder, kGmail, EditGmailPassword->text());
+
+    ini::IniFile custom = mailFile(kCustom);
+    custom.WriteString(kEmail, QStringLiteral("Server"), EditServer->text());
+    custom.WriteString(kEmail, QStringLiteral("Port"), EditPort->text());
+    custom.WriteInteger(kEmail, QStringLiteral("Method"), ComboBoxTls->currentIndex());
+    custom.WriteInteger(kEmail, QStringLiteral("Connection"), ComboBoxConnection->currentIndex());
+    custom.WriteString(kEmail, QStringLiteral("CAFile"), EditCAFile->text());
+    custom.WriteString(kEmail, QStringLiteral("Username"), EditCustomEmail->text());
+    payslips::writeMailPassword(folder, kCustom, EditCustomPassword->text());
+}
+
+void TOpstelMailPages::TlsChoiceChange()
+{
+    bool raised = false;
+    net::effectiveMinimumTls(payslips::tlsVersionOfIndex(ComboBoxTls->currentIndex()), &raised);
+    LabelTlsNote->setVisible(raised);
+}
+
+void TOpstelMailPages::TutorialClick()
+{
+    const QString address =
+        ini::IniFile(data::programSettingsPath()).ReadString(QStringLiteral("Addresses"), QStringLiteral("EmailTutorial"), {});
+    if (!address.isEmpty())
+        os::OpenWithDesktop(address);
+}
+
+// ---- test mails: the values on the screen, nothing stored
+
+void TOpstelMailPages::showTestMailOutcome(const QString &failure)
+{
+    if (failure.isEmpty())
+        ui::ShowMessage(QStringLiteral("Sent Test Email."));
+    else
+        ui::ShowMessage(QStringLiteral("Didnt send.\n\n") + failure);
+}
+
+void TOpstelMailPages::Button1Click()
+{
+    const QString account = EditGmailEmail->text().trimmed();
+    QString failure;
+    try {
+        payslips::SendMailGmail(data::ProgramFolder, account, EditGmailPassword->text(),
+                                {account, kTestSubject, kTestBody, {}});
+    } catch (const KovaldiError &e) {
+        failure = e.message();
+    }
+    showTestMailOutcome(failure);
+}
+
+void TOpstelMailPages::Button2Click()
+{
+    payslips::CustomMailSettings settings;
+    settings.Server = EditServer->text();
+    settings.Port = EditPort->text();
+    settings.Method = ComboBoxTls->currentIndex();
+    settings.Connection = ComboBoxConnection->currentIndex();
+    settings.CAFile = EditCAFile->text().trimmed();
+    settings.Username = EditCustomEmail->text().trimmed();
+    settings.Password = EditCustomPassword->text();
+    QString failure;
+    try {
+        payslips::SendMailCustom(settings, {settings.Username, kTestSubject, kTestBody, {}});
+    } catch (const KovaldiError &e) {
+        failure = e.message();
+    }
+    showTestMailOutcome(failure);
+}
+
+// ---- the employer's signature
+
+void TOpstelMailPages::showSignature(const QString &path)
+{
+    const QPixmap picture(path);
+    ImageSignature->setPixmap(picture.isNull() ? QPixmap()
+                                               : picture.scaled(ImageSignature->size(), Qt::KeepAspectRatio,
+                                                                Qt::SmoothTransformation));
+}
+
+void TOpstelMailPages::LoadSignature()
+{
+    const ini::IniFile settings = signatureFile();
+    if (!QFileInfo::exists(settings.fileName()))
+        return;
+    CheckBoxUseSignature->setChecked(settings.ReadBool(kSignature, QStringLiteral("UseSignature"), false));
+    const QString path = settings.ReadString(kSignature, QStringLiteral("Path"), {});
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        showSignature(path);
+}
+
+void TOpstelMailPages::ImportSignatureClick()
+{
+    const QString chosen = ui::PromptForOpenFileName(
+        QString(), QStringLiteral("Image Files|*.bmp;*.jpg;*.jpeg;*.png;*.gif|All Files|*.*"));
+    if (chosen.isEmpty())
+        return;
+    showSignature(chosen);
+    const QString suffix = QFileInfo(chosen).suffix();
+    const QString copy = QDir(data::payrollFolder())
+                             .filePath(QStringLiteral("EmployerSignature") + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
+    const bool same = QFileInfo(chosen).absoluteFilePath() == QFileInfo(copy).absoluteFilePath();
+    if (!same && ((QFileInfo::exists(copy) && !QFile::remove(copy)) || !QFile::copy(chosen, copy))) {
+        ui::ShowMessage(QStringLiteral("Failed to copy and rename the image."));
+        return;
+    }
+    ini::IniFile settings = signatureFile();
+    settings.WriteString(kSignature, QStringLiteral("Path"), QFileInfo(copy).absoluteFilePath());
+    settings.WriteBool(kSignature, QStringLiteral("UseSignature"), CheckBoxUseSignature->isChecked());
+}
+
+void TOpstelMailPages::ClearSignatureClick()
+{
+    ImageSignature->setPixmap(QPixmap());
+    ini::IniFile settings = signatureFile();
+    if (QFileInfo::exists(settings.fileName())) {
+        settings.DeleteKey(kSignature, QStringLiteral("Path"));
+        settings.WriteBool(kSignature, QStringLiteral("UseSignature"), false);
+    }
+    CheckBoxUseSignature->setChecked(false);
+}
+
+void TOpstelMailPages::UseSignatureClick()
+{
+    signatureFile().WriteBool(kSignature, QStringLiteral("UseSignature"), CheckBoxUseSignature->isChecked());
+}
+
+// ---- the form around the pages
+
+TFormMailSettings::TFormMailSettings(QWidget *parent) : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("FormMailSettings"));
+    SetCaption(QStringLiteral("Mail, Upload and Signature Settings"));
+    Pages = new TOpstelMailPages(this);
+    OKBtn = new QPushButton(QStringLiteral("Done"), this);
+    SetCancelButton(OKBtn);
+    ui::connectGuarded(OKBtn, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrOk); });
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Pages, 1);
+    layout->addWidget(OKBtn, 0, Qt::AlignRight);
+    Pages->LoadSettings();
+}
+
+TFormMailSettings::~TFormMailSettings()
+{
+    if (!m_closed)
+        ui::guarded(this, [this] { FormClose(); });
+}
+
+void TFormMailSettings::showEvent(QShowEvent *event)
+{
+    ui::Form::showEvent(event);
+    ui::guarded(this, [this] { Pages->LoadSignature(); });
+}
+
+void TFormMailSettings::FormClose()
+{
+    m_closed = true;
+    Pages->SaveSettings();
+}
+
+void TFormMailSettings::done(int result)
+{
+    if (!m_closed)
+        FormClose();
+    ui::Form::done(result);
+}
+
+void showMailSettings(QWidget *parent)
+{
+    TFormMailSettings form(parent);
+    form.ShowModal();
+}
+
+}  // namespace kv::setup

@@ -1,0 +1,324 @@
+#include "setup/UnitPAYESetup.h"
+
+#include "data/AccountSlots.h"
+#include "data/Unitdata.h"
+#include "platform/rtl/NumberParse.h"
+#include "platform/rtl/NumberText.h"
+#include "platform/store/Database.h"
+#include "platform/store/DataSetGuards.h"
+#include "platform/store/Field.h"
+#include "platform/store/Table.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/ErrorDisplay.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kv::setup {
+
+using store::Table;
+using namespace data;
+
+namespace {
+
+data::TFormdata &fd() { return *data::Formdata; }
+
+bool openIfClosed(Table &table)
+{
+    if (table.Active())
+        return false;
+    table.Open();
+    return true;
+}
+
+// Paints the code column that a pick takes silver, the other one in the
+// window colour.
+class CodeColumnDelegate : public QStyledItemDelegate {
+public:
+    CodeColumnDelegate(const int &chosen, QObject *parent) : QStyledItemDelegate(parent), m_chosen(chosen) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() == 0 || index.column() == 1)
+            option->backgroundBrush = index.column() == m_chosen ? QBrush(QColor(0xC0, 0xC0, 0xC0))
+                                                                 : option->palette.brush(QPalette::Base);
+    }
+
+private:
+    const int &m_chosen;
+};
+
+// The account records numbered 1 to 20, in number order: fn(account number, record).
+template <typename Fn>
+void forEachChartAccount(Fn fn)
+{
+    Table &accounts = *fd().Table1;
+    for (accounts.First(); !accounts.Eof(); accounts.Next()) {
+        const int number = accounts.FieldByName(QStringLiteral("No")).AsInteger();
+        if (number >= 1 && number <= kAccountCount)
+            fn(number, accounts);
+    }
+}
+
+}  // namespace
+
+void applyToGeneralPaySheets(const std::function<void(store::DataSet &)> &write)
+{
+    Table &sheets = *fd().Table16;
+    store::OpenFor open(sheets);
+    store::ControlsOff quiet(sheets);
+    for (sheets.First(); !sheets.Eof(); sheets.Next()) {
+        if (!followsChart(sheets))
+            continue;
+        sheets.Edit();
+        write(sheets);
+        sheets.Post();
+    }
+}
+
+TFormPAYESetup::TFormPAYESetup(QWidget *parent) : kv::ui::Form(parent)
+{
+    setObjectName(QStringLiteral("FormPAYESetup"));
+    SetCaption(QStringLiteral("PAYE Setup"));
+    buildControls();
+    FormCreate();
+}
+
+TFormPAYESetup::~TFormPAYESetup()
+{
+    if (!m_closed)
+        kv::ui::guarded(this, [this] { FormClose(); });
+}
+
+void TFormPAYESetup::buildControls()
+{
+    auto *top = new QVBoxLayout(this);
+    Pages = new QStackedWidget(this);
+    Pages->addWidget(buildMainPage());
+    Pages->addWidget(buildCodePage());
+    top->addWidget(Pages);
+
+    using kv::ui::connectGuarded;
+    for (int account = 1; account <= kAccountCount; ++account)
+        connectGuarded(SpeedButton[account - 1], &QToolButton::clicked, this,
+                       [this, account] { SpeedButtonClick(account); });
+    connectGuarded(RadioButton1, &QRadioButton::clicked, this, &TFormPAYESetup::RadioButton1Click);
+    connectGuarded(RadioButton2, &QRadioButton::clicked, this, &TFormPAYESetup::RadioButton2Click);
+    connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
+    connectGuarded(Button2, &QPushButton::clicked, this, &TFormPAYESetup::Button2Click);
+    connectGuarded(Button1, &QPushButton::clicked, this, &TFormPAYESetup::Button1Click);
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] {
+        BitBtn1Click();
+        SetModalResult(kv::ui::mrOk);
+    });
+    connectGuarded(BitBtn3, &QPushButton::clicked, this, [this] {
+        BitBtn3Click();
+        SetModalResult(kv::ui::mrOk);
+    });
+    connectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { SetModalResult(kv::ui::mrCancel); });
+}
+
+QWidget *TFormPAYESetup::buildMainPage()
+{
+    auto *page = new QWidget(this);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel(QStringLiteral("PAYE Accounts"), page));
+    auto *blocks = new QHBoxLayout;
+    for (int block = 0; block < 2; ++block) {
+        auto *grid = new QGridLayout;
+        const char *headings[] = {"Acc Number", "Account", "VAT Code", "", "%"};
+        for (int column = 0; column < 5; ++column)
+            grid->addWidget(new QLabel(QString::fromUtf8(headings[column]), page), 0, column);
+        for (int i = 0; i < 10; ++i) {
+            const int account = block * 10 + i + 1;
+            auto *code = new QLineEdit(page);
+            code->setReadOnly(true);
+            code->setStyleSheet(QStringLiteral("background-color: silver"));
+            auto *pick = new QToolButton(page);
+            pick->setText(QStringLiteral("..."));
+            auto *percent = new QLineEdit(page);
+            if (account == 11 || account == 12) {
+                percent->setReadOnly(true);
+                percent->setStyleSheet(QStringLiteral("background-color: silver"));
+            }
+            AccountName[account - 1] = new QLabel(page);
+            CodeEdit[account - 1] = code;
+            SpeedButton[account - 1] = pick;
+            PercentEdit[account - 1] = percent;
+            grid->addWidget(new QLabel(QString::number(account), page), i + 1, 0);
+            grid->addWidget(AccountName[account - 1], i + 1, 1);
+            grid->addWidget(code, i + 1, 2);
+            grid->addWidget(pick, i + 1, 3);
+            grid->addWidget(percent, i + 1, 4);
+        }
+        blocks->addLayout(grid);
+    }
+    layout->addLayout(blocks);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    BitBtn2 = new QPushButton(QStringLiteral("Cancel"), page);
+    BitBtn1 = new QPushButton(QStringLiteral("Save Changes"), page);
+    BitBtn3 = new QPushButton(QStringLiteral("Apply Changes to Payslips"), page);
+    BitBtn3->setDefault(true);
+    buttons->addWidget(BitBtn2);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn3);
+    layout->addLayout(buttons);
+    SetCancelButton(BitBtn2);
+    return page;
+}
+
+QWidget *TFormPAYESetup::buildCodePage()
+{
+    auto *page = new QWidget(this);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel(QStringLiteral("Select whether it is a domestic or foreign code and then "
+                                                "double-click on the corresponding record in the table."),
+                                 page));
+    auto *choices = new QHBoxLayout;
+    RadioButton1 = new QRadioButton(QStringLiteral("Domestic code"), page);
+    RadioButton2 = new QRadioButton(QStringLiteral("Foreign code"), page);
+    Button2 = new QPushButton(QStringLiteral("Clear VAT Code"), page);
+    Button1 = new QPushButton(QStringLiteral("Cancel"), page);
+    choices->addWidget(RadioButton1);
+    choices->addWidget(RadioButton2);
+    choices->addStretch();
+    choices->addWidget(Button2);
+    layout->addLayout(choices);
+    DBGrid1 = new kv::ui::DBGrid(page);
+    DBGrid1->SetDataSource(fd().DataSource43);
+    DBGrid1->SetColumns({{QStringLiteral("Kode"), QStringLiteral("DCode")},
+                         {QStringLiteral("BuiteKode"), QStringLiteral("FCode")},
+                         {QStringLiteral("Beskrywing"), QStringLiteral("Description")},
+                         {QStringLiteral("Grp"), QStringLiteral("Group")},
+                         {QStringLiteral("GrpBeskrywing"), QStringLiteral("Group Description")}});
+    DBGrid1->SetReadOnly(true);
+    DBGrid1->SetRowSelect(true);
+    DBGrid1->setItemDelegate(new CodeColumnDelegate(m_codeColumn, DBGrid1));
+    layout->addWidget(DBGrid1);
+    layout->addWidget(Button1, 0, Qt::AlignRight);
+    return page;
+}
+
+void TFormPAYESetup::FormCreate()
+{
+    m_chosen = 0;
+    m_openedCodes = openIfClosed(*fd().Table43);
+    m_openedAccounts = openIfClosed(*fd().Table1);
+    RadioButton1->setChecked(true);
+    m_codeColumn = 0;
+    forEachChartAccount([this](int account, Table &record) {
+        AccountName[account - 1]->setText(record.FieldByName(QStringLiteral("Beskrywing")).AsString());
+        CodeEdit[account - 1]->setText(record.FieldByName(QStringLiteral("Kode")).AsString());
+        const store::Field &bel = record.FieldByName(QStringLiteral("Bel"));
+        PercentEdit[account - 1]->setText(bel.IsNull() ? QString() : rtl::FloatToStr(bel.AsFloat()));
+    });
+}
+
+bool TFormPAYESetup::codeListShown() const { return Pages->currentIndex() == 1; }
+
+void TFormPAYESetup::SpeedButtonClick(int account)
+{
+    m_chosen = account;
+    Pages->setCurrentIndex(1);
+}
+
+void TFormPAYESetup::RadioButton1Click()
+{
+    m_codeColumn = 0;
+    DBGrid1->viewport()->update();
+}
+
+void TFormPAYESetup::RadioButton2Click()
+{
+    m_codeColumn = 1;
+    DBGrid1->viewport()->update();
+}
+
+void TFormPAYESetup::hideCodeList() { Pages->setCurrentIndex(0); }
+
+void TFormPAYESetup::DBGrid1DblClick()
+{
+    Table &codes = *fd().Table43;
+    if (m_chosen < 1 || codes.IsEmpty())
+        return;
+    const QString column = RadioButton2->isChecked() ? QStringLiteral("BuiteKode") : QStringLiteral("Kode");
+    CodeEdit[m_chosen - 1]->setText(codes.FieldByName(column).AsString());
+    hideCodeList();
+}
+
+void TFormPAYESetup::Button2Click()
+{
+    if (m_chosen >= 1)
+        CodeEdit[m_chosen - 1]->clear();
+    hideCodeList();
+}
+
+void TFormPAYESetup::Button1Click() { hideCodeList(); }
+
+std::array<double, 20> TFormPAYESetup::percentages() const
+{
+    std::array<double, 20> values{};
+    forEachChartAccount([&](int account, Table &) { values[account - 1] = rtl::StrToFloat(PercentEdit[account - 1]->text()); });
+    return values;
+}
+
+// Every percentage is converted before the first account is written, so a
+// box that holds no number stores nothing at all and the form stays open.
+void TFormPAYESetup::BitBtn1Click()
+{
+    const std::array<double, 20> values = percentages();
+    forEachChartAccount([&](int account, Table &record) {
+        record.Edit();
+        record.FieldByName(QStringLiteral("Kode")).SetAsString(CodeEdit[account - 1]->text());
+        record.FieldByName(QStringLiteral("Bel")).SetAsFloat(values[account - 1]);
+        record.Post();
+    });
+}
+
+// Save and the pass into the pay sheets are one change of the payroll.
+void TFormPAYESetup::BitBtn3Click()
+{
+    store::Transaction transaction(fd().Table1->database());
+    BitBtn1Click();
+    applyToGeneralPaySheets([this](store::DataSet &sheet) {
+        for (int account = 1; account <= kAccountCount; ++account)
+            sheet.FieldByName(slotCodeField(account)).SetAsString(CodeEdit[account - 1]->text());
+    });
+    transaction.commit();
+}
+
+void TFormPAYESetup::FormClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_openedAccounts)
+        fd().Table1->Close();
+    if (m_openedCodes)
+        fd().Table43->Close();
+}
+
+void TFormPAYESetup::done(int result)
+{
+    kv::ui::guarded(this, [this] { FormClose(); });
+    kv::ui::Form::done(result);
+}
+
+void showPAYESetup(QWidget *parent)
+{
+    TFormPAYESetup form(parent);
+    form.ShowModal();
+}
+
+}  // namespace kv::setup

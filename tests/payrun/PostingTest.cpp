@@ -1,0 +1,391 @@
+// Posting a period: every row written for a small payroll against rows worked
+// out by hand, the refusals that write nothing, a failure half-way that
+// leaves every table as it was, the employer amounts' own savepoint, the
+// next period of the calendar and the balance slots.
+
+#include "payrun/Posting.h"
+#include "payrun/PostingRows.h"
+
+#include "data/Globals.h"
+#include "data/PayRun.h"
+#include "data/PeriodDates.h"
+#include "data/Unitdata.h"
+#include "payrun/EmpDetail.h"
+#include "platform/rtl/Errors.h"
+#include "platform/rtl/Regional.h"
+#include "platform/store/Database.h"
+#include "platform/store/Table.h"
+#include "support/TestPayroll.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace kv::payrun::test {
+namespace {
+
+class Window : public data::MainWindowFields {
+public:
+    Window() { data::setMainWindow(this); }
+    ~Window() override { data::setMainWindow(nullptr); }
+    QString Stelsel() const override { return QStringLiteral("TOETS"); }
+    void SetStelsel(const QString &) override {}
+    QString Gebruiker() const override { return QStringLiteral("Klerk"); }
+    void SetGebruiker(const QString &) override {}
+    bool Eng() const override { return english; }
+    bool LabourCosting() const override { return false; }
+    void SetLabourCosting(bool) override {}
+    bool DeductionReport() const override { return false; }
+    void SetDeductionReport(bool) override {}
+    void ClosePayroll() override {}
+    void SwitchToPayrollOpen(const QString &) override {}
+    void Repaint() override {}
+    bool english = false;
+};
+
+void setAll(store::DataSet &ds, const QVariantMap &values)
+{
+    for (auto it = values.begin(); it != values.end(); ++it)
+        ds.FieldByName(it.key()).SetValue(it.value());
+}
+
+const QDate kBegin(2025, 3, 1);
+const QDate kEnd(2025, 3, 31);
+
+class Posting : public ::testing::Test {
+protected:
+    Posting() : m_previous(QDir::currentPath()), m_regional({QLatin1Char('.'), QLatin1Char(','), "dd/MM/yyyy"})
+    {
+        QDir::setCurrent(m_payroll.payrollFolder());
+        data::UserLevel = 3;
+        data::PostingSucceeded = false;
+        for (store::Table *t : {fd().Tablemagt, fd().Table1, fd().Table6, fd().Table16, fd().Table12})
+            t->Open();
+        setCompany({{"Afronding", "01c"}, {"Afronding1", "Na Bo"}, {"Periode", 1}, {"BPerDatum", kBegin},
+                    {"EPerDatum", kEnd}, {"BetaalPeriode", "Maandeliks"}});
+        data::fillPayRunState(fd());
+        addPeriod(1, kBegin, kEnd);
+        QFile dat(empDetailPath(m_payroll.payrollFolder()));
+        dat.open(QIODevice::WriteOnly);
+        dat.write(QByteArray(kEmpDetailRecordSize, '\0'));
+    }
+    ~Posting() override
+    {
+        data::resetPayRunState();
+        data::UserLevel = 0;
+        fd().closeAll();
+        QDir::setCurrent(m_previous);
+    }
+
+    data::TFormdata &fd() { return *data::Formdata; }
+    ui::ScriptedDialogs &dialogs() { return m_payroll.dialogs(); }
+
+    void setCompany(const QVariantMap &values)
+    {
+        fd().Tablemagt->First();
+        fd().Tablemagt->Edit();
+        setAll(*fd().Tablemagt, values);
+        fd().Tablemagt->Post();
+    }
+    void addPeriod(int number, QDate begin, QDate end, const QString &updated = QStringLiteral("NEE"))
+    {
+        store::Table &c = *fd().Table6;
+        c.Append();
+        setAll(c, {{"Periodenr", number}, {"Begindatum", begin}, {"Einddatum", end}, {"Opdateer", updated}});
+        c.Post();
+    }
+    void addSheet(int number, const QVariantMap &sheet, double age)
+    {
+        store::Table &staff = *fd().Table12;
+        staff.Append();
+        setAll(staff, {{"Nommer", number}, {"Van & voorletters", QStringLiteral("Employee %1").arg(number)},
+                       {"Geboortedatum", QDate::currentDate().addDays(-qint64(age * 365.25))}});
+        staff.Post();
+        store::Table &s = *fd().Table16;
+        s.Append();
+        setAll(s, {{"Nommer", number}, {"Naam", QStringLiteral("Employee %1").arg(number)}, {"Betaal", "Betaal"},
+                   {"Betaalmetode", "Kontantuitbetaling"}});
+        setAll(s, sheet);
+        s.Post();
+    }
+    // Two paid pay sheets and an unpaid one.
+    void addSmallPayroll()
+    {
+        addSheet(1,
+                 {{"Hoev1", 1.0}, {"Tarief1", 5000.0}, {"Beskr1", "Basic"}, {"Kode01", "3601"}, {"Ind1", "J"},
+                  {"Hoev4", 1.0}, {"Tarief4", 300.0}, {"Beskr4", "Medical"}, {"Kode04", "3810"},
+                  {"Hoev5", 2.0}, {"Tarief5", 0.0}, {"Bedrag1", 400.0}, {"ABeskr1", "PAYE"}, {"Kode11", "4102"},
+                  {"Bedrag3", -50.0}, {"ABeskr3", "Loan refund"}, {"Klaring3", "L-77"}, {"SDLAmount", 53.0},
+                  {"Medcapped", 364.0}, {"ETI", 120.0}, {"Verlofink", 1.25}, {"Bal9", 1000.0}, {"Bal1", 200.0},
+                  {"WVF", "Geregistreer"}},
+                 70);
+        addSheet(2,
+                 {{"Hoev1", 1.0}, {"Tarief1", 2000.0}, {"Beskr1", "Basic"}, {"Hoev2", 1.0}, {"Tarief2", -20.0},
+                  {"Beskr2", "Correction"}, {"Hoev3", 1.0}, {"Tarief3", 150.0}, {"Kode03", "3810"},
+                  {"Bedrag2", 20.0}, {"ABeskr2", "UIF"}, {"Kode12", "4141"}, {"ETI", 80.0}, {"Bal10", 5.0},
+                  {"WVF", "Geregistreer"}},
+                 60);
+        addSheet(3, {{"Hoev1", 1.0}, {"Tarief1", 1000.0}, {"Bedrag3", 100.0}, {"Bal1", 900.0}, {"Betaal", "Betaal nie"}},
+                 40);
+    }
+
+    EmpAmounts emp() const { return {240.0, 400.0, 53.0, QStringLiteral("2025"), QStringLiteral("Mar"), kBegin}; }
+    // Posts with the last warning answered Yes.
+    void post()
+    {
+        dialogs().answer(ui::mrYes, QStringLiteral("LAST WARNING"));
+        postPeriod(emp(), {});
+    }
+
+    QStringList rows(const QString &sql)
+    {
+        store::Database &db = fd().Table16->database();
+        store::Statement &st = db.prepare(sql);
+        QStringList out;
+        while (st.step()) {
+            QStringList cells;
+            for (int i = 0; i < st.columnCount(); ++i)
+                cells << (st.columnIsNull(i) ? QStringLiteral("-") : st.column(i).toString());
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    int count(const QString &table) { return rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).value(0).toInt(); }
+    // Everything posting writes, as text, to compare before and after.
+    QStringList snapshot()
+    {
+        QStringList all;
+        for (const char *t : {"Trsaksie", "SKULD2", "LEAVE", "PERIODES", "FIRMA", "BSTAAT", "Bstaat1", "REKENING",
+                              "prog.EMP_Detail"})
+            all << rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QString::fromLatin1(t)));
+        return all;
+    }
+
+private:
+    QString m_previous;
+    rtl::RegionalOverride m_regional;
+    Window m_window;
+    kv::test::TestPayroll m_payroll;
+};
+
+TEST_F(Posting, WritesEveryRowAsWorkedOutByHand)
+{
+    addSmallPayroll();
+    post();
+    ASSERT_TRUE(data::PostingSucceeded) << dialogs().problems().toStdString();
+
+    // Klok, Rekening, Hoev, Tarief, Beskrywing, Kode, Debiet, Krediet, Ind, Klaringno
+    EXPECT_EQ(rows("SELECT Klok, Rekening, Hoev, Tarief, Beskrywing, Kode, Debiet, Krediet, Ind, Klaringno "
+                   "FROM Trsaksie ORDER BY Klok, Rekening"),
+              QStringList({"1|1|1|5000|Basic|3601|0|5000|J|-", "1|4|1|300|Medical|3810|0|300|-|-",
+                           "1|11|1|400|PAYE|4102|400|0|-|-", "1|13|1|-50|Loan refund|-|0|50|-|L-77",
+                           "1|21|1|53|Employer SDL contribution|4142|53|0|-|-",
+                           "1|22|1|300|Employer med contribution|4493|300|0|-|-",
+                           "1|23|1|0|Medical Tax Credit|4116|364|0|-|-",
+                           "1|25|1|0|Additional Med Tax Credit|4120|120|0|-|-",
+                           "2|1|1|2000|Basic|-|0|2000|-|-", "2|2|1|-20|Correction|-|0|-20|-|-",
+                           "2|3|1|150|-|3810|0|150|-|-", "2|12|1|20|UIF|4141|20|0|-|-",
+                           "2|22|1|150|Employer med contribution|4474|150|0|-|-"}));
+    EXPECT_EQ(rows("SELECT DISTINCT Periode, Datum, Verwysing, Bygewerk FROM Trsaksie"),
+              QStringList({"1|2025-03-31|GEGENEREER|Klerk"}));
+
+    EXPECT_EQ(rows("SELECT Datum, Verw, Besonderhede, Debiet, Krediet, Balans, Bygewerk, Rekening, Klok "
+                   "FROM SKULD2 ORDER BY Klok, Rekening"),
+              QStringList({"2025-03-31|GEGENEREER|Betaling/Aftrekking|0|400|-|Klerk|11|1",
+                           "2025-03-31|GEGENEREER|Betaling/Aftrekking|50|0|-|Klerk|13|1",
+                           "2025-03-31|GEGENEREER|Betaling/Aftrekking|0|20|-|Klerk|12|2"}));
+    EXPECT_EQ(rows("SELECT KlokNr, BDatum, EDatum, Inkrement, BV, OV, SV, MV, ASV, VerlofRede FROM LEAVE ORDER BY KlokNr"),
+              QStringList({"1|2025-03-01|2025-03-31|1.25|0|0|0|0|0|Normale verlof inkrement",
+                           "2|2025-03-01|2025-03-31|0|0|0|0|0|0|Normale verlof inkrement"}));
+    EXPECT_EQ(rows("SELECT Month, Code, Payroll, Amount, BPer, EPer, FinYear, BDate, EDate, Declared, Reason "
+                   "FROM prog.EMP_Detail ORDER BY Inc"),
+              QStringList({"Mar|SDL|TOETS|53|1|1|2025|2025-03-01|2025-03-31|-|-",
+                           "Mar|UIF|TOETS|240|1|1|2025|2025-03-01|2025-03-31|-|-",
+                           "Mar|PAYE|TOETS|400|1|1|2025|2025-03-01|2025-03-31|-|-"}));
+
+    // The posted period with the summary of the paid sheets; the next one appended 30 days on.
+    EXPECT_EQ(rows("SELECT Periodenr, Begindatum, Einddatum, Opdateer, NrWkn, NrUif, NrSdl, PayableUIF, PayableSDL, "
+                   "LeviableUIF, LeviableSDL, PAYE, NrETI, ETI FROM PERIODES ORDER BY Periodenr"),
+              QStringList({"1|2025-03-01|2025-03-31|JA|3|2|0|40|53|2000|0|400|0|0",
+                           "2|2025-04-01|2025-04-30|NEE|-|-|-|-|-|-|-|-|-|-"}));
+    EXPECT_EQ(rows("SELECT Periode, BPerDatum, EPerDatum FROM FIRMA"), QStringList({"2|2025-03-01|2025-03-31"}));
+
+    // Balances after the deductions; the unpaid sheet keeps its own.
+    EXPECT_EQ(rows("SELECT Nommer, Bal9, Bal10, Bal1 FROM BSTAAT ORDER BY Nommer"),
+              QStringList({"1|600|-|250", "2|-|-15|-", "3|-|-|900"}));
+    // One copy of every pay sheet, the unpaid one with its amounts, the balances after posting.
+    EXPECT_EQ(rows("SELECT Periode, Nommer, Betaal, Bedr1, Bedrag3, Totverd, Bal1, Alfanommer FROM Bstaat1 ORDER BY Nommer"),
+              QStringList({"1|1|Betaal|5000|-50|5300|250|-", "1|2|Betaal|2000|-|2130|-|-",
+                           "1|3|Betaal nie|1000|100|1000|900|-"}));
+    EXPECT_FALSE(QFile::exists(empDetailPath(fd().Table16->DatabaseName())));  // stale for the next period
+    EXPECT_TRUE(dialogs().problems().isEmpty()) << dialogs().problems().toStdString();
+}
+
+TEST_F(Posting, RefusalsShowTheirMessageAndWriteNothing)
+{
+    struct Case {
+        const char *name;
+        int level;
+        int lastWarning;       // answer, or 0 when the question is not reached
+        bool negativeUnpaid;   // an unpaid pay sheet with a negative net
+        bool alreadyPosted;    // the period's Opdateer is "JA"; the repeat is declined
+        bool missingPeriod;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"level 4", 4, 0, false, false, false, "Wagwoord vlak te laag"},
+        {"level 1", 1, 0, false, false, false, "Wagwoord vlak te laag"},
+        {"warning No", 5, ui::mrNo, false, false, false, "LAST WARNING"},
+        {"negative net unpaid", 3, ui::mrYes, true, false, false, "There are negative payments - Please correct"},
+        {"repeat declined", 3, ui::mrYes, false, true, false, "This period has already been updated."},
+        {"period missing", 3, ui::mrYes, false, false, true, "Period 1 is not in the pay-period calendar."},
+    };
+    addSmallPayroll();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        data::UserLevel = c.level;
+        fd().Table6->First();
+        fd().Table6->Edit();
+        fd().Table6->FieldByName("Opdateer").SetAsString(c.alreadyPosted ? "JA" : "NEE");
+        fd().Table6->FieldByName("Periodenr").SetAsInteger(c.missingPeriod ? 7 : 1);
+        fd().Table6->Post();
+        fd().Table16->Locate("Nommer", 3);
+        fd().Table16->Edit();
+        fd().Table16->FieldByName("Bedrag4").SetAsFloat(c.negativeUnpaid ? 1000.01 : 0);
+        fd().Table16->Post();
+        const QStringList before = snapshot();
+        dialogs().clear();
+        if (c.lastWarning)
+            dialogs().answer(c.lastWarning, "LAST WARNING");
+        if (c.alreadyPosted)
+            dialogs().answer(ui::mrNo, "already been updated");
+        data::PostingSucceeded = true;
+        postPeriod(emp(), {});
+        EXPECT_FALSE(data::PostingSucceeded);
+        EXPECT_TRUE(dialogs().texts().join('\n').contains(c.message)) << dialogs().texts().join('\n').toStdString();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(dialogs().pending(), 0);
+    }
+}
+
+TEST_F(Posting, AFailureHalfWayLeavesEveryTableAsItWas)
+{
+    addSmallPayroll();
+    const QStringList before = snapshot();
+    struct Case {
+        const char *name;
+        store::Table *table;
+        int failAt;  // the post that throws
+    };
+    const Case cases[] = {{"history", fd().Table21, 5}, {"leave", fd().Table34, 2}, {"copies", fd().Table25, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int posts = 0;
+        c.table->BeforePost = [&posts, &c](store::DataSet &) {
+            if (++posts == c.failAt)
+                throw kv::KovaldiError(QStringLiteral("disk full"));
+        };
+        dialogs().answer(ui::mrYes, "LAST WARNING");
+        EXPECT_THROW(postPeriod(emp(), {}), kv::KovaldiError);
+        c.table->BeforePost = nullptr;
+        EXPECT_FALSE(data::PostingSucceeded);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(QFile::exists(empDetailPath(fd().Table16->DatabaseName())));
+    }
+}
+
+TEST_F(Posting, EmployerAmountsThatFailAreReportedAndTheRestIsPosted)
+{
+    addSmallPayroll();
+    int posts = 0;
+    fd().EMP_Detail->BeforePost = [&posts](store::DataSet &) {
+        if (++posts == 2)
+            throw kv::KovaldiError(QStringLiteral("table locked"));
+    };
+    post();
+    fd().EMP_Detail->BeforePost = nullptr;
+    EXPECT_TRUE(data::PostingSucceeded);
+    EXPECT_EQ(count("prog.EMP_Detail"), 0);
+    EXPECT_EQ(count("Trsaksie"), 13);  // the same rows as a posting without the failure
+    EXPECT_EQ(rows("SELECT Periode FROM FIRMA"), QStringList({"2"}));
+    const QString message = dialogs().last().text;
+    EXPECT_TRUE(message.contains("table locked")) << message.toStdString();
+    EXPECT_TRUE(message.contains("\"EMP Post\"")) << message.toStdString();
+}
+
+TEST_F(Posting, ARepeatedUpdateAddsToTheTotalsAndKeepsTheEti)
+{
+    addSmallPayroll();
+    fd().Table6->First();
+    fd().Table6->Edit();
+    setAll(*fd().Table6, {{"Opdateer", "JA"}, {"NrWkn", 3}, {"PAYE", 100.0}, {"NrETI", 2}, {"ETI", 55.0}});
+    fd().Table6->Post();
+    addPeriod(2, QDate(2025, 4, 1), QDate(2025, 4, 30));
+    dialogs().answer(ui::mrYes, "LAST WARNING").answer(ui::mrYes, "already been updated");
+    postPeriod(emp(), {});
+    EXPECT_TRUE(data::PostingSucceeded);
+    EXPECT_EQ(rows("SELECT Periodenr, NrWkn, PAYE, NrETI, ETI FROM PERIODES ORDER BY Periodenr"),
+              QStringList({"1|6|500|2|55", "2|-|-|-|-"}));  // the next period was there: nothing appended
+    EXPECT_EQ(rows("SELECT Periode FROM FIRMA"), QStringList({"2"}));
+}
+
+TEST(PeriodDates, TheNextPeriodByPayFrequency)
+{
+    const QDate end(2025, 1, 31);
+    const struct {
+        const char *frequency;
+        QDate begin, last;
+    } cases[] = {
+        {"Weekliks", QDate(2025, 2, 1), QDate(2025, 2, 7)},
+        {"Twee Weekliks", QDate(2025, 2, 1), QDate(2025, 2, 14)},
+        {"Drie Weekliks", QDate(2025, 2, 1), QDate(2025, 2, 21)},
+        {"Vier Weekliks", QDate(2025, 2, 1), QDate(2025, 2, 28)},
+        {"Maandeliks", QDate(2025, 2, 1), QDate(2025, 3, 2)},  // drifts from month ends
+        {"Jaarliks", QDate(2025, 2, 1), QDate(2026, 1, 31)},
+        {"Daagliks", QDate(2025, 2, 1), QDate(2025, 2, 1)},
+        {"maandeliks", QDate(2025, 2, 1), QDate(2025, 1, 31)},  // any other text: 0 days
+    };
+    for (const auto &c : cases) {
+        const data::PeriodDates next = data::nextPeriodDates(end, QString::fromLatin1(c.frequency));
+        EXPECT_EQ(next.begin, c.begin) << c.frequency;
+        EXPECT_EQ(next.end, c.last) << c.frequency;
+    }
+}
+
+TEST_F(Posting, TheNextPeriodIsAppendedByFrequencyOnlyAfterTheLast)
+{
+    addSheet(1, {{"Hoev1", 1.0}, {"Tarief1", 100.0}}, 30);
+    setCompany({{"BetaalPeriode", "Twee Weekliks"}});
+    post();
+    setCompany({{"Periode", 1}, {"BetaalPeriode", "Weekliks"}});
+    dialogs().answer(ui::mrYes, "LAST WARNING").answer(ui::mrYes, "already been updated");
+    postPeriod(emp(), {});  // period 2 exists now: nothing is appended
+    EXPECT_EQ(rows("SELECT Periodenr, Begindatum, Einddatum, Opdateer FROM PERIODES ORDER BY Periodenr"),
+              QStringList({"1|2025-03-01|2025-03-31|JA", "2|2025-04-01|2025-04-14|NEE"}));
+}
+
+TEST_F(Posting, EachBalanceSlotIsReducedByItsPairedDeduction)
+{
+    QVariantMap sheet{{"Hoev1", 1.0}, {"Tarief1", 10000.0}};
+    for (int k = 1; k <= 10; ++k) {
+        sheet.insert(QStringLiteral("Bedrag%1").arg(k), 10.0 * k);
+        sheet.insert(QStringLiteral("Bal%1").arg(k), 1000.0);
+    }
+    addSheet(1, sheet, 30);
+    post();
+    // Deduction slot 1 -> Bal9, 2 -> Bal10, 3..10 -> Bal1..Bal8.
+    EXPECT_EQ(rows("SELECT Bal1, Bal2, Bal3, Bal4, Bal5, Bal6, Bal7, Bal8, Bal9, Bal10 FROM BSTAAT"),
+              QStringList({"970|960|950|940|930|920|910|900|990|980"}));
+    EXPECT_EQ(rows("SELECT Bal1, Bal9 FROM Bstaat1"), QStringList({"970|990"}));
+}
+
+}  // namespace
+}  // namespace kv::payrun::test

@@ -1,0 +1,171 @@
+#include "platform/net/Smtp.h"
+
+#include "platform/rtl/Errors.h"
+#include "support/SmtpTestServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kv::net {
+namespace {
+
+using test::SmtpTestServer;
+
+SmtpServer serverFor(const SmtpTestServer &test, TlsMode mode, const QString &user = SmtpTestServer::kUser)
+{
+    SmtpServer server;
+    server.host = test.host();
+    server.port = test.port();
+    server.mode = mode;
+    server.user = user;
+    server.password = QString::fromLatin1(SmtpTestServer::kPassword);
+    server.caFile = test.caFile();
+    return server;
+}
+
+MailMessage plainMessage(const QString &to = QStringLiteral("clerk@test.local"))
+{
+    MailMessage message;
+    message.from = QString::fromLatin1(SmtpTestServer::kUser);
+    message.recipients = to;
+    message.subject = QStringLiteral("Test");
+    message.body = QStringLiteral("Hello");
+    return message;
+}
+
+QString failureOf(const SmtpServer &server, const MailMessage &message)
+{
+    try {
+        sendMail(server, message);
+    } catch (const KovaldiError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+// Every byte value, and a long line, so that the transfer encoding shows.
+QByteArray binaryContent()
+{
+    QByteArray bytes;
+    for (int round = 0; round < 40; ++round)
+        for (int b = 0; b < 256; ++b)
+            bytes.append(char(b));
+    return bytes + QByteArray(3000, 'x') + "\r\n.\r\n";
+}
+
+struct ModeCase {
+    SmtpTestServer::Tls serverTls;
+    TlsMode mode;
+};
+
+class SmtpModes : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(SmtpModes, AMailToTwoRecipientsWithAnAttachmentArrivesExactly)
+{
+    SmtpTestServer server(GetParam().serverTls);
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("Smit J_7.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(binaryContent());
+    file.close();
+
+    MailMessage message = plainMessage(QStringLiteral(" one@test.local ,two@test.local,"));
+    message.subject = QStringLiteral("Payslip for period 7 – Müller");
+    message.body = QStringLiteral("Dear employee,\nyour payslip is attached.\n. a dot line\nRand: R1 234,56 ü");
+    message.attachments = {path};
+    const SendResult result = sendMail(serverFor(server, GetParam().mode), message);
+    EXPECT_FALSE(result.tlsRaised);
+
+    const auto received = server.messages();
+    ASSERT_EQ(received.size(), 1u);
+    const auto &mail = received.front();
+    EXPECT_EQ(mail.mailFrom, SmtpTestServer::kUser);
+    EXPECT_EQ(mail.rcptTos, QStringList({"one@test.local", "two@test.local"}));
+    EXPECT_EQ(mail.to, QStringLiteral("one@test.local, two@test.local"));
+    EXPECT_EQ(mail.subject, message.subject);
+    EXPECT_EQ(mail.body.trimmed(), message.body);
+    ASSERT_EQ(mail.attachments.size(), 1u);
+    EXPECT_EQ(mail.attachments[0].fileName, QStringLiteral("Smit J_7.pdf"));
+    EXPECT_EQ(mail.attachments[0].contentType, QStringLiteral("application/pdf"));
+    EXPECT_EQ(mail.attachments[0].bytes, binaryContent());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tls, SmtpModes,
+                         ::testing::Values(ModeCase{SmtpTestServer::Tls::StartTls, TlsMode::StartTls},
+                                           ModeCase{SmtpTestServer::Tls::Implicit, TlsMode::Implicit}));
+
+TEST(Smtp, ARefusedLoginRaisesWithTheServersText)
+{
+    SmtpTestServer server;
+    const QString error =
+        failureOf(serverFor(server, TlsMode::StartTls, SmtpTestServer::kRefusedUser), plainMessage());
+    EXPECT_TRUE(error.contains(QStringLiteral("535"))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QString::fromLatin1(SmtpTestServer::kPassword)));
+    EXPECT_TRUE(server.messages().empty());
+}
+
+TEST(Smtp, TheCertificateIsVerified)
+{
+    {
+        SmtpTestServer otherName(SmtpTestServer::Tls::StartTls, QStringLiteral("mail.example.invalid"));
+        const QString error = failureOf(serverFor(otherName, TlsMode::StartTls), plainMessage());
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(otherName.messages().empty());
+    }
+    SmtpTestServer server(SmtpTestServer::Tls::Implicit);
+    SmtpServer untrusted = serverFor(server, TlsMode::Implicit);
+    untrusted.caFile.clear();  // the system's roots do not know the throw-away CA
+    EXPECT_FALSE(failureOf(untrusted, plainMessage()).isEmpty());
+    EXPECT_TRUE(server.messages().empty());
+}
+
+TEST(Smtp, ATlsSettingBelowOneTwoIsRaised)
+{
+    const struct {
+        TlsVersion requested;
+        TlsVersion used;
+        bool raised;
+    } cases[] = {{TlsVersion::Tls1_0, TlsVersion::Tls1_2, true},
+                 {TlsVersion::Tls1_1, TlsVersion::Tls1_2, true},
+                 {TlsVersion::Tls1_2, TlsVersion::Tls1_2, false},
+                 {TlsVersion::Tls1_3, TlsVersion::Tls1_3, false}};
+    for (const auto &c : cases) {
+        bool raised = !c.raised;
+        EXPECT_EQ(effectiveMinimumTls(c.requested, &raised), c.used);
+        EXPECT_EQ(raised, c.raised);
+    }
+    SmtpTestServer server;
+    SmtpServer old = serverFor(server, TlsMode::StartTls);
+    old.minimumTls = TlsVersion::Tls1_0;
+    EXPECT_TRUE(sendMail(old, plainMessage()).tlsRaised);
+    EXPECT_EQ(server.messages().size(), 1u);
+}
+
+TEST(Smtp, BadInputFailsBeforeConnecting)
+{
+    SmtpServer nowhere;
+    nowhere.host = QStringLiteral("127.0.0.1");
+    nowhere.port = 1;  // nothing listens; each case must fail on its own grounds first
+    MailMessage missing = plainMessage();
+    missing.attachments = {QStringLiteral("/nonexistent/Backup.ZIP")};
+    EXPECT_TRUE(failureOf(nowhere, missing).contains(QStringLiteral("/nonexistent/Backup.ZIP")));
+    EXPECT_TRUE(failureOf(nowhere, plainMessage(QStringLiteral(" , "))).contains(QStringLiteral("no recipient")));
+    EXPECT_TRUE(failureOf(nowhere, plainMessage(QStringLiteral("a@b.c\r\nBcc: x@y.z")))
+                    .contains(QStringLiteral("line break")));
+}
+
+TEST(Smtp, PortsAreWholeNumbersUpTo65535)
+{
+    EXPECT_EQ(parsePort(QStringLiteral("587")), 587);
+    EXPECT_EQ(parsePort(QStringLiteral(" 465 ")), 465);
+    EXPECT_EQ(parsePort(QStringLiteral("65535")), 65535);
+    for (const char *bad : {"PortNumber", "", "65536", "-1", "25.0", "+25", "0x19"})
+        EXPECT_THROW(parsePort(QString::fromLatin1(bad)), KovaldiError) << bad;
+}
+
+}  // namespace
+}  // namespace kv::net
