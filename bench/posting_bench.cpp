@@ -9,6 +9,7 @@
 #include "data/Globals.h"
 #include "data/PayRun.h"
 #include "data/Unitdata.h"
+#include "payrun/PeriodReset.h"
 #include "payrun/Posting.h"
 #include "platform/rtl/Regional.h"
 #include "platform/store/Database.h"
@@ -170,6 +171,11 @@ int main(int argc, char **argv)
         timer.start();
         payrun::postPeriod({}, {});
         const qint64 postNanos = timer.nsecsElapsed();
+        // The period close then resets every pay sheet for the new period
+        // (inside the posting's transaction there; timed apart here).
+        timer.restart();
+        payrun::resetAllPaySheets({*m.Table16, *m.Table12}, false, nullptr);
+        const qint64 resetNanos = timer.nsecsElapsed();
 
         store::Database &db = m.Table16->database();
         std::vector<TableRows> written;
@@ -188,6 +194,7 @@ int main(int argc, char **argv)
                     data::PostingSucceeded ? "posted" : "NOT POSTED", history, total);
         std::printf("posting:          %10.1f ms\n", ms(postNanos));
         std::printf("raw SQLite insert: %9.1f ms\n", ms(rawNanos));
+        std::printf("reset:            %10.1f ms\n", ms(resetNanos));
         std::printf("ratio:            %10.1f\n", double(postNanos) / double(rawNanos));
         ui::setDialogService(previous);
         m.closeAll();

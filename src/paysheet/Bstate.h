@@ -237,6 +237,8 @@ public:
     void BitBtn19Click();
     void BitBtn2Click();   // the print options by themselves
     void BitBtn23Click();  // the posted-period print
+    void EMailPaysheets1Click();      // the PDF payslips, mailed
+    void CreatePDFPaysheets1Click();  // the PDF payslips only
     // "EMP Post" of the period grid's menu: the hand posting of the employer
     // amounts of the selected periods.
     void PostToEMP1Click();

@@ -104,7 +104,9 @@ void TFormbstaat::createMenus()
 
     QMenu *basic = addMenu(menu, QStringLiteral("Basieseloonprosedures1"), QStringLiteral("Basiese loon prosedures"));
     addNotBuilt(basic, QStringLiteral("Belastingaanpassing1"), QStringLiteral("Belasting aanpassing"));
-    addNotBuilt(basic, QStringLiteral("EMailPaysheets1"), QStringLiteral("E-Mail Paysheets"));
+    addCommand(basic, QStringLiteral("EMailPaysheets1"), QStringLiteral("E-Mail Paysheets"), &F::EMailPaysheets1Click);
+    addCommand(basic, QStringLiteral("CreatePDFPaysheets1"), QStringLiteral("Create PDF Paysheets"),
+               &F::CreatePDFPaysheets1Click);
     addCommand(basic, QStringLiteral("OnthouomterugsteunvoorPos1"),
                QStringLiteral("Onthou om te rugsteun net voor Pos"), &F::OnthouomterugsteunvoorPos1Click);
     addCommand(basic, QStringLiteral("Bankoorplasings1"), QStringLiteral("Elektroniese bank oorplasing"),
@@ -125,7 +127,10 @@ void TFormbstaat::createMenus()
     QMenu *basicEnglish = addMenu(menu, QStringLiteral("Basicwageprocedures1"),
                                   QStringLiteral("Basic wage procedures"));
     addNotBuilt(basicEnglish, QStringLiteral("Taxadjustments1"), QStringLiteral("Tax adjustments"));
-    addNotBuilt(basicEnglish, QStringLiteral("EMailPaysheets2"), QStringLiteral("E-Mail Paysheets"));
+    addCommand(basicEnglish, QStringLiteral("EMailPaysheets2"), QStringLiteral("E-Mail Paysheets"),
+               &F::EMailPaysheets1Click);
+    addCommand(basicEnglish, QStringLiteral("CreatePDFPaysheets2"), QStringLiteral("Create PDF Paysheets"),
+               &F::CreatePDFPaysheets1Click);
     addCommand(basicEnglish, QStringLiteral("BackuptoFLASHDRIVE1"), QStringLiteral("Backup to FLASH DRIVE"),
                &F::OnthouomterugsteunvoorPos1Click);
     addCommand(basicEnglish, QStringLiteral("Electronicbanktransfers1"), QStringLiteral("Electronic bank transfers"),
@@ -210,7 +215,9 @@ void TFormbstaat::createMenus()
     addCommand(nullptr, QStringLiteral("VERWERK1"), english ? QStringLiteral("PROCESS") : QStringLiteral("VERWERK"),
                &F::Verwerk1Click);
     QMenu *report = addMenu(nullptr, QStringLiteral("Report1"), QStringLiteral("Report"));
-    addNotBuilt(report, QStringLiteral("EMailPayslips1"), QStringLiteral("E-Mail Paysheets"));
+    addCommand(report, QStringLiteral("EMailPayslips1"), QStringLiteral("E-Mail Paysheets"), &F::EMailPaysheets1Click);
+    addCommand(report, QStringLiteral("CreatePDFPaysheets3"), QStringLiteral("Create PDF Paysheets"),
+               &F::CreatePDFPaysheets1Click);
     addPayslipMenu(report, 2);
     addCommand(nullptr, QStringLiteral("Setup1"), QStringLiteral("SETUP"), &F::Setup1Click);
     addNotBuilt(nullptr, QStringLiteral("VorigePeriode1"), QStringLiteral("VorigePeriode"));

@@ -8,6 +8,7 @@
 #include "payrun/Lening.h"
 #include "payslips/DotMatrix.h"
 #include "payslips/Opsies.h"
+#include "payslips/PayslipMail.h"
 #include "payslips/PayslipPrint.h"
 #include "payslips/PostedPaySheet.h"
 #include "paysheet/NotBuilt.h"
@@ -113,6 +114,16 @@ void TFormbstaat::BitBtn2Click()
 void TFormbstaat::BitBtn23Click()
 {
     payslips::PrintPostedPaySheets(*data::Formdata, this);
+}
+
+void TFormbstaat::EMailPaysheets1Click()
+{
+    payslips::EMailPaysheetsClick(payslipParts());
+}
+
+void TFormbstaat::CreatePDFPaysheets1Click()
+{
+    payslips::CreatePDFPaysheetsClick(payslipParts());
 }
 
 void TFormbstaat::connectPrintsAndLedger()

@@ -1,5 +1,7 @@
 #include "platform/store/DataSet.h"
 
+#include <optional>
+
 #include "platform/rtl/Errors.h"
 #include "platform/store/Filter.h"
 
@@ -619,12 +621,39 @@ bool DataSet::recordMatches(const std::vector<int> &fields, const QVariantList &
     return true;
 }
 
+// When the fields looked for are the leading fields of the order and are
+// compared as the order compares them, the first match in the current order
+// is found by binary search over the sort keys: the position, or -1 when no
+// row matches. std::nullopt when the search has to read the rows.
+std::optional<int> DataSet::keyedPosition(const std::vector<int> &fields, const QVariantList &values,
+                                          LocateOptions options) const
+{
+    if (fields.empty() || fields.size() > m_orderFields.size() || values.size() < int(fields.size()))
+        return std::nullopt;
+    QVariantList key;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i] != m_orderFields[i])
+            return std::nullopt;
+        const FieldDef &def = m_layout.fieldDefs()[fields[i]];
+        if (isTextType(def.type) && (options.partialKey || options.caseInsensitive != m_orderCaseInsensitive))
+            return std::nullopt;
+        key << coerceToType(def, values[int(i)]);
+    }
+    const int pos = lowerBound(key);
+    if (pos >= int(m_rows.size()) || compareKey(m_rows[pos].key, key, int(key.size())) != 0)
+        return -1;
+    return pos;
+}
+
 bool DataSet::Locate(const QString &fieldNames, const QVariantList &values, LocateOptions options)
 {
     CheckBrowseMode();
     const std::vector<int> fields = fieldIndexes(fieldNames);
-    if (!m_rows.empty() && recordMatches(fields, values, options)) {
-        // The current record may already be the first match; keep looking from the top.
+    if (const std::optional<int> pos = keyedPosition(fields, values, options)) {
+        if (*pos < 0)
+            return false;
+        moveTo(*pos);
+        return true;
     }
     const QVector<QVariant> saved = m_buffer;
     for (int pos = 0; pos < int(m_rows.size()); ++pos) {
@@ -647,6 +676,15 @@ QVariant DataSet::Lookup(const QString &keyFields, const QVariantList &keyValues
     const int result = FieldByName(resultField).Index();
     const QVector<QVariant> saved = m_buffer;
     QVariant found;
+    if (const std::optional<int> pos = keyedPosition(fields, keyValues, {})) {
+        if (*pos >= 0) {
+            readRow(m_rows[*pos].id, m_buffer);
+            calculate();
+            found = m_buffer[result];
+            m_buffer = saved;
+        }
+        return found;
+    }
     for (int pos = 0; pos < int(m_rows.size()); ++pos) {
         readRow(m_rows[pos].id, m_buffer);
         calculate();

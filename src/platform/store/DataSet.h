@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kv::store {
@@ -213,6 +214,8 @@ private:
     void fire(const DataSetEvent &handler);
     int positionOf(qint64 id) const;
     bool recordMatches(const std::vector<int> &fields, const QVariantList &values, LocateOptions options) const;
+    std::optional<int> keyedPosition(const std::vector<int> &fields, const QVariantList &values,
+                                     LocateOptions options) const;
     std::vector<int> fieldIndexes(const QString &names) const;
 
     QString m_name;

@@ -147,6 +147,36 @@ TEST_F(StoreTest, FindKeyFindNearestAndLocate)
     EXPECT_EQ(t->FieldByName("Nommer").AsInteger(), 10);  // Lookup does not move
 }
 
+// On the leading fields of the order, Locate and Lookup search the sort
+// keys; the answer must be the one a walk over the rows gives: the first
+// match in the current order, only among the rows the filter leaves.
+TEST_F(StoreTest, LocateOnTheOrderFieldsFindsTheFirstMatchAmongTheFilteredRows)
+{
+    auto t = staff();
+    seed(*t);
+    add(*t, 25, "Adams", "B", 25.0);
+    t->SetIndexName("Alfabeties");  // Naam, Nommer: two "Adams"
+    EXPECT_TRUE(t->Locate("Naam", "Adams"));
+    EXPECT_EQ(t->FieldByName("Nommer").AsInteger(), 20);
+    EXPECT_TRUE(t->Locate("Naam;Nommer", {"Adams", 25}));
+    EXPECT_EQ(t->FieldByName("Nommer").AsInteger(), 25);
+    EXPECT_FALSE(t->Locate("Naam", "adams"));  // case counts unless asked otherwise
+    EXPECT_TRUE(t->Locate("Naam", "adams", {true, false}));
+    EXPECT_EQ(t->FieldByName("Nommer").AsInteger(), 20);
+
+    t->SetIndexName("Numeries");
+    t->SetFilter("Werkspan = 'A'");
+    t->SetFiltered(true);
+    t->First();
+    EXPECT_FALSE(t->Locate("Nommer", 10));  // filtered out
+    EXPECT_EQ(t->FieldByName("Nommer").AsInteger(), 20);
+    EXPECT_TRUE(t->Locate("Nommer", "30"));  // the value is taken as the field's type
+    EXPECT_EQ(t->FieldByName("Nommer").AsInteger(), 30);
+    EXPECT_TRUE(t->Lookup("Nommer", {10}, "Naam").isNull());
+    EXPECT_EQ(t->Lookup("Nommer", {20}, "Naam").toString(), "Adams");
+    EXPECT_EQ(t->FieldByName("Nommer").AsInteger(), 30);
+}
+
 TEST_F(StoreTest, SetRangeLimitsRowsAndCancelRangeRestores)
 {
     auto t = staff();
