@@ -2,12 +2,10 @@
 
 #include "data/AccountSlots.h"
 #include "data/Globals.h"
-#include "data/Unitdata.h"
 #include "platform/ini/IniFile.h"
 #include "platform/store/DataSetGuards.h"
-#include "platform/store/Field.h"
-#include "platform/store/Table.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "setup/ChartForm.h"
 #include "setup/UnitSDLSetup.h"
 
 #include <QHBoxLayout>
@@ -54,14 +52,10 @@ void TSkillsForm::buildControls()
     CheckListBox1 = new QListWidget(this);
     CheckListBox1->setToolTip(QStringLiteral("Rekening"));
     top->addWidget(CheckListBox1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
     BitBtn1 = new QPushButton(QStringLiteral("Gaan Voort"), this);
     BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(QStringLiteral("Kanselleer"), this);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    top->addLayout(buttons);
+    addButtonRow(top, {BitBtn1, BitBtn2});
     SetCancelButton(BitBtn2);
     kv::ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TSkillsForm::BitBtn1Click);
     kv::ui::connectGuarded(BitBtn2, &QPushButton::clicked, this, &TSkillsForm::BitBtn2Click);
@@ -79,17 +73,15 @@ void TSkillsForm::toEnglish()
 
 void TSkillsForm::FormCreate()
 {
-    store::Table &accounts = *data::Formdata->Table1;
     {
-        store::OpenFor open(accounts);
-        for (accounts.First(); !accounts.Eof(); accounts.Next()) {
-            if (accounts.FieldByName(QStringLiteral("No")).AsInteger() >= 11)
-                continue;
-            auto *entry = new QListWidgetItem(accounts.FieldByName(QStringLiteral("Beskrywing")).AsString(),
-                                              CheckListBox1);
+        store::OpenFor open(chartTable());
+        forEachChartRecord([this](store::Table &record) {
+            if (accountNumber(record) >= 11)
+                return;
+            auto *entry = new QListWidgetItem(accountName(record), CheckListBox1);
             entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
             entry->setCheckState(Qt::Unchecked);
-        }
+        });
     }
     if (data::mainWindow().Eng())
         toEnglish();
@@ -121,10 +113,6 @@ void TSkillsForm::BitBtn1Click()
 
 void TSkillsForm::BitBtn2Click() { SetModalResult(kv::ui::mrCancel); }
 
-void showSkillsForm(QWidget *parent)
-{
-    TSkillsForm form(parent);
-    form.ShowModal();
-}
+void showSkillsForm(QWidget *parent) { showModalForm<TSkillsForm>(parent); }
 
 }  // namespace kv::setup

@@ -9,7 +9,7 @@
 //
 // Caller (the accounts hub): showAccountName(this).
 
-#include "platform/ui/Forms.h"
+#include "setup/ChartForm.h"
 
 #include <array>
 
@@ -18,18 +18,15 @@ class QPushButton;
 
 namespace kv::setup {
 
-class TFormAccountName : public kv::ui::Form {
+class TFormAccountName : public ChartForm {
     Q_OBJECT
 public:
     explicit TFormAccountName(QWidget *parent = nullptr);
-    ~TFormAccountName() override;
 
     void FormCreate();
     void BitBtn1Click();  // "Save Changes"
     void BitBtn2Click();  // Cancel
     void BitBtn3Click();  // "Apply Changes to Payslips"
-    void FormClose();
-    void done(int result) override;
 
     std::array<QLineEdit *, 20> NameEdit{};
     std::array<QLineEdit *, 10> UnitEdit{};
@@ -39,8 +36,6 @@ public:
 
 private:
     void buildControls();
-    bool m_openedAccounts = false;
-    bool m_closed = false;
 };
 
 void showAccountName(QWidget *parent);

@@ -1,7 +1,6 @@
 #include "setup/UnitAccountTypeSetup.h"
 
 #include "data/AccountSlots.h"
-#include "data/Unitdata.h"
 #include "platform/store/Field.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ErrorDisplay.h"
@@ -22,20 +21,7 @@ using namespace data;
 
 namespace {
 
-data::TFormdata &fd() { return *data::Formdata; }
-
 constexpr int kDropDownWidth = 450;
-
-template <typename Fn>
-void forEachChartAccount(Fn fn)
-{
-    Table &accounts = *fd().Table1;
-    for (accounts.First(); !accounts.Eof(); accounts.Next()) {
-        const int number = accounts.FieldByName(QStringLiteral("No")).AsInteger();
-        if (number >= 1 && number <= kAccountCount)
-            fn(number, accounts);
-    }
-}
 
 }  // namespace
 
@@ -48,18 +34,12 @@ QStringList accountTypeItems(int account)
     return {QStringLiteral("Cash deduction"), QStringLiteral("Payed externally"), QStringLiteral("Paid by employer")};
 }
 
-TFormAccountTypeSetup::TFormAccountTypeSetup(QWidget *parent) : kv::ui::Form(parent)
+TFormAccountTypeSetup::TFormAccountTypeSetup(QWidget *parent) : ChartForm(parent)
 {
     setObjectName(QStringLiteral("FormAccountTypeSetup"));
     SetCaption(QStringLiteral("Account Type Setup"));
     buildControls();
     FormCreate();
-}
-
-TFormAccountTypeSetup::~TFormAccountTypeSetup()
-{
-    if (!m_closed)
-        kv::ui::guarded(this, [this] { FormClose(); });
 }
 
 void TFormAccountTypeSetup::buildControls()
@@ -69,9 +49,7 @@ void TFormAccountTypeSetup::buildControls()
     auto *blocks = new QHBoxLayout;
     for (int block = 0; block < 2; ++block) {
         auto *grid = new QGridLayout;
-        grid->addWidget(new QLabel(QStringLiteral("Acc"), this), 0, 0);
-        grid->addWidget(new QLabel(QStringLiteral("Account"), this), 0, 1);
-        grid->addWidget(new QLabel(QStringLiteral("Pay Account as Follows"), this), 0, 2);
+        addHeadings(grid, this, {"Acc", "Account", "Pay Account as Follows"});
         for (int i = 0; i < 10; ++i) {
             const int account = block * 10 + i + 1;
             AccountName[account - 1] = new QLabel(this);
@@ -85,13 +63,9 @@ void TFormAccountTypeSetup::buildControls()
         blocks->addLayout(grid);
     }
     top->addLayout(blocks);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
     BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
     BitBtn1 = new QPushButton(QStringLiteral("Save Changes"), this);
-    buttons->addWidget(BitBtn2);
-    buttons->addWidget(BitBtn1);
-    top->addLayout(buttons);
+    addButtonRow(top, {BitBtn2, BitBtn1});
     SetCancelButton(BitBtn2);
     kv::ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] {
         BitBtn1Click();
@@ -106,13 +80,9 @@ void TFormAccountTypeSetup::FormCreate()
         list->view()->setMinimumWidth(kDropDownWidth);
         list->setCurrentIndex(-1);
     }
-    Table &accounts = *fd().Table1;
-    if (!accounts.Active()) {
-        accounts.Open();
-        m_openedAccounts = true;
-    }
+    keepOpen(chartTable());
     forEachChartAccount([this](int account, Table &record) {
-        AccountName[account - 1]->setText(record.FieldByName(QStringLiteral("Beskrywing")).AsString());
+        AccountName[account - 1]->setText(accountName(record));
         const store::Field &natura = record.FieldByName(QStringLiteral("Natura"));
         TypeList[account - 1]->setCurrentIndex(natura.IsNull() ? -1 : natureListIndex(natura.AsInteger()));
     });
@@ -130,25 +100,6 @@ void TFormAccountTypeSetup::BitBtn1Click()
     });
 }
 
-void TFormAccountTypeSetup::FormClose()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    if (m_openedAccounts)
-        fd().Table1->Close();
-}
-
-void TFormAccountTypeSetup::done(int result)
-{
-    kv::ui::guarded(this, [this] { FormClose(); });
-    kv::ui::Form::done(result);
-}
-
-void showAccountTypeSetup(QWidget *parent)
-{
-    TFormAccountTypeSetup form(parent);
-    form.ShowModal();
-}
+void showAccountTypeSetup(QWidget *parent) { showModalForm<TFormAccountTypeSetup>(parent); }
 
 }  // namespace kv::setup

@@ -9,7 +9,7 @@
 //
 // Caller (the accounts hub): showAccountTypeSetup(this).
 
-#include "platform/ui/Forms.h"
+#include "setup/ChartForm.h"
 
 #include <array>
 
@@ -22,16 +22,13 @@ namespace kv::setup {
 // The item texts of an account's list, in list order.
 QStringList accountTypeItems(int account);
 
-class TFormAccountTypeSetup : public kv::ui::Form {
+class TFormAccountTypeSetup : public ChartForm {
     Q_OBJECT
 public:
     explicit TFormAccountTypeSetup(QWidget *parent = nullptr);
-    ~TFormAccountTypeSetup() override;
 
     void FormCreate();
     void BitBtn1Click();  // "Save Changes"
-    void FormClose();
-    void done(int result) override;
 
     std::array<QLabel *, 20> AccountName{};
     std::array<QComboBox *, 20> TypeList{};
@@ -40,8 +37,6 @@ public:
 
 private:
     void buildControls();
-    bool m_openedAccounts = false;
-    bool m_closed = false;
 };
 
 void showAccountTypeSetup(QWidget *parent);

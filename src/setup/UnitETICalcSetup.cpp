@@ -2,12 +2,10 @@
 
 #include "data/AccountSlots.h"
 #include "data/Globals.h"
-#include "data/Unitdata.h"
 #include "platform/ini/IniFile.h"
 #include "platform/store/DataSetGuards.h"
-#include "platform/store/Field.h"
-#include "platform/store/Table.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "setup/ChartForm.h"
 #include "setup/SetupSettings.h"
 
 #include <QButtonGroup>
@@ -35,6 +33,9 @@ constexpr int kIgnore = 2;
 
 ini::IniFile pieceWorkSetup() { return ini::IniFile(payrollSettingsFile(QStringLiteral("PieceWorkSetup.ini"))); }
 ini::IniFile resetIni() { return ini::IniFile(payrollSettingsFile(QStringLiteral("RESET.INI"))); }
+
+// Box i (0 to 10) is key i + 1: accounts 1 to 10, then the piecework hours.
+QString verdiensteKey(int box) { return QString::number(box + 1); }
 
 }  // namespace
 
@@ -84,13 +85,9 @@ void TFormETICalcSetup::buildControls()
     grid->addWidget(Edit2, 1, 1);
     top->addWidget(panel);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
     BitBtn1 = new QPushButton(QStringLiteral("Save Changes"), this);
     BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    top->addLayout(buttons);
+    addButtonRow(top, {BitBtn1, BitBtn2});
     SetCancelButton(BitBtn2);
     kv::ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TFormETICalcSetup::BitBtn1Click);
     kv::ui::connectGuarded(BitBtn2, &QPushButton::clicked, this, &TFormETICalcSetup::BitBtn2Click);
@@ -113,25 +110,17 @@ void TFormETICalcSetup::SetRadioGroupIndex(int index)
 void TFormETICalcSetup::FormCreate()
 {
     SetRadioGroupIndex(pieceWorkSetup().ReadInteger(kEtiCol, kOption, kIgnore));
-    const ini::IniFile accounts(earningAccountsIniPath());
-    for (int i = 0; i < 11; ++i)
-        CheckBox[i]->setChecked(accounts.ReadBool(kVerdienste, QString::number(i + 1), false));
+    readChecks(ini::IniFile(earningAccountsIniPath()), kVerdienste, CheckBox, verdiensteKey, [](int) { return false; });
     Edit2->setText(resetIni().ReadString(kReset, kDeeltal, QStringLiteral("9")));
 
-    store::Table &chart = *data::Formdata->Table1;
-    store::OpenFor open(chart);
-    for (chart.First(); !chart.Eof(); chart.Next()) {
-        const int number = chart.FieldByName(QStringLiteral("No")).AsInteger();
-        if (data::isEarningAccount(number))
-            CheckBox[number - 1]->setText(chart.FieldByName(QStringLiteral("Beskrywing")).AsString());
-    }
+    store::OpenFor open(chartTable());
+    showEarningAccountNames(CheckBox);
 }
 
 void TFormETICalcSetup::BitBtn1Click()
 {
     ini::IniFile accounts(earningAccountsIniPath());
-    for (int i = 0; i < 11; ++i)
-        accounts.WriteBool(kVerdienste, QString::number(i + 1), CheckBox[i]->isChecked());
+    writeChecks(accounts, kVerdienste, CheckBox, verdiensteKey);
     // The factor cannot be typed here; a stored value that the pay run could
     // not divide by is left for the mandatory settings to put right.
     if (isPositiveNumber(Edit2->text()))
@@ -142,10 +131,6 @@ void TFormETICalcSetup::BitBtn1Click()
 
 void TFormETICalcSetup::BitBtn2Click() { SetModalResult(kv::ui::mrCancel); }
 
-void showETICalcSetup(QWidget *parent)
-{
-    TFormETICalcSetup form(parent);
-    form.ShowModal();
-}
+void showETICalcSetup(QWidget *parent) { showModalForm<TFormETICalcSetup>(parent); }
 
 }  // namespace kv::setup

@@ -8,7 +8,7 @@
 //
 // Caller (the accounts hub): showETISetup(this).
 
-#include "platform/ui/Forms.h"
+#include "setup/ChartForm.h"
 
 #include <array>
 
@@ -17,17 +17,14 @@ class QPushButton;
 
 namespace kv::setup {
 
-class TFormETISetup : public kv::ui::Form {
+class TFormETISetup : public ChartForm {
     Q_OBJECT
 public:
     explicit TFormETISetup(QWidget *parent = nullptr);
-    ~TFormETISetup() override;
 
     void FormCreate();
     void BitBtn1Click();  // "Save Changes"
     void BitBtn2Click();  // Cancel
-    void FormClose();
-    void done(int result) override;
 
     std::array<QCheckBox *, 20> CheckBox{};  // CheckBox1 .. CheckBox20
     QPushButton *BitBtn1 = nullptr;
@@ -35,8 +32,6 @@ public:
 
 private:
     void buildControls();
-    bool m_openedAccounts = false;
-    bool m_closed = false;
 };
 
 void showETISetup(QWidget *parent);

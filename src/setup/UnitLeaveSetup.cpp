@@ -1,12 +1,10 @@
 #include "setup/UnitLeaveSetup.h"
 
 #include "data/AccountSlots.h"
-#include "data/Unitdata.h"
 #include "platform/ini/IniFile.h"
 #include "platform/store/DataSetGuards.h"
-#include "platform/store/Field.h"
-#include "platform/store/Table.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "setup/ChartForm.h"
 #include "setup/SetupSettings.h"
 
 #include <QCheckBox>
@@ -74,14 +72,10 @@ void TFormLeaveSetup::buildControls()
     top->addWidget(Panel1);
     CheckBox4 = new QCheckBox(QStringLiteral("Leave earned equals Leave Increment"), this);
     top->addWidget(CheckBox4);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
     BitBtn1 = new QPushButton(QStringLiteral("Cancel"), this);
     BitBtn2 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn2->setDefault(true);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    top->addLayout(buttons);
+    addButtonRow(top, {BitBtn1, BitBtn2});
     SetCancelButton(BitBtn1);
 
     // A change of state from code runs the rules as a click does; Load relies on it.
@@ -96,17 +90,10 @@ void TFormLeaveSetup::buildControls()
 void TFormLeaveSetup::FormCreate()
 {
     {
-        store::Table &chart = *data::Formdata->Table1;
-        store::OpenFor open(chart);
-        for (chart.First(); !chart.Eof(); chart.Next()) {
-            const int number = chart.FieldByName(QStringLiteral("No")).AsInteger();
-            if (data::isEarningAccount(number))
-                LeaveHrs[number - 1]->setText(chart.FieldByName(QStringLiteral("Beskrywing")).AsString());
-        }
+        store::OpenFor open(chartTable());
+        showEarningAccountNames(LeaveHrs);
     }
-    const ini::IniFile pieceWork = pieceWorkSetup();
-    for (int box = 0; box < 11; ++box)
-        LeaveHrs[box]->setChecked(pieceWork.ReadBool(kPieceWork, leaveKey(box), leaveDefault(box)));
+    readChecks(pieceWorkSetup(), kPieceWork, LeaveHrs, leaveKey, leaveDefault);
     const ini::IniFile verwerk = verwerkIni();
     CheckBox1->setChecked(verwerk.ReadBool(kKeuse, QStringLiteral("VERLOF17"), false));
     CheckBox4->setChecked(verwerk.ReadBool(kKeuse, QStringLiteral("VERLOFADD"), false));
@@ -143,8 +130,7 @@ void TFormLeaveSetup::BitBtn2Click()
         return;
     }
     ini::IniFile pieceWork = pieceWorkSetup();
-    for (int box = 0; box < 11; ++box)
-        pieceWork.WriteBool(kPieceWork, leaveKey(box), LeaveHrs[box]->isChecked());
+    writeChecks(pieceWork, kPieceWork, LeaveHrs, leaveKey);
     ini::IniFile verwerk = verwerkIni();
     verwerk.WriteBool(kKeuse, QStringLiteral("VERLOF17"), CheckBox1->isChecked());
     verwerk.WriteBool(kKeuse, QStringLiteral("VERLOFADD"), CheckBox4->isChecked());
@@ -156,10 +142,6 @@ void TFormLeaveSetup::BitBtn2Click()
 
 void TFormLeaveSetup::BitBtn1Click() { SetModalResult(kv::ui::mrCancel); }
 
-void showLeaveSetup(QWidget *parent)
-{
-    TFormLeaveSetup form(parent);
-    form.ShowModal();
-}
+void showLeaveSetup(QWidget *parent) { showModalForm<TFormLeaveSetup>(parent); }
 
 }  // namespace kv::setup

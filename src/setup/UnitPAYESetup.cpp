@@ -31,14 +31,6 @@ namespace {
 
 data::TFormdata &fd() { return *data::Formdata; }
 
-bool openIfClosed(Table &table)
-{
-    if (table.Active())
-        return false;
-    table.Open();
-    return true;
-}
-
 // Paints the code column that a pick takes silver, the other one in the
 // window colour.
 class CodeColumnDelegate : public QStyledItemDelegate {
@@ -58,18 +50,6 @@ private:
     const int &m_chosen;
 };
 
-// The account records numbered 1 to 20, in number order: fn(account number, record).
-template <typename Fn>
-void forEachChartAccount(Fn fn)
-{
-    Table &accounts = *fd().Table1;
-    for (accounts.First(); !accounts.Eof(); accounts.Next()) {
-        const int number = accounts.FieldByName(QStringLiteral("No")).AsInteger();
-        if (number >= 1 && number <= kAccountCount)
-            fn(number, accounts);
-    }
-}
-
 }  // namespace
 
 void applyToGeneralPaySheets(const std::function<void(store::DataSet &)> &write)
@@ -86,18 +66,12 @@ void applyToGeneralPaySheets(const std::function<void(store::DataSet &)> &write)
     }
 }
 
-TFormPAYESetup::TFormPAYESetup(QWidget *parent) : kv::ui::Form(parent)
+TFormPAYESetup::TFormPAYESetup(QWidget *parent) : ChartForm(parent)
 {
     setObjectName(QStringLiteral("FormPAYESetup"));
     SetCaption(QStringLiteral("PAYE Setup"));
     buildControls();
     FormCreate();
-}
-
-TFormPAYESetup::~TFormPAYESetup()
-{
-    if (!m_closed)
-        kv::ui::guarded(this, [this] { FormClose(); });
 }
 
 void TFormPAYESetup::buildControls()
@@ -117,15 +91,6 @@ void TFormPAYESetup::buildControls()
     connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
     connectGuarded(Button2, &QPushButton::clicked, this, &TFormPAYESetup::Button2Click);
     connectGuarded(Button1, &QPushButton::clicked, this, &TFormPAYESetup::Button1Click);
-    connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] {
-        BitBtn1Click();
-        SetModalResult(kv::ui::mrOk);
-    });
-    connectGuarded(BitBtn3, &QPushButton::clicked, this, [this] {
-        BitBtn3Click();
-        SetModalResult(kv::ui::mrOk);
-    });
-    connectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { SetModalResult(kv::ui::mrCancel); });
 }
 
 QWidget *TFormPAYESetup::buildMainPage()
@@ -136,9 +101,7 @@ QWidget *TFormPAYESetup::buildMainPage()
     auto *blocks = new QHBoxLayout;
     for (int block = 0; block < 2; ++block) {
         auto *grid = new QGridLayout;
-        const char *headings[] = {"Acc Number", "Account", "VAT Code", "", "%"};
-        for (int column = 0; column < 5; ++column)
-            grid->addWidget(new QLabel(QString::fromUtf8(headings[column]), page), 0, column);
+        addHeadings(grid, page, {"Acc Number", "Account", "VAT Code", "", "%"});
         for (int i = 0; i < 10; ++i) {
             const int account = block * 10 + i + 1;
             auto *code = new QLineEdit(page);
@@ -164,17 +127,7 @@ QWidget *TFormPAYESetup::buildMainPage()
         blocks->addLayout(grid);
     }
     layout->addLayout(blocks);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BitBtn2 = new QPushButton(QStringLiteral("Cancel"), page);
-    BitBtn1 = new QPushButton(QStringLiteral("Save Changes"), page);
-    BitBtn3 = new QPushButton(QStringLiteral("Apply Changes to Payslips"), page);
-    BitBtn3->setDefault(true);
-    buttons->addWidget(BitBtn2);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn3);
-    layout->addLayout(buttons);
-    SetCancelButton(BitBtn2);
+    addSaveApplyButtons(layout, page, BitBtn2, BitBtn1, BitBtn3, [this] { BitBtn1Click(); }, [this] { BitBtn3Click(); });
     return page;
 }
 
@@ -213,12 +166,12 @@ QWidget *TFormPAYESetup::buildCodePage()
 void TFormPAYESetup::FormCreate()
 {
     m_chosen = 0;
-    m_openedCodes = openIfClosed(*fd().Table43);
-    m_openedAccounts = openIfClosed(*fd().Table1);
+    keepOpen(*fd().Table43);
+    keepOpen(chartTable());
     RadioButton1->setChecked(true);
     m_codeColumn = 0;
     forEachChartAccount([this](int account, Table &record) {
-        AccountName[account - 1]->setText(record.FieldByName(QStringLiteral("Beskrywing")).AsString());
+        AccountName[account - 1]->setText(accountName(record));
         CodeEdit[account - 1]->setText(record.FieldByName(QStringLiteral("Kode")).AsString());
         const store::Field &bel = record.FieldByName(QStringLiteral("Bel"));
         PercentEdit[account - 1]->setText(bel.IsNull() ? QString() : rtl::FloatToStr(bel.AsFloat()));
@@ -298,27 +251,6 @@ void TFormPAYESetup::BitBtn3Click()
     transaction.commit();
 }
 
-void TFormPAYESetup::FormClose()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    if (m_openedAccounts)
-        fd().Table1->Close();
-    if (m_openedCodes)
-        fd().Table43->Close();
-}
-
-void TFormPAYESetup::done(int result)
-{
-    kv::ui::guarded(this, [this] { FormClose(); });
-    kv::ui::Form::done(result);
-}
-
-void showPAYESetup(QWidget *parent)
-{
-    TFormPAYESetup form(parent);
-    form.ShowModal();
-}
+void showPAYESetup(QWidget *parent) { showModalForm<TFormPAYESetup>(parent); }
 
 }  // namespace kv::setup

@@ -10,7 +10,7 @@
 //
 // Caller (the accounts hub): showPAYESetup(this).
 
-#include "platform/ui/Forms.h"
+#include "setup/ChartForm.h"
 
 #include <array>
 #include <functional>
@@ -37,11 +37,10 @@ namespace kv::setup {
 // ends the walk.
 void applyToGeneralPaySheets(const std::function<void(store::DataSet &)> &write);
 
-class TFormPAYESetup : public kv::ui::Form {
+class TFormPAYESetup : public ChartForm {
     Q_OBJECT
 public:
     explicit TFormPAYESetup(QWidget *parent = nullptr);
-    ~TFormPAYESetup() override;
 
     void FormCreate();
     void SpeedButtonClick(int account);  // SpeedButton1Click .. SpeedButton20Click
@@ -52,8 +51,6 @@ public:
     void Button1Click();                 // "Cancel" of the code list
     void BitBtn1Click();                 // "Save Changes"
     void BitBtn3Click();                 // "Apply Changes to Payslips"
-    void FormClose();
-    void done(int result) override;
 
     int chosenAccount() const { return m_chosen; }
     bool codeListShown() const;
@@ -82,9 +79,6 @@ private:
 
     int m_chosen = 0;
     int m_codeColumn = 0;  // 0 `Kode`, 1 `BuiteKode`
-    bool m_openedAccounts = false;
-    bool m_openedCodes = false;
-    bool m_closed = false;
 };
 
 // The accounts hub's "PAYE Setup": shows the form modally and frees it.

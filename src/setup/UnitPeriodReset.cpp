@@ -1,7 +1,7 @@
 #include "setup/UnitPeriodReset.h"
 
 #include "data/Unitdata.h"
-#include "platform/store/Field.h"
+#include "platform/store/DataSetGuards.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "data/AccountSlots.h"
 
@@ -34,6 +34,19 @@ const char *const kItems[] = {
 
 constexpr int kDropDownWidth = 450;
 
+// Stores the rule chosen in list as the account's `Vaste`; none chosen
+// (-1) stores nothing. Returns the rule.
+int storeRule(const QComboBox &list, Table &account)
+{
+    const int rule = list.currentIndex();
+    if (rule < 0)
+        return rule;
+    account.Edit();
+    account.FieldByName(QStringLiteral("Vaste")).SetAsInteger(rule);
+    account.Post();
+    return rule;
+}
+
 }  // namespace
 
 int resetItemsOffered(int row)
@@ -43,17 +56,12 @@ int resetItemsOffered(int row)
     return isEarningAccount(row) ? 6 : 4;
 }
 
-TFormPeriodReset::TFormPeriodReset(QWidget *parent) : kv::ui::Form(parent)
+TFormPeriodReset::TFormPeriodReset(QWidget *parent) : ChartForm(parent)
 {
     setObjectName(QStringLiteral("FormPeriodReset"));
     SetCaption(QStringLiteral("Period Reset"));
     buildControls();
     FormCreate();
-}
-
-TFormPeriodReset::~TFormPeriodReset()
-{
-    FormClose();
 }
 
 void TFormPeriodReset::buildControls()
@@ -63,9 +71,7 @@ void TFormPeriodReset::buildControls()
     auto *blocks = new QHBoxLayout;
     for (int block = 0; block < 2; ++block) {
         auto *grid = new QGridLayout;
-        grid->addWidget(new QLabel(QStringLiteral("Acc"), this), 0, 0);
-        grid->addWidget(new QLabel(QStringLiteral("Account"), this), 0, 1);
-        grid->addWidget(new QLabel(QStringLiteral("Reset Account as follows"), this), 0, 2);
+        addHeadings(grid, this, {"Acc", "Account", "Reset Account as follows"});
         for (int i = 0; i < 10; ++i) {
             const int row = block * 10 + i + 1;
             AccountNumber[row - 1] = new QLabel(QString::number(row), this);
@@ -81,52 +87,18 @@ void TFormPeriodReset::buildControls()
         blocks->addLayout(grid);
     }
     top->addLayout(blocks);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
-    BitBtn1 = new QPushButton(QStringLiteral("Save Changes"), this);
-    BitBtn3 = new QPushButton(QStringLiteral("Apply Changes to Payslips"), this);
-    BitBtn3->setDefault(true);
-    buttons->addWidget(BitBtn2);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn3);
-    top->addLayout(buttons);
-    SetCancelButton(BitBtn2);
-
-    using kv::ui::connectGuarded;
-    connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] {
-        BitBtn1Click();
-        SetModalResult(kv::ui::mrOk);
-    });
-    connectGuarded(BitBtn3, &QPushButton::clicked, this, [this] {
-        BitBtn3Click();
-        SetModalResult(kv::ui::mrOk);
-    });
-    connectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { SetModalResult(kv::ui::mrCancel); });
-}
-
-template <typename Fn>
-void TFormPeriodReset::forEachRow(Fn fn)
-{
-    Table &accounts = *fd().Table1;
-    int row = 0;
-    for (accounts.First(); !accounts.Eof() && row < kAccountCount; accounts.Next())
-        fn(++row, accounts);
+    addSaveApplyButtons(top, this, BitBtn2, BitBtn1, BitBtn3, [this] { BitBtn1Click(); }, [this] { BitBtn3Click(); });
 }
 
 void TFormPeriodReset::FormCreate()
 {
     for (QComboBox *list : ResetList)
         list->view()->setMinimumWidth(kDropDownWidth);
-    Table &accounts = *fd().Table1;
-    if (!accounts.Active()) {
-        accounts.Open();
-        m_openedAccounts = true;
-    }
+    keepOpen(chartTable());
     for (QComboBox *list : ResetList)
         list->setCurrentIndex(-1);
-    forEachRow([this](int row, Table &account) {
-        AccountName[row - 1]->setText(account.FieldByName(QStringLiteral("Beskrywing")).AsString());
+    forEachChartRow([this](int row, Table &account) {
+        AccountName[row - 1]->setText(accountName(account));
         const store::Field &vaste = account.FieldByName(QStringLiteral("Vaste"));
         QComboBox *list = ResetList[row - 1];
         if (!vaste.IsNull() && vaste.AsInteger() >= 0 && vaste.AsInteger() < list->count())
@@ -136,38 +108,17 @@ void TFormPeriodReset::FormCreate()
 
 void TFormPeriodReset::BitBtn1Click()
 {
-    forEachRow([this](int row, Table &account) {
-        const int rule = ResetList[row - 1]->currentIndex();
-        if (rule < 0)
-            return;
-        account.Edit();
-        account.FieldByName(QStringLiteral("Vaste")).SetAsInteger(rule);
-        account.Post();
-    });
+    forEachChartRow([this](int row, Table &account) { storeRule(*ResetList[row - 1], account); });
 }
 
 void TFormPeriodReset::BitBtn3Click()
 {
     Table &sheets = *fd().Table16;
-    const bool openedSheets = !sheets.Active();
-    if (openedSheets)
-        sheets.Open();
-    struct CloseSheets {
-        Table &sheets;
-        bool opened;
-        ~CloseSheets()
-        {
-            if (opened)
-                sheets.Close();
-        }
-    } closer{sheets, openedSheets};
-    forEachRow([this, &sheets](int row, Table &account) {
-        const int rule = ResetList[row - 1]->currentIndex();
+    store::OpenFor open(sheets);
+    forEachChartRow([this, &sheets](int row, Table &account) {
+        const int rule = storeRule(*ResetList[row - 1], account);
         if (rule < 0)
             return;
-        account.Edit();
-        account.FieldByName(QStringLiteral("Vaste")).SetAsInteger(rule);
-        account.Post();
         const QString slotRule = slotRuleField(row);
         for (sheets.First(); !sheets.Eof(); sheets.Next()) {
             if (!followsChart(sheets))
@@ -179,25 +130,6 @@ void TFormPeriodReset::BitBtn3Click()
     });
 }
 
-void TFormPeriodReset::FormClose()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    if (m_openedAccounts)
-        fd().Table1->Close();
-}
-
-void TFormPeriodReset::done(int result)
-{
-    kv::ui::guarded(this, [this] { FormClose(); });
-    kv::ui::Form::done(result);
-}
-
-void showPeriodReset(QWidget *parent)
-{
-    TFormPeriodReset form(parent);
-    form.ShowModal();
-}
+void showPeriodReset(QWidget *parent) { showModalForm<TFormPeriodReset>(parent); }
 
 }  // namespace kv::setup

@@ -9,7 +9,7 @@
 // stores the n-th account in number order, and its slot on the pay sheets
 // is slot n. With accounts 1 to 20 present the two are the same.
 
-#include "platform/ui/Forms.h"
+#include "setup/ChartForm.h"
 
 #include <array>
 
@@ -23,17 +23,14 @@ namespace kv::setup {
 // 10, 0 to 3 for rows 11 to 20.
 int resetItemsOffered(int row);
 
-class TFormPeriodReset : public kv::ui::Form {
+class TFormPeriodReset : public ChartForm {
     Q_OBJECT
 public:
     explicit TFormPeriodReset(QWidget *parent = nullptr);
-    ~TFormPeriodReset() override;
 
     void FormCreate();
     void BitBtn1Click();  // "Save Changes"
     void BitBtn3Click();  // "Apply Changes to Payslips"
-    void FormClose();
-    void done(int result) override;
 
     std::array<QLabel *, 20> AccountNumber{};
     std::array<QLabel *, 20> AccountName{};
@@ -44,12 +41,6 @@ public:
 
 private:
     void buildControls();
-    // Walks the first twenty accounts in number order: fn(row, account record).
-    template <typename Fn>
-    void forEachRow(Fn fn);
-
-    bool m_openedAccounts = false;
-    bool m_closed = false;
 };
 
 // The accounts hub's "New Period Reset".

@@ -1,7 +1,6 @@
 #include "setup/UnitSDLSetup.h"
 
 #include "data/AccountSlots.h"
-#include "data/Unitdata.h"
 #include "platform/ini/IniFile.h"
 #include "platform/store/Field.h"
 #include "platform/store/Table.h"
@@ -25,8 +24,6 @@ using store::Table;
 
 namespace {
 
-data::TFormdata &fd() { return *data::Formdata; }
-
 const QString kPercentSection = QStringLiteral("SkillSPer");
 const QString kAccountsSection = QStringLiteral("REKENINGE");
 
@@ -36,10 +33,10 @@ QString rekKey(int entry) { return QStringLiteral("REK%1").arg(entry); }
 
 QString skillsIniPath()
 {
-    return QDir(fd().Table1->DatabaseName()).filePath(QStringLiteral("skills.ini"));
+    return QDir(chartTable().DatabaseName()).filePath(QStringLiteral("skills.ini"));
 }
 
-TFormSDLSetup::TFormSDLSetup(QWidget *parent) : kv::ui::Form(parent)
+TFormSDLSetup::TFormSDLSetup(QWidget *parent) : ChartForm(parent)
 {
     setObjectName(QStringLiteral("FormSDLSetup"));
     SetCaption(QStringLiteral("SDL Setup"));
@@ -47,19 +44,12 @@ TFormSDLSetup::TFormSDLSetup(QWidget *parent) : kv::ui::Form(parent)
     FormCreate();
 }
 
-TFormSDLSetup::~TFormSDLSetup()
-{
-    if (!m_closed)
-        kv::ui::guarded(this, [this] { FormClose(); });
-}
-
 void TFormSDLSetup::buildControls()
 {
     auto *top = new QVBoxLayout(this);
     auto *panel = new QGroupBox(QStringLiteral("SDL Accounts"), this);
     auto *grid = new QGridLayout(panel);
-    grid->addWidget(new QLabel(QStringLiteral("Account Number"), panel), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Account"), panel), 0, 1);
+    addHeadings(grid, panel, {"Account Number", "Account"});
     for (int n = 1; n <= data::kEarningAccounts; ++n) {
         CheckBox[n - 1] = new QCheckBox(panel);
         grid->addWidget(new QLabel(QString::number(n), panel), n, 0);
@@ -72,14 +62,10 @@ void TFormSDLSetup::buildControls()
     Edit1 = new QLineEdit(QStringLiteral("1"), this);
     percent->addWidget(Edit1);
     top->addLayout(percent);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
     BitBtn1 = new QPushButton(QStringLiteral("Save Changes"), this);
     BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    top->addLayout(buttons);
+    addButtonRow(top, {BitBtn1, BitBtn2});
     SetCancelButton(BitBtn2);
     kv::ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TFormSDLSetup::BitBtn1Click);
     kv::ui::connectGuarded(BitBtn2, &QPushButton::clicked, this, &TFormSDLSetup::BitBtn2Click);
@@ -87,20 +73,11 @@ void TFormSDLSetup::buildControls()
 
 void TFormSDLSetup::FormCreate()
 {
-    Table &accounts = *fd().Table1;
-    if (!accounts.Active()) {
-        accounts.Open();
-        m_openedAccounts = true;
-    }
-    for (accounts.First(); !accounts.Eof(); accounts.Next()) {
-        const int number = accounts.FieldByName(QStringLiteral("No")).AsInteger();
-        if (data::isEarningAccount(number))
-            CheckBox[number - 1]->setText(accounts.FieldByName(QStringLiteral("Beskrywing")).AsString());
-    }
+    keepOpen(chartTable());
+    showEarningAccountNames(CheckBox);
     const ini::IniFile skills(skillsIniPath());
     Edit1->setText(skills.ReadString(kPercentSection, QStringLiteral("PER"), QStringLiteral("1")));
-    for (int i = 0; i < data::kEarningAccounts; ++i)
-        CheckBox[i]->setChecked(skills.ReadBool(kAccountsSection, rekKey(i), true));
+    readChecks(skills, kAccountsSection, CheckBox, rekKey, [](int) { return true; });
 }
 
 void TFormSDLSetup::BitBtn1Click()
@@ -120,25 +97,6 @@ void TFormSDLSetup::BitBtn1Click()
 
 void TFormSDLSetup::BitBtn2Click() { SetModalResult(kv::ui::mrCancel); }
 
-void TFormSDLSetup::FormClose()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    if (m_openedAccounts)
-        fd().Table1->Close();
-}
-
-void TFormSDLSetup::done(int result)
-{
-    kv::ui::guarded(this, [this] { FormClose(); });
-    kv::ui::Form::done(result);
-}
-
-void showSDLSetup(QWidget *parent)
-{
-    TFormSDLSetup form(parent);
-    form.ShowModal();
-}
+void showSDLSetup(QWidget *parent) { showModalForm<TFormSDLSetup>(parent); }
 
 }  // namespace kv::setup

@@ -11,7 +11,7 @@
 //
 // Caller (the accounts hub): showSDLSetup(this).
 
-#include "platform/ui/Forms.h"
+#include "setup/ChartForm.h"
 
 #include <array>
 
@@ -24,19 +24,16 @@ namespace kv::setup {
 // The payroll's "skills.ini": beside the chart of accounts.
 QString skillsIniPath();
 
-class TFormSDLSetup : public kv::ui::Form {
+class TFormSDLSetup : public ChartForm {
     Q_OBJECT
 public:
     explicit TFormSDLSetup(QWidget *parent = nullptr);
-    ~TFormSDLSetup() override;
 
     void FormCreate();
     // Stores and closes with mrYes; a percentage that is no number above 0
     // (or is above 100) is refused and the form stays open.
     void BitBtn1Click();
     void BitBtn2Click();  // Cancel
-    void FormClose();
-    void done(int result) override;
 
     std::array<QCheckBox *, 10> CheckBox{};  // account n
     QLineEdit *Edit1 = nullptr;              // "Skills %"
@@ -45,8 +42,6 @@ public:
 
 private:
     void buildControls();
-    bool m_openedAccounts = false;
-    bool m_closed = false;
 };
 
 void showSDLSetup(QWidget *parent);

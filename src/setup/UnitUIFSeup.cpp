@@ -1,7 +1,6 @@
 #include "setup/UnitUIFSeup.h"
 
 #include "data/AccountSlots.h"
-#include "data/Unitdata.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/store/Field.h"
@@ -22,22 +21,9 @@ using store::Table;
 
 namespace {
 
-data::TFormdata &fd() { return *data::Formdata; }
-
-template <typename Fn>
-void forEachEarningAccount(Fn fn)
-{
-    Table &accounts = *fd().Table1;
-    for (accounts.First(); !accounts.Eof(); accounts.Next()) {
-        const int number = accounts.FieldByName(QStringLiteral("No")).AsInteger();
-        if (data::isEarningAccount(number))
-            fn(number, accounts);
-    }
-}
-
 }  // namespace
 
-TFormUIFSetup::TFormUIFSetup(QWidget *parent) : kv::ui::Form(parent)
+TFormUIFSetup::TFormUIFSetup(QWidget *parent) : ChartForm(parent)
 {
     setObjectName(QStringLiteral("FormUIFSetup"));
     SetCaption(QStringLiteral("UIF Setup"));
@@ -45,19 +31,12 @@ TFormUIFSetup::TFormUIFSetup(QWidget *parent) : kv::ui::Form(parent)
     FormCreate();
 }
 
-TFormUIFSetup::~TFormUIFSetup()
-{
-    if (!m_closed)
-        kv::ui::guarded(this, [this] { FormClose(); });
-}
-
 void TFormUIFSetup::buildControls()
 {
     auto *top = new QVBoxLayout(this);
     auto *panel = new QGroupBox(QStringLiteral("UIF Accounts"), this);
     auto *grid = new QGridLayout(panel);
-    grid->addWidget(new QLabel(QStringLiteral("Account Number"), panel), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Account"), panel), 0, 1);
+    addHeadings(grid, panel, {"Account Number", "Account"});
     grid->addWidget(new QLabel(QStringLiteral("%"), panel), 0, 2);
     for (int n = 1; n <= data::kEarningAccounts; ++n) {
         AccountName[n - 1] = new QLabel(panel);
@@ -67,14 +46,10 @@ void TFormUIFSetup::buildControls()
         grid->addWidget(PercentEdit[n - 1], n, 2);
     }
     top->addWidget(panel);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
     BitBtn1 = new QPushButton(QStringLiteral("Save Changes"), this);
     BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    top->addLayout(buttons);
+    addButtonRow(top, {BitBtn1, BitBtn2});
     SetCancelButton(BitBtn2);
     kv::ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] {
         BitBtn1Click();
@@ -85,13 +60,9 @@ void TFormUIFSetup::buildControls()
 
 void TFormUIFSetup::FormCreate()
 {
-    Table &accounts = *fd().Table1;
-    if (!accounts.Active()) {
-        accounts.Open();
-        m_openedAccounts = true;
-    }
+    keepOpen(chartTable());
     forEachEarningAccount([this](int account, Table &record) {
-        AccountName[account - 1]->setText(record.FieldByName(QStringLiteral("Beskrywing")).AsString());
+        AccountName[account - 1]->setText(accountName(record));
         const store::Field &wvf = record.FieldByName(QStringLiteral("WVF"));
         PercentEdit[account - 1]->setText(wvf.IsNull() ? QString() : rtl::FloatToStr(wvf.AsFloat()));
     });
@@ -110,25 +81,6 @@ void TFormUIFSetup::BitBtn1Click()
     });
 }
 
-void TFormUIFSetup::FormClose()
-{
-    if (m_closed)
-        return;
-    m_closed = true;
-    if (m_openedAccounts)
-        fd().Table1->Close();
-}
-
-void TFormUIFSetup::done(int result)
-{
-    kv::ui::guarded(this, [this] { FormClose(); });
-    kv::ui::Form::done(result);
-}
-
-void showUIFSetup(QWidget *parent)
-{
-    TFormUIFSetup form(parent);
-    form.ShowModal();
-}
+void showUIFSetup(QWidget *parent) { showModalForm<TFormUIFSetup>(parent); }
 
 }  // namespace kv::setup

@@ -7,7 +7,7 @@
 //
 // Caller (the accounts hub): showUIFSetup(this).
 
-#include "platform/ui/Forms.h"
+#include "setup/ChartForm.h"
 
 #include <array>
 
@@ -17,16 +17,13 @@ class QPushButton;
 
 namespace kv::setup {
 
-class TFormUIFSetup : public kv::ui::Form {
+class TFormUIFSetup : public ChartForm {
     Q_OBJECT
 public:
     explicit TFormUIFSetup(QWidget *parent = nullptr);
-    ~TFormUIFSetup() override;
 
     void FormCreate();
     void BitBtn1Click();  // "Save Changes": stores and closes with mrYes
-    void FormClose();
-    void done(int result) override;
 
     std::array<QLabel *, 10> AccountName{};
     std::array<QLineEdit *, 10> PercentEdit{};
@@ -35,8 +32,6 @@ public:
 
 private:
     void buildControls();
-    bool m_openedAccounts = false;
-    bool m_closed = false;
 };
 
 void showUIFSetup(QWidget *parent);

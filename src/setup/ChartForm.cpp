@@ -1,0 +1,99 @@
+#include "setup/ChartForm.h"
+
+#include "data/Unitdata.h"
+#include "platform/ini/IniFile.h"
+#include "platform/ui/ErrorDisplay.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace kv::setup {
+
+store::Table &chartTable() { return *data::Formdata->Table1; }
+
+void readChecks(const ini::IniFile &ini, const QString &section, std::span<QCheckBox *const> boxes,
+                const std::function<QString(int)> &key, const std::function<bool(int)> &fallback)
+{
+    for (int i = 0; i < int(boxes.size()); ++i)
+        boxes[i]->setChecked(ini.ReadBool(section, key(i), fallback(i)));
+}
+
+void writeChecks(ini::IniFile &ini, const QString &section, std::span<QCheckBox *const> boxes,
+                 const std::function<QString(int)> &key)
+{
+    for (int i = 0; i < int(boxes.size()); ++i)
+        ini.WriteBool(section, key(i), boxes[i]->isChecked());
+}
+
+void addHeadings(QGridLayout *grid, QWidget *parent, std::initializer_list<const char *> headings)
+{
+    int column = 0;
+    for (const char *heading : headings)
+        grid->addWidget(new QLabel(QString::fromUtf8(heading), parent), 0, column++);
+}
+
+void addButtonRow(QBoxLayout *layout, std::initializer_list<QPushButton *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton *button : buttons)
+        row->addWidget(button);
+    layout->addLayout(row);
+}
+
+void ChartForm::addSaveApplyButtons(QBoxLayout *layout, QWidget *parent, QPushButton *&cancel, QPushButton *&save,
+                                    QPushButton *&apply, const std::function<void()> &onSave,
+                                    const std::function<void()> &onApply)
+{
+    cancel = new QPushButton(QStringLiteral("Cancel"), parent);
+    save = new QPushButton(QStringLiteral("Save Changes"), parent);
+    apply = new QPushButton(QStringLiteral("Apply Changes to Payslips"), parent);
+    apply->setDefault(true);
+    addButtonRow(layout, {cancel, save, apply});
+    SetCancelButton(cancel);
+    using kv::ui::connectGuarded;
+    connectGuarded(save, &QPushButton::clicked, this, [this, onSave] {
+        onSave();
+        SetModalResult(kv::ui::mrOk);
+    });
+    connectGuarded(apply, &QPushButton::clicked, this, [this, onApply] {
+        onApply();
+        SetModalResult(kv::ui::mrOk);
+    });
+    connectGuarded(cancel, &QPushButton::clicked, this, [this] { SetModalResult(kv::ui::mrCancel); });
+}
+
+ChartForm::~ChartForm()
+{
+    if (!m_closed)
+        kv::ui::guarded(this, [this] { FormClose(); });
+}
+
+void ChartForm::keepOpen(store::Table &table)
+{
+    if (table.Active())
+        return;
+    table.Open();
+    m_opened.push_back(&table);
+}
+
+// The last one opened is closed first.
+void ChartForm::FormClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    for (auto table = m_opened.rbegin(); table != m_opened.rend(); ++table)
+        (*table)->Close();
+}
+
+void ChartForm::done(int result)
+{
+    kv::ui::guarded(this, [this] { FormClose(); });
+    kv::ui::Form::done(result);
+}
+
+}  // namespace kv::setup
