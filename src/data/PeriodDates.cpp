@@ -5,21 +5,39 @@
 
 namespace kv::data {
 
+namespace {
+
+// The pay frequencies the company can choose, longest first (the order the
+// setup lists them in), with their days.
+constexpr std::array<std::pair<const char *, int>, 7> kFrequencies{{
+    {"Jaarliks", 365},
+    {"Maandeliks", 30},
+    {"Vier Weekliks", 28},
+    {"Drie Weekliks", 21},
+    {"Twee Weekliks", 14},
+    {"Weekliks", 7},
+    {"Daagliks", 1},
+}};
+
+}  // namespace
+
 int periodLengthDays(const QString &payFrequency)
 {
-    static const std::array<std::pair<const char *, int>, 7> lengths{{
-        {"Weekliks", 7},
-        {"Twee Weekliks", 14},
-        {"Drie Weekliks", 21},
-        {"Vier Weekliks", 28},
-        {"Maandeliks", 30},
-        {"Jaarliks", 365},
-        {"Daagliks", 1},
-    }};
-    for (const auto &[text, days] : lengths)
+    for (const auto &[text, days] : kFrequencies)
         if (payFrequency == QLatin1String(text))
             return days;
     return 0;
+}
+
+const QStringList &payFrequencies()
+{
+    static const QStringList names = [] {
+        QStringList out;
+        for (const auto &entry : kFrequencies)
+            out << QString::fromLatin1(entry.first);
+        return out;
+    }();
+    return names;
 }
 
 PeriodDates nextPeriodDates(const QDate &lastEnd, const QString &payFrequency)

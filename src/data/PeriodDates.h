@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace kv::data {
 
@@ -13,6 +14,8 @@ namespace kv::data {
 // "Twee Weekliks" 14, "Drie Weekliks" 21, "Vier Weekliks" 28, "Maandeliks"
 // 30, "Jaarliks" 365, "Daagliks" 1; any other text 0.
 int periodLengthDays(const QString &payFrequency);
+// The frequency texts, longest period first.
+const QStringList &payFrequencies();
 
 struct PeriodDates {
     QDate begin;

@@ -1,6 +1,7 @@
 #include "paysheet/PayPeriods.h"
 
 #include "data/Globals.h"
+#include "data/PeriodDates.h"
 #include "platform/store/DataSet.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/store/DataSetGuards.h"
@@ -38,16 +39,6 @@ void warn(const QString &message)
 {
     ui::MessageDlg(message, ui::mtWarning, ui::mbOK);
 }
-
-constexpr std::array<std::pair<const char *, int>, 7> kFrequencies{{
-    {"Jaarliks", 365},
-    {"Maandeliks", 30},
-    {"Vier Weekliks", 28},
-    {"Drie Weekliks", 21},
-    {"Twee Weekliks", 14},
-    {"Weekliks", 7},
-    {"Daagliks", 1},
-}};
 
 // The company's period length, or a warning (empty or unknown frequency).
 std::optional<int> companyPeriodDays(DataSet &company)
@@ -128,21 +119,13 @@ void storePeriod(DataSet &calendar, const QDate &begin, const QDate &end)
 
 std::optional<int> payPeriodDays(const QString &frequency)
 {
-    for (const auto &[name, days] : kFrequencies)
-        if (frequency == QLatin1String(name))
-            return days;
-    return std::nullopt;
+    const int days = data::periodLengthDays(frequency);
+    return days > 0 ? std::optional<int>(days) : std::nullopt;
 }
 
 const QStringList &payFrequencies()
 {
-    static const QStringList names = [] {
-        QStringList out;
-        for (const auto &entry : kFrequencies)
-            out << QString::fromLatin1(entry.first);
-        return out;
-    }();
-    return names;
+    return data::payFrequencies();
 }
 
 bool addNextPeriod(DataSet &calendar, DataSet &company)
@@ -163,8 +146,9 @@ bool addNextPeriod(DataSet &calendar, DataSet &company)
     }
     calendar.Append();
     calendar[QStringLiteral("Periodenr")].SetAsInteger(last.number + 1);
-    calendar[QStringLiteral("Begindatum")].SetValue(last.end.addDays(1));
-    calendar[QStringLiteral("Einddatum")].SetValue(last.end.addDays(*days));
+    const data::PeriodDates next = data::nextPeriodDates(last.end, company[QStringLiteral("BetaalPeriode")].AsString());
+    calendar[QStringLiteral("Begindatum")].SetValue(next.begin);
+    calendar[QStringLiteral("Einddatum")].SetValue(next.end);
     calendar[QStringLiteral("Opdateer")].SetAsString(QStringLiteral("NEE"));
     calendar.Post();
     return true;
