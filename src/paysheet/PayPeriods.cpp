@@ -6,8 +6,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/store/DataSetGuards.h"
 
-#include <array>
-#include <utility>
 
 namespace kv::paysheet {
 
