@@ -14,6 +14,7 @@
 #include "platform/rtl/Regional.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
+#include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 
 #include <QApplication>
@@ -32,22 +33,6 @@ namespace {
 
 using namespace kv;
 using Values = std::initializer_list<std::pair<const char *, QVariant>>;
-
-class Window : public data::MainWindowFields {
-public:
-    QString Stelsel() const override { return QStringLiteral("TOETS"); }
-    void SetStelsel(const QString &) override {}
-    QString Gebruiker() const override { return QStringLiteral("Bench"); }
-    void SetGebruiker(const QString &) override {}
-    bool Eng() const override { return true; }
-    bool LabourCosting() const override { return false; }
-    void SetLabourCosting(bool) override {}
-    bool DeductionReport() const override { return false; }
-    void SetDeductionReport(bool) override {}
-    void ClosePayroll() override {}
-    void SwitchToPayrollOpen(const QString &) override {}
-    void Repaint() override {}
-};
 
 // Answers every question Yes.
 class YesDialogs : public ui::DialogService {
@@ -154,8 +139,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
-    Window window;
-    data::setMainWindow(&window);
+    kv::test::TestMainWindow window;
+    window.gebruiker = QStringLiteral("Bench");
     rtl::RegionalOverride regional({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("yyyy/MM/dd")});
     {
         kv::test::TestPayroll payroll;
@@ -200,6 +185,5 @@ int main(int argc, char **argv)
         m.closeAll();
         QDir::setCurrent(previousFolder);
     }
-    data::setMainWindow(nullptr);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "platform/rtl/Regional.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
+#include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 
 #include <QDate>
@@ -32,25 +33,6 @@ static void PrintTo(const QString &text, std::ostream *os)
 namespace kv::payrun::test {
 namespace {
 
-class Window : public data::MainWindowFields {
-public:
-    Window() { data::setMainWindow(this); }
-    ~Window() override { data::setMainWindow(nullptr); }
-    QString Stelsel() const override { return QStringLiteral("TOETS"); }
-    void SetStelsel(const QString &) override {}
-    QString Gebruiker() const override { return QStringLiteral("Klerk"); }
-    void SetGebruiker(const QString &) override {}
-    bool Eng() const override { return english; }
-    bool LabourCosting() const override { return false; }
-    void SetLabourCosting(bool) override {}
-    bool DeductionReport() const override { return false; }
-    void SetDeductionReport(bool) override {}
-    void ClosePayroll() override {}
-    void SwitchToPayrollOpen(const QString &) override {}
-    void Repaint() override {}
-    bool english = false;
-};
-
 void setAll(store::DataSet &ds, const QVariantMap &values)
 {
     for (auto it = values.begin(); it != values.end(); ++it)
@@ -65,6 +47,7 @@ protected:
     Posting() : m_previous(QDir::currentPath()), m_regional({QLatin1Char('.'), QLatin1Char(','), "dd/MM/yyyy"})
     {
         QDir::setCurrent(m_payroll.payrollFolder());
+        m_window.gebruiker = QStringLiteral("Klerk");
         data::UserLevel = 3;
         data::PostingSucceeded = false;
         for (store::Table *t : {fd().Tablemagt, fd().Table1, fd().Table6, fd().Table16, fd().Table12})
@@ -172,7 +155,7 @@ protected:
 private:
     QString m_previous;
     rtl::RegionalOverride m_regional;
-    Window m_window;
+    kv::test::TestMainWindow m_window{false};
     kv::test::TestPayroll m_payroll;
 };
 
