@@ -15,6 +15,7 @@
 #include "platform/rtl/Regional.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
+#include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 
 #include <QApplication>
@@ -33,22 +34,6 @@ namespace {
 
 using namespace kv;
 using Values = std::initializer_list<std::pair<const char *, QVariant>>;
-
-class EnglishWindow : public data::MainWindowFields {
-public:
-    QString Stelsel() const override { return QStringLiteral("TOETS"); }
-    void SetStelsel(const QString &) override {}
-    QString Gebruiker() const override { return {}; }
-    void SetGebruiker(const QString &) override {}
-    bool Eng() const override { return true; }
-    bool LabourCosting() const override { return false; }
-    void SetLabourCosting(bool) override {}
-    bool DeductionReport() const override { return false; }
-    void SetDeductionReport(bool) override {}
-    void ClosePayroll() override {}
-    void SwitchToPayrollOpen(const QString &) override {}
-    void Repaint() override {}
-};
 
 void setValues(store::DataSet &ds, Values values)
 {
@@ -216,8 +201,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
 
-    EnglishWindow window;
-    data::setMainWindow(&window);
+    kv::test::TestMainWindow window;
     rtl::RegionalOverride regional({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("yyyy/MM/dd")});
     int rc = 0;
     {
@@ -292,6 +276,5 @@ int main(int argc, char **argv)
         data::setRulesToday(QDate());
         QDir::setCurrent(previousFolder);
     }
-    data::setMainWindow(nullptr);
     return rc;
 }

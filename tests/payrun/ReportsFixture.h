@@ -11,6 +11,7 @@
 #include "platform/report/Document.h"
 #include "platform/rtl/Regional.h"
 #include "platform/store/Table.h"
+#include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 
 #include <QString>
@@ -29,27 +30,6 @@ inline void PrintTo(const QString &text, std::ostream *os)
 }
 
 namespace kv::payrun::test {
-
-// The main window's fields: the payroll "TOETS" and a language the test chooses.
-class TestWindow : public data::MainWindowFields {
-public:
-    TestWindow() { data::setMainWindow(this); }
-    ~TestWindow() override { data::setMainWindow(nullptr); }
-    QString Stelsel() const override { return QStringLiteral("TOETS"); }
-    void SetStelsel(const QString &) override {}
-    QString Gebruiker() const override { return {}; }
-    void SetGebruiker(const QString &) override {}
-    bool Eng() const override { return english; }
-    bool LabourCosting() const override { return false; }
-    void SetLabourCosting(bool) override {}
-    bool DeductionReport() const override { return false; }
-    void SetDeductionReport(bool) override {}
-    void ClosePayroll() override {}
-    void SwitchToPayrollOpen(const QString &) override {}
-    void Repaint() override {}
-
-    bool english = true;
-};
 
 // A pay sheet of the tests: one earning in slot 1 and the deductions of
 // slots 1 to 3 (PAYE, UIF, union), with any other fields on top.
@@ -97,7 +77,7 @@ protected:
     std::vector<report::Document> previews;
     QStringList previewTitles() const;
 
-    TestWindow m_window;
+    kv::test::TestMainWindow m_window;  // the payroll "TOETS"; the language is the test's
     kv::test::TestPayroll m_payroll;
 
 private:
