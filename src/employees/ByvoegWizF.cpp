@@ -336,7 +336,7 @@ QWidget *TByvoegWizForm::createEnkelNaamPage()
 void TByvoegWizForm::FormCreate()
 {
     data::TFormdata &fd = *data::Formdata;
-    m_tables = std::make_unique<OpenedTables>(std::initializer_list<Table *>{
+    m_tables = std::make_unique<store::OpenedTables>(std::initializer_list<store::DataSet *>{
         fd.Table4, fd.Table10, fd.Table58, fd.Table12, fd.Table56, fd.TableOntslag, fd.Table16, fd.Table1,
         fd.Table18});
     SetCaption(QStringLiteral("Add employee"));

@@ -37,12 +37,11 @@
 #include <vector>
 
 namespace kv::store {
+class OpenedTables;
 class Table;
 }
 
 namespace kv::employees {
-
-class OpenedTables;
 
 // A line typed on the name page: "12 Ben" gives number 12 and the name
 // "Ben"; the part before the first space is the number only when it reads
@@ -163,7 +162,7 @@ private:
     void replaceEmploymentPeriods();
 
     QPointer<QWidget> m_employeeForm;
-    std::unique_ptr<OpenedTables> m_tables;
+    std::unique_ptr<store::OpenedTables> m_tables;
 };
 
 }  // namespace kv::employees

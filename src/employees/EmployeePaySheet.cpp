@@ -108,41 +108,6 @@ void makeActive(Table &employee)
 
 // ---- shared table helpers ---------------------------------------------------
 
-OpenedTables::OpenedTables(std::initializer_list<store::Table *> tables)
-{
-    try {
-        for (store::Table *table : tables)
-            open(table);
-    } catch (...) {
-        closeOpened();
-        throw;
-    }
-}
-
-OpenedTables::~OpenedTables()
-{
-    closeOpened();
-}
-
-void OpenedTables::closeOpened()
-{
-    for (auto it = m_opened.rbegin(); it != m_opened.rend(); ++it) {
-        try {
-            (*it)->Close();
-        } catch (...) {
-        }
-    }
-    m_opened.clear();
-}
-
-void OpenedTables::open(store::Table *table)
-{
-    if (table->Active())
-        return;
-    table->Open();
-    m_opened.push_back(table);
-}
-
 bool isValidEmployeeNumber(int number)
 {
     return number >= kFirstEmployeeNumber && number <= kLastEmployeeNumber;

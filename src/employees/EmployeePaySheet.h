@@ -21,11 +21,10 @@
 // fills when it becomes active; the indicator and clearing fields come from
 // the chart of accounts by account number.
 
+#include "platform/store/DataSetGuards.h"
+
 #include <QSet>
 #include <QString>
-
-#include <initializer_list>
-#include <vector>
 
 namespace kv::store {
 class Table;
@@ -39,23 +38,7 @@ namespace kv::employees {
 
 // ---- shared table helpers --------------------------------------------------
 
-// Opens the tables that are closed, in the order given (masters before their
-// details), and closes those again, in reverse order, when it goes out of
-// scope. Tables that were open stay open.
-class OpenedTables {
-public:
-    OpenedTables() = default;
-    explicit OpenedTables(std::initializer_list<store::Table *> tables);
-    ~OpenedTables();
-    OpenedTables(const OpenedTables &) = delete;
-    OpenedTables &operator=(const OpenedTables &) = delete;
-
-    void open(store::Table *table);
-
-private:
-    void closeOpened();
-    std::vector<store::Table *> m_opened;
-};
+using store::OpenedTables;
 
 // Employee numbers are 16-bit table keys; the program numbers from 1.
 inline constexpr int kFirstEmployeeNumber = 1;

@@ -10,6 +10,7 @@
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/Regional.h"
 #include "platform/store/ClientDataSet.h"
+#include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
@@ -89,33 +90,6 @@ void refuse(const QString &text)
 }
 
 }  // namespace
-
-// The data module's tables the wizard works on: those that are closed are
-// opened for the wizard's lifetime and closed again when it is freed.
-class TVerwerkWizForm::OpenedTables {
-public:
-    OpenedTables()
-    {
-        data::TFormdata &m = fd();
-        // Masters before their details.
-        for (Table *t : {m.Tablemagt, m.Table1, m.Table4, m.Table6, m.Table16, m.Table12, m.Table34}) {
-            if (!t->Active()) {
-                t->Open();
-                m_opened.push_back(t);
-            }
-        }
-    }
-    ~OpenedTables()
-    {
-        for (auto it = m_opened.rbegin(); it != m_opened.rend(); ++it)
-            (*it)->Close();
-    }
-    OpenedTables(const OpenedTables &) = delete;
-    OpenedTables &operator=(const OpenedTables &) = delete;
-
-private:
-    std::vector<Table *> m_opened;
-};
 
 TVerwerkWizForm::TVerwerkWizForm(QWidget *parent) : ui::Form(parent), m_steps(calculationSteps())
 {
@@ -480,7 +454,11 @@ bool TVerwerkWizForm::english() const
 
 void TVerwerkWizForm::FormCreate()
 {
-    m_tables = std::make_unique<OpenedTables>();
+    // The tables the wizard works on that are closed are opened for its
+    // lifetime, masters before their details.
+    data::TFormdata &m = fd();
+    m_tables = std::make_unique<store::OpenedTables>(std::initializer_list<store::DataSet *>{
+        m.Tablemagt, m.Table1, m.Table4, m.Table6, m.Table16, m.Table12, m.Table34});
     readConversionFactor();
     ShowPage(Opsies);
     m_verwerkIni = std::make_unique<ini::IniFile>(QDir(data::payrollFolder()).filePath(QStringLiteral("VERWERK.INI")));

@@ -53,6 +53,7 @@ class IniFile;
 
 namespace kv::store {
 class ClientDataSet;
+class OpenedTables;
 }
 
 namespace kv::ui {
@@ -225,7 +226,6 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    class OpenedTables;
 
     void createControls();
     QWidget *createOpsiesPage();
@@ -258,7 +258,7 @@ private:
     QString nextCaption() const;
     bool english() const;
 
-    std::unique_ptr<OpenedTables> m_tables;
+    std::unique_ptr<store::OpenedTables> m_tables;
     std::unique_ptr<ini::IniFile> m_verwerkIni;
     std::unique_ptr<ini::IniFile> m_skillsIni;
     std::unique_ptr<store::ClientDataSet> m_stelselnaam;

@@ -3,6 +3,7 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "platform/rtl/DateText.h"
+#include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ErrorDisplay.h"
@@ -35,29 +36,6 @@ void paint(QLabel *panel, const QColor &background, const QColor &text)
 }  // namespace
 
 // The tables the dialog reads that are closed are opened while it exists.
-class TWaarskuwingForm::OpenedTables {
-public:
-    OpenedTables()
-    {
-        for (Table *t : {fd().Tablemagt, fd().Table6, fd().Table16}) {
-            if (!t->Active()) {
-                t->Open();
-                m_opened.push_back(t);
-            }
-        }
-    }
-    ~OpenedTables()
-    {
-        for (Table *t : m_opened)
-            t->Close();
-    }
-    OpenedTables(const OpenedTables &) = delete;
-    OpenedTables &operator=(const OpenedTables &) = delete;
-
-private:
-    std::vector<Table *> m_opened;
-};
-
 TWaarskuwingForm::TWaarskuwingForm(Posting posting, QWidget *parent)
     : ui::Form(parent), m_posting(std::move(posting))
 {
@@ -146,7 +124,8 @@ void TWaarskuwingForm::createControls()
 void TWaarskuwingForm::FormCreate()
 {
     data::PostingSucceeded = false;
-    m_tables = std::make_unique<OpenedTables>();
+    m_tables = std::make_unique<store::OpenedTables>(
+        std::initializer_list<store::DataSet *>{fd().Tablemagt, fd().Table6, fd().Table16});
     if (data::mainWindow().Eng())
         ToEng();
     showPeriodDates();

@@ -25,6 +25,9 @@
 #include <functional>
 #include <memory>
 
+namespace kv::store {
+class OpenedTables;
+}
 namespace kv::ui {
 class DBText;
 }
@@ -62,15 +65,13 @@ public:
     QTimer *Timer1 = nullptr;
 
 private:
-    class OpenedTables;
-
     void createControls();
     void ToEng();
     void showPeriodDates();
     void listUnpaid();
 
     Posting m_posting;
-    std::unique_ptr<OpenedTables> m_tables;
+    std::unique_ptr<store::OpenedTables> m_tables;
 };
 
 }  // namespace kv::payrun

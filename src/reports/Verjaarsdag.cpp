@@ -211,19 +211,13 @@ QStringList TFormVerjaarsdag::Lines() const
 
 void TFormVerjaarsdag::openTable(Table *table)
 {
-    if (!table->Active()) {
-        table->Open();
-        m_opened.push_back(table);
-    }
+    m_tables.open(*table);
     table->Refresh();
 }
 
 void TFormVerjaarsdag::closeOpenedTables()
 {
-    // Closed in the reverse order of opening; each table only once.
-    std::vector<Table *> opened;
-    opened.swap(m_opened);
-    std::for_each(opened.rbegin(), opened.rend(), [](Table *table) { table->Close(); });
+    m_tables.closeAll();
 }
 
 void TFormVerjaarsdag::buildList()

@@ -3,6 +3,7 @@
 // falls within the current pay period, one line each, which the user can
 // save as "Verjaarsdae.txt" in the current folder.
 
+#include "platform/store/DataSetGuards.h"
 #include "platform/ui/Forms.h"
 
 #include <QStringList>
@@ -48,7 +49,7 @@ private:
     void buildList();
 
     // The tables this form opened; tables that were open already stay open.
-    std::vector<kv::store::Table *> m_opened;
+    kv::store::OpenedTables m_tables;
 };
 
 }  // namespace kv::reports

@@ -2,6 +2,7 @@
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
+#include "platform/store/DataSetGuards.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/ui/Dialogs.h"
@@ -27,32 +28,16 @@ data::TFormdata &fd()
     return *data::Formdata;
 }
 
-}  // namespace
-
 // The calendar and the company record stay open while the dialog exists
 // when they were closed; the employer amounts are open from the creation
 // until the dialog closes.
-class TFormEMPPost::OpenedTables {
-public:
-    OpenedTables()
-    {
-        for (Table *t : {fd().Tablemagt, fd().Table6, fd().EMP_Detail})
-            if (!t->Active()) {
-                t->Open();
-                m_opened.push_back(t);
-            }
-    }
-    ~OpenedTables()
-    {
-        for (Table *t : m_opened)
-            t->Close();
-    }
-    OpenedTables(const OpenedTables &) = delete;
-    OpenedTables &operator=(const OpenedTables &) = delete;
+std::unique_ptr<store::OpenedTables> openedTables()
+{
+    return std::make_unique<store::OpenedTables>(
+        std::initializer_list<store::DataSet *>{fd().Tablemagt, fd().Table6, fd().EMP_Detail});
+}
 
-private:
-    std::vector<Table *> m_opened;
-};
+}  // namespace
 
 TFormEMPPost::TFormEMPPost(QList<int> selectedPeriods, QWidget *parent)
     : ui::Form(parent), m_periods(std::move(selectedPeriods))
@@ -101,7 +86,7 @@ void TFormEMPPost::createControls()
 
 void TFormEMPPost::FormCreate()
 {
-    m_tables = std::make_unique<OpenedTables>();
+    m_tables = openedTables();
     Table &company = *fd().Tablemagt;
     company.First();
     DatePicker1->setDate(QDate(int(company.FieldByName(QStringLiteral("Belastingjaar")).AsFloat()), 1, 1));
@@ -134,7 +119,7 @@ void TFormEMPPost::SpeedButton2Click()
         return;
     }
     if (!m_tables)
-        m_tables = std::make_unique<OpenedTables>();
+        m_tables = openedTables();
     appendPeriodRows(QString::number(DatePicker1->date().year()), ComboBox1->currentText());
     FormClose();
     ui::ShowMessage(QStringLiteral("Done"));

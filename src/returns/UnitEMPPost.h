@@ -19,6 +19,10 @@
 
 #include <memory>
 
+namespace kv::store {
+class OpenedTables;
+}
+
 namespace kv::returns {
 
 class TFormEMPPost : public ui::Form {
@@ -39,13 +43,12 @@ public:
     QPushButton *SpeedButton2 = nullptr;
 
 private:
-    class OpenedTables;
 
     void createControls();
     void appendPeriodRows(const QString &finYear, const QString &month);
 
     QList<int> m_periods;
-    std::unique_ptr<OpenedTables> m_tables;
+    std::unique_ptr<store::OpenedTables> m_tables;
 };
 
 }  // namespace kv::returns

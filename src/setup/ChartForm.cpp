@@ -68,26 +68,18 @@ void ChartForm::addSaveApplyButtons(QBoxLayout *layout, QWidget *parent, QPushBu
 
 ChartForm::~ChartForm()
 {
-    if (!m_closed)
-        kv::ui::guarded(this, [this] { FormClose(); });
+    kv::ui::guarded(this, [this] { FormClose(); });
 }
 
 void ChartForm::keepOpen(store::Table &table)
 {
-    if (table.Active())
-        return;
-    table.Open();
-    m_opened.push_back(&table);
+    m_tables.open(table);
 }
 
-// The last one opened is closed first.
+// The last one opened is closed first; a second call finds nothing to close.
 void ChartForm::FormClose()
 {
-    if (m_closed)
-        return;
-    m_closed = true;
-    for (auto table = m_opened.rbegin(); table != m_opened.rend(); ++table)
-        (*table)->Close();
+    m_tables.closeAll();
 }
 
 void ChartForm::done(int result)

@@ -5,6 +5,7 @@
 // button rows and modal showing of the forms.
 
 #include "data/AccountSlots.h"
+#include "platform/store/DataSetGuards.h"
 #include "platform/store/Field.h"
 #include "platform/store/Table.h"
 #include "platform/ui/Forms.h"
@@ -109,8 +110,7 @@ protected:
                              const std::function<void()> &onApply);
 
 private:
-    std::vector<store::Table *> m_opened;
-    bool m_closed = false;
+    store::OpenedTables m_tables;
 };
 
 // Shows a form modally over parent and frees it.

@@ -125,10 +125,7 @@ void TTabbedOpstelDlg::FormCreate()
 {
     m_english = data::mainWindow().Eng();
     for (Table *table : dialogTables())
-        if (!table->Active()) {
-            table->Open();
-            m_opened.push_back(table);
-        }
+        m_tables.open(*table);
     dm().Tablemagt->First();
     m_rawSource = new store::DataSource(this);
     createControls();
@@ -141,9 +138,7 @@ void TTabbedOpstelDlg::FormCreate()
 
 void TTabbedOpstelDlg::FormDestroy()
 {
-    for (auto it = m_opened.rbegin(); it != m_opened.rend(); ++it)
-        (*it)->Close();
-    m_opened.clear();
+    m_tables.closeAll();
 }
 
 ui::DBEdit *TTabbedOpstelDlg::boundEdit(QWidget *parent, store::DataSource *source, const QString &field)

@@ -15,6 +15,7 @@
 // at creation. Caller (the main window's "Company &Information", levels 3 to 5):
 //   setup::showCompanyDialog(this);
 
+#include "platform/store/DataSetGuards.h"
 #include "platform/store/DataSource.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
@@ -114,7 +115,7 @@ private:
     std::map<QString, ui::DBEdit *> m_companyEdits;
     std::map<QString, ui::DBEdit *> m_creatorEdits;
     store::DataSource *m_rawSource = nullptr;
-    std::vector<store::Table *> m_opened;  // the tables this dialog opened
+    store::OpenedTables m_tables;  // the tables this dialog opened
 };
 
 // The main window's "Company &Information": shows the dialog modally and frees it.

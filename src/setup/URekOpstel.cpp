@@ -75,14 +75,6 @@ void cancelIfEditing(store::DataSet &ds)
         ds.Cancel();
 }
 
-bool openIfClosed(Table *table)
-{
-    if (table->Active())
-        return false;
-    table->Open();
-    return true;
-}
-
 // Colours the code column that a double click takes.
 class CodeColumnDelegate : public QStyledItemDelegate {
 public:
@@ -239,15 +231,7 @@ TFRekOpstel::TFRekOpstel(paysheet::TFormbstaat *paySheetForm, QWidget *parent)
     FormCreate();
 }
 
-TFRekOpstel::~TFRekOpstel()
-{
-    if (m_openedCodes)
-        fd().Table43->Close();
-    if (m_openedCompany)
-        fd().Tablemagt->Close();
-    if (m_openedAccounts)
-        fd().Table1->Close();
-}
+TFRekOpstel::~TFRekOpstel() = default;
 
 // No close button: the form closes through its two exit buttons only.
 void TFRekOpstel::CreateParams()
@@ -491,9 +475,9 @@ void TFRekOpstel::FormCreate()
     m_save = false;
     m_account = data::ReportMode;
     data::TFormdata &m = fd();
-    m_openedAccounts = openIfClosed(m.Table1);
-    m_openedCompany = openIfClosed(m.Tablemagt);
-    m_openedCodes = openIfClosed(m.Table43);
+    m_tables.open(*m.Table1);
+    m_tables.open(*m.Tablemagt);
+    m_tables.open(*m.Table43);
     if (!m.Table1->Locate(QStringLiteral("No"), m_account))
         throw KovaldiError(QStringLiteral("Rekening %1 is nie in die rekeningkaart nie").arg(m_account));
     m.Tablemagt->First();

@@ -10,6 +10,7 @@
 // account 12 (not taxable) are posted as soon as the form opens them.
 // Afrikaans only.
 
+#include "platform/store/DataSetGuards.h"
 #include "platform/ui/Forms.h"
 
 #include <array>
@@ -144,9 +145,7 @@ private:
     bool m_save = false;
     bool m_closed = false;
     int m_codeColumn = 0;
-    bool m_openedAccounts = false;
-    bool m_openedCompany = false;
-    bool m_openedCodes = false;
+    store::OpenedTables m_tables;  // the tables this form opened
 };
 
 // The pay-sheet form's double click on the description of the slot of

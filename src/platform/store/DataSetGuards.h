@@ -4,6 +4,9 @@
 
 #include "platform/store/DataSet.h"
 
+#include <initializer_list>
+#include <vector>
+
 namespace kv::store {
 
 // Opens a closed dataset for the life of the scope and closes it again; a
@@ -26,6 +29,48 @@ public:
 private:
     DataSet &m_ds;
     bool m_opened;
+};
+
+// Opens the datasets it is given that are closed (masters before their
+// details) and closes exactly those again, the last opened first: on
+// closeAll() or when it goes. Datasets that were open stay open.
+class OpenedTables {
+public:
+    OpenedTables() = default;
+    OpenedTables(std::initializer_list<DataSet *> datasets)
+    {
+        for (DataSet *ds : datasets)
+            open(*ds);
+    }
+    ~OpenedTables()
+    {
+        try {
+            closeAll();
+        } catch (...) {
+            // A close that fails while the owner goes has nobody to tell.
+        }
+    }
+    OpenedTables(const OpenedTables &) = delete;
+    OpenedTables &operator=(const OpenedTables &) = delete;
+
+    void open(DataSet &ds)
+    {
+        if (ds.Active())
+            return;
+        ds.Open();
+        m_opened.push_back(&ds);
+    }
+    void closeAll()
+    {
+        while (!m_opened.empty()) {
+            DataSet *ds = m_opened.back();
+            m_opened.pop_back();
+            ds->Close();
+        }
+    }
+
+private:
+    std::vector<DataSet *> m_opened;
 };
 
 // Switches the dataset's controls off for the scope; they catch up at the end.

@@ -1,6 +1,7 @@
 #include "platform/rtl/Errors.h"
 #include "platform/store/BatchMove.h"
 #include "platform/store/ClientDataSet.h"
+#include "platform/store/DataSetGuards.h"
 #include "platform/store/DataSource.h"
 #include "platform/store/Filter.h"
 #include "platform/store/Query.h"
@@ -175,6 +176,23 @@ TEST_F(StoreTest, LocateOnTheOrderFieldsFindsTheFirstMatchAmongTheFilteredRows)
     EXPECT_TRUE(t->Lookup("Nommer", {10}, "Naam").isNull());
     EXPECT_EQ(t->Lookup("Nommer", {20}, "Naam").toString(), "Adams");
     EXPECT_EQ(t->FieldByName("Nommer").AsInteger(), 30);
+}
+
+// The guard closes only what it opened, once, and leaves open tables open.
+TEST_F(StoreTest, OpenedTablesClosesOnlyWhatItOpened)
+{
+    auto open = staff();
+    auto closed = staff();
+    closed->Close();
+    {
+        OpenedTables tables{open.get(), closed.get()};
+        EXPECT_TRUE(closed->Active());
+        tables.closeAll();
+        EXPECT_FALSE(closed->Active());
+        closed->Open();  // opened by someone else since: not the guard's any more
+    }
+    EXPECT_TRUE(open->Active());
+    EXPECT_TRUE(closed->Active());
 }
 
 TEST_F(StoreTest, SetRangeLimitsRowsAndCancelRangeRestores)
