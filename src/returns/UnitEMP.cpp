@@ -33,6 +33,24 @@ QStringList empMonths()
             QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
 }
 
+QDateEdit *createFinYearPicker(QWidget *parent)
+{
+    auto *picker = new QDateEdit(parent);
+    picker->setObjectName(QStringLiteral("DatePicker1"));
+    picker->setDisplayFormat(QStringLiteral("yyyy"));
+    picker->setCalendarPopup(true);
+    return picker;
+}
+
+QComboBox *createMonthList(QWidget *parent)
+{
+    auto *months = new QComboBox(parent);
+    months->setObjectName(QStringLiteral("ComboBox1"));
+    months->addItems(empMonths());
+    months->setCurrentIndex(-1);
+    return months;
+}
+
 TFormEMP::TFormEMP(store::DataSet &amounts, quint8 &cancelled, QWidget *parent)
     : ui::Form(parent), m_amounts(amounts), m_cancelled(cancelled)
 {
@@ -63,14 +81,8 @@ void TFormEMP::createControls()
     Label4 = valueLabel("Label4");
     Label5 = valueLabel("Label5");
     Label6 = valueLabel("Label6");
-    DatePicker1 = new QDateEdit(this);
-    DatePicker1->setObjectName(QStringLiteral("DatePicker1"));
-    DatePicker1->setDisplayFormat(QStringLiteral("yyyy"));
-    DatePicker1->setCalendarPopup(true);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems(empMonths());
-    ComboBox1->setCurrentIndex(-1);
+    DatePicker1 = createFinYearPicker(this);
+    ComboBox1 = createMonthList(this);
     addRow(QStringLiteral("UIF :"), Label1);
     addRow(QStringLiteral("SDL :"), Label2);
     addRow(QStringLiteral("Paye :"), Label3);

@@ -30,6 +30,10 @@ namespace kv::returns {
 
 // The months of the EMP201 tables, "Jan" to "Dec".
 QStringList empMonths();
+// The two choices both dialogs ask for: the financial year, shown as the
+// year only ("DatePicker1"), and the month, none chosen ("ComboBox1").
+QDateEdit *createFinYearPicker(QWidget *parent);
+QComboBox *createMonthList(QWidget *parent);
 
 class TFormEMP : public ui::Form {
     Q_OBJECT

@@ -52,14 +52,8 @@ void TFormEMPPost::createControls()
 {
     setObjectName(QStringLiteral("FormEMPPost"));
     SetCaption(QStringLiteral("EMP Post"));
-    DatePicker1 = new QDateEdit(this);
-    DatePicker1->setObjectName(QStringLiteral("DatePicker1"));
-    DatePicker1->setDisplayFormat(QStringLiteral("yyyy"));
-    DatePicker1->setCalendarPopup(true);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems(empMonths());
-    ComboBox1->setCurrentIndex(-1);
+    DatePicker1 = createFinYearPicker(this);
+    ComboBox1 = createMonthList(this);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("FinYear :"), DatePicker1);
     form->addRow(QStringLiteral("Month :"), ComboBox1);
