@@ -4,6 +4,7 @@
 // filter on the pay-sheet table for the length of the command.
 
 #include "payslips/DotMatrix.h"
+#include "payslips/PayslipPrint.h"
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
@@ -12,19 +13,11 @@
 #include "platform/report/Report.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/DataSetGuards.h"
-#include "platform/store/Filter.h"
 #include "platform/store/Table.h"
 #include "platform/ui/Dialogs.h"
 
 namespace kv::payslips {
 namespace {
-
-constexpr int kNoPayGroups = -9999;
-
-int optionInt(store::DataSet &options, const QString &field)
-{
-    return options.Active() && !options.IsEmpty() ? options.FieldByName(field).AsInteger() : 0;
-}
 
 // Holds the selection filter on the pay-sheet table for one command and, on
 // every way out, an error included, puts the table's own filter back and
@@ -103,22 +96,7 @@ void printSheets(store::DataSet &paySheets, store::DataSet &options, const QStri
 
 QString dotMatrixSelectionFilter(store::DataSet &company, store::DataSet &options)
 {
-    const auto quoted = [&company](const QString &field) {
-        return store::QuotedFilterText(company.FieldByName(field).AsString());
-    };
-    // An empty employee number reads as 0, as every empty numeric field does.
-    const auto quotedNumber = [&company](const QString &field) {
-        return store::QuotedFilterText(QString::number(company.FieldByName(field).AsInteger()));
-    };
-    QString filter = QStringLiteral("( Werkspan >= %1 ) and ( Werkspan <= %2 ) and ")
-                         .arg(quoted("BWspan"), quoted("EWspan"));
-    filter += QStringLiteral("( Nommer >= %1 ) and ( Nommer <= %2 ) and ").arg(quotedNumber("BKlok"), quotedNumber("EKlok"));
-    const int firstGroup = optionInt(options, "BeginBetaalGroep");
-    if (firstGroup != kNoPayGroups)
-        filter += QStringLiteral("( BetaalGrp >= %1 ) and ( BetaalGrp <= %2 ) and ")
-                      .arg(firstGroup)
-                      .arg(optionInt(options, "EindBetaalGroep"));
-    return filter + QStringLiteral("( Betaal = 'Betaal' )");
+    return paySheetFilter(readPrintSelection(company, &options));
 }
 
 bool dotMatrixHideLeave(store::DataSet &options)

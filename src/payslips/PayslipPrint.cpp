@@ -93,8 +93,9 @@ PrintSelection readPrintSelection(store::DataSet &company, store::DataSet *selec
     company.First();
     s.fromWorkgroup = company.FieldByName(QStringLiteral("BWspan")).AsString();
     s.toWorkgroup = company.FieldByName(QStringLiteral("EWspan")).AsString();
-    s.fromEmployee = company.FieldByName(QStringLiteral("BKlok")).AsString();
-    s.toEmployee = company.FieldByName(QStringLiteral("EKlok")).AsString();
+    // An empty employee number reads as 0, as every empty numeric field does.
+    s.fromEmployee = QString::number(company.FieldByName(QStringLiteral("BKlok")).AsInteger());
+    s.toEmployee = QString::number(company.FieldByName(QStringLiteral("EKlok")).AsInteger());
     if (selectionData && selectionData->Active() && !selectionData->IsEmpty()) {
         selectionData->First();
         s.beginPayGroup = selectionData->FieldByName(selection::BeginBetaalGroep).AsInteger();
