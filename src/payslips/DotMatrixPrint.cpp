@@ -25,16 +25,12 @@ namespace {
 class SelectionScope {
 public:
     SelectionScope(store::DataSet &paySheets, store::DataSet *options)
-        : m_paySheets(paySheets), m_options(options), m_filter(paySheets.Filter()),
-          m_filtered(paySheets.Filtered())
+        : m_paySheets(paySheets), m_options(options), m_filter(paySheets)
     {
     }
     ~SelectionScope()
     {
         try {
-            m_paySheets.SetFiltered(false);
-            m_paySheets.SetFilter(m_filter);
-            m_paySheets.SetFiltered(m_filtered);
             if (m_options)
                 m_options->Close();
         } catch (...) {
@@ -54,8 +50,7 @@ public:
 private:
     store::DataSet &m_paySheets;
     store::DataSet *m_options;
-    QString m_filter;
-    bool m_filtered;
+    store::KeepFilter m_filter;
 };
 
 bool confirmed(const QString &question)

@@ -68,13 +68,7 @@ public:
                 m_sheets.GotoBookmark(*m_position);
         } catch (...) {
         }
-        try {
-            while (m_marks && m_marks->Active() && !m_marks->IsEmpty()) {
-                m_marks->First();
-                m_marks->Delete();
-            }
-        } catch (...) {
-        }
+        emptyPayrolNature(m_marks);
     }
     RunScope(const RunScope &) = delete;
     RunScope &operator=(const RunScope &) = delete;

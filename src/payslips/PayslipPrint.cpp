@@ -5,6 +5,7 @@
 #include "payslips/Opsies.h"
 #include "platform/report/Preview.h"
 #include "platform/store/ClientDataSet.h"
+#include "platform/store/DataSetGuards.h"
 #include "platform/store/Filter.h"
 #include "platform/store/Table.h"
 #include "platform/ui/Dialogs.h"
@@ -21,30 +22,18 @@ const QString kNommer = QStringLiteral("Nommer");
 // they were between prints, whichever way the command ends.
 class PrintScope {
 public:
-    PrintScope(store::DataSet &sheets, const PaySheetParts &parts) : m_sheets(sheets), m_parts(parts) {}
+    PrintScope(store::DataSet &sheets, const PaySheetParts &parts) : m_filter(sheets), m_parts(parts) {}
     ~PrintScope()
     {
-        try {
-            m_sheets.SetFiltered(false);
-            m_sheets.SetFilter(QString());
-        } catch (...) {
-        }
         if (m_parts.CDS_BSOpsies)
             m_parts.CDS_BSOpsies->Close();
-        try {
-            store::ClientDataSet *marks = m_parts.CDS_PayrolNature;
-            while (marks && marks->Active() && !marks->IsEmpty()) {
-                marks->First();
-                marks->Delete();
-            }
-        } catch (...) {
-        }
+        emptyPayrolNature(m_parts.CDS_PayrolNature);
     }
     PrintScope(const PrintScope &) = delete;
     PrintScope &operator=(const PrintScope &) = delete;
 
 private:
-    store::DataSet &m_sheets;
+    store::KeepFilter m_filter;
     const PaySheetParts &m_parts;
 };
 
@@ -116,6 +105,18 @@ QString paySheetFilter(const PrintSelection &s)
                       .arg(s.beginPayGroup)
                       .arg(s.endPayGroup);
     return filter + QStringLiteral("( Betaal = 'Betaal' )");
+}
+
+void emptyPayrolNature(store::ClientDataSet *marks)
+{
+    try {
+        while (marks && marks->Active() && !marks->IsEmpty()) {
+            marks->First();
+            marks->Delete();
+        }
+    } catch (...) {
+        // Called on the way out of a print, an error's included.
+    }
 }
 
 void fillPayrolNature(store::DataSet &accounts, store::ClientDataSet &marks)

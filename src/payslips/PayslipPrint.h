@@ -55,6 +55,9 @@ QString paySheetFilter(const PrintSelection &selection);
 // `N`n "#" when the n-th account (in account-number order) is not paid in
 // money, " " when it is; accounts after the tenth change nothing.
 void fillPayrolNature(kv::store::DataSet &accounts, kv::store::ClientDataSet &marks);
+// Deletes the marks record(s) between prints; never raises (it runs on the
+// way out of a print).
+void emptyPayrolNature(kv::store::ClientDataSet *marks);
 
 // The pay-sheet form's period re-choice (DBLookupComboBox7CloseUp): when the
 // calendar's current row is the company's current period, its dates become

@@ -144,15 +144,9 @@ void showPostedPaySheets(data::TFormdata &fd, Table &company, QWidget *parent)
     const PostedLayout layout = postedLayoutFor(company.FieldByName(QStringLiteral("Koevert")).AsString());
 
     Table &posted = *fd.Table3;
-    const QString oldFilter = posted.Filter();
-    const bool wasFiltered = posted.Filtered();
+    store::KeepFilter filterBack(posted);
     posted.SetFilter(postedRangeFilter(company.FieldByName(QStringLiteral("BKlok")).AsInteger(),
                                        company.FieldByName(QStringLiteral("EKlok")).AsInteger()));
-    Restore filterBack([&] {
-        posted.SetFiltered(false);
-        posted.SetFilter(oldFilter);
-        posted.SetFiltered(wasFiltered);
-    });
     posted.SetFiltered(true);
 
     PostedSheetSources sources;
@@ -163,7 +157,6 @@ void showPostedPaySheets(data::TFormdata &fd, Table &company, QWidget *parent)
     const std::unique_ptr<report::Report> report = postedPaySheetReport(layout, sources);
     report::ShowPreview(*report, parent);
 
-    filterBack.finish();
     marks.Delete();
 }
 

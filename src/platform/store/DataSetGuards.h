@@ -73,6 +73,30 @@ private:
     std::vector<DataSet *> m_opened;
 };
 
+// Keeps the dataset's filter (text and on/off) and puts it back when the
+// scope ends, an error included; a failure then is dropped, so it cannot
+// hide the error that ended the scope.
+class KeepFilter {
+public:
+    explicit KeepFilter(DataSet &ds) : m_ds(ds), m_filter(ds.Filter()), m_filtered(ds.Filtered()) {}
+    ~KeepFilter()
+    {
+        try {
+            m_ds.SetFiltered(false);
+            m_ds.SetFilter(m_filter);
+            m_ds.SetFiltered(m_filtered);
+        } catch (...) {
+        }
+    }
+    KeepFilter(const KeepFilter &) = delete;
+    KeepFilter &operator=(const KeepFilter &) = delete;
+
+private:
+    DataSet &m_ds;
+    QString m_filter;
+    bool m_filtered;
+};
+
 // Switches the dataset's controls off for the scope; they catch up at the end.
 class ControlsOff {
 public:
