@@ -222,6 +222,17 @@ QString mailMethodRefusal(const QString &programFolder)
                               "\"Gmail\" or \"Custom Email\" in the Company Information Form on the Main Menu; "
                               "nothing was created or sent.")
             .arg(method);
+    // A custom server that cannot be reached as set up would fail every
+    // employee's mail alike: say so once, before anything is made.
+    if (method == CustomMailMethod) {
+        try {
+            customServer(ReadCustomMailSettings(programFolder));
+        } catch (const KovaldiError &error) {
+            return QStringLiteral("The Custom Email settings in the Company Information Form are not complete: %1 "
+                                  "Nothing was created or sent.")
+                .arg(error.message());
+        }
+    }
     return {};
 }
 

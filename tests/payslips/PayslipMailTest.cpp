@@ -265,7 +265,7 @@ TEST_F(PayslipMailTest, OneFailedMailKeepsTheSuccessMessageBackAndListsOnlyThatE
     EXPECT_EQ(rtl::ReadTextFile(mailList()), QStringList({"EmployeeNr, EmployeeName, EmployeeEMail", "3, Smit J, ,"}));
 }
 
-TEST_F(PayslipMailTest, AMailMethodThatIsNotBuiltIsRefusedBeforeAnythingIsWritten)
+TEST_F(PayslipMailTest, AMailMethodThatIsNotBuiltOrNotSetUpIsRefusedBeforeAnythingIsWritten)
 {
     SmtpTestServer server;
     useServer(server);
@@ -285,6 +285,14 @@ TEST_F(PayslipMailTest, AMailMethodThatIsNotBuiltIsRefusedBeforeAnythingIsWritte
         ASSERT_EQ(shown().size(), before + 1);
         EXPECT_TRUE(shown().back().startsWith(QString::fromUtf8(c.message))) << shown().back().toStdString();
     }
+    // A custom server whose port is no number would fail every mail alike.
+    useServer(server);
+    ini::IniFile(QDir(programFolder()).filePath(QStringLiteral("CoustomEmail.ini")))
+        .WriteString(QStringLiteral("Email"), QStringLiteral("Port"), QStringLiteral("smtp"));
+    EXPECT_EQ(runDialog(PayslipRunMode::EMail), ui::mrNone);
+    EXPECT_TRUE(shown().back().startsWith(QStringLiteral("The Custom Email settings in the Company Information Form "
+                                                         "are not complete: \"smtp\" is not a valid port number.")))
+        << shown().back().toStdString();
     EXPECT_FALSE(QFileInfo::exists(pdfFolder()));
     EXPECT_TRUE(server.messages().empty());
     EXPECT_TRUE(opened.isEmpty());
