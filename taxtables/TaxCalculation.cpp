@@ -50,6 +50,14 @@ long double annualTax(const YearTable &table, long double income, double age)
     return std::max(0.0L, bandTax(table.bands, income) - rebatesAt(table.rebates, age));
 }
 
+double monthlyMedicalCredit(const YearTable &table, int dependants)
+{
+    const MedicalCredits &m = table.medical;
+    if (dependants <= 0)
+        return m.member;
+    return m.memberAndFirstDependant + (dependants - 1) * m.eachFurtherDependant;
+}
+
 long double periodTax(const YearTable &table, double taxable, double age, double periodsPerYear)
 {
     const long double periods = periodsPerYear;

@@ -27,12 +27,26 @@ struct Threshold {
     double income;
 };
 
+// The medical scheme fees tax credit per month, as published: for the
+// member alone, for the member with the first dependant, and for each
+// dependant after the first. All 0 where the country gives none.
+struct MedicalCredits {
+    double member = 0;
+    double memberAndFirstDependant = 0;
+    double eachFurtherDependant = 0;
+};
+
 // The figures of one country and tax year.
 struct YearTable {
     std::span<const Band> bands;  // ascending by `above`; the first is above 0
     std::span<const Rebate> rebates;
     std::span<const Threshold> thresholds;  // ascending by `fromAge`; may be empty
+    MedicalCredits medical{};
 };
+
+// The medical credit of one month for a member and `dependants` (0 or
+// more) on the scheme.
+double monthlyMedicalCredit(const YearTable &table, int dependants);
 
 // The tax on an annual income at an age (in years, with its fraction):
 // nothing up to the threshold of the age, otherwise the band's tax less the

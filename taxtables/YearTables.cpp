@@ -1,5 +1,8 @@
 #include "taxtables/YearTables.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace kv::taxtables {
 
 namespace {
@@ -12,58 +15,89 @@ namespace {
 // those of the source lists in tax-tables.md.
 // ---------------------------------------------------------------------------
 
+// Medical scheme fees tax credits per month (member, member with the first
+// dependant, each further dependant) are SARS's published figures, sources
+// given with each year.
+
 // 2020 (1 Mar 2019 - 29 Feb 2020). Bands: S7, S8, S9. Rebates and
-// thresholds: S9, S10, S12, S14.
+// thresholds: S9, S10, S12, S14. Medical credits: S2, S14.
 constexpr Band kSa2020Bands[] = {
     {0, 0, 18},           {195850, 35253, 26},  {305850, 63853, 31},    {423300, 100263, 36},
     {555600, 147891, 39}, {708310, 207448, 41}, {1500000, 532041, 45},
 };
 constexpr Rebate kSa2020Rebates[] = {{0, 14220}, {65, 7794}, {75, 2601}};
 constexpr Threshold kSa2020Thresholds[] = {{0, 79000}, {65, 122300}, {75, 136750}};
+constexpr MedicalCredits kSa2020Medical{310, 620, 209};
 
 // 2021 (1 Mar 2020 - 28 Feb 2021). Bands: S7, S8, S9, S11. Rebates and
-// thresholds: S9, S10, S11, S12.
+// thresholds: S9, S10, S11, S12. Medical credits: S2, S10.
 constexpr Band kSa2021Bands[] = {
     {0, 0, 18},           {205900, 37062, 26},  {321600, 67144, 31},    {445100, 105429, 36},
     {584200, 155505, 39}, {744800, 218139, 41}, {1577300, 559464, 45},
 };
 constexpr Rebate kSa2021Rebates[] = {{0, 14958}, {65, 8199}, {75, 2736}};
 constexpr Threshold kSa2021Thresholds[] = {{0, 83100}, {65, 128650}, {75, 143850}};
+constexpr MedicalCredits kSa2021Medical{319, 638, 215};
 
 // 2022 (1 Mar 2021 - 28 Feb 2022). Bands: S6, S7, S9, S39. Rebates and
-// thresholds: S9, S10, S11, S12, S13.
+// thresholds: S9, S10, S11, S12, S13. Medical credits: S1, S2.
 constexpr Band kSa2022Bands[] = {
     {0, 0, 18},           {216200, 38916, 26},  {337800, 70532, 31},    {467500, 110739, 36},
     {613600, 163335, 39}, {782200, 229089, 41}, {1656600, 587593, 45},
 };
 constexpr Rebate kSa2022Rebates[] = {{0, 15714}, {65, 8613}, {75, 2871}};
 constexpr Threshold kSa2022Thresholds[] = {{0, 87300}, {65, 135150}, {75, 151100}};
+constexpr MedicalCredits kSa2022Medical{332, 664, 224};
 
 // 2023 (1 Mar 2022 - 28 Feb 2023). Bands: S6, S9, sataxguide.co.za.
-// Rebates and thresholds: S9, S10, S11, S13.
+// Rebates and thresholds: S9, S10, S11, S13. Medical credits: S1.
 constexpr Band kSa2023Bands[] = {
     {0, 0, 18},           {226000, 40680, 26},  {353100, 73726, 31},    {488700, 115762, 36},
     {641400, 170734, 39}, {817600, 239452, 41}, {1731600, 614192, 45},
 };
 constexpr Rebate kSa2023Rebates[] = {{0, 16425}, {65, 9000}, {75, 2997}};
 constexpr Threshold kSa2023Thresholds[] = {{0, 91250}, {65, 141250}, {75, 157900}};
+constexpr MedicalCredits kSa2023Medical{347, 694, 234};
 
 // 2024, 2025 and 2026 (1 Mar 2023 - 28 Feb 2026): neither the 2024 nor the
 // 2025 budget adjusted bands or rebates. Bands: S6, S9, S10, S15, S16.
 // Rebates and thresholds: S9, S10 (2024), S6, S34 (2025), S9, S15, S16, S37
-// (2026; S16's combined rebates 17 235 / 26 679 / 29 824 agree).
+// (2026; S16's combined rebates 17 235 / 26 679 / 29 824 agree). Medical
+// credits: S1 (2026: "12 March 2025 - No changes").
 constexpr Band kSa2024Bands[] = {
     {0, 0, 18},           {237100, 42678, 26},  {370500, 77362, 31},    {512800, 121475, 36},
     {673000, 179147, 39}, {857900, 251258, 41}, {1817000, 644489, 45},
 };
 constexpr Rebate kSa2024Rebates[] = {{0, 17235}, {65, 9444}, {75, 3145}};
 constexpr Threshold kSa2024Thresholds[] = {{0, 95750}, {65, 148217}, {75, 165689}};
+constexpr MedicalCredits kSa2024Medical{364, 728, 246};
 
-constexpr YearTable kSa2020{kSa2020Bands, kSa2020Rebates, kSa2020Thresholds};
-constexpr YearTable kSa2021{kSa2021Bands, kSa2021Rebates, kSa2021Thresholds};
-constexpr YearTable kSa2022{kSa2022Bands, kSa2022Rebates, kSa2022Thresholds};
-constexpr YearTable kSa2023{kSa2023Bands, kSa2023Rebates, kSa2023Thresholds};
-constexpr YearTable kSa2024{kSa2024Bands, kSa2024Rebates, kSa2024Thresholds};
+// 2027 (1 Mar 2026 - 28 Feb 2027), announced in the Budget of 25 Feb 2026
+// and published in the Draft Rates and Monetary Amounts Bill; employers
+// apply it from 1 March 2026. Bands and rebates raised by 3.4 % (S19, S21).
+// Bands: S17, the first confirmed by S18. S17's copy stops before the fixed
+// amounts of the 41 % and 45 % bands; a band's fixed amount is the tax on
+// its lower bound, which every published table obeys to the rand, so they
+// are 185 215 + 39 % x (887 000 - 695 800) = 259 783 and
+// 259 783 + 41 % x (1 878 600 - 887 000) = 666 339. Rebates and thresholds:
+// S20 (S19: no tax up to R8 250 a month); they agree to the rand:
+// 17 820 / 18 % = 99 000, (17 820 + 9 765) / 18 % = 153 250,
+// (17 820 + 9 765 + 3 249) / 18 % = 171 300. Medical credits: S18, S19
+// (a family of four R752 + R508 = R1 260 a month).
+constexpr Band kSa2027Bands[] = {
+    {0, 0, 18},           {245100, 44118, 26},  {383100, 79998, 31},    {530200, 125599, 36},
+    {695800, 185215, 39}, {887000, 259783, 41}, {1878600, 666339, 45},
+};
+constexpr Rebate kSa2027Rebates[] = {{0, 17820}, {65, 9765}, {75, 3249}};
+constexpr Threshold kSa2027Thresholds[] = {{0, 99000}, {65, 153250}, {75, 171300}};
+constexpr MedicalCredits kSa2027Medical{376, 752, 254};
+
+constexpr YearTable kSa2020{kSa2020Bands, kSa2020Rebates, kSa2020Thresholds, kSa2020Medical};
+constexpr YearTable kSa2021{kSa2021Bands, kSa2021Rebates, kSa2021Thresholds, kSa2021Medical};
+constexpr YearTable kSa2022{kSa2022Bands, kSa2022Rebates, kSa2022Thresholds, kSa2022Medical};
+constexpr YearTable kSa2023{kSa2023Bands, kSa2023Rebates, kSa2023Thresholds, kSa2023Medical};
+constexpr YearTable kSa2024{kSa2024Bands, kSa2024Rebates, kSa2024Thresholds, kSa2024Medical};
+constexpr YearTable kSa2027{kSa2027Bands, kSa2027Rebates, kSa2027Thresholds, kSa2027Medical};
 
 // ---------------------------------------------------------------------------
 // Namibia (NamRA). No rebates of any kind; the first band is tax-free.
@@ -84,6 +118,8 @@ constexpr Band kNam2025Bands[] = {
     {0, 0, 0},           {100000, 0, 18},      {150000, 9000, 25},     {350000, 59000, 28},
     {550000, 115000, 30}, {850000, 205000, 32}, {1550000, 429000, 37},
 };
+
+// 2027 (March 2026 to February 2027): no table published yet; refused.
 
 constexpr YearTable kNam2020{kNam2020Bands, {}, {}};
 constexpr YearTable kNam2025{kNam2025Bands, {}, {}};
@@ -119,7 +155,7 @@ constexpr YearEntry kYears[] = {
     {Country::SouthAfrica, 2020, &kSa2020}, {Country::SouthAfrica, 2021, &kSa2021},
     {Country::SouthAfrica, 2022, &kSa2022}, {Country::SouthAfrica, 2023, &kSa2023},
     {Country::SouthAfrica, 2024, &kSa2024}, {Country::SouthAfrica, 2025, &kSa2024},
-    {Country::SouthAfrica, 2026, &kSa2024},
+    {Country::SouthAfrica, 2026, &kSa2024}, {Country::SouthAfrica, 2027, &kSa2027},
 
     {Country::Namibia, 2020, &kNam2020},    {Country::Namibia, 2021, &kNam2020},
     {Country::Namibia, 2022, &kNam2020},    {Country::Namibia, 2023, &kNam2020},
@@ -133,25 +169,33 @@ constexpr YearEntry kYears[] = {
     {Country::Eswatini, 2026, &kSwaz},      {Country::Eswatini, 2027, &kSwaz},
 };
 
-// Years announced but not complete: not guessed.
-struct IncompleteYear {
-    Country country;
-    int year;
-    const char *missing;
-};
+// The first and last tax year held for a country (the years between are
+// all held).
+std::pair<int, int> heldYears(Country country)
+{
+    std::pair<int, int> held{0, 0};
+    for (const YearEntry &entry : kYears) {
+        if (entry.country != country)
+            continue;
+        if (held.first == 0 || entry.year < held.first)
+            held.first = entry.year;
+        held.second = std::max(held.second, entry.year);
+    }
+    return held;
+}
 
-// 2027 (proposed in the Budget of 25 Feb 2026, S17-S21): the fixed amounts
-// of the two top bands were not seen.
-constexpr IncompleteYear kIncomplete[] = {
-    {Country::SouthAfrica, 2027, "the fixed amounts of the 41 % and 45 % bands are not published"},
-};
-
+// "South Africa 2027 (year of assessment March 2026 to February 2027)"; a
+// year that cannot be a calendar year is named without its months.
 std::string yearName(Country country, long long taxYear)
 {
     std::string name = std::string(countryName(country)) + " " + std::to_string(taxYear);
+    if (taxYear < 1 || taxYear > 9999)
+        return name;
+    const std::string before = std::to_string(taxYear - 1);
+    const std::string year = std::to_string(taxYear);
     if (country == Country::Eswatini)
-        name += " (year of assessment July " + std::to_string(taxYear - 1) + " to June " + std::to_string(taxYear) + ")";
-    return name;
+        return name + " (year of assessment July " + before + " to June " + year + ")";
+    return name + " (year of assessment March " + before + " to February " + year + ")";
 }
 
 }  // namespace
@@ -174,10 +218,13 @@ TableChoice yearTable(Country country, long long taxYear)
     for (const YearEntry &entry : kYears)
         if (entry.country == country && entry.year == taxYear)
             return {entry.table, {}};
-    for (const IncompleteYear &year : kIncomplete)
-        if (year.country == country && year.year == taxYear)
-            return {nullptr, "tax tables for " + yearName(country, taxYear) + " are incomplete: " + year.missing};
-    return {nullptr, "no tax tables for " + yearName(country, taxYear)};
+    // A year after the newest held one is not published yet (a table is
+    // held only when every figure of it is published, never guessed).
+    const auto [first, last] = heldYears(country);
+    const std::string held = "; this library holds " + std::string(countryName(country)) + " " +
+                             std::to_string(first) + " to " + std::to_string(last);
+    return {nullptr, "the tax table for " + yearName(country, taxYear) + " is not held" +
+                         (taxYear > last ? " yet" : "") + held};
 }
 
 }  // namespace kv::taxtables

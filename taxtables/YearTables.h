@@ -25,7 +25,9 @@ struct TableChoice {
 // Africa and Namibia both assess on that year). Eswatini assesses from
 // 1 July to 30 June; company year Y is taxed by the Eswatini year from
 // 1 July Y-1 to 30 June Y, in which eight of its twelve months fall.
-// Years whose figures are unpublished or incomplete have no table.
+// Years whose figures are unpublished or incomplete have no table; the
+// refusal names the year and the years held ("... is not held yet" for a
+// year after the newest).
 TableChoice yearTable(Country country, long long taxYear);
 
 }  // namespace kv::taxtables

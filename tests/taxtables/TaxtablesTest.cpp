@@ -66,6 +66,7 @@ TEST_F(TaxtablesTest, AnnualTaxFollowsEachYearsPublishedBands)
         {kSouthAfrica, 2025, "2000000", "40", "709604"},  // 644 489 + 45% x 183 000 - 17 235
         {kSouthAfrica, 2026, "200000", "40", "18765"},    // 18% x 200 000 - 17 235
         {kSouthAfrica, 2026, "400000", "40", "69272"},    // 77 362 + 31% x 29 500 - 17 235
+        {kSouthAfrica, 2027, "400000", "40", "67417"},    // 79 998 + 31% x 16 900 - 17 820
         // The published fixed amounts are used as published: by the rates the
         // 36% band of 2020 would start at 100 262.50, not 100 263.
         {kSouthAfrica, 2020, "423300", "40", "86042.5"},   // 63 853 + 31% x 117 450 - 14 220
@@ -89,6 +90,31 @@ TEST_F(TaxtablesTest, AnnualTaxFollowsEachYearsPublishedBands)
     });
 }
 
+// 2027 at each band's edge: the top of a band and one rand more, age 40
+// (primary rebate 17 820). The tax at a lower bound by the band below
+// equals the band's fixed amount, so the two sides meet: 18% x 245 100 =
+// 44 118; 44 118 + 26% x 138 000 = 79 998; 79 998 + 31% x 147 100 =
+// 125 599; 125 599 + 36% x 165 600 = 185 215; 185 215 + 39% x 191 200 =
+// 259 783; 259 783 + 41% x 991 600 = 666 339.
+TEST_F(TaxtablesTest, SouthAfrica2027BandsMeetAtTheirEdges)
+{
+    expectAnnualCases({
+        {kSouthAfrica, 2027, "245100", "40", "26298"},      // 44 118 - 17 820
+        {kSouthAfrica, 2027, "245101", "40", "26298.26"},   // + 26% of R1
+        {kSouthAfrica, 2027, "383100", "40", "62178"},      // 79 998 - 17 820
+        {kSouthAfrica, 2027, "383101", "40", "62178.31"},
+        {kSouthAfrica, 2027, "530200", "40", "107779"},     // 125 599 - 17 820
+        {kSouthAfrica, 2027, "530201", "40", "107779.36"},
+        {kSouthAfrica, 2027, "695800", "40", "167395"},     // 185 215 - 17 820
+        {kSouthAfrica, 2027, "695801", "40", "167395.39"},
+        {kSouthAfrica, 2027, "887000", "40", "241963"},     // 259 783 - 17 820
+        {kSouthAfrica, 2027, "887001", "40", "241963.41"},
+        {kSouthAfrica, 2027, "1878600", "40", "648519"},    // 666 339 - 17 820
+        {kSouthAfrica, 2027, "1878601", "40", "648519.45"},
+        {kSouthAfrica, 2027, "2000000", "40", "703149"},    // 666 339 + 45% x 121 400 - 17 820
+    });
+}
+
 // South Africa: secondary rebate from 65, tertiary from 75 (2026: combined
 // rebates 17 235, 26 679 and 29 824 on a tax before rebates of 86 507).
 // Eswatini: a further E2 700 from 60 (25 000 before rebates).
@@ -104,6 +130,12 @@ TEST_F(TaxtablesTest, RebatesStartAtTheirAges)
         {kSouthAfrica, 2025, "2000000", "75", "697015"},  // 726 839 - 29 824
         {kSouthAfrica, 2020, "500000", "65", "105861"},   // 127 875 - 14 220 - 7 794
         {kSouthAfrica, 2020, "500000", "75", "103260"},   // ... - 2 601
+        // 2027, 85 237 before rebates: less 17 820, 27 585 or 30 834.
+        {kSouthAfrica, 2027, "400000", "64.99", "67417"},
+        {kSouthAfrica, 2027, "400000", "65", "57652"},
+        {kSouthAfrica, 2027, "400000", "74.99", "57652"},
+        {kSouthAfrica, 2027, "400000", "75", "54403"},
+        {kSouthAfrica, 2027, "200000", "80", "5166"},     // 36 000 - 30 834
         {kEswatini, 2024, "120000", "59.99", "16800"},
         {kEswatini, 2024, "120000", "60", "14100"},
     });
@@ -135,6 +167,9 @@ TEST_F(TaxtablesTest, NoTaxUpToTheThresholdOfTheAgeGroup)
         {kSouthAfrica, {2024, 2025, 2026}, "40", 95750},
         {kSouthAfrica, {2024, 2025, 2026}, "65", 148217},
         {kSouthAfrica, {2024, 2025, 2026}, "75", 165689},
+        {kSouthAfrica, {2027}, "40", 99000},
+        {kSouthAfrica, {2027}, "65", 153250},
+        {kSouthAfrica, {2027}, "75", 171300},
         {kNamibia, {2020, 2021, 2022, 2023, 2024}, "40", 50000},
         {kNamibia, {2025, 2026}, "40", 100000},
         {kEswatini, {2020, 2027}, "40", 41000},
@@ -179,6 +214,12 @@ TEST_F(TaxtablesTest, PeriodTaxIsTheAnnualTaxSpreadOverThePeriods)
         // 28.557...; 400 x 365 = 146 000: (26 280 - 17 235) / 365 = 24.780...
         {"2000\r\n40.5\r\n52\r\n2026\r\n", "28.56\r\n"},
         {"400\r\n40.5\r\n365\r\n2026\r\n", "24.78\r\n"},
+        // 2027: 30 000 a month, 360 000 a year: (44 118 + 26% x 114 900
+        // - 17 820) / 12 = 4 681; no tax up to 8 250 a month (99 000 a
+        // year); 8 260 a month: (18% x 99 120 - 17 820) / 12 = 1.80.
+        {"30000\r\n40.5\r\n12\r\n2027\r\n", "4681\r\n"},
+        {"8250\r\n40.5\r\n12\r\n2027\r\n", "0\r\n"},
+        {"8260\r\n40.5\r\n12\r\n2027\r\n", "1.8\r\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.questionText);
@@ -247,13 +288,24 @@ TEST_F(TaxtablesTest, QuestionsWithoutATaxGetAnErrorLine)
         const char *questionText;
         const char *answer;
     } cases[] = {
-        {&BelastNAM, "10000\r\n40\r\n12\r\n2031\r\n", "ERROR: no tax tables for Namibia 2031\r\n"},
-        {&BelastRSA, "10000\r\n40\r\n12\r\n2019\r\n", "ERROR: no tax tables for South Africa 2019\r\n"},
+        {&BelastNAM, "10000\r\n40\r\n12\r\n2027\r\n",
+         "ERROR: the tax table for Namibia 2027 (year of assessment March 2026 to February 2027) is not held yet; "
+         "this library holds Namibia 2020 to 2026\r\n"},
+        {&BelastNAM, "10000\r\n40\r\n12\r\n2031\r\n",
+         "ERROR: the tax table for Namibia 2031 (year of assessment March 2030 to February 2031) is not held yet; "
+         "this library holds Namibia 2020 to 2026\r\n"},
+        {&BelastRSA, "10000\r\n40\r\n12\r\n2028\r\n",
+         "ERROR: the tax table for South Africa 2028 (year of assessment March 2027 to February 2028) is not held "
+         "yet; this library holds South Africa 2020 to 2027\r\n"},
+        {&BelastRSA, "10000\r\n40\r\n12\r\n2019\r\n",
+         "ERROR: the tax table for South Africa 2019 (year of assessment March 2018 to February 2019) is not held; "
+         "this library holds South Africa 2020 to 2027\r\n"},
         {&BelastSWAZ, "10000\r\n40\r\n12\r\n2019\r\n",
-         "ERROR: no tax tables for Eswatini 2019 (year of assessment July 2018 to June 2019)\r\n"},
-        {&BelastRSA, "10000\r\n40\r\n12\r\n2027\r\n",
-         "ERROR: tax tables for South Africa 2027 are incomplete: the fixed amounts of the 41 % and 45 % bands are "
-         "not published\r\n"},
+         "ERROR: the tax table for Eswatini 2019 (year of assessment July 2018 to June 2019) is not held; this "
+         "library holds Eswatini 2020 to 2027\r\n"},
+        // A company record whose tax year was never set.
+        {&BelastRSA, "10000\r\n40\r\n12\r\n0\r\n",
+         "ERROR: the tax table for South Africa 0 is not held; this library holds South Africa 2020 to 2027\r\n"},
         {&BelastRSA, "10000\r\n40\r\n0\r\n2026\r\n", "ERROR: periods per year must be more than 0, not 0\r\n"},
         {&BelastRSA, "10000\r\n40\r\n-12,5\r\n2026\r\n", "ERROR: periods per year must be more than 0, not -12,5\r\n"},
         {&BelastRSA, "10000\r\n40\r\n12\r\n", "ERROR: Vraag.txt has 3 lines, 4 expected\r\n"},
@@ -296,15 +348,15 @@ TEST_F(TaxtablesTest, MissingOrUnreadableQuestionFileGetsAnErrorLine)
     EXPECT_EQ(ask(&BelastSWAZ, std::string(100000, '7')), "ERROR: Vraag.txt is too long for a question\r\n");
 }
 
-// The company setup offers 2016 to 2026 (the tax adjustment 2021 to 2026)
-// and takes any typed year. Each is answered with a tax or an error line.
+// The company setup offers 2016 to 2027 and takes any typed year. Each is
+// answered with a tax or an error line.
 TEST_F(TaxtablesTest, EveryTaxYearTheSetupOffersIsAnsweredOrRefused)
 {
     const struct {
         Country country;
         int firstHeld;
         int lastHeld;
-    } held[] = {{kSouthAfrica, 2020, 2026}, {kNamibia, 2020, 2026}, {kEswatini, 2020, 2027}};
+    } held[] = {{kSouthAfrica, 2020, 2027}, {kNamibia, 2020, 2026}, {kEswatini, 2020, 2027}};
     for (const auto &h : held) {
         for (int year = 2016; year <= 2028; ++year) {
             SCOPED_TRACE(std::string(h.country.name) + " " + std::to_string(year));
