@@ -4,6 +4,7 @@
 #include "data/Money.h"
 #include "data/PayRun.h"
 #include "data/TableRules.h"
+#include "data/TaxYear.h"
 #include "data/Unitdata.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/Rounding.h"
@@ -331,7 +332,7 @@ void age(Record &r)
     const QDate birth = dateOrDayZero(r.date(Geboortedatum));
     const QDate today = rulesToday();
     const double now = yearsBetween(birth, today);
-    if (now > 99) {
+    if (now > kOldestKnownAge) {
         r.set(Ouderdom1, 0.0);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "data/Globals.h"
 #include "data/Money.h"
+#include "data/TaxYear.h"
 #include "data/Unitdata.h"
 #include "payrun/ProcessSteps.h"
 #include "payrun/ProcessStepsSupport.h"
@@ -108,6 +109,13 @@ double readAnswer(const QString &path)
     const QString first = lines.isEmpty() ? QString() : lines.first();
     if (const std::optional<double> tax = parseTaxAnswer(first))
         return *tax;
+    // The library's refusal says why (a tax year whose table it does not
+    // hold, say); it is passed on in its own words.
+    static const QLatin1String kRefusal("ERROR: ");
+    if (first.startsWith(kRefusal) && first.size() > kRefusal.size())
+        throw TaxExchangeError(say(QStringLiteral("the tax-table library gave no tax: %1"),
+                                   QStringLiteral("die belastingtabel-biblioteek het geen belasting gegee nie: %1"))
+                                   .arg(first.mid(kRefusal.size())));
     throw TaxExchangeError(say(QStringLiteral("the tax-table library answered \"%1\" instead of an amount"),
                                QStringLiteral("die belastingtabel-biblioteek het \"%1\" geantwoord in plaas van 'n bedrag"))
                                .arg(first));
@@ -221,7 +229,12 @@ void CalcPaye(data::TFormdata &module, const ProcessSettings &settings, const Pr
 {
     detail::TickOnExit progress(tick);
     store::Table &sheet = detail::paySheet(module);
-    const double age = number(detail::employee(module), QStringLiteral("Ouderdom1"));
+    const long long taxYear = rtl::Round(number(detail::company(module), QStringLiteral("Belastingjaar")));
+    // The age on the last day of the tax year being processed, not the
+    // displayed `Ouderdom1` (worked out from today, so wrong for a period
+    // of an earlier tax year): it decides the rebates and the medical rule.
+    const double age = data::taxTableAge(
+        detail::employee(module).FieldByName(QStringLiteral("Geboortedatum")).AsDate(), taxYear);
     const TaxableIncome income = taxableIncome(module, age);
     const bool registered = detail::registered(sheet, QStringLiteral("LBS"));
     const bool byFormula = sheet.FieldByName(QStringLiteral("A_Vas1")).AsInteger() == 2;
@@ -230,10 +243,9 @@ void CalcPaye(data::TFormdata &module, const ProcessSettings &settings, const Pr
     // The tax is asked for only where it is written: a registered employee
     // whose PAYE slot is worked out by formula.
     if (registered && byFormula) {
-        const TaxQuestion question{
-            income.taxable, age,
-            periodsPerYear(detail::companyText(module, QStringLiteral("BetaalPeriode"))),
-            rtl::Round(number(detail::company(module), QStringLiteral("Belastingjaar")))};
+        const TaxQuestion question{income.taxable, age,
+                                   periodsPerYear(detail::companyText(module, QStringLiteral("BetaalPeriode"))),
+                                   taxYear};
         const QString library = settings.choices.taxLibrary.isEmpty() ? taxTablesLibraryPath()
                                                                        : settings.choices.taxLibrary;
         const double tax = data::RoundToCents(askForEmployee(module, library, question));

@@ -39,7 +39,7 @@ QString taxEntryPoint(const QString &belastingTabelle);
 
 struct TaxQuestion {
     double taxable = 0;         // taxable remuneration of the period, not rounded
-    double age = 0;             // years with their fraction
+    double age = 0;             // years with their fraction, on the tax year's last day (data::taxTableAge)
     double periodsPerYear = 0;
     long long taxYear = 0;      // 2026: March 2025 to February 2026
 };

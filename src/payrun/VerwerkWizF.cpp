@@ -2,6 +2,7 @@
 
 #include "data/Globals.h"
 #include "data/PayRun.h"
+#include "data/TaxYear.h"
 #include "data/Unitdata.h"
 #include "payrun/ProcessReports.h"
 #include "payrun/VerwerkWizFControls.h"
@@ -300,7 +301,7 @@ QWidget *TVerwerkWizForm::createKeusePage()
     TabelleCombo = companyCombo(QStringLiteral("BelastingTabelle"),
                                 {QStringLiteral("R.S.A."), QStringLiteral("Namibia"), QStringLiteral("Swaziland")}, Panel2);
     QStringList years;
-    for (int year = 2020; year <= 2026; ++year)
+    for (int year = 2020; year <= data::kNewestTaxYear; ++year)
         years << QString::number(year);
     JaarCombo = companyCombo(QStringLiteral("Belastingjaar"), years, Panel2);
     PeriodeCombo = companyCombo(QStringLiteral("BetaalPeriode"),

@@ -1,5 +1,6 @@
 #include "setup/UnitMandatorySetup.h"
 
+#include "data/TaxYear.h"
 #include "data/Unitdata.h"
 #include "platform/ini/IniFile.h"
 #include "platform/store/Table.h"
@@ -31,7 +32,7 @@ ui::DBComboBox *boundCombo(QWidget *parent, const QString &field, const QStringL
 QStringList taxYears()
 {
     QStringList years;
-    for (int year = 2016; year <= 2026; ++year)
+    for (int year = 2016; year <= data::kNewestTaxYear; ++year)
         years << QString::number(year);
     return years;
 }

@@ -4,6 +4,7 @@
 
 #include "StepsFixture.h"
 
+#include "data/TableRules.h"
 #include "payrun/Paye.h"
 #include "platform/rtl/Errors.h"
 
@@ -12,9 +13,9 @@
 namespace kv::payrun::test {
 namespace {
 
-const QString kBorn40 = QStringLiteral("1985-06-01");          // 40 on kToday
-const QString kBorn40AndAHalf = QStringLiteral("1984-12-01");  // 14 792 days: 40.498288843258
-const QString kBorn1960 = QStringLiteral("1960-06-01");        // 65 by the end of the tax year
+// Ages on 28 February 2026, the last day of the fixture's tax year 2026.
+const QString kBorn40 = QStringLiteral("1986-02-28");    // 40
+const QString kBorn1960 = QStringLiteral("1960-06-01");  // 65 and 272 days
 
 QByteArray fileBytes(const QString &name)
 {
@@ -96,15 +97,16 @@ TEST_P(QuestionFileTest, HoldsFourLinesInTheRegionalForm)
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuestionFileTest,
     ::testing::Values(
-        QuestionCase{"MonthlyEarningsLessPension", "Maandeliks", '.', 800, 50, "1985-06-01", "750\r\n40\r\n12\r\n2026\r\n"},
-        QuestionCase{"ThreeWeekly", "Drie Weekliks", '.', 925.5, 0, "1985-06-01", "925.5\r\n40\r\n17.33\r\n2026\r\n"},
-        QuestionCase{"Daily", "Daagliks", '.', 42, 0, "1985-06-01", "42\r\n40\r\n365\r\n2026\r\n"},
-        QuestionCase{"CommaSeparator", "Drie Weekliks", ',', 925.5, 0, "1985-06-01", "925,5\r\n40\r\n17,33\r\n2026\r\n"},
+        QuestionCase{"MonthlyEarningsLessPension", "Maandeliks", '.', 800, 50, "1986-02-28", "750\r\n40\r\n12\r\n2026\r\n"},
+        QuestionCase{"ThreeWeekly", "Drie Weekliks", '.', 925.5, 0, "1986-02-28", "925.5\r\n40\r\n17.33\r\n2026\r\n"},
+        QuestionCase{"Daily", "Daagliks", '.', 42, 0, "1986-02-28", "42\r\n40\r\n365\r\n2026\r\n"},
+        QuestionCase{"CommaSeparator", "Drie Weekliks", ',', 925.5, 0, "1986-02-28", "925,5\r\n40\r\n17,33\r\n2026\r\n"},
+        // 41 and the 89 days from 1 December 2025 of the year to 1 December 2026.
         QuestionCase{"AgeWithItsFraction", "Weekliks", '.', 800, 0, "1984-12-01",
-                     "800\r\n40.498288843258\r\n52\r\n2026\r\n"},
-        QuestionCase{"DeductionsAboveEarnings", "Maandeliks", '.', 100, 250.5, "1985-06-01",
+                     "800\r\n41.2438356164384\r\n52\r\n2026\r\n"},
+        QuestionCase{"DeductionsAboveEarnings", "Maandeliks", '.', 100, 250.5, "1986-02-28",
                      "-150.5\r\n40\r\n12\r\n2026\r\n"},
-        QuestionCase{"UnknownFrequency", "Elke dag", '.', 800, 0, "1985-06-01", "800\r\n40\r\n0\r\n2026\r\n", true}),
+        QuestionCase{"UnknownFrequency", "Elke dag", '.', 800, 0, "1986-02-28", "800\r\n40\r\n0\r\n2026\r\n", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- taxable remuneration and the medical rule
@@ -171,6 +173,68 @@ TEST_F(PayeTest, SouthAfricanTaxFrom65WithTheMedicalContributionDeducted)
     EXPECT_DOUBLE_EQ(sheetValue("Bedrag1"), 1106.75);
     EXPECT_DOUBLE_EQ(sheetValue("BelasbareBedr"), 18500);
 }
+
+// ---- the age on the last day of the tax year being processed
+
+// 20 000 a month with a medical-scheme contribution of 1 000 (code "4005")
+// and a credit of 728. Under 65 the credit counts: 240 000 a year; from 65
+// the contribution is deducted instead: 228 000 a year.
+//   2027: 18% x 240 000 - 17 820 = 25 380, / 12 = 2 115.00, less 728 = 1 387.00;
+//         18% x 228 000 = 41 040, less 27 585 = 13 455, / 12 = 1 121.25,
+//         less 30 834 = 10 206, / 12 = 850.50.
+//   2026: 42 678 + 26% x 2 900 - 17 235 = 26 197, / 12 = 2 183.08, less 728 =
+//         1 455.08; 41 040 less 26 679 = 14 361, / 12 = 1 196.75, less 29 824
+//         = 11 216, / 12 = 934.67.
+struct TaxAgeCase {
+    const char *born;
+    int taxYear;
+    double paye;
+    double taxable;
+};
+
+class TaxAgeTest : public PayeTest, public ::testing::WithParamInterface<TaxAgeCase> {};
+
+TEST_P(TaxAgeTest, IsTakenOnTheLastDayOfTheTaxYearWhateverTheDay)
+{
+    const TaxAgeCase &c = GetParam();
+    setCompany({{"Belastingjaar", c.taxYear}});
+    setAccount(15, {{"Kode", "4005"}});
+    addTaxpayer(1, QLatin1String(c.born), {{"Tarief1", 20000.0}, {"Bedrag5", 1000.0}, {"Kode15", "4005"},
+                                           {"Medcapped", 728.0}});
+    // In December 2026 (tax year 2027), catching up on an earlier year, and
+    // years later: the same age.
+    for (const QDate today : {QDate(2026, 12, 10), QDate(2026, 3, 1), QDate(2031, 1, 15)}) {
+        SCOPED_TRACE(today.toString(Qt::ISODate).toStdString());
+        data::setRulesToday(today);
+        staff().Refresh();  // the employee's calculated fields as on that day
+        calc();
+        EXPECT_DOUBLE_EQ(sheetValue("Bedrag1"), c.paye);
+        EXPECT_DOUBLE_EQ(sheetValue("BelasbareBedr"), c.taxable);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgesOf65And75, TaxAgeTest,
+    ::testing::Values(
+        // The tax year in force: ends 28 February 2027.
+        TaxAgeCase{"1962-03-01", 2027, 1387.00, 20000},  // 65 a day after the year
+        TaxAgeCase{"1962-02-28", 2027, 1121.25, 19000},  // 65 on its last day
+        TaxAgeCase{"1952-03-01", 2027, 1121.25, 19000},
+        TaxAgeCase{"1952-02-28", 2027, 850.50, 19000},   // 75 on its last day
+        // An earlier year, ended 28 February 2026.
+        TaxAgeCase{"1961-03-01", 2026, 1455.08, 20000},
+        TaxAgeCase{"1961-02-28", 2026, 1196.75, 19000},
+        TaxAgeCase{"1951-03-01", 2026, 1196.75, 19000},
+        TaxAgeCase{"1951-02-28", 2026, 934.67, 19000},
+        // 29 February: the year 2024 ends on it; otherwise the birthday is
+        // reached on 28 February.
+        TaxAgeCase{"1959-03-01", 2024, 1455.08, 20000},
+        TaxAgeCase{"1960-02-29", 2025, 1196.75, 19000},
+        TaxAgeCase{"1960-02-29", 2024, 1455.08, 20000}),
+    [](const auto &info) {
+        return "Born" + QString::fromLatin1(info.param.born).remove(QLatin1Char('-')).toStdString() + "In" +
+               std::to_string(info.param.taxYear);
+    });
 
 // ---- registration and reset rule
 
@@ -247,6 +311,7 @@ struct FailureCase {
     const char *stubAnswer;  // nullptr: the stand-in writes nothing
     int taxYear;
     const char *reason;      // part of the message
+    const char *tables = "R.S.A.";
 };
 
 class FailingLibraryTest : public PayeTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -255,7 +320,7 @@ TEST_P(FailingLibraryTest, StopsWithTheEmployeeNamedAndLeavesThePaySheet)
 {
     const FailureCase &c = GetParam();
     EnglishWindow english;
-    setCompany({{"Belastingjaar", c.taxYear}});
+    setCompany({{"Belastingjaar", c.taxYear}, {"BelastingTabelle", c.tables}});
     addTaxpayer(12, kBorn40, {{"Tarief1", 20000.0}, {"Bedrag1", 123.45}, {"BelasbareBedr", 9.0}});
     setSheet({{"Naam", "Van der Merwe J-P"}});
     // An answer from an earlier question lies in the folder.
@@ -279,11 +344,19 @@ TEST_P(FailingLibraryTest, StopsWithTheEmployeeNamedAndLeavesThePaySheet)
 INSTANTIATE_TEST_SUITE_P(
     Failures, FailingLibraryTest,
     ::testing::Values(FailureCase{"NoLibrary", "/no/such/libTaxtables.so", nullptr, 2026, "could not be loaded"},
-                      FailureCase{"YearNotHeld", TAXTABLES_LIBRARY, nullptr, 2019, "ERROR: "},
+                      FailureCase{"YearNotHeld", TAXTABLES_LIBRARY, nullptr, 2019,
+                                  "the tax-table library gave no tax: the tax table for South Africa 2019 (year of "
+                                  "assessment March 2018 to February 2019) is not held"},
+                      FailureCase{"NamibianYearNotPublished", TAXTABLES_LIBRARY, nullptr, 2027,
+                                  "the tax table for Namibia 2027 (year of assessment March 2026 to February 2027) "
+                                  "is not held yet",
+                                  "Namibia"},
                       FailureCase{"WritesNothing", STUB_TAXTABLES_LIBRARY, nullptr, 2026, "wrote no answer"},
                       FailureCase{"EmptyAnswer", STUB_TAXTABLES_LIBRARY, "\r\n", 2026, "instead of an amount"},
                       FailureCase{"ErrorAnswer", STUB_TAXTABLES_LIBRARY, "ERROR: no table\r\n", 2026,
-                                  "\"ERROR: no table\""}),
+                                  "gave no tax: no table."},
+                      FailureCase{"BareErrorAnswer", STUB_TAXTABLES_LIBRARY, "ERROR: \r\n", 2026,
+                                  "answered \"ERROR: \" instead of an amount"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/report/Preview.h"
 #include "platform/store/Table.h"
+#include "platform/ui/DataControls.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -366,6 +367,45 @@ TEST_F(RealRun, PayeUifAndTheLevyLandOnThePaidPaySheetsOfTheRange)
     // The pay sheet marked "Betaal nie" is left alone.
     EXPECT_EQ(sheet(2, "Bedrag1"), QVariant());
     EXPECT_EQ(sheet(2, "SDLAmount"), QVariant());
+}
+
+// The tax year in force is offered and processed: 120 000 a year in 2027
+// at 18 % less the primary rebate of 17 820 is 3 780, a twelfth 315.00.
+TEST_F(RealRun, TheTaxYearInForceIsOfferedAndProcessed)
+{
+    setCompany({{"Belastingjaar", 2027}});
+    TVerwerkWizForm wizard;
+    wizard.TaxLibrary = QStringLiteral(TAXTABLES_LIBRARY);
+    EXPECT_EQ(wizard.JaarCombo->currentText(), QStringLiteral("2027"));
+    for (int step = 0; step < 3; ++step)
+        wizard.NextButtonClick();
+    wizard.NextButton->click();
+    ASSERT_EQ(wizard.ActivePage(), P::Verwerk);
+    ASSERT_TRUE(dialogs().shown().empty()) << dialogs().last().text.toStdString();
+    EXPECT_DOUBLE_EQ(sheet(1, "Bedrag1").toDouble(), 315);
+    EXPECT_DOUBLE_EQ(sheet(1, "BelasbareBedr").toDouble(), 10000);
+}
+
+// Namibia has published no 2027 table: the run stops and says so, naming
+// the year, and no pay sheet changes.
+TEST_F(RealRun, AYearWhoseTableIsNotHeldStopsTheRunNamingTheYear)
+{
+    setCompany({{"Belastingjaar", 2027}, {"BelastingTabelle", "Namibia"}});
+    TVerwerkWizForm wizard;
+    wizard.TaxLibrary = QStringLiteral(TAXTABLES_LIBRARY);
+    for (int step = 0; step < 3; ++step)
+        wizard.NextButtonClick();
+    wizard.NextButton->click();
+    ASSERT_FALSE(dialogs().shown().empty());
+    EXPECT_EQ(dialogs().last().type, ui::mtError);
+    // The library's reason in its own words, within the program's message.
+    EXPECT_EQ(dialogs().last().text.toStdString(),
+              "Die LBS van werknemer 1 - Een kon nie bereken word nie: die belastingtabel-biblioteek het geen "
+              "belasting gegee nie: the tax table for Namibia 2027 (year of assessment March 2026 to February 2027) "
+              "is not held yet; this library holds Namibia 2020 to 2026. Die verwerking is gestaak; hierdie "
+              "betaalstaat behou sy vorige LBS.");
+    EXPECT_EQ(sheet(1, "Bedrag1"), QVariant());
+    EXPECT_EQ(sheet(1, "SDLAmount"), QVariant());
 }
 
 }  // namespace

@@ -80,6 +80,9 @@ TEST_F(SettingsForms, TheCompanyChoicesArePostedOnClose)
         choose(form.DBComboBox1, "R5");
         choose(form.DBComboBox2, "R200");
         choose(form.DBComboBox3, "Namibia");
+        // The list runs to the tax year in force.
+        EXPECT_EQ(form.DBComboBox4->itemText(0), QStringLiteral("2016"));
+        EXPECT_EQ(form.DBComboBox4->itemText(form.DBComboBox4->count() - 1), QStringLiteral("2027"));
         form.DBComboBox4->setCurrentText(QStringLiteral("2025"));  // still in the box: written on close
         form.done(ui::mrOk);
     }
