@@ -5,6 +5,7 @@
 #include "data/Unitdata.h"
 #include "platform/store/DataSource.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/PictureEdit.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -69,9 +70,12 @@ inline store::DataSource *employees()
     return data::Formdata ? data::Formdata->DataSource12 : nullptr;
 }
 
-inline ui::DBEdit *dbEdit(const QString &name, store::DataSource *ds, const QString &field, int width = kAmountWidth)
+// With a picture (rtl::FormatFloat's) the edit shows the number through it
+// and is never typed into.
+inline ui::DBEdit *dbEdit(const QString &name, store::DataSource *ds, const QString &field, int width = kAmountWidth,
+                          const QString &picture = QString())
 {
-    auto *edit = named(new ui::DBEdit, name);
+    auto *edit = named(picture.isEmpty() ? new ui::DBEdit : new ui::DBPictureEdit(picture), name);
     edit->SetDataSource(ds);
     edit->SetDataField(field);
     edit->setFixedHeight(kRowHeight);

@@ -2,6 +2,7 @@
 
 #include "paysheet/Bstate.h"
 
+#include "data/TableRules.h"
 #include "data/Unitdata.h"
 #include "paysheet/BstateControls.h"
 #include "paysheet/NamBankFile.h"
@@ -196,7 +197,8 @@ QWidget *TFormbstaat::createEmployeePage()
     eti->addRow(QStringLiteral("Birthday"), shownOnly(dbEdit(QStringLiteral("EditGeboortedatum"), employees(),
                                                              QStringLiteral("Geboortedatum"), 100)));
     eti->addRow(QStringLiteral("Age"),
-                shownOnly(dbEdit(QStringLiteral("EditOuderdom"), employees(), QStringLiteral("Ouderdom1"), 60)));
+                shownOnly(dbEdit(QStringLiteral("EditOuderdom"), employees(), QStringLiteral("Ouderdom1"), 60,
+                                 QString::fromLatin1(data::kAgeDisplayFormat))));
     eti->addRow(QStringLiteral("Date enrolled :"),
                 shownOnly(dbEdit(QStringLiteral("EditETIDatum"), employees(), QStringLiteral("Datum indiens"), 100)));
     eti->addRow(QStringLiteral("ETICandidate"),

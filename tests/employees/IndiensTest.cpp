@@ -6,6 +6,7 @@
 #include "employees/IndiensTest.h"
 
 #include "data/PayRun.h"
+#include "data/TableRules.h"
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/TextFile.h"
 
@@ -156,6 +157,35 @@ TEST_F(EmployeeFormTest, ClosingDropsTheActiveFilterPostsTheEditAndClosesTheFing
     goTo(1);
     EXPECT_EQ(staff().FieldByName("Kwalifikasie").AsString(), "BCom");
     EXPECT_FALSE(fd().TableFPrints->Active());
+}
+
+// `Ouderdom1` shows with one decimal, read-only. On 1 June 2025: 15 225
+// days are 41.6837782340862 years; one born on 1 December 1960 is 65.24 on
+// 28 February 2026; an empty birth date gives 0.
+TEST_F(EmployeeFormTest, TheAgeShowsWithOneDecimal)
+{
+    struct Today {
+        Today() { data::setRulesToday(QDate(2025, 6, 1)); }
+        ~Today() { data::setRulesToday(QDate()); }
+    } today;
+    addEmployees({{1, "Botha A"}, {2, "Cele B"}, {3, "Dube C"}});
+    const struct {
+        int no;
+        QVariant born;
+        const char *shown;
+    } cases[] = {{1, QDate(2025, 6, 1).addDays(-15225), "41.7"}, {2, QDate(1960, 12, 1), "65.2"}, {3, QVariant(), "0.0"}};
+    for (const auto &c : cases) {
+        goTo(c.no);
+        staff().Edit();
+        staff().FieldByName("Geboortedatum").SetValue(c.born);
+        staff().Post();
+    }
+    TFormIndiens &f = form();
+    for (const auto &c : cases) {
+        goTo(c.no);
+        EXPECT_EQ(f.DBEdit7->text(), QLatin1String(c.shown)) << c.no;
+        EXPECT_TRUE(f.DBEdit7->isReadOnly());
+    }
 }
 
 TEST_F(EmployeeFormTest, TheCommandLevelCheckLetsLevelsTwoToFiveIn)

@@ -271,6 +271,28 @@ TEST_F(Lifecycle, ShowingChecksTheComputerDateAndSetsTheRoundingUp)
     company.Close();
 }
 
+// The employee's age shows with one decimal: 15 225 days before today are
+// 41.6837782340862 years.
+TEST_F(Lifecycle, TheSetupPanelShowsTheAgeWithOneDecimal)
+{
+    {
+        store::Table &staff = *fd().Table12;
+        staff.Open();
+        ASSERT_TRUE(staff.Locate(QStringLiteral("Nommer"), 4));
+        staff.Edit();
+        staff.FieldByName(QStringLiteral("Geboortedatum")).SetValue(today().addDays(-15225));
+        staff.Post();
+        staff.Close();
+    }
+    TFormbstaat form;
+    showAndDrive(form, [&](TFormbstaat &f) {
+        auto *age = f.findChild<QLineEdit *>(QStringLiteral("EditOuderdom"));
+        ASSERT_NE(age, nullptr);
+        EXPECT_NEAR(fd().Table12->FieldByName(QStringLiteral("Ouderdom1")).AsFloat(), 41.6837782340862, 1e-9);
+        EXPECT_EQ(age->text(), QStringLiteral("41.7"));
+    });
+}
+
 TEST_F(Lifecycle, EnglishCaptionsReplaceTheListedOnes)
 {
     TestWindow english(true, false);
