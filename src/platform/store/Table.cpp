@@ -289,7 +289,7 @@ void Table::connectMaster()
 {
     if (!m_masterSource)
         return;
-    m_masterConnection = QObject::connect(m_masterSource, &DataSource::dataChanged, [this] { masterChanged(); });
+    m_masterConnection = QObject::connect(m_masterSource, &DataSource::dataChanged, [this] { FollowMaster(); });
     m_masterDestroyed = QObject::connect(m_masterSource, &QObject::destroyed, [this] {
         m_masterSource = nullptr;
         QObject::disconnect(m_masterConnection);
@@ -331,7 +331,7 @@ std::vector<int> Table::detailFieldIndexes() const
     return out;
 }
 
-void Table::masterChanged()
+void Table::FollowMaster()
 {
     if (!Active())
         return;

@@ -74,6 +74,27 @@ protected:
         return t;
     }
 
+    // The lines table in Nommer order, one line a number (Bedrag a tenth of
+    // it), a detail of the master's staff on Nommer.
+    std::unique_ptr<Table> lineTable(std::initializer_list<int> numbers, DataSource &master)
+    {
+        auto t = std::make_unique<Table>("Lines");
+        t->SetDatabaseName(folder);
+        t->SetTableName("LINES");
+        t->SetLayout(lineLayout());
+        t->SetIndexFieldNames("Nommer");
+        t->Open();
+        for (int no : numbers) {
+            t->Append();
+            (*t)["Nommer"].SetAsInteger(no);
+            (*t)["Bedrag"].SetAsFloat(no / 10.0);
+            t->Post();
+        }
+        t->SetMasterFields("Nommer");
+        t->SetMasterSource(&master);
+        return t;
+    }
+
     static void add(Table &t, int no, const QString &name, const QString &team, double tariff,
                     QDate begin = QDate(2024, 3, 1))
     {
@@ -399,20 +420,8 @@ TEST_F(StoreTest, MasterDetailFollowsTheMasterAndCanBeChangedAtRunTime)
     auto master = staff();
     seed(*master);
     DataSource src(master.get());
-    Table lines("Lines");
-    lines.SetDatabaseName(folder);
-    lines.SetTableName("LINES");
-    lines.SetLayout(lineLayout());
-    lines.SetIndexFieldNames("Nommer");
-    lines.Open();
-    for (int no : {10, 10, 20, 30}) {
-        lines.Append();
-        lines["Nommer"].SetAsInteger(no);
-        lines["Bedrag"].SetAsFloat(no / 10.0);
-        lines.Post();
-    }
-    lines.SetMasterFields("Nommer");
-    lines.SetMasterSource(&src);
+    auto detail = lineTable({10, 10, 20, 30}, src);
+    Table &lines = *detail;
     master->First();
     EXPECT_EQ(lines.RecordCount(), 2);
     master->Next();
@@ -428,24 +437,38 @@ TEST_F(StoreTest, MasterDetailFollowsTheMasterAndCanBeChangedAtRunTime)
     EXPECT_EQ(lines.RecordCount(), 5);
 }
 
+TEST_F(StoreTest, ADetailFollowsAMasterWithItsControlsOffOnlyWhenAsked)
+{
+    auto master = staff();
+    seed(*master);
+    DataSource src(master.get());
+    auto detail = lineTable({10, 10, 20}, src);
+    Table &lines = *detail;
+    master->First();
+    ASSERT_EQ(lines.RecordCount(), 2);
+
+    master->DisableControls();
+    master->Next();
+    EXPECT_EQ(lines.RecordCount(), 2);  // the master told nobody
+    lines.FollowMaster();
+    EXPECT_EQ(lines.RecordCount(), 1);
+    EXPECT_EQ(lines["Nommer"].AsInteger(), 20);
+    master->Next();
+    lines.FollowMaster();
+    EXPECT_TRUE(lines.IsEmpty());
+    master->First();
+    master->EnableControls();  // the move catches up when the controls come back
+    EXPECT_EQ(lines.RecordCount(), 2);
+    lines.SetMasterSource(nullptr);
+}
+
 TEST_F(StoreTest, CalculatedFieldsThatReadADetailSeeTheDetailOfTheNewRow)
 {
     auto master = staff();
     seed(*master);
     DataSource src(master.get());
-    Table lines("Lines");
-    lines.SetDatabaseName(folder);
-    lines.SetTableName("LINES");
-    lines.SetLayout(lineLayout());
-    lines.SetIndexFieldNames("Nommer");
-    lines.Open();
-    for (int no : {10, 10, 20}) {
-        lines.Append();
-        lines["Nommer"].SetAsInteger(no);
-        lines.Post();
-    }
-    lines.SetMasterFields("Nommer");
-    lines.SetMasterSource(&src);
+    auto detail = lineTable({10, 10, 20}, src);
+    Table &lines = *detail;
     master->OnCalcFields = [&](DataSet &ds) { ds["Dubbel"].SetAsFloat(lines.RecordCount()); };
     master->First();
     EXPECT_EQ(master->FieldByName("Dubbel").AsFloat(), 2.0);
