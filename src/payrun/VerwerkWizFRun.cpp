@@ -1,16 +1,23 @@
 #include "payrun/VerwerkWizFRun.h"
 
+#include "data/Globals.h"
 #include "data/Money.h"
 #include "data/Unitdata.h"
+#include "payrun/ProcessStepsSupport.h"
 #include "payrun/VerwerkWizF.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/NumberParse.h"
+#include "platform/rtl/NumberText.h"
+#include "platform/rtl/Rounding.h"
+#include "platform/rtl/RtlErrors.h"
 #include "platform/store/Database.h"
 #include "platform/store/Filter.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ErrorDisplay.h"
 
 #include <QComboBox>
+
+#include <functional>
 
 namespace kv::payrun {
 
@@ -67,6 +74,65 @@ void roundDeductions(Table &sheets)
     for (int k = 1; k <= 10; ++k) {
         store::Field &amount = sheets.FieldByName(QStringLiteral("Bedrag%1").arg(k));
         amount.SetAsCurrency(RoundCurrencyToCents(amount.AsCurrency()));
+    }
+}
+
+// The first number field of the record whose value no money arithmetic can
+// take: an infinity, NaN or beyond the four-decimal currency type.
+const store::Field *unworkableField(store::DataSet &ds)
+{
+    if (!ds.Active())
+        return nullptr;
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        const store::Field &f = ds.Fields(i);
+        const store::FieldType type = f.DataType();
+        if (type != store::FieldType::Float && type != store::FieldType::Money && type != store::FieldType::Currency)
+            continue;
+        const QVariant v = f.Value();
+        if (!v.isNull() && !rtl::FitsCurrency(v.toDouble()))
+            return &f;
+    }
+    return nullptr;
+}
+
+// The field of the current pay sheet, else of its employee, that holds a
+// value no money arithmetic can take.
+const store::Field *unworkableField(data::TFormdata &module)
+{
+    const store::Field *field = unworkableField(*module.Table16);
+    return field ? field : unworkableField(*module.Table12);
+}
+
+// The error that stops the run on a pay sheet whose figures cannot be worked
+// with, naming the employee and the field (or, when no field holds such a
+// value, what failed).
+KovaldiError unworkableValueError(data::TFormdata &module, const QString &failure)
+{
+    const bool english = data::mainWindow().Eng();
+    QString what = failure;
+    if (const store::Field *field = unworkableField(module)) {
+        what = (english ? QStringLiteral("the field '%1' holds %2, which cannot be worked with")
+                        : QStringLiteral("die veld '%1' bevat %2, waarmee nie gewerk kan word nie"))
+                   .arg(field->FieldName(), rtl::FloatToStr(field->Value().toDouble()));
+    }
+    return KovaldiError((english ? QStringLiteral("The pay sheet of employee %1 could not be processed: %2. The "
+                                                  "processing has stopped; no pay sheet has been changed.")
+                                 : QStringLiteral("Die betaalstaat van werknemer %1 kon nie verwerk word nie: %2. "
+                                                  "Die verwerking is gestaak; geen betaalstaat is verander nie."))
+                            .arg(detail::employeeLabel(module), what));
+}
+
+// Runs the steps on the current pay sheet. A value that cannot be worked
+// with stops the run before any step meets it; one that a step makes
+// (an overflow along the way) stops it as the step fails.
+void processPaySheet(data::TFormdata &module, const std::function<void()> &steps)
+{
+    if (unworkableField(module))
+        throw unworkableValueError(module, QString());
+    try {
+        steps();
+    } catch (const rtl::ConversionError &e) {
+        throw unworkableValueError(module, e.message());
     }
 }
 
@@ -209,9 +275,11 @@ void TVerwerkWizForm::RunPayrollProcess()
     store::Transaction transaction(sheets.database());
     try {
         for (sheets.First(); !sheets.Eof(); sheets.Next()) {
-            for (const auto &[step, tick] : steps)
-                m_steps->run(step, module, settings, tick);
-            roundDeductions(sheets);
+            processPaySheet(module, [&] {
+                for (const auto &[step, tick] : steps)
+                    m_steps->run(step, module, settings, tick);
+                roundDeductions(sheets);
+            });
         }
         sheets.CheckBrowseMode();
     } catch (...) {

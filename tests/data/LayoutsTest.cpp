@@ -69,6 +69,31 @@ TEST(Layouts, PaySheetFieldOrderAndCalculatedFields)
     EXPECT_FALSE(posted->findField("Netto")->calculated);  // posted figures are kept
 }
 
+TEST(Layouts, FieldsCarryTheDisplayFormatsTheFormsShowThemIn)
+{
+    const struct {
+        const char *table, *field, *format;
+    } cases[] = {
+        {"BSTAAT", "Tarief1", "#0.00"},  {"BSTAAT", "Bedrag10", "#0.00"},    {"BSTAAT", "Netto", "#0.00"},
+        {"BSTAAT", "NKleing", "#0.00"},  {"BSTAAT", "CostingAmount", "#0.00"}, {"BSTAAT", "Hoev1", "#0.00"},
+        {"BSTAAT", "5Su", "#0.00"},      {"BSTAAT", "W5O2", "#0.0"},         {"BSTAAT", "TotHoev1", "#0.0"},
+        {"BSTAAT", "6M", ""},            {"BSTAAT", "Nommer", ""},           {"BSTAAT", "FinalTariff", ""},
+        {"BSTAAT1", "Totverd", "#0.00"}, {"BSTAAT1", "Hoev3", "#0.00"},      {"AANSTEL", "Ouderdom1", "#0.0"},
+        {"AANSTEL", "evalpunt", "#0.0"}, {"AANSTEL", "Verlofinkrement", "#0.00"}, {"AANSTEL", "Werksure", ""},
+        {"LEAVE", "Inkrement", "#0.00"}, {"Name", "Ma", "#0.0"},            {"Name3", "So", "#0.0"},
+        {"Name", "NUre", "#0.00"},       {"ATProjek", "Hoev", "#0.000"},
+    };
+    for (const auto &c : cases) {
+        const TableLayout *l = findTableLayout(c.table);
+        ASSERT_NE(l, nullptr) << c.table;
+        const kv::store::FieldDef *f = l->findField(c.field);
+        ASSERT_NE(f, nullptr) << c.table << "." << c.field;
+        EXPECT_EQ(f->displayFormat, c.format) << c.table << "." << c.field;
+    }
+    // The cursors that declare a part of the pay sheet keep its formats.
+    EXPECT_EQ(findComponentLayout("TableExport2", "BSTAAT")->findField("Hoev1")->displayFormat, "#0.00");
+}
+
 TEST(Layouts, TemplateSetHoldsEveryTableTheModuleOpens)
 {
     QSet<QString> templ;

@@ -8,6 +8,7 @@
 #include "payrun/VerwerkWizFControls.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Preview.h"
+#include "platform/rtl/RtlErrors.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 
@@ -228,6 +229,47 @@ TEST_F(WizardRun, AFailingStepLeavesEveryPaySheetAsItWas)
     EXPECT_EQ(rangeNumbers(), QStringList({"1", "3"}));
 }
 
+TEST_F(WizardRun, AResultTheFieldCannotHoldStopsTheRunNamingTheEmployeeAndTheField)
+{
+    struct Case {
+        const char *what;
+        std::function<void(store::Table &)> fail;
+        const char *named;  // besides the employee
+    };
+    const Case cases[] = {
+        {"refused by the field", [](store::Table &sheet) { sheet.FieldByName("Bedrag6").SetAsCurrency(1e300); },
+         "'Bedrag6'"},
+        {"an overflow on the way",
+         [](store::Table &) { throw rtl::ConversionError(QStringLiteral("Invalid floating point operation")); },
+         "Invalid floating point operation"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingSteps::Log log;
+        log.action = [&c](ProcessStep step, data::TFormdata &module) {
+            store::Table &sheet = *module.Table16;
+            if (step == ProcessStep::SkillsLevy && sheet.FieldByName("Nommer").AsInteger() == 3) {
+                sheet.Edit();
+                c.fail(sheet);
+            }
+        };
+        TVerwerkWizForm wizard;
+        wizard.SetStepRunner(std::make_unique<RecordingSteps>(log));
+        chooseRange(wizard, 0, 4, "A", "B");
+        wizard.NextButtonClick();
+        wizard.NextButtonClick();
+        dialogs().clear();
+        wizard.NextButton->click();
+        ASSERT_EQ(dialogs().shown().size(), 1u);
+        const QString message = dialogs().last().text;
+        EXPECT_TRUE(message.startsWith("Die betaalstaat van werknemer 3 - Drie kon nie verwerk word nie: "))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.named))) << message.toStdString();
+        EXPECT_EQ(sheet(3, "Bedrag6"), QVariant());
+        EXPECT_EQ(fd().Table16->State(), store::DataSetState::Browse);
+    }
+}
+
 TEST_F(WizardRun, ABadSettingStopsTheRunBeforeAnyPaySheetIsChanged)
 {
     struct Case {
@@ -406,6 +448,60 @@ TEST_F(RealRun, AYearWhoseTableIsNotHeldStopsTheRunNamingTheYear)
               "betaalstaat behou sy vorige LBS.");
     EXPECT_EQ(sheet(1, "Bedrag1"), QVariant());
     EXPECT_EQ(sheet(1, "SDLAmount"), QVariant());
+}
+
+TEST_F(RealRun, AValueThatCannotBeWorkedWithStopsTheRunNamingTheEmployeeAndTheField)
+{
+    struct Case {
+        const char *what;
+        std::function<void(store::Table &)> spoil;  // on pay sheet 1
+        const char *field;
+    };
+    const Case cases[] = {
+        // Each within range, their product is not.
+        {"line amount", [](store::Table &sheets) {
+             sheets.Edit();
+             sheets.FieldByName("Hoev1").SetAsFloat(1e9);
+             sheets.FieldByName("Tarief1").SetAsCurrency(1e9);
+             sheets.Post();
+         }, "Bedr1"},
+        // A stored infinity, as no control lets it in any more.
+        {"stored infinity", [](store::Table &sheets) {
+             sheets.database().exec(QStringLiteral("UPDATE BSTAAT SET Tarief3 = 9e999 WHERE Nommer = 1"));
+             sheets.Refresh();
+         }, "Tarief3"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        store::Table &sheets = *fd().Table16;
+        ASSERT_TRUE(sheets.Locate("Nommer", 1));
+        const QVariant tariff1 = sheets.FieldByName("Tarief1").Value();
+        c.spoil(sheets);
+        dialogs().clear();
+        {
+            TVerwerkWizForm wizard;
+            wizard.TaxLibrary = QStringLiteral(TAXTABLES_LIBRARY);
+            wizard.NextButtonClick();
+            wizard.NextButtonClick();
+            wizard.NextButtonClick();
+            wizard.NextButton->click();  // Keuse: the run, through the event boundary
+            ASSERT_FALSE(dialogs().shown().empty());
+            const QString message = dialogs().last().text;
+            EXPECT_EQ(dialogs().last().type, ui::mtError);
+            EXPECT_TRUE(message.contains("1 - Een")) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("'%1'").arg(c.field))) << message.toStdString();
+            EXPECT_FALSE(message.contains("Invalid floating point operation")) << message.toStdString();
+        }
+        EXPECT_EQ(sheet(1, "Bedrag1"), QVariant());  // nothing of the run landed
+        EXPECT_EQ(sheet(1, "SDLAmount"), QVariant());
+        // Mend the pay sheet for the next case.
+        ASSERT_TRUE(sheets.Locate("Nommer", 1));
+        sheets.Edit();
+        sheets.FieldByName("Hoev1").SetAsFloat(1);
+        sheets.FieldByName("Tarief1").SetValue(tariff1);
+        sheets.FieldByName("Tarief3").Clear();
+        sheets.Post();
+    }
 }
 
 }  // namespace

@@ -219,6 +219,18 @@ TEST_F(JobTitles, AddStoresAJobTitleAndEmptiesThePanel)
     EXPECT_TRUE(form.Edit3->text().isEmpty());
 }
 
+TEST_F(JobTitles, ANewTitleIsStoredWholeAsTheFieldTakesNoMoreThanTheListHolds)
+{
+    TFormJobTitles form;
+    const QString twenty = QStringLiteral("Senior Boekhouer (HR");
+    ASSERT_EQ(twenty.size(), 20);
+    fill(form, "", "45", "52.5", "");
+    QTest::keyClicks(form.Edit1, twenty + "X");  // the 21st character is refused
+    EXPECT_EQ(form.Edit1->text(), twenty);
+    form.AddAdd->click();
+    EXPECT_EQ(titles(), QStringList({twenty + "|45|52.5|"}));
+}
+
 TEST_F(JobTitles, FiguresThatAreNoNumbersAreRefused)
 {
     TFormJobTitles form;

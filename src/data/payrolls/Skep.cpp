@@ -325,6 +325,8 @@ QWidget *TSkepDlg::buildPasswordPage()
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit3 = new QLineEdit(page);
     Edit3->setObjectName(QStringLiteral("Edit3"));
+    // The user's name goes into the user table whole, never cut.
+    Edit3->setMaxLength(typedTextLimit(QStringLiteral("WAGWOORD"), QStringLiteral("Gebruiker")));
     col->addWidget(label("Lees enige wagwoord in om u loonstelsel te beskerm ( moenie die wagwoord vergeet nie)", page));
     col->addWidget(Wagwoord);
     col->addWidget(label("Herhaal wagwoord hieronder om dit te bevestig", page));
@@ -548,9 +550,11 @@ void TSkepDlg::postTemplateDates()
 
 bool TSkepDlg::makePayrollFolder(const QString &name)
 {
-    // One plain folder directly under the program folder, not there yet in
-    // any letter case (the payrolls were kept on a file system that ignores it).
-    if (!isPlainFolderName(name) || !findEntryIgnoringCase(ProgramFolder, name).isEmpty())
+    // One plain folder directly under the program folder, named as a payroll
+    // may be named (whatever was pasted past the key filter), not there yet
+    // in any letter case (the payrolls were kept on a file system that
+    // ignores it).
+    if (!isNewPayrollName(name) || !findEntryIgnoringCase(ProgramFolder, name).isEmpty())
         return false;
     if (!QDir(ProgramFolder).mkdir(name))
         return false;

@@ -1,5 +1,6 @@
 #include "platform/rtl/Rounding.h"
 
+#include "platform/rtl/Regional.h"
 #include "platform/rtl/RtlErrors.h"
 
 #include <cmath>
@@ -25,9 +26,14 @@ long double roundHalfEven(long double value)
     return whole;
 }
 
+bool fitsInt64(long double whole)
+{
+    return whole >= -kTwoTo63 && whole < kTwoTo63;  // false for NaN
+}
+
 qint64 toInt64(long double whole)
 {
-    if (!(whole >= -kTwoTo63 && whole < kTwoTo63))
+    if (!fitsInt64(whole))
         throw ConversionError(QStringLiteral("Invalid floating point operation"));
     return static_cast<qint64>(whole);
 }
@@ -47,6 +53,17 @@ double Currency::toDouble() const
 Currency ToCurrency(double value)
 {
     return Currency::fromUnits(toInt64(roundHalfEven(static_cast<long double>(value) * 10000.0L)));
+}
+
+bool FitsCurrency(double value)
+{
+    return std::isfinite(value) && fitsInt64(roundHalfEven(static_cast<long double>(value) * 10000.0L));
+}
+
+QString CurrencyRangeText()
+{
+    QString text = QStringLiteral("-922337203685477.5808 to 922337203685477.5807");
+    return text.replace(QLatin1Char('.'), regional().decimalSeparator);
 }
 
 }  // namespace kv::rtl

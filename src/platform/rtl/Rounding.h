@@ -2,6 +2,7 @@
 // The runtime's roundings of floating values to whole numbers and to the
 // four-decimal currency type.
 
+#include <QString>
 #include <QtGlobal>
 #include <compare>
 
@@ -48,5 +49,12 @@ private:
 // only an exact tie (0.03125) goes to the even unit (0.0312).
 // Throws ConversionError when the value is not finite or out of range.
 Currency ToCurrency(double value);
+
+// Whether ToCurrency takes the value: finite and, times 10000 and rounded,
+// within the 64-bit range (-922337203685477.5808 to 922337203685477.5807).
+bool FitsCurrency(double value);
+// That range as the text of a message, with the regional decimal separator:
+// "-922337203685477.5808 to 922337203685477.5807".
+QString CurrencyRangeText();
 
 }  // namespace kv::rtl

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 namespace kv::ui {
@@ -25,6 +26,29 @@ namespace {
 QString fieldText(const store::Field *field)
 {
     return field ? field->AsString() : QString();
+}
+
+QString shownText(const store::Field *field)
+{
+    return field ? field->DisplayText() : QString();
+}
+
+// What may be typed into a line edit over the field: a String(n) field
+// takes n characters, so posting never cuts what was typed.
+int typedLengthLimit(const store::Field *field)
+{
+    constexpr int unlimited = 32767;  // QLineEdit's own default
+    const bool limited = field && field->DataType() == FieldType::String && field->Size() > 0;
+    return limited ? field->Size() : unlimited;
+}
+
+// Setting a line edit's maximum sets its text again and moves the cursor
+// to the end, so it is set only when it changes.
+void limitTyping(QLineEdit &edit, const store::Field *field)
+{
+    const int limit = typedLengthLimit(field);
+    if (edit.maxLength() != limit)
+        edit.setMaxLength(limit);
 }
 
 // After a refused value the control takes the focus back, once the dialog
@@ -53,11 +77,27 @@ DBEdit::DBEdit(QWidget *parent) : DataAware(parent)
 void DBEdit::showField()
 {
     const store::Field *f = Field();
-    const bool limited = f && f->DataType() == FieldType::String && f->Size() > 0;
-    setMaxLength(limited ? f->Size() : 32767);
-    const QString value = fieldText(f);
+    limitTyping(*this, f);
+    // While the user can type into it the edit holds the value's plain
+    // text; otherwise the field's display form.
+    const bool typing = hasFocus() && m_link->canModify();
+    const QString value = typing ? fieldText(f) : shownText(f);
     if (value != text())
         setText(value);
+}
+
+void DBEdit::focusInEvent(QFocusEvent *event)
+{
+    if (!m_link->modified())
+        showField();
+    QLineEdit::focusInEvent(event);
+}
+
+void DBEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);  // writes a pending change (editingFinished)
+    if (!m_link->modified())
+        showField();
 }
 
 void DBEdit::setModifiable(bool modifiable)
@@ -111,7 +151,7 @@ DBText::DBText(QWidget *parent) : DataAware(parent)
 
 void DBText::showField()
 {
-    setText(fieldText(Field()));
+    setText(shownText(Field()));
 }
 
 // ---------------------------------------------------------------- DBMemo
@@ -260,7 +300,10 @@ void DBComboBox::connectLineEdit()
 
 void DBComboBox::showField()
 {
-    const QString value = fieldText(Field());
+    const store::Field *f = Field();
+    const QString value = fieldText(f);
+    if (QLineEdit *edit = lineEdit())
+        limitTyping(*edit, f);
     m_showing = true;
     const int index = findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0) {
@@ -534,9 +577,32 @@ void DBImage::LoadFromFile(const QString &path)
 
 // ---------------------------------------------------------------- DBGrid
 
+namespace {
+
+// The cell editor of a grid takes no more characters than its field holds.
+class FieldCellDelegate : public QStyledItemDelegate {
+public:
+    FieldCellDelegate(DataSetModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            limitTyping(*edit, m_model->fieldAt(index.column()));
+        return editor;
+    }
+
+private:
+    DataSetModel *m_model;
+};
+
+}  // namespace
+
 DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel(this))
 {
     setModel(m_model);
+    setItemDelegate(new FieldCellDelegate(m_model, this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed

@@ -2,8 +2,10 @@
 // Data-aware controls: each binds to a data source and (except the grid and
 // the navigator) one field of its current record. They show the current
 // record and follow scrolling, are empty while the dataset is closed or
-// empty, are read-only when the dataset or field cannot be changed, and
-// write back as the original controls did:
+// empty, are read-only when the dataset or field cannot be changed, show a
+// number in its field's display format (an edit shows the plain value while
+// it has the focus and can be typed into), take no more characters than a
+// String(n) field holds, and write back as the original controls did:
 // - typing puts a browsing dataset into Edit (an empty one into Insert);
 // - edits and memos write their text when the user leaves them (or presses
 //   Enter in an edit); a value the field refuses is shown as an error and
@@ -65,6 +67,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void userEdited();

@@ -240,7 +240,7 @@ QString DataSetModel::cellText(const Field &field)
     case FieldType::Memo: kind = QStringLiteral("memo"); break;
     case FieldType::Graphic: kind = QStringLiteral("graphic"); break;
     case FieldType::Blob: kind = QStringLiteral("blob"); break;
-    default: return field.AsString();
+    default: return field.DisplayText();
     }
     if (!field.IsNull())
         kind = kind.toUpper();

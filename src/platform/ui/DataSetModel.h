@@ -55,8 +55,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-    // The text a grid shows for a field: memo and picture fields show their
-    // kind, in capitals when they hold data ("(MEMO)", "(graphic)").
+    // The text a grid shows for a field: its display text (a number in the
+    // field's display format; editing a cell starts from the plain value);
+    // memo and picture fields show their kind, in capitals when they hold
+    // data ("(MEMO)", "(graphic)").
     static QString cellText(const store::Field &field);
 
 signals:

@@ -2,6 +2,7 @@
 
 #include "data/TemplateContent.h"
 #include "data/login/PasswordHash.h"
+#include "data/payrolls/PayrollFolderRules.h"
 #include "data/payrolls/PayrollTestHelpers.h"
 #include "support/TestPayroll.h"
 
@@ -293,6 +294,57 @@ TEST_F(SkepTest, NamesThatMakeNoPlainNewFolderAreRefusedInTheUsersLanguage)
             EXPECT_EQ(entriesOf(program.path()), before);
         }
     }
+}
+
+TEST_F(SkepTest, APastedNameIsCheckedAsTheKeysAreAndLinesAndControlCharactersAreRefused)
+{
+    // Text put into the name field as a paste puts it, past the key filter.
+    const QString refused[] = {
+        QStringLiteral("x.y"),       QStringLiteral("LONE201."),  QStringLiteral(".LONE"),
+        QStringLiteral("x,y"),       QStringLiteral("A\tB"),     QStringLiteral("LONE\n"),
+        QStringLiteral("A\r\nB"),  QString::fromUtf8("A\u2028B"), QString::fromUtf8("A\u2029"),
+        QStringLiteral("A") + QChar(0x85) + QStringLiteral("B"), QStringLiteral("A\x07"),
+        QString::fromUtf8("LO\u200BNE"),
+    };
+    const QStringList before = entriesOf(program.path());
+    for (const QString &name : refused) {
+        SCOPED_TRACE(("name '" + name.toUtf8() + "'").toStdString());
+        dialogs.clear();
+        const int result = runWizard([&](TSkepDlg &dlg) {
+            enterFirstUser(dlg, name, QStringLiteral("pw"), QStringLiteral("pw"));
+            ASSERT_EQ(dlg.Edit1->text(), name);
+            dlg.OKBtn->click();
+            EXPECT_TRUE(dlg.isVisible());
+            dlg.CancelBtn->click();
+        });
+        EXPECT_EQ(result, ui::mrCancel);
+        EXPECT_EQ(dialogs.texts(), QStringList{kInvalidAfrikaans});
+        EXPECT_EQ(entriesOf(program.path()), before);
+    }
+    // Hyphens, underscores and letters beyond A-Z make a payroll that is listed.
+    const QString accepted = QString::fromUtf8("Lôn_19-A");
+    dialogs.clear();
+    const int result = runWizard([&](TSkepDlg &dlg) {
+        enterFirstUser(dlg, accepted, QStringLiteral("pw"), QStringLiteral("pw"));
+        dlg.OKBtn->click();
+    });
+    EXPECT_EQ(result, ui::mrOk);
+    EXPECT_TRUE(data::entriesWithoutExtension(program.path()).contains(accepted));
+}
+
+TEST_F(SkepTest, TheFirstUsersNameIsStoredWholeAsTheFieldTakesNoMoreThanTheTableHolds)
+{
+    const QString twenty = QStringLiteral("Anna-Marie van Wyk J");
+    ASSERT_EQ(twenty.size(), 20);
+    const int result = runWizard([&](TSkepDlg &dlg) {
+        enterFirstUser(dlg, QStringLiteral("LONE"), QStringLiteral("pw"), QStringLiteral("pw"));
+        dlg.Edit3->clear();
+        QTest::keyClicks(dlg.Edit3, twenty + "X");  // the 21st character is refused
+        EXPECT_EQ(dlg.Edit3->text(), twenty);
+        dlg.OKBtn->click();
+    });
+    EXPECT_EQ(result, ui::mrOk);
+    EXPECT_EQ(tableRows(folder(QStringLiteral("LONE")), QStringLiteral("WAGWOORD"))[0].value("Gebruiker"), twenty);
 }
 
 TEST_F(SkepTest, AfterARefusedNameTheUserCorrectsItAndCreates)

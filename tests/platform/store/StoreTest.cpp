@@ -1,4 +1,5 @@
 #include "platform/rtl/Errors.h"
+#include "platform/rtl/RtlErrors.h"
 #include "platform/store/BatchMove.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/DataSetGuards.h"
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -353,6 +356,90 @@ TEST_F(StoreTest, StringsAreCutNullIsKeptApartFromZero)
     EXPECT_THROW(t->FieldByName("Naam").SetAsString("x"), kv::DataSetError);  // not in edit mode
     t->Edit();
     EXPECT_THROW(t->FieldByName("Tarief").SetAsString("abc"), kv::KovaldiError);
+}
+
+TEST(FieldValues, FloatMoneyAndCurrencyRefuseWhatTheCurrencyTypeCannotHoldAndNameTheField)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const FieldType type : {FieldType::Float, FieldType::Money, FieldType::Currency}) {
+        ClientDataSet cds("Amounts");
+        cds.FieldDefs().field("Bedrag", type).calc("Dubbel", type);
+        cds.OnCalcFields = [](DataSet &ds) { ds["Dubbel"].SetAsFloat(ds["Bedrag"].AsFloat() * 1e6); };
+        cds.CreateDataSet();
+        cds.Append();
+        cds["Bedrag"] = 12.5;
+        SCOPED_TRACE(fieldTypeName(type).toStdString());
+        const QVariant refused[] = {nan, inf, -inf, 1e15, -1e15, 922337203685477.625, -922337203685477.625,
+                                    QStringLiteral("1e300"), QStringLiteral(" -1e16 ")};
+        for (const QVariant &value : refused) {
+            SCOPED_TRACE(value.toString().toStdString());
+            try {
+                cds["Bedrag"].SetValue(value);
+                ADD_FAILURE() << "taken";
+            } catch (const kv::rtl::ConversionError &e) {
+                EXPECT_TRUE(e.message().contains("for field 'Bedrag'")) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains("922337203685477.5807")) << e.message().toStdString();
+            }
+            EXPECT_EQ(cds["Bedrag"].AsFloat(), 12.5);  // the value before stays
+        }
+        // The edges of the currency type, as doubles hold them, are taken.
+        for (const QVariant &value : {QVariant(922337203685477.5), QVariant(-922337203685477.5),
+                                      QVariant(QStringLiteral("-922337203685477")), QVariant(0.0001)}) {
+            EXPECT_NO_THROW(cds["Bedrag"].SetValue(value)) << value.toString().toStdString();
+            EXPECT_EQ(cds["Bedrag"].AsFloat(), value.toDouble());
+        }
+        // A calculated field may hold more: it is worked out, not typed or stored.
+        cds["Bedrag"] = 1e12;
+        cds.Post();
+        EXPECT_EQ(cds["Dubbel"].AsFloat(), 1e18);
+    }
+}
+
+TEST(FieldValues, DisplayTextFollowsTheFieldsDisplayFormat)
+{
+    ClientDataSet cds("Shown");
+    cds.FieldDefs()
+        .field("Bedrag", FieldType::Currency)
+        .field("Ouderdom", FieldType::Float)
+        .field("Dae", FieldType::Smallint)
+        .field("Hoev", FieldType::Float)
+        .display({"Bedrag"}, "#0.00")
+        .display({"Ouderdom"}, "#0.0")
+        .display({"Dae"}, "0.0");
+    cds.CreateDataSet();
+    cds.Append();
+    struct Case {
+        const char *field;
+        QVariant value;
+        const char *shown;
+        const char *plain;
+    };
+    const Case cases[] = {
+        {"Bedrag", 1234.5, "1234.50", "1234.5"},      {"Bedrag", 0.0, "0.00", "0"},
+        {"Bedrag", -0.004, "0.00", "-0.004"},         {"Bedrag", -17.125, "-17.13", "-17.125"},
+        {"Bedrag", QVariant(), "", ""},               {"Ouderdom", 41.6837782340862, "41.7", "41.6837782340862"},
+        {"Ouderdom", 65.0, "65.0", "65"},             {"Dae", 3, "3.0", "3"},
+        {"Hoev", 2.5, "2.5", "2.5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value.toString().toStdString());
+        cds[c.field].SetValue(c.value);
+        EXPECT_EQ(cds[c.field].DisplayText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(cds[c.field].AsString(), QString::fromUtf8(c.plain));
+    }
+}
+
+TEST(Layouts, DisplayFormatsNameNumberFieldsOfTheLayout)
+{
+    TableLayout l("SHOWN");
+    l.field("Bedrag", FieldType::Currency).str("Naam", 10).display({"Bedrag"}, "#0.00");
+    EXPECT_EQ(l.findField("Bedrag")->displayFormat, "#0.00");
+    EXPECT_EQ(l.subset({"Bedrag"}).findField("Bedrag")->displayFormat, "#0.00");  // a subset keeps it
+    EXPECT_TRUE(l.validate().isEmpty());
+    l.display({"Naam"}, "#0.00").display({"Geen"}, "#0.0");
+    EXPECT_EQ(l.validate(), (QStringList{"SHOWN: display format on field Naam, which is no number",
+                                         "SHOWN: display format for unknown field Geen"}));
 }
 
 TEST_F(StoreTest, MemoBlobAndAutoInc)

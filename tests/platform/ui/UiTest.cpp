@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -922,6 +924,184 @@ TEST_F(DataControlsTest, DBNavigatorPostWritesTheFocusedEditFirst)
     navigator->button(nbPost)->click();
     EXPECT_EQ(cds.State(), DataSetState::Browse);
     EXPECT_EQ(cds["Naam"].AsString(), QStringLiteral("AnnaX"));
+}
+
+// ================================================================ field lengths, ranges and display formats
+
+// Two employees with a String(30) name, a money amount shown "#0.00", an
+// age shown "#0.0" and a quantity without a display format.
+class FieldFormsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cds.FieldDefs()
+            .field("Nommer", FieldType::Integer)
+            .str("Naam", 30)
+            .field("Bedrag", FieldType::Currency)
+            .field("Ouderdom", FieldType::Float)
+            .field("Hoev", FieldType::Float)
+            .display({"Bedrag"}, "#0.00")
+            .display({"Ouderdom"}, "#0.0");
+        cds.CreateDataSet();
+        add(1, "Botha J", 1234.5, 41.6837782340862, 2.5);
+        add(2, "Dlamini S", 17.125, 65.0, 0.0);
+        cds.First();
+        source.SetDataSet(&cds);
+    }
+    void TearDown() override { EXPECT_EQ(dialogs.problems(), QString()); }
+
+    void add(int nommer, const char *naam, double bedrag, double ouderdom, double hoev)
+    {
+        cds.Append();
+        cds["Nommer"] = nommer;
+        cds["Naam"] = QString::fromUtf8(naam);
+        cds["Bedrag"] = bedrag;
+        cds["Ouderdom"] = ouderdom;
+        cds["Hoev"] = hoev;
+        cds.Post();
+    }
+
+    // A window that holds the control and has the keyboard focus, or null
+    // when the platform gives none.
+    bool focusOn(QWidget &window, QWidget *control)
+    {
+        window.show();
+        window.activateWindow();
+        control->setFocus();
+        return QTest::qWaitForWindowActive(&window) && QApplication::focusWidget() == control;
+    }
+
+    ScriptedDialogs dialogs;
+    ClientDataSet cds;
+    DataSource source;
+};
+
+TEST_F(FieldFormsTest, EditsTextsAndGridCellsShowNumbersInTheirDisplayFormat)
+{
+    struct Case {
+        const char *field;
+        int column;
+        QStringList shown;  // rows 1 and 2
+        QString plain;      // row 1 as typed into
+    };
+    const Case cases[] = {
+        {"Bedrag", 2, {"1234.50", "17.13"}, "1234.5"},
+        {"Ouderdom", 3, {"41.7", "65.0"}, "41.6837782340862"},
+        {"Hoev", 4, {"2.5", "0"}, "2.5"},
+        {"Naam", 1, {"Botha J", "Dlamini S"}, "Botha J"},
+    };
+    DBGrid grid;
+    grid.SetDataSource(&source);
+    QAbstractItemModel &model = *grid.model();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        DBEdit edit;
+        DBText label;
+        edit.SetDataSource(&source);
+        edit.SetDataField(c.field);
+        label.SetDataSource(&source);
+        label.SetDataField(c.field);
+        cds.First();
+        EXPECT_EQ(edit.text(), c.shown[0]);
+        EXPECT_EQ(label.text(), c.shown[0]);
+        EXPECT_EQ(model.index(0, c.column).data().toString(), c.shown[0]);
+        EXPECT_EQ(model.index(1, c.column).data().toString(), c.shown[1]);  // a row read by visiting it
+        EXPECT_EQ(model.index(0, c.column).data(Qt::EditRole).toString(), c.plain);
+        cds.Next();
+        EXPECT_EQ(edit.text(), c.shown[1]);
+        EXPECT_EQ(label.text(), c.shown[1]);
+    }
+
+    // A cell takes typed text as ever and shows it in the format.
+    cds.First();
+    ASSERT_TRUE(model.setData(model.index(0, 2), QStringLiteral("99.125")));
+    EXPECT_EQ(cds["Bedrag"].AsFloat(), 99.125);
+    EXPECT_EQ(model.index(0, 2).data().toString(), QStringLiteral("99.13"));
+    cds.Post();
+    EXPECT_EQ(model.index(0, 2).data().toString(), QStringLiteral("99.13"));
+}
+
+TEST_F(FieldFormsTest, AnEditHoldsThePlainValueWhileItHasTheFocusAndTheFormatAfter)
+{
+    QWidget window;
+    auto *edit = new DBEdit(&window);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 40);
+    edit->SetDataSource(&source);
+    edit->SetDataField("Bedrag");
+    EXPECT_EQ(edit->text(), QStringLiteral("1234.50"));
+    if (!focusOn(window, edit))
+        GTEST_SKIP() << "the platform gives no keyboard focus";
+    EXPECT_EQ(edit->text(), QStringLiteral("1234.5"));
+    edit->selectAll();
+    QTest::keyClicks(edit, "88.125");
+    other->setFocus();
+    EXPECT_EQ(cds["Bedrag"].AsFloat(), 88.125);
+    EXPECT_EQ(edit->text(), QStringLiteral("88.13"));
+    edit->setFocus();
+    EXPECT_EQ(edit->text(), QStringLiteral("88.125"));
+}
+
+TEST_F(FieldFormsTest, LineEditsOverAStringFieldTakeNoMoreThanTheFieldHolds)
+{
+    const QString thirty = QStringLiteral("Van der Merwe-Abrahamse J P Q ");
+    ASSERT_EQ(thirty.size(), 30);
+    DBEdit edit;
+    edit.SetDataSource(&source);
+    edit.SetDataField("Naam");
+    DBComboBox combo;
+    combo.SetDataSource(&source);
+    combo.SetDataField("Naam");
+    for (QLineEdit *line : {static_cast<QLineEdit *>(&edit), combo.lineEdit()}) {
+        line->selectAll();
+        QTest::keyClicks(line, thirty + "X");  // the 31st character is refused
+        EXPECT_EQ(line->text(), thirty);
+        line->selectAll();
+        line->insert(thirty + "XYZ");          // and so is a pasted text past 30
+        EXPECT_EQ(line->text(), thirty);
+    }
+    ASSERT_TRUE(edit.UpdateRecord());
+    cds.Post();
+    EXPECT_EQ(cds["Naam"].AsString(), thirty);  // nothing was cut on posting
+
+    // The grid's cell editor over the name is limited alike; over a number it is not.
+    DBGrid grid;
+    grid.SetDataSource(&source);
+    QStyleOptionViewItem option;
+    const auto editorOf = [&](int column) {
+        return qobject_cast<QLineEdit *>(
+            grid.itemDelegate()->createEditor(grid.viewport(), option, grid.model()->index(0, column)));
+    };
+    QLineEdit *nameEditor = editorOf(1);
+    ASSERT_NE(nameEditor, nullptr);
+    EXPECT_EQ(nameEditor->maxLength(), 30);
+    QLineEdit *amountEditor = editorOf(2);
+    ASSERT_NE(amountEditor, nullptr);
+    EXPECT_EQ(amountEditor->maxLength(), 32767);
+}
+
+TEST_F(FieldFormsTest, AnEditRefusesAmountsTheCurrencyTypeCannotHoldAndKeepsThem)
+{
+    DBEdit edit;
+    edit.SetDataSource(&source);
+    edit.SetDataField("Bedrag");
+    for (const char *typed : {"1e300", "-1e16", "922337203685478", "1e400"}) {
+        SCOPED_TRACE(typed);
+        dialogs.clear();
+        edit.selectAll();
+        QTest::keyClicks(&edit, typed);
+        EXPECT_FALSE(edit.UpdateRecord());
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.last().type, mtError);
+        EXPECT_TRUE(dialogs.last().text.contains("'Bedrag'")) << dialogs.last().text.toStdString();
+        EXPECT_EQ(edit.text(), QString::fromUtf8(typed));  // kept for correcting
+        EXPECT_TRUE(edit.dataLink().modified());
+        EXPECT_EQ(cds["Bedrag"].AsFloat(), 1234.5);
+    }
+    edit.selectAll();
+    QTest::keyClicks(&edit, "922337203685477");
+    EXPECT_TRUE(edit.UpdateRecord());
+    EXPECT_EQ(cds["Bedrag"].AsFloat(), 922337203685477.0);
 }
 
 }  // namespace
