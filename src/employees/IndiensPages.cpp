@@ -3,9 +3,7 @@
 
 #include "employees/Indiens.h"
 
-#include "data/TableRules.h"
 #include "data/Unitdata.h"
-#include "platform/ui/PictureEdit.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ProgressForm.h"
 
@@ -61,13 +59,6 @@ public:
     {
         DBEdit *e = edit(name, label, field);
         e->SetReadOnly(true);
-        return e;
-    }
-    // A number shown through a picture, never typed.
-    DBEdit *shown(const QString &name, const QString &label, const QString &field, const QString &picture)
-    {
-        auto *e = bind(new ui::DBPictureEdit(picture, m_page), name, field);
-        place(label, e);
         return e;
     }
     DBComboBox *pick(const QString &name, const QString &label, const QString &field, const QStringList &items)
@@ -346,8 +337,7 @@ QWidget *TFormIndiens::createPersonalPage()
                  QStringLiteral("TshiVenda"), QStringLiteral("XiTsonga"), QStringLiteral("IsiNdebele"),
                  QStringLiteral("SiSwati"), QStringLiteral("IsiZulu")});
     DBEdit3 = g.edit(QStringLiteral("DBEdit3"), QStringLiteral("Date of birth"), QStringLiteral("Geboortedatum"));
-    DBEdit7 = g.shown(QStringLiteral("DBEdit7"), QStringLiteral("Age"), QStringLiteral("Ouderdom1"),
-                      QString::fromLatin1(data::kAgeDisplayFormat));
+    DBEdit7 = g.readOnly(QStringLiteral("DBEdit7"), QStringLiteral("Age"), QStringLiteral("Ouderdom1"));
     bilingual([this](const QString &t) { DBEdit7->setToolTip(t); },
               QString::fromUtf8("Ouderdom is 'n verpligte veld indien belasting afgetrek word. Persone bo 65 val in "
                                 "'n ander belasting skaal. Rekenaar datum moet reg wees om ouderdom korrek te bepaal. "

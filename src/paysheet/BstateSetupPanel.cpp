@@ -2,7 +2,6 @@
 
 #include "paysheet/Bstate.h"
 
-#include "data/TableRules.h"
 #include "data/Unitdata.h"
 #include "paysheet/BstateControls.h"
 #include "paysheet/NamBankFile.h"
@@ -197,8 +196,7 @@ QWidget *TFormbstaat::createEmployeePage()
     eti->addRow(QStringLiteral("Birthday"), shownOnly(dbEdit(QStringLiteral("EditGeboortedatum"), employees(),
                                                              QStringLiteral("Geboortedatum"), 100)));
     eti->addRow(QStringLiteral("Age"),
-                shownOnly(dbEdit(QStringLiteral("EditOuderdom"), employees(), QStringLiteral("Ouderdom1"), 60,
-                                 QString::fromLatin1(data::kAgeDisplayFormat))));
+                shownOnly(dbEdit(QStringLiteral("EditOuderdom"), employees(), QStringLiteral("Ouderdom1"), 60)));
     eti->addRow(QStringLiteral("Date enrolled :"),
                 shownOnly(dbEdit(QStringLiteral("EditETIDatum"), employees(), QStringLiteral("Datum indiens"), 100)));
     eti->addRow(QStringLiteral("ETICandidate"),

@@ -1,5 +1,4 @@
 #include "platform/rtl/Errors.h"
-#include "platform/rtl/Regional.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/DataSource.h"
@@ -7,7 +6,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/PictureEdit.h"
 #include "platform/ui/ProgressForm.h"
 #include "platform/ui/ScriptedDialogs.h"
 
@@ -514,40 +512,6 @@ TEST_F(DataControlsTest, ControlsAreReadOnlyWhenTheFieldCannotBeChanged)
     edit.SetDataField("NoSuchField");
     EXPECT_TRUE(edit.isReadOnly());
     EXPECT_EQ(edit.text(), QString());
-}
-
-// The picture edit shows the number rounded by its picture, with the
-// regional decimal separator, nothing for an empty field, and is never
-// typed into, though the field could be changed.
-TEST_F(DataControlsTest, DBPictureEditShowsTheNumberThroughItsPictureAndIsNotTyped)
-{
-    cds.Edit();
-    cds["Tarief"] = 41.6837782340862;
-    cds.Post();
-    DBPictureEdit edit(QStringLiteral("#0.0"));
-    edit.SetDataSource(&source);
-    edit.SetDataField("Tarief");
-    EXPECT_EQ(edit.text(), QStringLiteral("41.7"));
-    EXPECT_TRUE(edit.isReadOnly());
-    cds.Next();
-    EXPECT_EQ(edit.text(), QString());
-    cds.Edit();
-    cds["Tarief"] = 0.04;
-    EXPECT_EQ(edit.text(), QStringLiteral("0.0"));
-    cds.Post();
-
-    kv::rtl::RegionalSettings comma;
-    comma.decimalSeparator = QLatin1Char(',');
-    comma.thousandSeparator = QLatin1Char('.');
-    kv::rtl::RegionalOverride local(comma);
-    cds.First();
-    EXPECT_EQ(edit.text(), QStringLiteral("41,7"));
-
-    QTest::keyClicks(&edit, "9");
-    QTest::keyClick(&edit, Qt::Key_Return);
-    EXPECT_EQ(cds.State(), DataSetState::Browse);
-    EXPECT_DOUBLE_EQ(cds["Tarief"].AsFloat(), 41.6837782340862);
-    EXPECT_EQ(edit.text(), QStringLiteral("41,7"));
 }
 
 TEST_F(DataControlsTest, TypingIntoAnEmptyDataSetInsertsARecord)
