@@ -620,7 +620,8 @@ void TVerwerkWizForm::runOnVerwerkPage()
         decltype(enableButtons) &enable;
         ~EnableAgain() { enable(true); }
     } again{enableButtons};
-    RunPayrollProcess();
+    if (!RunPayrollProcess())
+        ShowPage(BonusCheck->isChecked() ? Bonus : Keuse);  // declined: back to the choices
 }
 
 void TVerwerkWizForm::BackButtonClick()

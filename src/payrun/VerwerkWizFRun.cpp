@@ -4,6 +4,7 @@
 #include "data/Money.h"
 #include "data/Unitdata.h"
 #include "payrun/ProcessStepsSupport.h"
+#include "payrun/Uif.h"
 #include "payrun/VerwerkWizF.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/NumberParse.h"
@@ -13,6 +14,7 @@
 #include "platform/store/Database.h"
 #include "platform/store/Filter.h"
 #include "platform/store/Table.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 
 #include <QComboBox>
@@ -136,6 +138,49 @@ void processPaySheet(data::TFormdata &module, const std::function<void()> &steps
     }
 }
 
+// The settings that leave UIF at 0, named as the account setup shows them
+// and where they are kept.
+QString uifGapsText(const UifSetupGaps &gaps, bool english)
+{
+    QStringList named;
+    if (gaps.noPercentage)
+        named << (english ? QStringLiteral("the UIF percentage of every earning account is 0 (account setup, "
+                                           "\"Werkloosheidversekering\" \"%\": REKENING accounts 1 to 10, WVF)")
+                          : QStringLiteral("die WVF-persentasie van elke verdienste-rekening is 0 (rekening opstelling, "
+                                           "\"Werkloosheidversekering\" \"%\": REKENING rekeninge 1 tot 10, WVF)"));
+    if (gaps.noCeiling)
+        named << (english ? QStringLiteral("the UIF ceiling of account 12 is 0 (account setup, "
+                                           "\"Werkloosheidversekering\" \"Plafon\": REKENING account 12, Plafon)")
+                          : QStringLiteral("die WVF-plafon van rekening 12 is 0 (rekening opstelling, "
+                                           "\"Werkloosheidversekering\" \"Plafon\": REKENING rekening 12, Plafon)"));
+    return named.join(english ? QStringLiteral(" and ") : QStringLiteral(" en "));
+}
+
+bool anyRegisteredForUif(Table &sheets)
+{
+    for (sheets.First(); !sheets.Eof(); sheets.Next())
+        if (registered(sheets, QStringLiteral("WVF")))
+            return true;
+    return false;
+}
+
+// With UIF chosen for a range that has employees registered for it, and a
+// chart that gives no UIF, one question naming the missing setting; the run
+// goes on only on Yes.
+bool uifSetupAccepted(data::TFormdata &module, const ProcessChoices &choices)
+{
+    if (!choices.uif || !anyRegisteredForUif(*module.Table16))
+        return true;
+    const UifSetupGaps gaps = uifSetupGaps(*module.Table1);
+    if (!gaps.any())
+        return true;
+    const bool english = data::mainWindow().Eng();
+    const QString question =
+        english ? QStringLiteral("UIF is chosen, but %1, so every employee's UIF would be 0. Process anyway?")
+                : QStringLiteral("WVF is gekies, maar %1, sodat elke werknemer se WVF 0 sal wees. Verwerk nogtans?");
+    return ui::MessageDlg(question.arg(uifGapsText(gaps, english)), ui::mtWarning, ui::mbYesNo) == ui::mrYes;
+}
+
 // An edit that a failing step left open is not posted by anyone.
 void cancelOpenEdits(data::TFormdata &module)
 {
@@ -230,12 +275,14 @@ void TVerwerkWizForm::PrepareProcessRange()
         AfrondCheck->setChecked(true);
 }
 
-void TVerwerkWizForm::RunPayrollProcess()
+bool TVerwerkWizForm::RunPayrollProcess()
 {
     data::TFormdata &module = fd();
     // Every setting a step converts or divides by is checked before any pay
     // sheet is touched; a bad one stops the run with its name.
     const ProcessSettings settings = validateProcessSettings(Choices());
+    if (!uifSetupAccepted(module, settings.choices))
+        return false;
     Table &sheets = *module.Table16;
 
     const int count = sheets.RecordCount();
@@ -287,6 +334,7 @@ void TVerwerkWizForm::RunPayrollProcess()
         throw;
     }
     transaction.commit();
+    return true;
 }
 
 }  // namespace kv::payrun

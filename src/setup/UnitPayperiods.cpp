@@ -1,5 +1,6 @@
 #include "setup/UnitPayperiods.h"
 
+#include "data/PeriodDates.h"
 #include "data/Unitdata.h"
 #include "paysheet/PayPeriods.h"
 #include "platform/store/Table.h"
@@ -54,19 +55,20 @@ bool isCurrentPeriod()
            calendar()[kPeriodNr].AsInteger() == company()[QStringLiteral("Periode")].AsInteger();
 }
 
-// The company's period length in days, or a warning when its pay frequency
-// is empty or not one of the seven.
-std::optional<int> companyPeriodDays()
+// The company's pay frequency, or a warning when it is empty or not one of
+// the seven.
+std::optional<QString> companyFrequency()
 {
     const QString frequency = company()[QStringLiteral("BetaalPeriode")].AsString();
     if (frequency.isEmpty()) {
         warn(QStringLiteral("First select the pay period, eg. Weekly"));
         return std::nullopt;
     }
-    const std::optional<int> days = paysheet::payPeriodDays(frequency);
-    if (!days)
+    if (!data::isPayFrequency(frequency)) {
         warn(QStringLiteral("Unknown pay period \"%1\". First select the pay period, eg. Weekly").arg(frequency));
-    return days;
+        return std::nullopt;
+    }
+    return frequency;
 }
 
 QPushButton *closeButton(QWidget *parent)
@@ -344,8 +346,8 @@ void TFormPayPeriods::Button1Click()
         warn(QStringLiteral("First enter the first line"));
         return;
     }
-    const std::optional<int> days = companyPeriodDays();
-    if (!days)
+    const std::optional<QString> frequency = companyFrequency();
+    if (!frequency)
         return;
     calendar().DisableControls();
     calendar().Last();
@@ -356,10 +358,11 @@ void TFormPayPeriods::Button1Click()
         warn(QStringLiteral("First enter the end date of period %1").arg(last));
         return;
     }
+    const data::PeriodDates next = data::nextPeriodDates(end, *frequency);
     calendar().Append();
     calendar()[kPeriodNr].SetAsInteger(last + 1);
-    calendar()[kBegin].SetValue(end.addDays(1));
-    calendar()[kEnd].SetValue(end.addDays(*days));
+    calendar()[kBegin].SetValue(next.begin);
+    calendar()[kEnd].SetValue(next.end);
     calendar()[kStatus].SetAsString(QStringLiteral("NEE"));
     calendar().Post();
 }

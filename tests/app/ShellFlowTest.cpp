@@ -2,6 +2,7 @@
 // the seven pages, open it (which writes the automatic backup), log in,
 // close it and delete it, each through the real forms.
 
+#include "ShellRoad.h"
 #include "support/TestPayroll.h"
 
 #include "app/Main.h"
@@ -32,15 +33,6 @@ namespace {
 
 const QString kPassword = QStringLiteral("Sleutel9");
 
-// Answers the log-in dialog with `password`.
-int logIn(ui::Form &form, const QString &password)
-{
-    auto &dlg = dynamic_cast<data::TPasswordDlg &>(form);
-    dlg.Wagwoord->setText(password);
-    dlg.OKBtn->click();
-    return ui::mrNone;
-}
-
 class ShellFlow : public ::testing::Test {
 protected:
     ShellFlow() : mainForm(app::StartOptions{{}, markerDir.path()}) {}
@@ -49,41 +41,10 @@ protected:
     void createPayroll(const QString &name)
     {
         program.dialogs().clear();
-        ui::ScopedModalHook hook([&](ui::Form &f) {
-            auto &dlg = dynamic_cast<data::TSkepDlg &>(f);
-            dlg.Edit1->setText(name);
-            for (int i = 1; i < data::TSkepDlg::PageCount; ++i)
-                dlg.BitBtn2->click();
-            EXPECT_EQ(dlg.Page(), 7);
-            dlg.Wagwoord->setText(kPassword);
-            dlg.Edit2->setText(kPassword);
-            dlg.Edit3->setText("Anna");
-            dlg.OKBtn->click();
-            return ui::mrNone;
-        });
-        mainForm.BitBtn2Click();
+        test::createPayroll(mainForm, name, kPassword);
     }
 
-    void openPayroll(const QString &name, const QString &password)
-    {
-        ui::ScopedModalHook hook([&](ui::Form &f) -> int {
-            if (dynamic_cast<data::TPasswordDlg *>(&f))
-                return logIn(f, password);
-            if (dynamic_cast<reports::TFormVerjaarsdag *>(&f))
-                return ui::mrOk;
-            auto &dlg = dynamic_cast<data::TOpenBoxdir &>(f);
-            const auto rows = dlg.StelList->findItems(name, Qt::MatchExactly, 0);
-            EXPECT_EQ(rows.size(), 1);
-            if (rows.isEmpty())
-                return ui::mrCancel;
-            dlg.StelList->setCurrentItem(rows.first());
-            dlg.OKButton->click();
-            if (dlg.isVisible())
-                dlg.Close();  // a refused log-in leaves the dialog open
-            return ui::mrNone;
-        });
-        mainForm.BitBtn3Click();
-    }
+    void openPayroll(const QString &name, const QString &password) { test::openPayroll(mainForm, name, password); }
 
     QTemporaryDir markerDir;
     test::TestPayroll program{"BESTAAN"};
@@ -125,7 +86,7 @@ TEST_F(ShellFlow, CreateOpenLogInCloseAndDelete)
     {
         ui::ScopedModalHook hook([&](ui::Form &f) -> int {
             if (dynamic_cast<data::TPasswordDlg *>(&f))
-                return logIn(f, kPassword);
+                return test::logIn(f, kPassword);
             auto &dlg = dynamic_cast<data::TUitwisDlg &>(f);
             const auto items = dlg.ListBox1->findItems("LONE2026", Qt::MatchExactly);
             EXPECT_EQ(items.size(), 1);

@@ -106,7 +106,9 @@ TEST(Layouts, TemplateSetHoldsEveryTableTheModuleOpens)
     EXPECT_TRUE(templ.contains("namkodes"));
 }
 
-TEST(Layouts, DefaultRowsNameRealStoredFields)
+// A default value names a stored field and, as text, fits it: a longer text
+// would be cut when the template is made.
+TEST(Layouts, DefaultRowsNameRealStoredFieldsAndFitThem)
 {
     for (const TemplateRow &row : templateDefaultRows()) {
         const TableLayout *l = findTableLayout(row.table);
@@ -115,6 +117,10 @@ TEST(Layouts, DefaultRowsNameRealStoredFields)
             const kv::store::FieldDef *f = l->findField(it.key());
             ASSERT_NE(f, nullptr) << row.table.toStdString() << "." << it.key().toStdString();
             EXPECT_FALSE(f->calculated);
+            if (f->type == kv::store::FieldType::String)
+                EXPECT_LE(it.value().toString().size(), f->size)
+                    << row.table.toStdString() << "." << it.key().toStdString() << " "
+                    << it.value().toString().toStdString();
         }
     }
 }

@@ -343,6 +343,131 @@ TEST_F(WizardRun, NextOnTheReportsPageShowsTheChosenReportsOneAfterAnother)
     EXPECT_FALSE(fd().Table16->Filtered());
 }
 
+// UIF chosen while the chart of accounts gives none: one warning before the
+// run that names the missing setting; No goes back to the choices with
+// nothing processed, Yes processes.
+class UifSetupWarning : public WizardTest {
+protected:
+    void SetUp() override
+    {
+        WizardTest::SetUp();
+        addGroup("A");
+        addSheet(1, QStringLiteral("Een"), {{"Werkspan", "A"}, {"WVF", "Geregistreer"}});
+        addSheet(2, QStringLiteral("Twee"), {{"Werkspan", "A"}, {"Vakbond", "Geregistreer"}});
+        addEmployee(1);
+        addEmployee(2);
+        openPaySheetTables();
+    }
+    void TearDown() override
+    {
+        setChart(1, 17712);  // as the template holds it
+        WizardTest::TearDown();
+    }
+
+    static void setChart(double percentage, double ceiling, int percentageOnlyOn = 0)
+    {
+        for (int account = 1; account <= 10; ++account)
+            setAccount(account, {{"WVF", percentageOnlyOn == 0 || account == percentageOnlyOn ? percentage : 0.0}});
+        setAccount(12, {{"Plafon", ceiling}});
+    }
+
+    // Runs the wizard over both pay sheets up to the run (Keuse), with UIF
+    // ticked or not; returns the steps run.
+    static QStringList runTo(TVerwerkWizForm &wizard, RecordingSteps::Log &log, bool uif)
+    {
+        wizard.NextButtonClick();  // Opsies: both pay sheets, group A
+        wizard.NextButtonClick();
+        wizard.NextButtonClick();
+        EXPECT_EQ(wizard.ActivePage(), P::Keuse);
+        wizard.WvfCheck->setChecked(uif);
+        wizard.NextButton->click();
+        return log.calls;
+    }
+};
+
+TEST_F(UifSetupWarning, NamesTheSettingThatLeavesUifAtZero)
+{
+    const QString percentage = QStringLiteral("REKENING accounts 1 to 10, WVF");
+    const QString ceiling = QStringLiteral("REKENING account 12, Plafon");
+    const struct {
+        const char *what;
+        double percentage, ceiling;
+        int percentageOnlyOn;
+        bool uif;
+        QStringList named;  // empty: no warning
+    } cases[] = {
+        {"set up", 1, 17712, 0, true, {}},
+        {"one earning account with a percentage is enough", 1, 17712, 7, true, {}},
+        {"no percentage", 0, 17712, 0, true, {percentage}},
+        {"no ceiling", 1, 0, 0, true, {ceiling}},
+        {"neither", 0, 0, 0, true, {percentage, ceiling}},
+        {"UIF not chosen", 0, 0, 0, false, {}},
+    };
+    ScopedLanguage english(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        setChart(c.percentage, c.ceiling, c.percentageOnlyOn);
+        RecordingSteps::Log log;
+        TVerwerkWizForm wizard;
+        wizard.SetStepRunner(std::make_unique<RecordingSteps>(log));
+        dialogs().clear();
+        if (!c.named.isEmpty())
+            dialogs().answer(ui::mrNo, "Process anyway?");
+        const QStringList calls = runTo(wizard, log, c.uif);
+        if (c.named.isEmpty()) {
+            EXPECT_TRUE(dialogs().shown().empty()) << dialogs().texts().join(" | ").toStdString();
+            EXPECT_EQ(wizard.ActivePage(), P::Verwerk);
+            EXPECT_FALSE(calls.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(dialogs().shown().size(), 1u);  // one warning for the run, not one per pay sheet
+        const ui::ShownDialog &warning = dialogs().last();
+        EXPECT_EQ(warning.type, ui::mtWarning);
+        EXPECT_EQ(warning.buttons, ui::mbYesNo);
+        for (const QString &setting : {percentage, ceiling})
+            EXPECT_EQ(warning.text.contains(setting), c.named.contains(setting)) << warning.text.toStdString();
+        EXPECT_TRUE(calls.isEmpty());
+        EXPECT_EQ(wizard.ActivePage(), P::Keuse);
+        EXPECT_TRUE(wizard.NextButton->isEnabled());
+
+        // Yes: the run goes on.
+        dialogs().answer(ui::mrYes, "Process anyway?");
+        wizard.NextButton->click();
+        EXPECT_EQ(wizard.ActivePage(), P::Verwerk);
+        EXPECT_TRUE(log.calls.contains("1:uif"));
+    }
+}
+
+TEST_F(UifSetupWarning, NoWarningWhenNobodyInTheRangeIsRegisteredForUif)
+{
+    setChart(0, 0);
+    {
+        store::Table &sheets = *fd().Table16;
+        sheets.Locate("Nommer", 1);
+        sheets.Edit();
+        sheets.FieldByName("WVF").SetAsString("Ongeregistreer");
+        sheets.Post();
+    }
+    RecordingSteps::Log log;
+    TVerwerkWizForm wizard;
+    wizard.SetStepRunner(std::make_unique<RecordingSteps>(log));
+    EXPECT_FALSE(runTo(wizard, log, true).isEmpty());
+    EXPECT_TRUE(dialogs().shown().empty());
+}
+
+TEST_F(UifSetupWarning, TheWarningIsInAfrikaansToo)
+{
+    setChart(0, 17712);
+    ScopedLanguage afrikaans(false);
+    RecordingSteps::Log log;
+    TVerwerkWizForm wizard;
+    wizard.SetStepRunner(std::make_unique<RecordingSteps>(log));
+    dialogs().answer(ui::mrNo, "Verwerk nogtans?");
+    EXPECT_TRUE(runTo(wizard, log, true).isEmpty());
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_TRUE(dialogs().last().text.contains("REKENING rekeninge 1 tot 10, WVF")) << dialogs().last().text.toStdString();
+}
+
 // The real calculations over a small payroll, with the figures worked out
 // by hand: monthly pay of R10 000.00, fully taxable, 2026 tables.
 class RealRun : public WizardTest {

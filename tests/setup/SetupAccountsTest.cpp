@@ -384,6 +384,7 @@ TEST_F(Chart, GapInTheChartShiftsThePeriodResetRowsButNotTheAccountForm)
     ASSERT_TRUE(accounts().Locate(QStringLiteral("No"), 5));
     accounts().Delete();
     setAccount(6, {{"Beskrywing", "Ses"}, {"Vaste", 0}});
+    setAccount(7, {{"Vaste", QVariant()}});  // row 6 shows no rule: slot 6 keeps its own
 
     payroll().onModal([&](ui::Form &f) {
         auto &form = dynamic_cast<TFormPeriodReset &>(f);

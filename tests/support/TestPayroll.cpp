@@ -4,6 +4,7 @@
 #include "data/TemplateSet.h"
 #include "platform/rtl/Errors.h"
 #include "platform/store/Database.h"
+#include "platform/store/Table.h"
 
 #include <QDir>
 
@@ -48,6 +49,19 @@ void TestPayroll::onModal(ui::ModalHook hook)
 {
     m_hook.reset();
     m_hook = std::make_unique<ui::ScopedModalHook>(std::move(hook));
+}
+
+QVariant storedValue(const QString &folder, const QString &table, const QString &keyField, const QVariant &key,
+                     const QString &field)
+{
+    store::Table cursor(QStringLiteral("check"));
+    cursor.SetDatabaseName(folder);
+    cursor.SetTableName(table);
+    cursor.Open();
+    const bool found = keyField.isEmpty() ? !cursor.IsEmpty() : cursor.Locate(keyField, key);
+    const QVariant value = found ? cursor.FieldByName(field).Value() : QVariant(QStringLiteral("<no row>"));
+    cursor.Close();
+    return value;
 }
 
 }  // namespace kv::test

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <memory>
 
@@ -50,5 +51,11 @@ private:
     std::unique_ptr<ui::ScriptedDialogs> m_dialogs;
     std::unique_ptr<ui::ScopedModalHook> m_hook;
 };
+
+// A stored field of a table in `folder`, read through a cursor of its own:
+// of the first row whose `keyField` is `key`, or of the first row when
+// `keyField` is empty; "<no row>" when there is none.
+QVariant storedValue(const QString &folder, const QString &table, const QString &keyField, const QVariant &key,
+                     const QString &field);
 
 }  // namespace kv::test

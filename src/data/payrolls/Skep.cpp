@@ -2,9 +2,9 @@
 
 #include "data/Globals.h"
 #include "data/TableLayouts.h"
+#include "data/TemplateSet.h"
 #include "data/login/PasswordHash.h"
 #include "data/payrolls/PayrollFolderRules.h"
-#include "data/payrolls/TemplateCopy.h"
 #include "platform/rtl/Errors.h"
 #include "platform/store/Database.h"
 #include "platform/ui/Dialogs.h"
@@ -574,7 +574,7 @@ void TSkepDlg::fillNewPayroll(const QString &folder)
 
 void TSkepDlg::CopyTemplateFiles(const QString &payrollFolder)
 {
-    copyTemplateTables(ProgramFolder, payrollFolder, [this](const QString &table) { showProgress(table); });
+    copyTemplateSet(ProgramFolder, payrollFolder, [this](const QString &table) { showProgress(table); });
 }
 
 void TSkepDlg::showProgress(const QString &table)
