@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/DesktopClose.h"
 #include "app/Laai.h"
 #include "app/Main.h"
 #include "data/Globals.h"
@@ -16,6 +17,7 @@
 #include "data/TemplateSet.h"
 #include "data/Unitdata.h"
 #include "platform/os/Os.h"
+#include "platform/os/TerminationSignals.h"
 #include "platform/store/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
@@ -61,6 +63,11 @@ int runProgram(int &argc, char **argv)
     // 1. The working folder at launch is the program folder.
     const QString workingFolder = QDir::currentPath();
     ui::Application app(argc, argv);
+    // From here on a logout or a closed terminal closes the program as the
+    // main window's close does.
+    os::TerminationSignals terminationSignals;
+    DesktopClose desktopClose;
+    QObject::connect(&terminationSignals, &os::TerminationSignals::requested, &desktopClose, &DesktopClose::request);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     const bool english = !arguments.isEmpty() && arguments.first().toUpper() == QLatin1String("/ENG");
@@ -76,6 +83,7 @@ int runProgram(int &argc, char **argv)
     TMainForm mainForm(StartOptions{arguments, os::ExecutableFolder()});
     if (!mainForm.startAllowed())
         return 0;
+    desktopClose.setMainWindow(&mainForm);
     MainForm = &mainForm;
     bool ready = ui::guarded(nullptr, [&] { startUp(workingFolder); });
     splash.StepSplashGauge();

@@ -158,8 +158,12 @@ void TOpenBoxdir::buildControls()
 
 void TOpenBoxdir::FormCreate()
 {
-    for (const QString &name : payrollNames(ProgramFolder))
-        addPayrollRow(ProgramFolder, name);
+    for (const PayrollFolderEntry &entry : payrollFolders(ProgramFolder)) {
+        if (entry.problem.isEmpty())
+            addPayrollRow(ProgramFolder, entry.name);
+        else
+            addDamagedRow(entry.name, entry.problem);
+    }
     // Keep no connection to the last folder read.
     FirmaTable->SetDatabaseName(QString());
     resize(width(), kListHeight);
@@ -167,19 +171,39 @@ void TOpenBoxdir::FormCreate()
         ToEng();
 }
 
-// A folder whose company table cannot be read shows the error and is left out.
+// A folder whose company table cannot be read shows the error and is left
+// out; a damaged database is listed with its damage in place of the company.
 void TOpenBoxdir::addPayrollRow(const QString &programFolder, const QString &name)
 {
     ui::guarded(this, [&] {
-        FirmaTable->SetDatabaseName(QDir(programFolder).filePath(name));
-        FirmaTable->Open();
-        FirmaTable->First();
-        const QString company =
-            FirmaTable->IsEmpty() ? QString() : FirmaTable->FieldByName(QStringLiteral("FirmaNaam")).AsString();
-        FirmaTable->Close();
+        QString company;
+        try {
+            company = readCompanyName(QDir(programFolder).filePath(name));
+        } catch (const DatabaseError &e) {
+            if (!store::isDamageCode(e.code()))
+                throw;
+            addDamagedRow(name, databaseProblemText(e.code()));
+            return;
+        }
         new QTreeWidgetItem(StelList, {name, company});
     });
     FirmaTable->Close();
+}
+
+// The damage in the company's column, whole in its tip when it is cut.
+void TOpenBoxdir::addDamagedRow(const QString &name, const QString &problem)
+{
+    auto *row = new QTreeWidgetItem(StelList, {name, problem});
+    row->setToolTip(1, problem);
+}
+
+QString TOpenBoxdir::readCompanyName(const QString &payrollFolder)
+{
+    FirmaTable->SetDatabaseName(payrollFolder);
+    FirmaTable->Open();
+    auto closeTable = qScopeGuard([this] { FirmaTable->Close(); });
+    FirmaTable->First();
+    return FirmaTable->IsEmpty() ? QString() : FirmaTable->FieldByName(QStringLiteral("FirmaNaam")).AsString();
 }
 
 void TOpenBoxdir::ToEng()
@@ -241,8 +265,6 @@ void TOpenBoxdir::OKButtonClick()
 bool TOpenBoxdir::openPayroll(const QString &name, const QString &payrollFolder)
 {
     mainWindow().SetStelsel(name);
-    AutoBackupSettings(ProgramFolder).SetStelsel(name.left(SelectedStelselLength));
-    BitBtn1Click();
     try {
         if (!enterPayroll(payrollFolder))
             return false;
@@ -252,6 +274,10 @@ bool TOpenBoxdir::openPayroll(const QString &name, const QString &payrollFolder)
         refuseUnreadable(payrollFolder, e.message());
         return false;
     }
+    // Only a payroll that was opened and logged into is backed up: a refused
+    // log-in or an unreadable database writes no archive over a good one.
+    AutoBackupSettings(ProgramFolder).SetStelsel(name.left(SelectedStelselLength));
+    BitBtn1Click();
     finishOpening();
     return true;
 }
@@ -260,9 +286,10 @@ bool TOpenBoxdir::openPayroll(const QString &name, const QString &payrollFolder)
 // anything is written, into it or about it.
 bool TOpenBoxdir::payrollReadable(const QString &payrollFolder)
 {
-    if (isPayrollFolder(payrollFolder))
+    const PayrollFolderCheck check = checkPayrollFolder(payrollFolder);
+    if (check.payroll)
         return true;
-    refuseUnreadable(payrollFolder, QString());
+    refuseUnreadable(payrollFolder, check.problem);
     return false;
 }
 
@@ -372,7 +399,9 @@ void TOpenBoxdir::fillPayrollNames()
 }
 
 // The automatic backup of the payroll named in "Autobackup.ini". A failure
-// is reported and the open goes on; the counter advances either way.
+// is reported and the open goes on; the counter advances either way. A
+// damaged database is not backed up at all: the clerk is told which file it
+// is, and the counter stays, so that no sound archive is replaced.
 void TOpenBoxdir::BitBtn1Click()
 {
     AutoBackupSettings settings(ProgramFolder);
@@ -388,6 +417,11 @@ void TOpenBoxdir::BitBtn1Click()
                                 progress.Progress->SetPosition(index);
                                 progress.SetStatus(entry);
                             });
+    } catch (const DamagedDatabaseError &e) {
+        ui::MessageDlg(QStringLiteral("The automatic backup was not taken: the database %1 is damaged (%2).")
+                           .arg(QDir::toNativeSeparators(e.file()), e.problems().join(QStringLiteral("; "))),
+                       ui::mtError, ui::mbOK);
+        return;
     } catch (const std::exception &e) {
         ui::ShowMessage(QStringLiteral("Exception: ") + errorText(e));
     }
@@ -421,6 +455,13 @@ void TOpenBoxdir::StelselList1Click()
 
 void TOpenBoxdir::BitBtn2Click()
 {
+    const QStringList archives = tickedArchives();
+    if (archives.isEmpty()) {
+        ui::MessageDlg(QStringLiteral("No backup archive was chosen: tick the one to restore in the list of backups. "
+                                      "Nothing was restored."),
+                       ui::mtWarning, ui::mbOK);
+        return;
+    }
     if (ui::MessageDlg(QStringLiteral("Restore selected company - are you sure?"), ui::mtWarning, ui::mbYesNo) != ui::mrYes
         || ui::MessageDlg(QStringLiteral("Final warning : The existing company or payroll will be replaced by the selected "
                                          "backup - are you sure?"),
@@ -429,12 +470,20 @@ void TOpenBoxdir::BitBtn2Click()
         BitBtn2->setEnabled(false);
         return;
     }
+    for (const QString &archive : archives)
+        restoreArchive(archive);
+    ui::MessageDlg(QStringLiteral("Restoring of selected payroll complete"), ui::mtInformation, ui::mbOK);
+}
+
+QStringList TOpenBoxdir::tickedArchives() const
+{
+    QStringList names;
     for (int i = 0; i < StelselList1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = StelselList1->topLevelItem(i);
         if (row->checkState(0) == Qt::Checked)
-            restoreArchive(row->text(0));
+            names << row->text(0);
     }
-    ui::MessageDlg(QStringLiteral("Restoring of selected payroll complete"), ui::mtInformation, ui::mbOK);
+    return names;
 }
 
 // The archive <name>.<ext> of the program folder goes over the payroll

@@ -1,9 +1,10 @@
 #pragma once
 // The payroll dialog: lists the payroll folders under the program folder
-// with their company names and opens the chosen one. Opening writes the
-// automatic backup archive, points the data module at the payroll, asks for
-// the password, trims the company table to one record, switches the main
-// window into its payroll-open state and shows the birthday list. The same
+// with their company names (a damaged database with its damage) and opens
+// the chosen one. Opening points the data module at the payroll, asks for
+// the password, then writes the automatic backup archive, trims the company
+// table to one record, switches the main window into its payroll-open state
+// and shows the birthday list. The same
 // dialog lists the payroll's backup archives and restores ticked ones over
 // the payroll folder.
 //
@@ -17,6 +18,7 @@
 #include "platform/ui/ProgressForm.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -73,6 +75,8 @@ private:
     void buildControls();
     QString selectedRowName() const;
     void addPayrollRow(const QString &programFolder, const QString &name);
+    void addDamagedRow(const QString &name, const QString &problem);
+    QString readCompanyName(const QString &payrollFolder);
     bool payrollReadable(const QString &payrollFolder);
     bool openPayroll(const QString &name, const QString &payrollFolder);
     bool enterPayroll(const QString &payrollFolder);
@@ -83,6 +87,7 @@ private:
     void showBirthdays();
     void fillPayrollNames();
     void refuseUnreadable(const QString &payrollFolder, const QString &reason);
+    QStringList tickedArchives() const;
     void restoreArchive(const QString &fileName);
 
     QString m_selectedStelsel;

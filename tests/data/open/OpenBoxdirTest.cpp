@@ -2,9 +2,11 @@
 
 #include "OpenFixture.h"
 
+#include "data/login/PasswordDlg.h"
 #include "platform/ini/IniFile.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 
 using namespace kv;
 
@@ -28,6 +30,71 @@ TEST_F(OpenBoxdirTest, ListsEachPayrollWithItsCompanyAndSkipsUnreadableOnes)
     EXPECT_EQ(payroll.dialogs().last().type, ui::mtError);
     EXPECT_EQ(dialog.Caption(), "Open");
     EXPECT_FALSE(dialog.OKButton->isEnabled());
+}
+
+TEST_F(OpenBoxdirTest, ListsADamagedPayrollWithItsDamage)
+{
+    setCompanies(payroll.payrollFolder(), {"Toets Bpk"});
+    damageDatabase(addPayroll("KOP"), QString());  // over the file's header
+    damageDatabase(addPayroll("MAATSKAPPY"), "FIRMA");
+
+    data::TOpenBoxdir dialog;
+
+    EXPECT_EQ(column(dialog.StelList, 0), (QStringList{"KOP", "MAATSKAPPY", "TOETS"}));
+    EXPECT_EQ(column(dialog.StelList, 1), (QStringList{"Damaged database: file is not a database",
+                                                       "Damaged database: database disk image is malformed",
+                                                       "Toets Bpk"}));
+    EXPECT_TRUE(payroll.dialogs().shown().empty()) << payroll.dialogs().texts().join('\n').toStdString();
+}
+
+TEST_F(OpenBoxdirTest, RefusedLogInsWriteNoArchive)
+{
+    data::TOpenBoxdir dialog;
+    select(dialog, "TOETS");
+    // Three tries, each with a wrong password and then Cancel.
+    payroll.onModal([](ui::Form &form) {
+        auto *login = qobject_cast<data::TPasswordDlg *>(&form);
+        if (!login)
+            return int(ui::mrOk);
+        login->Wagwoord->setText("verkeerd");
+        login->OKBtnClick();
+        login->CancelBtnClick();
+        return int(ui::mrCancel);
+    });
+    for (int attempt = 0; attempt < 3; ++attempt)
+        dialog.OKButton->click();
+
+    EXPECT_EQ(payroll.dialogs().shown().size(), 3u);  // one refusal of the password each
+    EXPECT_EQ(dialog.ModalResult(), ui::mrNone);
+    EXPECT_TRUE(QDir(program()).entryList({"*_autobk_*"}, QDir::Files).isEmpty());
+    const ini::IniFile settings(programFile("Autobackup.ini"));
+    EXPECT_EQ(settings.ReadInteger("AUTOBACKUP", "TELLER", -1), -1);
+
+    // The next open that logs in takes the first number.
+    driveModalForms(1);
+    dialog.OKButton->click();
+    EXPECT_EQ(dialog.ModalResult(), ui::mrOk);
+    EXPECT_TRUE(QFile::exists(programFile("TOETS_autobk_10.zip")));
+}
+
+TEST_F(OpenBoxdirTest, DamagedPayrollOpensWithoutABackupAndNamesTheFile)
+{
+    const QString folder = payroll.payrollFolder();
+    damageDatabase(folder, "Trsaksie");
+    driveModalForms(1);
+    data::TOpenBoxdir dialog;
+    select(dialog, "TOETS");
+
+    dialog.OKButton->click();
+
+    EXPECT_EQ(dialog.ModalResult(), ui::mrOk);
+    ASSERT_EQ(payroll.dialogs().shown().size(), 1u) << payroll.dialogs().texts().join('\n').toStdString();
+    EXPECT_EQ(payroll.dialogs().last().type, ui::mtError);
+    EXPECT_TRUE(payroll.dialogs().last().text.contains(QDir::toNativeSeparators(folder + "/kovaldi.sqlite")))
+        << payroll.dialogs().last().text.toStdString();
+    EXPECT_FALSE(QFile::exists(programFile("TOETS_autobk_10.zip")));
+    const ini::IniFile settings(programFile("Autobackup.ini"));
+    EXPECT_EQ(settings.ReadInteger("AUTOBACKUP", "TELLER", -1), -1);
 }
 
 TEST_F(OpenBoxdirTest, OpensThePayrollAfterALogIn)
@@ -129,6 +196,8 @@ TEST_F(OpenBoxdirTest, UnreadablePayrollIsRefusedAndLeftAsItIs)
         ASSERT_EQ(payroll.dialogs().shown().size(), 1u);
         EXPECT_EQ(payroll.dialogs().last().type, ui::mtError);
         EXPECT_TRUE(payroll.dialogs().last().text.contains(folder)) << payroll.dialogs().last().text.toStdString();
+        if (name == "KORRUP")
+            EXPECT_TRUE(payroll.dialogs().last().text.contains("file is not a database"));
         EXPECT_EQ(readFile(database), before);
         EXPECT_EQ(QFileInfo::exists(folder), name == "KORRUP");
         EXPECT_TRUE(window.stelsel.isEmpty());

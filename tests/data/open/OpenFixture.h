@@ -137,6 +137,37 @@ protected:
         out.write(data);
     }
 
+    // Writes garbage over part of a file, as a disk fault would.
+    static void overwrite(const QString &file, qint64 offset, qint64 length)
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(out.seek(offset));
+        ASSERT_EQ(out.write(QByteArray(length, '\xA5')), length);
+    }
+
+    // Writes garbage over the root page of `table` in the folder's database
+    // (or over its header when `table` is empty). Every connection of the
+    // session is closed first, so that the next use reads the damaged file.
+    static void damageDatabase(const QString &folder, const QString &table)
+    {
+        qint64 offset = 0, length = 100;
+        if (!table.isEmpty()) {
+            const store::Session::Location location = store::Session::instance().resolve(folder);
+            const QString schema = store::quoteIdent(location.schema);
+            const qint64 root =
+                location.db
+                    ->scalar(QStringLiteral("SELECT rootpage FROM %1.sqlite_master WHERE name=? COLLATE NOCASE").arg(schema),
+                             {table})
+                    .toLongLong();
+            length = location.db->scalar(QStringLiteral("PRAGMA %1.page_size").arg(schema)).toLongLong();
+            ASSERT_GT(root, 1) << table.toStdString();
+            offset = (root - 1) * length;
+        }
+        store::Session::instance().closeAll();
+        overwrite(QDir(folder).filePath(QLatin1String(store::databaseFileName())), offset, length);
+    }
+
     // An archive with exactly these entries, written without any check.
     static void writeRawZip(const QString &path, const QList<std::pair<QString, QByteArray>> &entries)
     {

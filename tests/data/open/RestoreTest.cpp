@@ -6,6 +6,7 @@
 #include "platform/rtl/Regional.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -101,6 +102,108 @@ TEST_F(RestoreTest, RestoreBringsBackThePayrollAndLeavesTheProgramDatabase)
     EXPECT_FALSE(workFoldersLeft());
     EXPECT_TRUE(dialog.isEnabled());
     EXPECT_GE(window.closes, 1);
+}
+
+TEST_F(RestoreTest, NothingTickedRestoresNothingAndSaysSo)
+{
+    const QString folder = payroll.payrollFolder();
+    setCompanies(folder, {"Voor"});
+    data::writePayrollArchive(programFile("TOETS.ZIP"), folder, program());
+    setCompanies(folder, {"Na"});
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "backups shown, none ticked" : "backups not shown");
+        data::TOpenBoxdir dialog;
+        select(dialog, "TOETS");
+        if (shown)
+            dialog.BitBtn3->click();
+        payroll.dialogs().clear();
+
+        dialog.BitBtn2->click();
+
+        ASSERT_EQ(payroll.dialogs().shown().size(), 1u) << payroll.dialogs().texts().join('\n').toStdString();
+        EXPECT_EQ(payroll.dialogs().last().type, ui::mtWarning);
+        EXPECT_EQ(payroll.dialogs().last().text,
+                  "No backup archive was chosen: tick the one to restore in the list of backups. Nothing was restored.");
+        EXPECT_EQ(companies(folder), QStringList{"Na"});
+        EXPECT_EQ(window.closes, 0);
+    }
+}
+
+TEST_F(RestoreTest, BackupRestoresIntoAnotherProgramFolder)
+{
+    const QString folder = payroll.payrollFolder();
+    setCompanies(folder, {"Voor"});
+    QDir().mkpath(folder + "/Verslae");
+    writeFile(folder + "/Verslae/lys.txt", "lys");
+    const QString written = programFile("TOETS.ZIP");
+    data::writePayrollArchive(written, folder, program());
+    QTemporaryDir unpacked;
+    zip::ZipArchive original(written);
+    original.setBaseFolder(unpacked.path());
+    original.extractAll();
+
+    test::TestProgramFolder elsewhere;
+    const QString target = elsewhere.addPayroll("TOETS");
+    const QString archive = QDir(elsewhere.path()).filePath("TOETS.ZIP");
+    // The same backup with its entries named from the root, as older
+    // archives were: made in that program folder, or in one elsewhere.
+    const auto rootNamed = [&](const QString &programPath) {
+        zip::ZipArchive repacked(archive);
+        for (const zip::ZipEntry &entry : original.entries())
+            repacked.addFile(QDir(unpacked.path()).filePath(entry.name), programPath + '/' + entry.name);
+        repacked.write();
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> write;
+    } cases[] = {
+        {"named from the program folder",
+         [&] {
+             QFile::remove(archive);
+             ASSERT_TRUE(QFile::copy(written, archive));
+         }},
+        {"named from the root, same folder", [&] { rootNamed(data::rootRelativePath(elsewhere.path())); }},
+        {"named from the root, another folder", [&] { rootNamed("home/ander/Kovaldi"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.write();
+        setCompanies(target, {"Ander"});
+        QFile::remove(target + "/Verslae/lys.txt");
+
+        data::restorePayrollArchive(archive, target);
+
+        EXPECT_EQ(companies(target), QStringList{"Voor"});
+        EXPECT_EQ(readFile(target + "/Verslae/lys.txt"), "lys");
+        EXPECT_EQ(companies(folder), QStringList{"Voor"});
+    }
+}
+
+TEST_F(RestoreTest, FindsThePayrollInEitherFormOfArchive)
+{
+    const QString program = "opt/Kovaldi";  // this program folder's path from the root
+    struct Case {
+        const char *what;
+        QStringList entries;
+        const char *found;
+    } cases[] = {
+        {"from the program folder", {"kovaldi.sqlite", "TOETS/kovaldi.sqlite", "TOETS/a.txt"}, "TOETS"},
+        {"another payroll's", {"kovaldi.sqlite", "ABC/kovaldi.sqlite"}, ""},
+        {"a sub-folder of another payroll", {"kovaldi.sqlite", "ABC/kovaldi.sqlite", "ABC/TOETS/kovaldi.sqlite"}, ""},
+        {"from the root, here", {"opt/Kovaldi/kovaldi.sqlite", "opt/Kovaldi/TOETS/kovaldi.sqlite"}, "opt/Kovaldi/TOETS"},
+        {"from the root, here, without the program database", {"opt/Kovaldi/TOETS/kovaldi.sqlite"}, "opt/Kovaldi/TOETS"},
+        {"from the root, elsewhere", {"home/a/K/kovaldi.sqlite", "home/a/K/TOETS/kovaldi.sqlite"}, "home/a/K/TOETS"},
+        {"from the root, elsewhere, no program database", {"home/a/K/TOETS/kovaldi.sqlite"}, ""},
+        {"from the root, two places",
+         {"a/kovaldi.sqlite", "a/TOETS/kovaldi.sqlite", "b/kovaldi.sqlite", "b/TOETS/kovaldi.sqlite"},
+         ""},
+        {"from the root, here before elsewhere",
+         {"a/kovaldi.sqlite", "a/TOETS/kovaldi.sqlite", "opt/Kovaldi/kovaldi.sqlite", "opt/Kovaldi/TOETS/kovaldi.sqlite"},
+         "opt/Kovaldi/TOETS"},
+        {"a name that only ends the same", {"a/kovaldi.sqlite", "a/XTOETS/kovaldi.sqlite"}, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(data::payrollFolderInArchive(c.entries, "TOETS", program), c.found) << c.what;
 }
 
 TEST_F(RestoreTest, UnsafeOrForeignArchiveIsRefusedWithNothingChanged)

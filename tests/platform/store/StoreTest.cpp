@@ -632,6 +632,33 @@ TEST_F(StoreTest, BatchMoveByPositionAndByName)
     EXPECT_TRUE(byName["Other"].IsNull());
 }
 
+TEST_F(StoreTest, QuickCheckReportsADamagedFile)
+{
+    seed(*staff());
+    const QString file = QDir(folder).filePath("kovaldi.sqlite");
+    const auto garble = [&](qint64 offset, qint64 length) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(out.seek(offset));
+        out.write(QByteArray(length, '\xA5'));
+    };
+    auto db = Session::instance().database(folder);
+    EXPECT_TRUE(db->quickCheck("main").isEmpty());
+    const qint64 root = db->scalar("SELECT rootpage FROM main.sqlite_master WHERE name='STAFF'").toLongLong();
+    const qint64 pageSize = db->scalar("PRAGMA main.page_size").toLongLong();
+    Session::instance().closeAll();
+
+    // A table's page overwritten: the file opens, the check finds it.
+    garble((root - 1) * pageSize, pageSize);
+    db = Session::instance().database(folder);
+    EXPECT_FALSE(db->quickCheck("main").isEmpty());
+
+    // The header overwritten under an open connection: too damaged to check.
+    garble(0, 100);
+    EXPECT_EQ(db->quickCheck("main"), QStringList{"file is not a database"});
+    EXPECT_THROW(db->quickCheck("nergens"), kv::DatabaseError);  // no such schema: not damage
+}
+
 TEST_F(StoreTest, SeveralFoldersAndOneTransactionOverAnAttachedFolder)
 {
     QTemporaryDir other;
