@@ -40,15 +40,13 @@ bool present(Database &db, const QString &name)
     return db.tableExists(kSchema, name);
 }
 
-bool validNumber(int number)
-{
-    return number >= 1 && number <= 32767;
-}
-
 void requireValid(int number)
 {
-    if (!validNumber(number))
-        throw KovaldiError(QStringLiteral("%1 is not an employee number (1 to 32767)").arg(number));
+    if (!isEmployeeNumber(number))
+        throw KovaldiError(QStringLiteral("%1 is not an employee number (%2 to %3)")
+                               .arg(number)
+                               .arg(kFirstEmployeeNumber)
+                               .arg(kLastEmployeeNumber));
 }
 
 std::vector<EmployeeNumberField> buildFields()

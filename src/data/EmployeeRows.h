@@ -28,6 +28,14 @@ class Database;
 
 namespace kv::data {
 
+// Employee numbers are 16-bit table keys; the program numbers from 1.
+inline constexpr int kFirstEmployeeNumber = 1;
+inline constexpr int kLastEmployeeNumber = 32767;
+inline bool isEmployeeNumber(int number)
+{
+    return number >= kFirstEmployeeNumber && number <= kLastEmployeeNumber;
+}
+
 // What a table keeps about the employee; the order is the order in which
 // the removal deletes them, the employee record last.
 enum class EmployeeRows {
