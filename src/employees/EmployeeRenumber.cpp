@@ -102,6 +102,13 @@ RenumberAllPlan planRenumberAll(const QList<EmployeeKey> &employees, const QStri
         plan.check = RenumberAllCheck::UnknownGroup;
         return plan;
     }
+    plan.moves = numberByWorkGroup(employees, groups);
+    return plan;
+}
+
+QList<QPair<int, int>> numberByWorkGroup(const QList<EmployeeKey> &employees, const QStringList &groups)
+{
+    QList<QPair<int, int>> moves;
     int lastActive = 0;
     int lastInactive = kFirstInactiveNumber - 1;
     QSet<QString> done;
@@ -115,9 +122,9 @@ RenumberAllPlan planRenumberAll(const QList<EmployeeKey> &employees, const QStri
                 members.append(e);
         std::sort(members.begin(), members.end(), numeriesBefore);
         for (const EmployeeKey &e : members)
-            plan.moves.append({e.number, active(e) ? ++lastActive : ++lastInactive});
+            moves.append({e.number, active(e) ? ++lastActive : ++lastInactive});
     }
-    return plan;
+    return moves;
 }
 
 QString renumberStepText(data::EmployeeRows rows)

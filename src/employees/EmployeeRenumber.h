@@ -60,11 +60,15 @@ struct RenumberAllPlan {
     QList<EmployeeKey> outside;    // UnknownGroup: the employees it names
 };
 
+// The checks in the order above, then the new numbers (numberByWorkGroup).
+RenumberAllPlan planRenumberAll(const QList<EmployeeKey> &employees, const QStringList &groups);
+
 // The new numbers: the work groups in their list order (a name listed twice
 // counts once), within a group the active employees (`Aktief` exactly
 // "Aktief") by number, numbered 1, 2, ... over all groups, and every other
 // employee of the group by `Aktief` and number, numbered 5001, 5002, ....
-RenumberAllPlan planRenumberAll(const QList<EmployeeKey> &employees, const QStringList &groups);
+// Employees of no listed group get none.
+QList<QPair<int, int>> numberByWorkGroup(const QList<EmployeeKey> &employees, const QStringList &groups);
 
 // The work groups of `Wspan` in table order.
 QStringList readWorkGroups(store::Database &db);
