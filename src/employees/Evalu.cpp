@@ -331,6 +331,11 @@ void TTabbedevalueerDlg::FormCreate()
     DBGrid5->SetColumns({{QStringLiteral("Eienskappe"), {}}});
     if (m_english)
         toEnglish();
+    DBGrid1->setColumnWidth(1, 170);
+    DBGrid2->setColumnWidth(1, 140);
+    DBGrid2->setColumnWidth(2, 60);
+    DBGrid2->setColumnWidth(3, 50);
+    DBGrid2->setColumnWidth(4, 60);
 }
 
 void TTabbedevalueerDlg::toEnglish()

@@ -298,31 +298,35 @@ void TNaamZoemForm::BitBtn1Click()
     Close();
 }
 
-// The marked rows' employees are read first; each is then removed in a
-// transaction of its own.
+// The marked rows' employees are read first and named in the first
+// question, so that the clerk sees whom the removal takes; each is then
+// removed in a transaction of its own.
 void TNaamZoemForm::BitBtn14Click()
 {
-    if (MessageDlg(QStringLiteral("Alle data van die gemerkte persone word permanent verwyder - is u seker? ."),
-                   ui::mtWarning, ui::mbYesNo)
-            != ui::mrYes
-        || MessageDlg(QStringLiteral("LAASTE WAARSKUWING : Alle inligting van die gemerkte persone word permanent "
-                                     "verwyder - hierdie is nie net 'n ontslag opsie nie - is u seker? ."),
-                      ui::mtWarning, ui::mbYesNo)
-            != ui::mrYes)
-        return;
     Table &staff = employeeTable();
     staff.CheckBrowseMode();
     QList<int> marked;
+    QStringList names;
     {
         ControlsOff off(staff);
         const store::Bookmark position = staff.IsEmpty() ? 0 : staff.GetBookmark();
         for (const QModelIndex &row : DBGrid1->selectionModel()->selectedRows()) {
             staff.SetRecNo(row.row() + 1);
             marked << staff.FieldByName(QStringLiteral("Nommer")).AsInteger();
+            names << QStringLiteral("%1  %2").arg(marked.back()).arg(staff.FieldByName(kNameField).AsString());
         }
         if (position && staff.BookmarkValid(position))
             staff.GotoBookmark(position);
     }
+    QString question = QStringLiteral("Alle data van die gemerkte persone word permanent verwyder - is u seker? .");
+    if (!names.isEmpty())
+        question += QStringLiteral("\n\n") + names.join(QLatin1Char('\n'));
+    if (MessageDlg(question, ui::mtWarning, ui::mbYesNo) != ui::mrYes
+        || MessageDlg(QStringLiteral("LAASTE WAARSKUWING : Alle inligting van die gemerkte persone word permanent "
+                                     "verwyder - hierdie is nie net 'n ontslag opsie nie - is u seker? ."),
+                      ui::mtWarning, ui::mbYesNo)
+            != ui::mrYes)
+        return;
     {
         TUitwisForm removal(this, Label3);
         removal.removeEmployees(marked);

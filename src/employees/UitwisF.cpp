@@ -181,7 +181,7 @@ void TUitwisForm::createControls()
     who->addWidget(DBText2);
     who->addWidget(DBText1, 1);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ProgressLabel, 1);
+    buttons->addStretch(1);
     buttons->addWidget(OKButton);
     buttons->addWidget(CancelButton);
     auto *layout = new QVBoxLayout(this);
@@ -192,8 +192,9 @@ void TUitwisForm::createControls()
     layout->addLayout(who);
     layout->addWidget(Label5);
     layout->addWidget(List, 1);
+    layout->addWidget(ProgressLabel);
     layout->addLayout(buttons);
-    resize(520, 460);
+    resize(600, 480);
 
     ui::connectGuarded(OKButton, &QPushButton::clicked, this, &TUitwisForm::OKButtonClick);
     ui::connectGuarded(CancelButton, &QPushButton::clicked, this, &TUitwisForm::CancelButtonClick);

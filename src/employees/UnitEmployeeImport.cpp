@@ -279,7 +279,7 @@ void importEmployee(data::TFormdata &module, const AttachedPayroll &source, cons
 
 // ---------------------------------------------------------------- the dialog
 
-TFormEmployeeImport::TFormEmployeeImport(QWidget *parent) : ui::Form(parent), m_sourceList(&m_sourceEmployees)
+TFormEmployeeImport::TFormEmployeeImport(QWidget *parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("FormEmployeeImport"));
     createControls();
@@ -311,11 +311,8 @@ QWidget *TFormEmployeeImport::createEmployeePage()
     auto *page = new QWidget(this);
     auto *grid = new QGridLayout(page);
     grid->addWidget(new QLabel(QStringLiteral("Select an employee to import."), page), 0, 0, 1, 2);
-    DBLookupComboBox1 = new ui::DBLookupComboBox(page);
+    DBLookupComboBox1 = new QComboBox(page);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->SetListSource(&m_sourceList);
-    DBLookupComboBox1->SetKeyField(kNommer);
-    DBLookupComboBox1->SetListField(QStringLiteral("Nommer;Van & voorletters"));
     DBLookupComboBox1->setMaxVisibleItems(10);
     grid->addWidget(DBLookupComboBox1, 1, 0, 1, 2);
     NameLabel = new QLabel(page);
@@ -457,7 +454,8 @@ void TFormEmployeeImport::SpeedButton1Click()
 {
     if (Notebook1->currentIndex() != kPayrollPage)
         return;
-    QListWidgetItem *item = ListBox1->currentItem();
+    const QList<QListWidgetItem *> chosen = ListBox1->selectedItems();
+    QListWidgetItem *item = chosen.isEmpty() ? nullptr : chosen.front();
     if (!item) {
         ui::MessageDlg(QStringLiteral("Select a Payroll first."), ui::mtWarning, ui::mbOK);
         return;
@@ -481,9 +479,21 @@ void TFormEmployeeImport::SpeedButton1Click()
     m_sourceEmployees.SetTableName(QStringLiteral("AANSTEL"));
     m_sourceEmployees.SetIndexFieldNames(kNommer);
     m_sourceEmployees.Open();
+    listSourceEmployees();
     Notebook1->setCurrentIndex(kEmployeePage);
     SpeedButton1->setVisible(false);
     SpeedButton2->setVisible(true);
+}
+
+void TFormEmployeeImport::listSourceEmployees()
+{
+    DBLookupComboBox1->clear();
+    for (m_sourceEmployees.First(); !m_sourceEmployees.Eof(); m_sourceEmployees.Next()) {
+        const int number = m_sourceEmployees.FieldByName(kNommer).AsInteger();
+        DBLookupComboBox1->addItem(
+            QStringLiteral("%1  %2").arg(number).arg(m_sourceEmployees.FieldByName(kName).AsString()), number);
+    }
+    DBLookupComboBox1->setCurrentIndex(-1);
 }
 
 void TFormEmployeeImport::SpeedButton2Click()
@@ -493,7 +503,7 @@ void TFormEmployeeImport::SpeedButton2Click()
     closeSource();
     NameLabel->clear();
     Edit1->clear();
-    DBLookupComboBox1->SetKeyValue(QVariant());
+    DBLookupComboBox1->clear();
     for (QCheckBox *box : {CheckBox1, CheckBox2, CheckBox3})
         box->setChecked(false);
     FormShow();
@@ -506,8 +516,8 @@ void TFormEmployeeImport::SpeedButton3Click()
 
 void TFormEmployeeImport::DBLookupComboBox1CloseUp()
 {
-    const QVariant key = DBLookupComboBox1->KeyValue();
-    if (key.isNull() || !m_sourceEmployees.Active() || !m_sourceEmployees.FindKey({key}))
+    const QVariant key = DBLookupComboBox1->currentData();
+    if (!key.isValid() || !m_sourceEmployees.Active() || !m_sourceEmployees.FindKey({key}))
         return;
     m_chosen = key.toInt();
     NameLabel->setText(m_sourceEmployees.FieldByName(kName).AsString());

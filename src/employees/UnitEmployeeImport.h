@@ -17,7 +17,6 @@
 //   form.ShowModal();
 // English only.
 
-#include "platform/store/DataSource.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Forms.h"
@@ -29,6 +28,7 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -110,7 +110,7 @@ public:
 
     QStackedWidget *Notebook1 = nullptr;
     QListWidget *ListBox1 = nullptr;
-    ui::DBLookupComboBox *DBLookupComboBox1 = nullptr;  // the source employees
+    QComboBox *DBLookupComboBox1 = nullptr;  // the source employees: number and name, the number as item data
     QLabel *NameLabel = nullptr;
     QLabel *NumberLabel = nullptr;
     QLineEdit *Edit1 = nullptr;
@@ -138,10 +138,10 @@ private:
     QWidget *createEmployeePage();
     void showEmployeeDetails(bool show);
     void closeSource();
+    void listSourceEmployees();
     bool typedNumber(int &number);
 
     store::Table m_sourceEmployees{QStringLiteral("Table1")};
-    store::DataSource m_sourceList;
     std::unique_ptr<AttachedPayroll> m_attached;
     QString m_payroll;
     int m_chosen = 0;

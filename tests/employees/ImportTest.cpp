@@ -118,7 +118,9 @@ protected:
     }
     static void chooseEmployee(TFormEmployeeImport &dialog, int number)
     {
-        dialog.DBLookupComboBox1->SetKeyValue(number);
+        const int index = dialog.DBLookupComboBox1->findData(number);
+        ASSERT_GE(index, 0) << number;
+        dialog.DBLookupComboBox1->setCurrentIndex(index);
         dialog.DBLookupComboBox1CloseUp();
     }
     void importWith(int source, const QString &number, bool payslip, bool leave, bool accounts)
@@ -253,6 +255,7 @@ TEST_F(Import, TheNumberCheckProposesTheLowestFreeNumberAndBadNumbersAreRefused)
     auto dialog = openDialog();
     choosePayroll(*dialog, "BRON");
     chooseEmployee(*dialog, 12);
+    EXPECT_EQ(dialog->DBLookupComboBox1->itemText(0), "12  Mokoena T");
     EXPECT_EQ(dialog->Edit1->text(), "12");
     EXPECT_EQ(dialog->NameLabel->text(), "Mokoena T");
     const struct {
@@ -297,6 +300,7 @@ TEST_F(Import, TheSourceMustBeAnotherPayrollWithEveryTableTheImportReads)
         offered << dialog->ListBox1->item(i)->text();
     EXPECT_EQ(offered, (QStringList{"BRON", "KORT", "TOETS"}));
 
+    dialog->ListBox1->setCurrentRow(0, QItemSelectionModel::NoUpdate);  // the focus frame alone chooses nothing
     dialog->SpeedButton1->click();
     EXPECT_EQ(dialogs().last().text, "Select a Payroll first.");
     choosePayroll(*dialog, "TOETS");

@@ -194,6 +194,8 @@ TEST_F(Removal, TheSearchFormRemovesTheMarkedEmployeesWithoutTheSingleQuestion)
         .answer(ui::mrYes, "LAASTE WAARSKUWING : Alle inligting van die gemerkte persone");
     search.BitBtn14->click();
     EXPECT_EQ(dialogs().problems(), "");
+    EXPECT_TRUE(dialogs().shown().front().text.endsWith("\n\n2  Botha A\n7  Dube C"))
+        << dialogs().shown().front().text.toStdString();
     EXPECT_EQ(dialogs().last().text, "Voltooi");
     EXPECT_EQ(rows(2), 0);
     EXPECT_EQ(rows(7), 0);
@@ -201,6 +203,7 @@ TEST_F(Removal, TheSearchFormRemovesTheMarkedEmployeesWithoutTheSingleQuestion)
     EXPECT_FALSE(search.Label3->isVisible());
 
     // Nothing marked: nothing goes, and it still ends with "Voltooi".
+    search.DBGrid1->clearSelection();
     dialogs().clear();
     dialogs().answer(ui::mrYes).answer(ui::mrYes);
     search.BitBtn14->click();
