@@ -223,6 +223,8 @@ public:
     void DateTimePicker3CloseUp();
     void DBLookupComboBox2CloseUp();
     void BitBtn36Click();
+    // Unlocks (and whitens) or locks the period grid's two date columns.
+    void setPeriodDatesEditable(bool editable);
 
     // ---- period close (BstateClose.cpp)
     // The period-close command ("Update Period", "<== Update period", "Pos =

@@ -280,6 +280,7 @@ void TFormbstaat::connectHandlers()
     // The period calendar.
     ui::connectGuarded(Button2, &QPushButton::clicked, this, &F::Button2Click);
     ui::connectGuarded(BitBtn36, &QPushButton::clicked, this, &F::BitBtn36Click);
+    PageControl4Change();  // the period grid starts locked and silver
     ui::connectGuarded(DateTimePicker2->calendarWidget(), &QCalendarWidget::clicked, this, &F::DateTimePicker2CloseUp);
     ui::connectGuarded(DateTimePicker3->calendarWidget(), &QCalendarWidget::clicked, this, &F::DateTimePicker3CloseUp);
     ui::connectGuarded(DBLookupComboBox2, &QComboBox::activated, this, &F::DBLookupComboBox2CloseUp);
@@ -345,6 +346,19 @@ void TFormbstaat::PageControl4Change()
 {
     DBGrid8->SetReadOnly(true);
     paintBase(DBGrid8, QColor(kSilver));
+    setPeriodDatesEditable(false);
+}
+
+// Only the two dates of the period grid are ever typed into; the other
+// columns (the posted status "Opdateer" among them) stay locked.
+void TFormbstaat::setPeriodDatesEditable(bool editable)
+{
+    for (const QString &field : {QStringLiteral("Begindatum"), QStringLiteral("Einddatum")}) {
+        ui::GridColumn column = DBGrid8->Column(field);
+        column.readOnly = !editable;
+        column.colour = editable ? QColor(Qt::white) : QColor();
+        DBGrid8->SetColumn(column);
+    }
 }
 
 void TFormbstaat::TabSheet7Exit()
@@ -497,7 +511,7 @@ void TFormbstaat::BitBtn36Click()
     DateTimePicker3->setEnabled(true);
     Button3->setEnabled(true);
     DBGrid8->SetReadOnly(false);
-    paintBase(DBGrid8, Qt::white);
+    setPeriodDatesEditable(true);
     DBLookupComboBox2->SetReadOnly(false);
     DBComboBox11->SetReadOnly(false);
 }
