@@ -23,9 +23,17 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <utility>
+
 namespace kv::ui {
 
 struct GridColumn {
+    GridColumn() = default;
+    GridColumn(QString field, QString columnTitle, bool locked = false)
+        : fieldName(std::move(field)), title(std::move(columnTitle)), readOnly(locked)
+    {
+    }
+
     QString fieldName;
     QString title;              // empty: the field name
     bool readOnly = false;      // its cells cannot be typed into
