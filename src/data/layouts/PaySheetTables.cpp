@@ -183,7 +183,8 @@ TableLayout paySheet()
     addPaySheetDisplayFormats(t);
     t.storedOrder(paySheetFileOrder())
         .primaryKey({"Nommer"})
-        .index("Numeries", {"Nommer"});
+        .index("Numeries", {"Nommer"})
+        .index("Alfabeties", {"Naam"}, false, true);
     return t;
 }
 
