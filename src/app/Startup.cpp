@@ -5,6 +5,7 @@
 #include "app/Main.h"
 #include "data/Globals.h"
 #include "employees/EmployeeReportsLayout.h"
+#include "fastentry/SpoedF.h"
 #include "payrun/Lening.h"
 #include "paysheet/Bstate.h"
 #include "setup/Opstel.h"
@@ -41,6 +42,7 @@ QStringList startUp(const QString &workingFolder)
     data::ShowRuleError = [](const QString &message) { ui::MessageDlg(message, ui::mtError, ui::mbOK); };
     employees::installEmployeeReportLayouts();
     paysheet::OpenAccountSetup = [](int account, paysheet::TFormbstaat *form) { setup::showAccountSetup(account, form); };
+    paysheet::OpenFastEntry = [](int caller, paysheet::TFormbstaat *form) { fastentry::showSpoedForm(caller, form); };
     setup::OpenMailSettings = [] { setup::showMailSettings(QApplication::activeWindow()); };
     setup::OpenLeaveSetup = [] { setup::showLeaveSetup(QApplication::activeWindow()); };
     if (!data::Formdata) {

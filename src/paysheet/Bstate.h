@@ -111,6 +111,13 @@ class TFormbstaat;
 // setup area provides it (it builds on this form), installed at start-up.
 extern std::function<void(int account, TFormbstaat *form)> OpenAccountSetup;
 
+// The fast-entry form, opened on its deductions page (caller 1: "SPOED",
+// "Speed Entries", "Speed entries and Leave") or its leave page (caller 2:
+// "Enter Leave Taken"). The fast-entry area provides it (it builds on this
+// form), installed at start-up; without it the commands say they are not
+// built.
+extern std::function<void(int caller, TFormbstaat *form)> OpenFastEntry;
+
 class TFormbstaat : public kv::ui::Form {
     Q_OBJECT
 public:
@@ -250,6 +257,10 @@ public:
     // `SDL`, `FinYear`, `Month`, `Date`); open only while the period close runs.
     kv::store::ClientDataSet *CDS_EMP = nullptr;
     QToolButton *SpeedButton61 = nullptr;  // "Update Period"
+    QToolButton *SpeedButton45 = nullptr;  // "Speed Entries"
+    // The openers of the fast-entry form.
+    void SpeedButton45Click();
+    void BitBtn42Click();
     QLabel *Label97 = nullptr;             // status of the long pay-run commands
 
     // ---- what other commands of the form share

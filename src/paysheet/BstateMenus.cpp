@@ -30,6 +30,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -102,6 +103,9 @@ void TFormbstaat::createMenus()
     const bool english = data::mainWindow().Eng();
     QMenu *menu = addMenu(nullptr, QStringLiteral("MENU1"), QStringLiteral("MENU"));
 
+    addCommand(menu, QStringLiteral("Spoedinskrywing1"), QStringLiteral("Speed entries and Leave"),
+               &F::SpeedButton45Click)
+        ->setShortcut(QKeySequence(Qt::Key_F4));
     QMenu *basic = addMenu(menu, QStringLiteral("Basieseloonprosedures1"), QStringLiteral("Basiese loon prosedures"));
     addNotBuilt(basic, QStringLiteral("Belastingaanpassing1"), QStringLiteral("Belasting aanpassing"));
     addCommand(basic, QStringLiteral("EMailPaysheets1"), QStringLiteral("E-Mail Paysheets"), &F::EMailPaysheets1Click);
@@ -211,7 +215,8 @@ void TFormbstaat::createMenus()
     addNotBuilt(history, QStringLiteral("PaysheetHistoryReport1"), QStringLiteral("Paysheet History Report"));
     addNotBuilt(menu, QStringLiteral("RebuildHistoryfromPaysheets1"), QStringLiteral("Rebuild History from Paysheets"));
 
-    addNotBuilt(nullptr, QStringLiteral("SPOED1"), english ? QStringLiteral("SPEED") : QStringLiteral("SPOED"));
+    addCommand(nullptr, QStringLiteral("SPOED1"), english ? QStringLiteral("SPEED") : QStringLiteral("SPOED"),
+               &F::SpeedButton45Click);
     addCommand(nullptr, QStringLiteral("VERWERK1"), english ? QStringLiteral("PROCESS") : QStringLiteral("VERWERK"),
                &F::Verwerk1Click);
     QMenu *report = addMenu(nullptr, QStringLiteral("Report1"), QStringLiteral("Report"));
@@ -298,7 +303,8 @@ void TFormbstaat::connectHandlers()
     ui::connectGuarded(BitBtn5, &QPushButton::clicked, this, &F::Possluitperiodeaf1Click);
     ui::connectGuarded(SpeedButton61, &QToolButton::clicked, this, &F::SpeedButton61Click);
     connectPrintsAndLedger();
-    notBuilt(BitBtn42, QStringLiteral("Enter Leave Taken"));
+    ui::connectGuarded(BitBtn42, &QPushButton::clicked, this, &F::BitBtn42Click);
+    ui::connectGuarded(SpeedButton45, &QToolButton::clicked, this, &F::SpeedButton45Click);
     notBuilt(BitBtn44, QStringLiteral("Go to the Leave File"));
     notBuilt(BitBtn48, QStringLiteral("Ure Opgehoop"));
     notBuilt(BitBtn49, QStringLiteral("Dra oor na hoev"));
@@ -514,6 +520,31 @@ void TFormbstaat::BitBtn36Click()
     setPeriodDatesEditable(true);
     DBLookupComboBox2->SetReadOnly(false);
     DBComboBox11->SetReadOnly(false);
+}
+
+// ---------------------------------------------------------------- fast entry
+
+namespace {
+
+void openFastEntry(int caller, TFormbstaat *form, const QString &command)
+{
+    if (!OpenFastEntry) {
+        notBuiltYet(command);
+        return;
+    }
+    OpenFastEntry(caller, form);
+}
+
+}  // namespace
+
+void TFormbstaat::SpeedButton45Click()
+{
+    openFastEntry(1, this, QStringLiteral("Speed Entries"));
+}
+
+void TFormbstaat::BitBtn42Click()
+{
+    openFastEntry(2, this, QStringLiteral("Enter Leave Taken"));
 }
 
 // ---------------------------------------------------------------- debt ledger
