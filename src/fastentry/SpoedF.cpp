@@ -7,7 +7,7 @@
 #include "data/Globals.h"
 #include "data/TableRules.h"
 #include "data/Unitdata.h"
-#include "paysheet/NotBuilt.h"
+#include "fastentry/ImportEmployeeWorkHoursUnit.h"
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/store/Database.h"
@@ -330,7 +330,8 @@ void TSpoedForm::BitBtn10Click()
 
 void TSpoedForm::BitBtn9Click()
 {
-    paysheet::notBuiltYet(QStringLiteral("Import from Cloud"));
+    TFormImport window(this);
+    window.ShowModal();
 }
 
 // ---------------------------------------------------------------- the piecework page

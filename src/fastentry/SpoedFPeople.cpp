@@ -5,12 +5,14 @@
 
 #include "fastentry/SpoedF.h"
 
+#include "data/ExchangeServer.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/UnitOntslag.h"
-#include "paysheet/NotBuilt.h"
+#include "fastentry/Exchange.h"
 #include "fastentry/NameList.h"
 #include "platform/excel/Desktop.h"
+#include "platform/net/Ftp.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/store/Database.h"
 #include "platform/store/DataSetGuards.h"
@@ -40,6 +42,7 @@ data::TFormdata &fd()
 }
 
 const QString kNotAllowed = QStringLiteral("Ongemagtigde operasie - te lae wagwoord");
+const QString kConnectionError = QStringLiteral("Error connecting to the server please try again.");
 
 bool yes(const QString &question)
 {
@@ -62,6 +65,11 @@ std::vector<store::Bookmark> markedSheets(ui::DBGrid &grid, Table &sheets)
         marked.push_back(sheets.GetBookmark());
     }
     return marked;
+}
+
+QString withReason(const QString &message, const KovaldiError &error)
+{
+    return message + QStringLiteral("\n\n") + error.message();
 }
 
 }  // namespace
@@ -154,9 +162,44 @@ void TSpoedForm::Employeenamesandno1Click()
     }
 }
 
+// "Uploaded" only once the list and its log have both been sent.
 void TSpoedForm::Button2Click()
 {
-    paysheet::notBuiltYet(QStringLiteral("Upload To Cloud"));
+    const QString program = data::ProgramFolder;
+    const QString companyFolder = data::uploadFolder(program);
+    if (companyFolder.isEmpty()) {
+        ui::ShowMessage(QStringLiteral("Please do the Upload Setup in Company information first."));
+        return;
+    }
+    const data::ExchangeServer server = data::readExchangeServer(program);
+    if (!server.isSetUp()) {
+        ui::ShowMessage(data::exchangeNotSetUpMessage());
+        return;
+    }
+    const QString payroll = data::mainWindow().Stelsel();
+    const QString list = QDir(data::payrollFolder()).filePath(nameListFileName(payroll));
+    if (!QFile::exists(list)) {
+        ui::ShowMessage(QStringLiteral("Right click on the table by week 1 and 2 and export the namelist first."));
+        return;
+    }
+    const QStringList folder = data::exchangeFolder(server, companyFolder);
+    try {
+        net::FtpClient ftp(exchangeFtpSettings(server, program));
+        ftp.upload(list, folder, nameListFileName(payroll));
+    } catch (const KovaldiError &e) {
+        ui::ShowMessage(withReason(kConnectionError, e));
+        return;
+    }
+    const QString log = QDir(program).filePath(kNameListLog);
+    rtl::AppendTextLines(log, {nameListLogLine(payroll, QDateTime::currentDateTime())});
+    try {
+        net::FtpClient ftp(exchangeFtpSettings(server, program));
+        ftp.upload(log, folder, kNameListLog);
+    } catch (const KovaldiError &e) {
+        ui::ShowMessage(withReason(kConnectionError, e));
+        return;
+    }
+    ui::ShowMessage(QStringLiteral("Uploaded"));
 }
 
 }  // namespace kv::fastentry

@@ -5,15 +5,28 @@
 
 #include "data/Unitdata.h"
 #include "fastentry/DayHours.h"
-#include "paysheet/NotBuilt.h"
+#include "fastentry/RegisterImport.h"
 #include "platform/store/Table.h"
 #include "platform/ui/Dialogs.h"
 
 namespace kv::fastentry {
 
+// A sheet that does not pair with the listed pay sheets is refused whole,
+// naming the row at fault.
 void TSpoedForm::Button1Click()
 {
-    paysheet::notBuiltYet(QStringLiteral("Import from File"));
+    ui::OpenDialog open;
+    open.Filter = QStringLiteral("Register sheets (*.csv *.xlsx *.xls)|*.csv;*.xlsx;*.xls|csvonly|*.csv");
+    open.Parent = this;
+    if (!open.Execute())
+        return;
+    try {
+        importRegisterFile(*data::Formdata->Table16, open.FileName);
+    } catch (const RegisterSheetError &e) {
+        ui::MessageDlg(e.message(), ui::mtError, ui::mbOK);
+        return;
+    }
+    ui::ShowMessage(QStringLiteral("Done"));
 }
 
 double TSpoedForm::splitHours(DayHours function, const QString &code, double hours)

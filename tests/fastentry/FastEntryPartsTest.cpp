@@ -1,7 +1,9 @@
 // The fast-entry form's pieces that need no form: the filter texts of the
-// filter bar, the split of a day's hours and the name list's bytes.
+// filter bar, the split of a day's hours, the name list's bytes and the
+// names that the exchange's upload log may give.
 
 #include "fastentry/DayHours.h"
+#include "fastentry/Exchange.h"
 #include "fastentry/FastEntryFilter.h"
 #include "fastentry/NameList.h"
 #include "platform/rtl/Regional.h"
@@ -175,6 +177,21 @@ TEST(NameList, TheLogLineNamesTheFileAndTheMoment)
     const rtl::RegionalOverride regional({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("yyyy/MM/dd")});
     EXPECT_EQ(nameListLogLine(QStringLiteral("Plaas1"), QDateTime(QDate(2025, 3, 10), QTime(7, 5, 9))),
               QStringLiteral("Plaas1_NameList.csv, 2025/03/10, 07:05:09"));
+}
+
+// ---------------------------------------------------------------- names from the upload log
+
+TEST(ExchangeNames, OnlyABareWorkbookNameFromTheLogIsFetched)
+{
+    EXPECT_EQ(uploadNameOfLogLine(QStringLiteral("Week 10.xlsx,uploaded 2025/03/10 by the app")),
+              QStringLiteral("Week 10.xlsx"));
+    EXPECT_EQ(uploadNameOfLogLine(QStringLiteral("hours, final.xlsx,note")), QStringLiteral("hours"));
+    EXPECT_EQ(uploadNameOfLogLine(QStringLiteral("no comma.csv")), QStringLiteral("no comma.csv"));
+    for (const char *name : {"hours.xlsx", "Hours.XLS", "register week 2.csv", "a.b.xlsx"})
+        EXPECT_TRUE(isHoursWorkbookName(QString::fromLatin1(name))) << name;
+    for (const char *name : {"../x", "../hours.xlsx", "sub/hours.xlsx", "sub\\hours.xlsx", "/etc/hours.csv",
+                             "Upload.ini", "libTaxtables.so", "hours.xlsx.exe", ".xlsx", "", "..", "hours\n.xlsx"})
+        EXPECT_FALSE(isHoursWorkbookName(QString::fromLatin1(name))) << name;
 }
 
 }  // namespace
