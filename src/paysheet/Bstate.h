@@ -114,6 +114,9 @@ extern std::function<void(int account, TFormbstaat *form)> OpenAccountSetup;
 class TFormbstaat : public kv::ui::Form {
     Q_OBJECT
 public:
+    // The form's size, made smaller where the screen is smaller.
+    static constexpr QSize kDesignSize{1039, 739};
+
     // Builds the controls and runs the creation handler. Expects a payroll
     // to be open (see FormCreate for the tables); the program-wide flag
     // PaySheetOpen is set once the form has been created.

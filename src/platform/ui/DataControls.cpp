@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QStyle>
 #include <QTimer>
 
 namespace kv::ui {
@@ -545,6 +546,24 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel(t
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     connect(m_model, &DataSetModel::currentRowChanged, this, &DBGrid::followDataSet);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DBGrid::currentCellChanged);
+    // A reset gives every column the default width again.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::fitColumnsToTitles);
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation orientation) {
+        if (orientation == Qt::Horizontal)
+            fitColumnsToTitles();
+    });
+}
+
+void DBGrid::fitColumnsToTitles()
+{
+    QHeaderView *header = horizontalHeader();
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const QString title = m_model->headerData(column, Qt::Horizontal).toString();
+        const int needed = header->fontMetrics().horizontalAdvance(title) + margins;
+        if (header->sectionSize(column) < needed)
+            header->resizeSection(column, needed);
+    }
 }
 
 void DBGrid::SetReadOnly(bool readOnly)
