@@ -311,6 +311,30 @@ TEST_F(CompanyDialog, TheServiceCodeUnlocksTheRawGridUntilFocusLeaves)
     EXPECT_EQ(dialog.DBGrid1->DataSource()->dataSet(), nullptr);
 }
 
+// The company name, read-only on its page, is set in the raw grid of the
+// company table once the service code has unlocked it.
+TEST_F(CompanyDialog, TheCompanyNameIsSetInTheRawGrid)
+{
+    setServiceCode(QStringLiteral("KOVALDI"));
+    TTabbedOpstelDlg dialog;
+    answerServiceCode(QStringLiteral("KOVALDI"));
+    dialog.Redigeer->click();
+    dialog.ListBox1->setCurrentRow(int(rawTableItems().indexOf(QStringLiteral("Firma"))));
+    dialog.ListBox1Click();
+    ASSERT_EQ(dialog.DBGrid1->DataSource()->dataSet(), dm().Tablemagt);
+    QAbstractItemModel *model = dialog.DBGrid1->model();
+    int column = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == QLatin1String("FirmaNaam"))
+            column = c;
+    ASSERT_GE(column, 0);
+    ASSERT_TRUE(model->setData(model->index(0, column), QStringLiteral("Nuwe Naam (Edms) Bpk")));
+    dialog.DBNavigator4->button(ui::nbPost)->click();
+    EXPECT_EQ(read(QStringLiteral("FIRMA"))->FieldByName(QStringLiteral("FirmaNaam")).AsString(),
+              "Nuwe Naam (Edms) Bpk");
+    EXPECT_EQ(dialog.companyEdit(QStringLiteral("FirmaNaam"))->text(), "Nuwe Naam (Edms) Bpk");
+}
+
 TEST_F(CompanyDialog, TablesOpenBeforeTheDialogStayOpen)
 {
     dm().Table1->Open();
