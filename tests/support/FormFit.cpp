@@ -353,12 +353,17 @@ private:
         QAbstractItemModel *model = grid->model();
         if (!model || header->isHidden())
             return;
+        // A highlighted section (the current row's, when whole rows are
+        // selected) paints its title in bold.
+        QFont bold = header->font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
         const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         for (int column = 0; column < model->columnCount(); ++column) {
             if (header->isSectionHidden(column))
                 continue;
             const QString title = model->headerData(column, Qt::Horizontal).toString();
-            const int needed = header->fontMetrics().horizontalAdvance(title) + margin;
+            const int needed = metrics.horizontalAdvance(title) + margin;
             if (needed > header->sectionSize(column))
                 add(QStringLiteral("%1: column \"%2\" needs %3 pixels for its title, it has %4")
                         .arg(pathOf(grid, &m_window), title)

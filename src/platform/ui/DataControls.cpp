@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPixmap>
-#include <QStyle>
 #include <QTimer>
 
 namespace kv::ui {
@@ -554,13 +553,13 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel(t
     });
 }
 
+// The header's own measure: its title in bold, as a highlighted section
+// paints it, with the style's margins.
 void DBGrid::fitColumnsToTitles()
 {
     QHeaderView *header = horizontalHeader();
-    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     for (int column = 0; column < m_model->columnCount(); ++column) {
-        const QString title = m_model->headerData(column, Qt::Horizontal).toString();
-        const int needed = header->fontMetrics().horizontalAdvance(title) + margins;
+        const int needed = header->sectionSizeHint(column);
         if (header->sectionSize(column) < needed)
             header->resizeSection(column, needed);
     }
