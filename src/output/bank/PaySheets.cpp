@@ -135,7 +135,8 @@ QString BankPaySheet::where() const
                                      : QStringLiteral("Employee %1 (%2)").arg(number).arg(surnameInitials);
 }
 
-PaySheetWalk walkPaySheets(data::TFormdata &module, const QString &payMethod, Details details)
+PaySheetWalk walkPaySheets(data::TFormdata &module, const QString &payMethod, Details details,
+                           const std::function<void()> &visited)
 {
     Table &sheets = *module.Table16;
     Table &staff = *module.Table12;
@@ -152,6 +153,8 @@ PaySheetWalk walkPaySheets(data::TFormdata &module, const QString &payMethod, De
         const EmployeeFields e(staff);
         for (sheets.First(); !sheets.Eof(); sheets.Next()) {
             ++walk.visited;
+            if (visited)
+                visited();
             if (!isIncluded(s.method.AsString(), s.net.AsFloat(), s.flag.AsString(), payMethod))
                 continue;
             BankPaySheet sheet = readSheet(s, walk.visited, details);

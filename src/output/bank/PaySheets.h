@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace kv::data {
@@ -106,8 +107,10 @@ struct PaySheetWalk {
 
 // Walks the open payroll's pay sheets (pending edits of the pay sheet and
 // employee are stored first) and keeps the included ones with the fields of
-// `details`. Leaves the pay-sheet table on its first row.
-PaySheetWalk walkPaySheets(data::TFormdata &module, const QString &payMethod, Details details = {});
+// `details`; `visited`, when given, is called once per pay sheet. Leaves
+// the pay-sheet table on its first row.
+PaySheetWalk walkPaySheets(data::TFormdata &module, const QString &payMethod, Details details = {},
+                           const std::function<void()> &visited = {});
 
 // The pay sheet on which the pay-sheet table stands, whatever its pay
 // method, flag and amount, with every detail.

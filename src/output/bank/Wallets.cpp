@@ -4,6 +4,10 @@
 #include "output/bank/Formatters.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/Regional.h"
+#include "platform/store/DataSetGuards.h"
+#include "platform/store/Database.h"
+#include "platform/store/Table.h"
+#include "data/Unitdata.h"
 
 namespace kv::bank {
 
@@ -261,6 +265,41 @@ BankFile buildEWalletPaymentFile(const QString &folder, const EWalletBoxes &boxe
                           empty18;
     });
     return file;
+}
+
+int transferWalletSetup(data::TFormdata &module, const std::array<QString, 10> &setup)
+{
+    store::Table &sheets = *module.Table16;
+    store::Table &staff = *module.Table12;
+    sheets.CheckBrowseMode();
+    staff.CheckBrowseMode();
+    int given = 0;
+    {
+        store::ControlsOff quiet(sheets);
+        store::Transaction transaction(staff.database());
+        store::Field &method = sheets.FieldByName(QStringLiteral("Betaalmetode"));
+        store::Field &number = sheets.FieldByName(QStringLiteral("Nommer"));
+        for (sheets.First(); !sheets.Eof(); sheets.Next()) {
+            if (method.AsString() != kSmartCard)
+                continue;
+            if (staff.MasterSource())
+                staff.FollowMaster();
+            else if (!staff.Locate(QStringLiteral("Nommer"), number.AsInteger()))
+                continue;
+            if (staff.IsEmpty() || staff.FieldByName(QStringLiteral("Nommer")).AsInteger() != number.AsInteger())
+                continue;
+            staff.Edit();
+            for (int slot = 0; slot < 10; ++slot) {
+                if (routedToWallet(setup[slot]))
+                    staff.FieldByName(QStringLiteral("Verw%1").arg(11 + slot)).SetAsString(setup[slot]);
+            }
+            staff.Post();
+            ++given;
+        }
+        transaction.commit();
+        sheets.First();
+    }
+    return given;
 }
 
 }  // namespace kv::bank

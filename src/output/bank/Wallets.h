@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
+
 namespace kv::bank {
 
 // The nine wallets of a smart card, by name, with their numbers 0 to 8.
@@ -51,6 +53,14 @@ BankFile buildEWalletProFile(const QString &folder, const EWalletBoxes &boxes, c
                              CommaRule commas);
 BankFile buildEWalletPaymentFile(const QString &folder, const EWalletBoxes &boxes, const BankCompany &company,
                                  const PaySheetWalk &walk, CommaRule commas);
+
+// Gives every employee whose pay sheet is paid by "Smart Card" (whatever
+// its pay flag) the texts of the deduction slots of `setup` that are routed
+// to a wallet; the other slots, and every other employee, keep their own
+// values, for `Verw11` to `Verw20` are also other files' references. All in
+// one transaction; returns the number of employees given the setup. Leaves
+// the pay-sheet table on its first row.
+int transferWalletSetup(data::TFormdata &module, const std::array<QString, 10> &setup);
 
 // A day as the payment file's second line writes it: its number (whole days
 // since 30 December 1899) as a real in scientific notation, 23 characters:

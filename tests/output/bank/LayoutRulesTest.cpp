@@ -45,6 +45,35 @@ QString fieldOf(const BankFile &file, Field f)
     return f.position > 0 ? slice(line, f.position, f.length) : line.split(',').value(f.length - 1);
 }
 
+TEST(Selection, OnlyPaidSheetsOfTheFilesPayMethodWithACentOrMore)
+{
+    struct Case {
+        const char *method;
+        double net;
+        const char *flag;
+        const char *wanted;
+        bool included;
+    };
+    const Case cases[] = {
+        {"Bankoorplasing", 0.01, "Betaal", "Bankoorplasing", true},
+        {"Bankoorplasing", 0.009, "Betaal", "Bankoorplasing", false},
+        {"Bankoorplasing", 0, "Betaal", "Bankoorplasing", false},
+        {"Bankoorplasing", -5, "Betaal", "Bankoorplasing", false},
+        {"Bankoorplasing", 1234.56, "Betaal nie", "Bankoorplasing", false},
+        {"Bankoorplasing", 1234.56, "betaal", "Bankoorplasing", false},
+        {"Kontantuitbetaling", 1234.56, "Betaal", "Bankoorplasing", false},
+        {"bankoorplasing", 1234.56, "Betaal", "Bankoorplasing", false},
+        {"Bankoorplasing ", 1234.56, "Betaal", "Bankoorplasing", false},
+        {"ProCard", 10, "Betaal", "ProCard", true},
+        {"Procard", 10, "Betaal", "ProCard", false},
+        {"Smart Card", 10, "Betaal", "Smart Card", true},
+        {"Smart Card", 10, "Betaal", "Bankoorplasing", false},
+        {"eWallet", 0.01, "Betaal", "eWallet", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(isIncluded(c.method, c.net, c.flag, c.wanted), c.included) << c.method << " " << c.net << " " << c.flag;
+}
+
 // The net pay of 1.005 (employee 4, the second included pay sheet):
 // rounded to 1.01 first, or written as it stands, 1.00.
 TEST(NetPay, RoundedToCentsFirstWhereTheLayoutSaysSo)
