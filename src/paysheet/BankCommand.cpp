@@ -91,18 +91,20 @@ bool written(const std::function<void()> &write)
     }
 }
 
-std::optional<bank::BankFile> runBankCommand(const BankCommand &command)
+bool runBankCommand(const BankCommand &command)
 {
     if (!confirmed(command.question, command.questionType) ||
         !boxesFilled(command.boxesFilled, command.emptyMessage, command.emptyAsWarning))
-        return std::nullopt;
+        return false;
     const bank::PaySheetWalk walk = bank::walkPaySheets(*data::Formdata, command.payMethod, command.details);
     const auto build = [&](bank::CommaRule rule) { return command.build(walk, rule); };
     bank::BankFile file = build(bank::CommaRule::List);
     if (!readyToWrite(file, build) || !written([&] { bank::writeBankFile(file); }))
-        return std::nullopt;
+        return false;
+    if (command.written)
+        command.written(file);
     ui::MessageDlg(command.success, ui::mtInformation, ui::mbOK);
-    return file;
+    return true;
 }
 
 }  // namespace kv::paysheet

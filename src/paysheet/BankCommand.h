@@ -12,7 +12,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 namespace kv::paysheet {
 
@@ -25,12 +24,15 @@ struct BankCommand {
     QString payMethod = bank::kBankTransfer;
     bank::Details details;
     std::function<bank::BankFile(const bank::PaySheetWalk &, bank::CommaRule)> build;
+    // Called once the file is written, before the success message (the
+    // count boxes of the page show the file's count and total).
+    std::function<void(const bank::BankFile &)> written;
     QString success;  // shown in an information box with OK once the file is written
 };
 
-// Runs the command; the file written, or nothing when the clerk said No, a
-// box was empty, the checks listed problems or the write failed.
-std::optional<bank::BankFile> runBankCommand(const BankCommand &command);
+// Runs the command; true when the file was written, false when the clerk
+// said No, a box was empty, the checks listed problems or the write failed.
+bool runBankCommand(const BankCommand &command);
 
 // Yes to the question.
 bool confirmed(const QString &question, ui::DialogType type = ui::mtConfirmation);

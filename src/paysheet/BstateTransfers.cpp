@@ -204,8 +204,8 @@ void TFormbstaat::BitBtn25Click()
         return bank::buildCatsFile(payrollFolder(), boxes, company(), walk);
     };
     c.success = kFileCreated;
-    if (const auto file = runBankCommand(c))
-        PageCats->Totals.show(file->count, file->totalCents);
+    c.written = [this](const bank::BankFile &file) { PageCats->Totals.show(file.count, file.totalCents); };
+    runBankCommand(c);
 }
 
 void TFormbstaat::BitBtn20Click()
@@ -221,8 +221,8 @@ void TFormbstaat::BitBtn20Click()
         return bank::buildNampayFile(payrollFolder(), boxes, nampay, company(), walk);
     };
     c.success = kFileCreated;
-    if (const auto file = runBankCommand(c))
-        PageCats->Totals.show(file->count, file->totalCents);
+    c.written = [this](const bank::BankFile &file) { PageCats->Totals.show(file.count, file.totalCents); };
+    runBankCommand(c);
 }
 
 void TFormbstaat::BitBtn7Click()
@@ -241,10 +241,11 @@ void TFormbstaat::BitBtn7Click()
         return bank::buildDomesticFile(payrollFolder(), boxes, company(), walk);
     };
     c.success = kFileCreated;
-    if (const auto file = runBankCommand(c)) {
-        PageCats->Totals.show(file->count, file->totalCents);
-        PageDomestic->Totals.show(file->count, file->totalCents);
-    }
+    c.written = [this](const bank::BankFile &file) {
+        PageCats->Totals.show(file.count, file.totalCents);
+        PageDomestic->Totals.show(file.count, file.totalCents);
+    };
+    runBankCommand(c);
 }
 
 void TFormbstaat::BitBtn11Click()
@@ -366,8 +367,8 @@ void TFormbstaat::BitBtn17Click()
         return bank::buildPayAccSysFile(payrollFolder(), boxes, walk, rule);
     };
     c.success = kFileCreated;
-    if (const auto file = runBankCommand(c))
-        PagePayAccSys->Totals.show(file->count, file->totalCents);
+    c.written = [this](const bank::BankFile &file) { PagePayAccSys->Totals.show(file.count, file.totalCents); };
+    runBankCommand(c);
 }
 
 // ---------------------------------------------------------------- FNB
@@ -400,8 +401,8 @@ void TFormbstaat::BitBtn18Click()
         return bank::buildWindhoekBureauFile(payrollFolder(), boxes, company(), walk);
     };
     c.success = kFileCreated;
-    if (const auto file = runBankCommand(c))
-        PageCats->Totals.show(file->count, file->totalCents);
+    c.written = [this](const bank::BankFile &file) { PageCats->Totals.show(file.count, file.totalCents); };
+    runBankCommand(c);
 }
 
 void TFormbstaat::BitBtn37Click()
@@ -439,8 +440,8 @@ void TFormbstaat::SpeedButton55Click()
     c.success = kFileCreated;
     // The boxes show the records of the file that carry a sequence number:
     // the details and the contra.
-    if (const auto file = runBankCommand(c))
-        PageCats->Totals.show(file->count + 1, file->totalCents);
+    c.written = [this](const bank::BankFile &file) { PageCats->Totals.show(file.count + 1, file.totalCents); };
+    runBankCommand(c);
 }
 
 void TFormbstaat::SpeedButton43Click()
@@ -470,7 +471,8 @@ void TFormbstaat::BitBtn26Click()
                    ui::mtWarning))
         return;
     const int given = bank::transferWalletSetup(*data::Formdata, PageSmartCard->setup());
-    ui::MessageDlg(QStringLiteral("The wallet setup was given to %1 employees paid by \"Smart Card\".").arg(given),
+    const QString employees = given == 1 ? QStringLiteral("1 employee") : QStringLiteral("%1 employees").arg(given);
+    ui::MessageDlg(QStringLiteral("The wallet setup was given to %1 paid by \"Smart Card\".").arg(employees),
                    ui::mtInformation, ui::mbOK);
 }
 

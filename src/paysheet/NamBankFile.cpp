@@ -38,6 +38,7 @@ constexpr TextKey kTextKeys[] = {
 QLineEdit *addEdit(QFormLayout *form, const QString &label, const QString &name)
 {
     auto *edit = new QLineEdit;
+    edit->setMinimumWidth(240);
     edit->setObjectName(name);
     form->addRow(label, edit);
     return edit;
@@ -92,6 +93,7 @@ NamBankSettingsPage::NamBankSettingsPage(QWidget *parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Bank Windhoek 2"));
     auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     Edit99 = addEdit(form, QStringLiteral("Filename : eg SalaryAug2019"), QStringLiteral("Edit99"));
     Edit94 = addEdit(form, QStringLiteral("Source Ref (TxId):"), QStringLiteral("Edit94"));
     Edit101 = addEdit(form, QStringLiteral("BIC Code:"), QStringLiteral("Edit101"));

@@ -27,9 +27,12 @@ using namespace controls;
 
 namespace {
 
+constexpr int kBoxWidth = 240;
+
 QLineEdit *edit(QFormLayout *form, const QString &label, const QString &text = QString(), const QString &note = {})
 {
     auto *box = new QLineEdit(text);
+    box->setMinimumWidth(kBoxWidth);
     form->addRow(label, box);
     if (!note.isEmpty())
         form->addRow(QString(), controls::note(caption(note)));
@@ -86,6 +89,7 @@ CountBoxes countBoxes(QFormLayout *form)
 struct Layout {
     explicit Layout(QWidget *page) : column(new QVBoxLayout(page)), form(new QFormLayout), buttons(new QHBoxLayout)
     {
+        form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
         column->addLayout(form);
         column->addLayout(buttons);
         buttons->setAlignment(Qt::AlignLeft);
@@ -269,11 +273,12 @@ SmartCardPage::SmartCardPage(QWidget *parent) : QWidget(parent)
         auto *box = named(new ui::DBComboBox, QStringLiteral("WalletCombo%1").arg(slot));
         box->addItems(wallets);
         box->setEditable(false);
+        box->setFixedWidth(kBoxWidth);
         box->SetDataSource(employees());
         box->SetDataField(QStringLiteral("Verw%1").arg(10 + slot));
         Wallets[slot - 1] = box;
         setupLayout->addWidget(new QLabel(QStringLiteral("Deduction %1").arg(slot)), slot, 0);
-        setupLayout->addWidget(box, slot, 1, 1, 2);
+        setupLayout->addWidget(box, slot, 1, 1, 2, Qt::AlignLeft);
     }
     Previous = button(QStringLiteral("WalletPrevious"), QStringLiteral("<"));
     Next = button(QStringLiteral("WalletNext"), QStringLiteral(">"));
@@ -284,6 +289,7 @@ SmartCardPage::SmartCardPage(QWidget *parent) : QWidget(parent)
     moves->addStretch(1);
     setupLayout->addLayout(moves, 11, 0, 1, 3);
     setupLayout->setRowStretch(12, 1);
+    setupLayout->setColumnStretch(3, 1);
 
     QWidget *exportPage = page(QStringLiteral("TabSheetWalletExport"));
     Layout l(exportPage);
