@@ -298,6 +298,7 @@ void TFormbstaat::connectHandlers()
     ui::connectGuarded(BitBtn5, &QPushButton::clicked, this, &F::Possluitperiodeaf1Click);
     ui::connectGuarded(SpeedButton61, &QToolButton::clicked, this, &F::SpeedButton61Click);
     connectPrintsAndLedger();
+    connectTransferHandlers();
     notBuilt(BitBtn42, QStringLiteral("Enter Leave Taken"));
     notBuilt(BitBtn44, QStringLiteral("Go to the Leave File"));
     notBuilt(BitBtn48, QStringLiteral("Ure Opgehoop"));
@@ -309,7 +310,6 @@ void TFormbstaat::connectHandlers()
     notBuilt(BitBtn33, QStringLiteral("Klere na Excel"));
     notBuilt(BitBtn34, QStringLiteral("Gereedskap na Excel"));
     notBuilt(SpeedButton21, QStringLiteral("Berekeninge vir huidige werknemer"));
-    notBuilt(BankWindhoekPage->BitBtn37, QStringLiteral("Create EPAC import file"));
     notBuilt(BitBtn3, QStringLiteral("Druk Rekening opsomming"));
     notBuilt(BitBtn10, QStringLiteral("Druk Rekening besonderhede"));
     notBuilt(BitBtn9, QStringLiteral("Huidige boodskap vir almal"));
