@@ -8,8 +8,7 @@
 #include "fastentry/SpoedF.h"
 #include "payrun/Lening.h"
 #include "paysheet/Bstate.h"
-#include "setup/Opstel.h"
-#include "setup/OpstelMail.h"
+#include "setup/PeriodeVerwyderF.h"
 #include "setup/UnitLeaveSetup.h"
 #include "setup/UnitSetup.h"
 #include "setup/URekOpstel.h"
@@ -43,7 +42,7 @@ QStringList startUp(const QString &workingFolder)
     employees::installEmployeeReportLayouts();
     paysheet::OpenAccountSetup = [](int account, paysheet::TFormbstaat *form) { setup::showAccountSetup(account, form); };
     paysheet::OpenFastEntry = [](int caller, paysheet::TFormbstaat *form) { fastentry::showSpoedForm(caller, form); };
-    setup::OpenMailSettings = [] { setup::showMailSettings(QApplication::activeWindow()); };
+    paysheet::OpenPeriodRemoval = [](paysheet::TFormbstaat *form) { setup::showPeriodRemoval(form); };
     setup::OpenLeaveSetup = [] { setup::showLeaveSetup(QApplication::activeWindow()); };
     if (!data::Formdata) {
         data::Formdata = new data::TFormdata();

@@ -15,6 +15,7 @@
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "platform/ui/Layouts.h"
 #include "platform/ui/ProgressForm.h"
 
 #include <QCheckBox>
@@ -128,8 +129,12 @@ void TSpoedForm::FormCreate()
     Memo1->clear();
     if (QFile::exists(payrollFile(kNotesFile)))
         Memo1->setPlainText(rtl::ReadTextFile(payrollFile(kNotesFile)).join(QLatin1Char('\n')));
-    if (QScreen *screen = this->screen())
-        setGeometry(screen->availableGeometry());
+    // The screen's top-left corner and the whole screen: maximised.
+    if (QScreen *screen = this->screen()) {
+        move(screen->availableGeometry().topLeft());
+        resize(ui::sizeOnScreen(*this, screen->availableGeometry().size()));
+    }
+    setWindowState(Qt::WindowMaximized);
 
     if (SpoedCaller == 1)
         PageControl1->setCurrentIndex(kDeductions);

@@ -99,7 +99,7 @@ QWidget *TSpoedForm::createFilterBar()
     for (int i = 0; i < 5; ++i) {
         grid->addWidget(pairs[i].first, i / 3, (i % 3) * 2);
         grid->addWidget(pairs[i].second, i / 3, (i % 3) * 2 + 1);
-        pairs[i].second->setMinimumWidth(110);
+        pairs[i].second->setMinimumWidth(96);
     }
     grid->addWidget(note(QStringLiteral("See right click menu on each grid")), 1, 4, 1, 2);
     return bar;

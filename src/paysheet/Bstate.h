@@ -77,6 +77,18 @@ struct PaySheetParts;
 namespace kv::paysheet {
 
 class NamBankSettingsPage;
+class CatsPage;
+class DomesticPage;
+class CashfocusPage;
+class NedbankPage;
+class SmartCardPage;
+class CapitecPage;
+class CapitecBusinessPage;
+class FnbPage;
+class EWalletPage;
+class ProcardPage;
+class PayAccSysPage;
+class WindhoekBureauPage;
 
 // Set while the pay-sheet form shows a posted pay sheet of an earlier
 // period instead of the current one; cleared when the form is created and
@@ -110,6 +122,9 @@ class TFormbstaat;
 // The account form that a double-click on a slot's description opens. The
 // setup area provides it (it builds on this form), installed at start-up.
 extern std::function<void(int account, TFormbstaat *form)> OpenAccountSetup;
+// The period-removal form of "Verwyder 'n periode"; the setup area
+// provides it too, installed at start-up.
+extern std::function<void(TFormbstaat *form)> OpenPeriodRemoval;
 
 // The fast-entry form, opened on its deductions page (caller 1: "SPOED",
 // "Speed Entries", "Speed entries and Leave") or its leave page (caller 2:
@@ -121,6 +136,9 @@ extern std::function<void(int caller, TFormbstaat *form)> OpenFastEntry;
 class TFormbstaat : public kv::ui::Form {
     Q_OBJECT
 public:
+    // The form's size, made smaller where the screen is smaller.
+    static constexpr QSize kDesignSize{1039, 739};
+
     // Builds the controls and runs the creation handler. Expects a payroll
     // to be open (see FormCreate for the tables); the program-wide flag
     // PaySheetOpen is set once the form has been created.
@@ -232,6 +250,11 @@ public:
     void BitBtn36Click();
     // Unlocks (and whitens) or locks the period grid's two date columns.
     void setPeriodDatesEditable(bool editable);
+    // "Verwyder 'n periode": the period-removal form, then the calendar
+    // read again.
+    void Button3Click();
+    // "Jaarlikse bonus": the annual-bonus dialog.
+    void Jaarliksebonus1Click();
 
     // ---- period close (BstateClose.cpp)
     // The period-close command ("Update Period", "<== Update period", "Pos =
@@ -262,6 +285,35 @@ public:
     void SpeedButton45Click();
     void BitBtn42Click();
     QLabel *Label97 = nullptr;             // status of the long pay-run commands
+
+    // ---- the transfers tab (BstateTransfers.cpp): one command per bank or
+    // wallet file, each checking every included pay sheet and box first
+    void BitBtn25Click();       // Standard Bank CATS
+    void BitBtn11Click();       // create the master batch file
+    void BitBtn12Click();       // add this payroll to it
+    void BitBtn14Click();       // add this payroll and finalise it
+    void BitBtn20Click();       // NAMPAY SSVS
+    void BitBtn7Click();        // Business Online Domestic
+    void BitBtn24Click();       // ABSA Cashfocus
+    void BitBtn8Click();        // ABSA Business Integrator Online
+    void SpeedButton5Click();   // CheckA: the Cashfocus lines in the memo
+    void SpeedButton19Click();  // CheckC: the current pay sheet in the memo
+    void ButtonXClick();        // CheckD: CheckC step by step
+    void BitBtn28Click();       // Nedbank CSV
+    void BitBtn17Click();       // PayAccSys
+    void SpeedButton20Click();  // FNB PACS
+    void BitBtn46Click();       // FNB Enterprise
+    void BitBtn6Click();        // FNB ACB
+    void BitBtn18Click();       // Bank Windhoek bureau file
+    void BitBtn37Click();       // Bank Windhoek credit-transfer message
+    void SpeedButton55Click();  // Capitec import file
+    void SpeedButton43Click();  // Capitec Business batch file
+    void BitBtn26Click();       // the wallet setup to every "Smart Card" employee
+    void BitBtn27Click();       // smart-card export
+    void Button10Click();       // Procard payroll file
+    void Button11Click();       // Procard card holders
+    void Button12Click();       // eWallet Pro upload
+    void Button13Click();       // eWallet payments
 
     // ---- what other commands of the form share
     // The RESET.INI settings of the open payroll, kept from creation to
@@ -382,11 +434,23 @@ public:
     kv::ui::DBGrid *DBGrid11 = nullptr;
     QPushButton *Button1 = nullptr;        // "Read date " (hidden)
     QToolButton *SpeedButton21 = nullptr;  // "Calculations for current employee"
-    // "Oorplasings".
+    // "Oorplasings": one page per bank or provider (TransferPages.h).
     QTabWidget *PageControl6 = nullptr;
-    QLineEdit *LeerEdit = nullptr;  // Cashfocus file name
-    QLineEdit *Edit11 = nullptr;    // description on the bank statement
-    QLineEdit *Edit55 = nullptr;    // client code of the capture file
+    CatsPage *PageCats = nullptr;  // "Std Bank - CATS / NAMPAY"
+    DomesticPage *PageDomestic = nullptr;
+    CashfocusPage *PageCashfocus = nullptr;
+    NedbankPage *PageNedbank = nullptr;
+    SmartCardPage *PageSmartCard = nullptr;
+    CapitecPage *PageCapitec = nullptr;
+    CapitecBusinessPage *PageCapitecBusiness = nullptr;
+    FnbPage *PageFnb = nullptr;
+    EWalletPage *PageEWallet = nullptr;
+    ProcardPage *PageProcard = nullptr;
+    PayAccSysPage *PagePayAccSys = nullptr;
+    WindhoekBureauPage *PageWindhoek = nullptr;  // "Bank Windhoek"
+    QLineEdit *LeerEdit = nullptr;  // Cashfocus file name (RESET.INI)
+    QLineEdit *Edit11 = nullptr;    // description on the bank statement (RESET.INI)
+    QLineEdit *Edit55 = nullptr;    // FNB client code (RESET.INI)
     // "Bank Windhoek 2": Edit99, Edit94, Edit101, Edit102, Edit103, ComboBox7, BitBtn37.
     NamBankSettingsPage *BankWindhoekPage = nullptr;
     // "Rekening uitdrukke".
@@ -450,6 +514,7 @@ private:
     QWidget *createTariffsPage();
     QWidget *createPayslipPrintingPage();
     void connectHandlers();
+    void connectTransferHandlers();
     void installKeyHandlers();
     // Menus and launchers (BstateMenus.cpp).
     void createMenus();

@@ -248,6 +248,8 @@ private:
     void followDataSet(int row);
     void currentCellChanged(const QModelIndex &current, const QModelIndex &previous);
     void applyColumnLayout(int column);
+    // Widens each column whose title would be cut to the title's width.
+    void fitColumnsToTitles();
 
     DataSetModel *m_model;
     bool m_following = false;
