@@ -10,6 +10,7 @@
 #include "payslips/Opsies.h"
 #include "payslips/PayslipMail.h"
 #include "payslips/PayslipPrint.h"
+#include "payslips/PieceworkSlips.h"
 #include "payslips/PostedPaySheet.h"
 #include "paysheet/NotBuilt.h"
 #include "platform/store/ClientDataSet.h"
@@ -75,8 +76,10 @@ void TFormbstaat::addPayslipMenu(QMenu *parent, int copy)
             [this] { payslips::DotMatrixPayslip(dotMatrixCommand()); });
     command(names.dotMatrixDirect, QStringLiteral("Dot Matrix Direct Print"),
             [this] { payslips::DotMatrixDirectPrint(dotMatrixCommand()); });
-    addNotBuilt(menu, QString::fromLatin1(names.a5Piecework), QStringLiteral("A5 Piecework Payslip"));
-    addNotBuilt(menu, QString::fromLatin1(names.withPiecework), QStringLiteral("Payslip with Piecework"));
+    command(names.a5Piecework, QStringLiteral("A5 Piecework Payslip"),
+            [this] { payslips::A5PieceworkPayslipClick(payslipParts()); });
+    command(names.withPiecework, QStringLiteral("Payslip with Piecework"),
+            [this] { payslips::PayslipWithPieceworkClick(payslipParts()); });
 }
 
 payslips::PaySheetParts TFormbstaat::payslipParts()
