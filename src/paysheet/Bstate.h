@@ -72,6 +72,7 @@ class ProgressBar;
 namespace kv::payslips {
 struct DotMatrixCommand;
 struct PaySheetParts;
+struct SummaryCommand;
 }  // namespace kv::payslips
 
 namespace kv::paysheet {
@@ -465,6 +466,11 @@ private:
     void createPeriodCloseControls();
     void closePeriod();
     void addPayslipMenu(QMenu *parent, int copy);
+    // The lists of "Verslae slegs vir huidige periode" and the launchers of
+    // the costing and contribution forms.
+    void addSummaryReportCommands(QMenu *reports);
+    payslips::SummaryCommand summaryCommand();
+    QString payrollName() const;
     payslips::PaySheetParts payslipParts();
     payslips::DotMatrixCommand dotMatrixCommand();
     void connectPrintsAndLedger();

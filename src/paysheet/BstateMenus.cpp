@@ -120,6 +120,7 @@ void TFormbstaat::createMenus()
     addNotBuilt(basic, QStringLiteral("Drukloonkoevertebetaalstate1"),
                 QStringLiteral("Druk loonkoeverte en betaalstate"));
     addNotBuilt(basic, QStringLiteral("Buitekoeverttransaksies1"), QStringLiteral("Buite koevert transaksies"));
+    addNotBuilt(basic, QStringLiteral("DoenArbeidtoedeling1"), QStringLiteral("Doen Arbeidtoedeling"));
     addCommand(basic, QStringLiteral("Possluitperiodeaf1"), QStringLiteral("Pos = sluit periode af"),
                &F::Possluitperiodeaf1Click);
     basic->menuAction()->setVisible(!english);
@@ -139,6 +140,7 @@ void TFormbstaat::createMenus()
     addPayslipMenu(basicEnglish, 1);
     addNotBuilt(basicEnglish, QStringLiteral("Transactionsoutsideenvelope1"),
                 QStringLiteral("Transactions outside envelope"));
+    addNotBuilt(basicEnglish, QStringLiteral("Costing1"), QStringLiteral("Costing"));
     addCommand(basicEnglish, QStringLiteral("Updatecurrentperiod1"), QStringLiteral("Update current period"),
                &F::Possluitperiodeaf1Click);
     basicEnglish->menuAction()->setVisible(english);
@@ -162,6 +164,7 @@ void TFormbstaat::createMenus()
     addNotBuilt(menu, QStringLiteral("ImportdatafromPackingTracker1"),
                 QStringLiteral("Import data from Packing Tracker"));
     addNotBuilt(menu, QStringLiteral("Haskveld1"), QStringLiteral("Haskveld"));
+    addNotBuilt(menu, QStringLiteral("HaskveldLabourCosting1"), QStringLiteral("Haskveld Labour Costing"));
 
     QMenu *special = addMenu(menu, QStringLiteral("Spesialeformulesenfunksies1"),
                              QStringLiteral("Spesiale formules en funksies"));
@@ -189,6 +192,7 @@ void TFormbstaat::createMenus()
     addCommand(reports, QStringLiteral("Opsieskieseersenvoltooi1"), QStringLiteral("Opsies - kies eers en voltooi"),
                &F::BitBtn2Click)
         ->setToolTip(QStringLiteral("Doen voor elke verslag hieronder"));
+    addSummaryReportCommands(reports);
     addNotBuilt(reports, QStringLiteral("Werkloosheidversekering1"), QStringLiteral("Rekening nommer 12 - WVF"));
     addNotBuilt(reports, QStringLiteral("VoerloneuitnaExcel1"), QStringLiteral("Export Wages to Excel"));
     addNotBuilt(reports, QStringLiteral("VoerETIlysuitnaExcel1"), QStringLiteral("Export ETI list to Excel"));

@@ -4,6 +4,7 @@
 
 #include "paysheet/Bstate.h"
 
+#include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "payrun/Lening.h"
 #include "payslips/DotMatrix.h"
@@ -11,6 +12,7 @@
 #include "payslips/PayslipMail.h"
 #include "payslips/PayslipPrint.h"
 #include "payslips/PieceworkSlips.h"
+#include "payslips/SummaryReports.h"
 #include "payslips/PostedPaySheet.h"
 #include "paysheet/NotBuilt.h"
 #include "platform/store/ClientDataSet.h"
@@ -80,6 +82,43 @@ void TFormbstaat::addPayslipMenu(QMenu *parent, int copy)
             [this] { payslips::A5PieceworkPayslipClick(payslipParts()); });
     command(names.withPiecework, QStringLiteral("Payslip with Piecework"),
             [this] { payslips::PayslipWithPieceworkClick(payslipParts()); });
+}
+
+void TFormbstaat::addSummaryReportCommands(QMenu *reports)
+{
+    using payslips::SummaryReport;
+    auto list = [this, reports](const char *name, const QString &caption, SummaryReport which) {
+        QAction *action = reports->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        ui::connectGuarded(action, &QAction::triggered, this,
+                           [this, which] { payslips::printSummaryReport(which, summaryCommand()); });
+        return action;
+    };
+    list("Sigbladverdienstes1", QStringLiteral("Sigblad verdienstes"), SummaryReport::Earnings);
+    list("Sigbladaftrekkings1", QStringLiteral("Sigblad aftrekkings"), SummaryReport::Deductions);
+    list("Hoeveelhede151", QStringLiteral("Hoeveelhede 1-5"), SummaryReport::Quantities1);
+    list("Hoeveelhede6101", QStringLiteral("Hoeveelhede 6 -10"), SummaryReport::Quantities2);
+    list("SkuldBalanse1", QStringLiteral("Skuld Balanse"), SummaryReport::Balances);
+    list("Rekeningnommer131", QStringLiteral("Rekening nommer 13"), SummaryReport::Account13)
+        ->setToolTip(QStringLiteral("Vir Namibia"));
+    addNotBuilt(reports, QStringLiteral("BydraersverslaeRek13tot201"), QStringLiteral("Bydraers verslae Rek13 tot 20"));
+}
+
+QString TFormbstaat::payrollName() const
+{
+    if (CDS_StelselInfo && CDS_StelselInfo->Active() && !CDS_StelselInfo->IsEmpty())
+        return CDS_StelselInfo->FieldByName(QStringLiteral("StalselNaam")).AsString();
+    return data::mainWindow().Stelsel();
+}
+
+payslips::SummaryCommand TFormbstaat::summaryCommand()
+{
+    payslips::SummaryCommand command;
+    command.form = this;
+    command.options = CDS_BSOpsies;
+    command.showOptions = [this] { BitBtn2Click(); };
+    command.payrollName = payrollName();
+    return command;
 }
 
 payslips::PaySheetParts TFormbstaat::payslipParts()

@@ -93,7 +93,7 @@ constexpr Look kB10Centred{10, true, HAlign::Center};
 constexpr Look kB10Right{10, true, HAlign::Right};
 
 // The piecework slip's header, over the rows (FR_PieceworkSlip).
-constexpr Cell kSlipHeader[] = {
+const Cell kSlipHeader[] = {
     {0, 0, 40, 8, From::Text, "PIECEWORK", {16, true, HAlign::Center}},
     {0, 40, 150, 8, From::Company, "FirmaNaam", {16, true, HAlign::Center}},
     {9, 0, 20, 6, From::Sheet, "Nommer", {12, true, HAlign::Center}},
@@ -149,7 +149,7 @@ void addRowCells(Band &band, PieceworkLayout layout)
 constexpr Look kTopRuled{10, true, HAlign::Left, VAlign::Center, report::FrameTop};
 
 // The piecework slip's footer, under the rows.
-constexpr Cell kSlipFooter[] = {
+const Cell kSlipFooter[] = {
     {0, 0, 74, 6, From::Sheet, "Werkspan", {10, true, HAlign::Left, VAlign::Top, report::FrameTop}},
     {0, 74, 75, 6, From::Text, "TOTAL :", {10, true, HAlign::Right, VAlign::Center, report::FrameTop}},
     {0, 149, 41, 6, From::Sum, "SubTotal", {10, true, HAlign::Center, VAlign::Center, report::FrameTop},
@@ -171,7 +171,7 @@ constexpr Cell kSlipFooter[] = {
 // The payslip with piecework's footer: the total, then the company block
 // with a rule over each item.
 constexpr Look kTopRuledCentred{10, true, HAlign::Center, VAlign::Center, report::FrameTop};
-constexpr Cell kPayslipFooter[] = {
+const Cell kPayslipFooter[] = {
     {0, 0, 149, 7, From::Text, "TOTAL :", {10, true, HAlign::Right, VAlign::Center, report::FrameTop}},
     {0, 149, 41, 7, From::Sum, "SubTotal", kTopRuledCentred, Format::Money},
     {7, 0, 23, 5, From::Text, "UIF Number:", kTopRuled},

@@ -59,13 +59,14 @@ Item &formatted(Item &item, Format format)
 Item &addCell(report::Band &band, const Cell &cell, const Sources &sources)
 {
     const RectMm rect{cell.left, cell.top, cell.width, cell.height};
-    const QString content = QString::fromUtf8(cell.content);
+    const QString &content = cell.content;
     Item *item = nullptr;
     switch (cell.from) {
     case From::Text: item = &band.addText(rect, content); break;
     case From::Field: item = &band.addField(rect, content); break;
     case From::Company: item = &band.addField(rect, content, sources.company); break;
     case From::Sheet: item = &band.addField(rect, content, sources.sheets); break;
+    case From::Heading: item = &band.addField(rect, content, sources.headings); break;
     case From::Employee: {
         DataSet *sheets = sources.sheets;
         DataSet *employees = sources.employees;

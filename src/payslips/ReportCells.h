@@ -20,6 +20,7 @@ enum class From {
     Company,  // a field of the company record
     Sheet,    // a field of the current pay sheet, where the band walks other data
     Employee, // a field of the pay sheet's employee; empty without one
+    Heading,  // a field of the layout's one-record heading data
     Sum,      // the sum of a field of the band's data over the band's scope
     Count,    // the number of records of the band's data in its scope
 };
@@ -45,7 +46,7 @@ struct Cell {
     double width;
     double height;
     From from;
-    const char *content;  // the text, or the field's name
+    QString content;  // the text, or the field's name
     Look look;
     Format format = Format::Plain;
 };
@@ -59,6 +60,7 @@ struct Sources {
     // An employee cursor of its own, moved to each pay sheet's employee by
     // `Nommer` as its cells print.
     kv::store::DataSet *employees = nullptr;
+    kv::store::DataSet *headings = nullptr;
 };
 
 // Moves the employee cursor to the employee `number`; false (the cursor
