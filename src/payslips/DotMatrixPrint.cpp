@@ -55,6 +55,16 @@ void printSheets(store::DataSet &paySheets, store::DataSet &options, const QStri
 
 }  // namespace
 
+QString askStatementPort(bool english)
+{
+    PrinterPort.clear();
+    if (confirmed(english ? QStringLiteral("Print to LPT1 ?") : QStringLiteral("Druk na LPT1 ?")))
+        PrinterPort = QStringLiteral("LPT1");
+    else if (confirmed(english ? QStringLiteral("Print to LPT2 ?") : QStringLiteral("Druk na LPT2 ?")))
+        PrinterPort = QStringLiteral("LPT2");
+    return PrinterPort;
+}
+
 QString dotMatrixSelectionFilter(store::DataSet &company, store::DataSet &options)
 {
     return paySheetFilter(readPrintSelection(company, &options));

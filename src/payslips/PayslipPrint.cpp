@@ -123,6 +123,14 @@ QString paySheetFilter(const PrintSelection &s)
     return filter + QStringLiteral("( Betaal = 'Betaal' )");
 }
 
+QString rangeFilter(store::DataSet &company)
+{
+    PrintSelection range = readPrintSelection(company, nullptr);
+    range.beginPayGroup = selection::kNoPayGroupStart;
+    range.endPayGroup = selection::kNoPayGroupEnd;
+    return paySheetFilter(range);
+}
+
 void emptyPayrolNature(store::ClientDataSet *marks)
 {
     try {

@@ -54,6 +54,10 @@ PrintSelection readPrintSelection(kv::store::DataSet &company, kv::store::DataSe
 // The pay-sheet filter text of the selection; only pay sheets marked
 // "Betaal" pass.
 QString paySheetFilter(const PrintSelection &selection);
+// The filter of the lists and the account summary: the paid pay sheets of
+// the company record's work-group and employee-number ranges, without pay
+// groups; the work groups enter quoted, so any name selects its own.
+QString rangeFilter(kv::store::DataSet &company);
 
 // The nature marks of the one-per-page payslip: one record in `marks`,
 // `N`n "#" when the n-th account (in account-number order) is not paid in

@@ -318,10 +318,7 @@ QString summaryFilter(SummaryReport report, store::DataSet &company)
 {
     if (report == SummaryReport::Account13)
         return QStringLiteral("( Betaal = 'Betaal' ) and ( Bedrag3 <> 0 ) and ( Bedrag3 IS NOT NULL )");
-    PrintSelection range = readPrintSelection(company, nullptr);
-    range.beginPayGroup = selection::kNoPayGroupStart;
-    range.endPayGroup = selection::kNoPayGroupEnd;
-    return paySheetFilter(range);
+    return rangeFilter(company);
 }
 
 std::unique_ptr<store::ClientDataSet> summaryHeadings(SummaryReport report,
