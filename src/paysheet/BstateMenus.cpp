@@ -161,6 +161,9 @@ void TFormbstaat::createMenus()
                             QStringLiteral("Ure of Tye invoer van handstelsels"));
     addNotBuilt(manual, QStringLiteral("Bywoningsure1"), QStringLiteral("Opsie1 : Invoer van bywoningsure en verlof"));
     addNotBuilt(manual, QStringLiteral("Bywoning21"), QStringLiteral("Opsie2 : Invoer bywoningstye en verlof"));
+    addCommand(manual, QStringLiteral("Opsie3BiometrieseBrenvoxklok1"),
+               QStringLiteral("Opsie3 : Biometriese Brenvox klok"), &F::SpeedButton54Click)
+        ->setToolTip(QStringLiteral("Vir daaglikse bywoning of vir ontvangerkenning van kontant"));
     addNotBuilt(menu, QStringLiteral("ImportdatafromPackingTracker1"),
                 QStringLiteral("Import data from Packing Tracker"));
     addNotBuilt(menu, QStringLiteral("Haskveld1"), QStringLiteral("Haskveld"));
@@ -168,7 +171,8 @@ void TFormbstaat::createMenus()
 
     QMenu *special = addMenu(menu, QStringLiteral("Spesialeformulesenfunksies1"),
                              QStringLiteral("Spesiale formules en funksies"));
-    addNotBuilt(special, QStringLiteral("HerdrukvanA5Teksstate1"), QStringLiteral("Herdruk van A5 Teksstate"));
+    addCommand(special, QStringLiteral("HerdrukvanA5Teksstate1"), QStringLiteral("Herdruk van A5 Teksstate"),
+               &F::HerdrukvanA5Teksstate1Click);
     addNotBuilt(special, QStringLiteral("Jaarliksebonus1"), QStringLiteral("Jaarlikse bonus"));
     addNotBuilt(special, QStringLiteral("konsolideer1"), QStringLiteral("Konsolideer skuldrekeninge"));
     addNotBuilt(special, QStringLiteral("Posaangepastetariewenapersoneeler1"),
@@ -313,8 +317,6 @@ void TFormbstaat::connectHandlers()
     notBuilt(BitBtn34, QStringLiteral("Gereedskap na Excel"));
     notBuilt(SpeedButton21, QStringLiteral("Berekeninge vir huidige werknemer"));
     notBuilt(BankWindhoekPage->BitBtn37, QStringLiteral("Create EPAC import file"));
-    notBuilt(BitBtn3, QStringLiteral("Druk Rekening opsomming"));
-    notBuilt(BitBtn10, QStringLiteral("Druk Rekening besonderhede"));
     notBuilt(BitBtn9, QStringLiteral("Huidige boodskap vir almal"));
     notBuilt(BitBtn4, QStringLiteral("UIF SDL PAYE Reconsiliation"));
     notBuilt(BitBtn21, QStringLiteral("Ure na Dae omskakeling"));

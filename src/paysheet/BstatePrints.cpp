@@ -7,7 +7,9 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "payrun/Lening.h"
+#include "payslips/AccountStatements.h"
 #include "payslips/DotMatrix.h"
+#include "payslips/Herdruk.h"
 #include "payslips/Opsies.h"
 #include "payslips/PayslipMail.h"
 #include "payslips/PayslipPrint.h"
@@ -17,6 +19,7 @@
 #include "paysheet/NotBuilt.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/Table.h"
+#include "platform/ui/DataControls.h"
 #include "platform/ui/ErrorDisplay.h"
 
 #include <QMenu>
@@ -153,6 +156,35 @@ void TFormbstaat::BitBtn2Click()
         sheets.Locate(QStringLiteral("Nommer"), number);
 }
 
+payslips::AccountCommand TFormbstaat::accountCommand()
+{
+    payslips::AccountCommand command;
+    command.form = this;
+    command.accountText = DBLookupComboBox1->currentText();
+    command.account = DBLookupComboBox1->KeyValue().toInt();
+    command.options = CDS_BSOpsies;
+    command.showOptions = [this] { BitBtn2Click(); };
+    command.showLedger = payrun::showLedgerForStatements;
+    command.hideLedger = payrun::hideLedgerAfterStatements;
+    return command;
+}
+
+void TFormbstaat::BitBtn10Click()
+{
+    payslips::PrintAccountDetail(accountCommand());
+}
+
+void TFormbstaat::BitBtn3Click()
+{
+    payslips::PrintAccountSummary(accountCommand());
+}
+
+void TFormbstaat::HerdrukvanA5Teksstate1Click()
+{
+    payslips::THerdrukForm form(this);
+    form.ShowModal();
+}
+
 void TFormbstaat::BitBtn23Click()
 {
     payslips::PrintPostedPaySheets(*data::Formdata, this);
@@ -172,6 +204,8 @@ void TFormbstaat::connectPrintsAndLedger()
 {
     ui::connectGuarded(BitBtn2, &QPushButton::clicked, this, &TFormbstaat::BitBtn2Click);
     ui::connectGuarded(BitBtn23, &QPushButton::clicked, this, &TFormbstaat::BitBtn23Click);
+    ui::connectGuarded(BitBtn10, &QPushButton::clicked, this, &TFormbstaat::BitBtn10Click);
+    ui::connectGuarded(BitBtn3, &QPushButton::clicked, this, &TFormbstaat::BitBtn3Click);
     for (int i = 0; i < int(LedgerButton.size()); ++i) {
         const int slot = balanceSlotOfButton(i + 1);
         ui::connectGuarded(LedgerButton[i], &QToolButton::clicked, this, [slot] { payrun::showLedgerForSlot(slot); });
