@@ -202,8 +202,8 @@ void addColumnHeadings(Band &band, double top)
         {top, 0, 28.7, 5, From::Text, "Date", kBold10},
         {top, 28.7, 30.1, 5, From::Text, "Reference", kBold10},
         {top, 58.8, 66.2, 5, From::Text, "Detail", kBold10},
-        {top, 125, 32.5, 5, From::Text, "Debit", kBold10},
-        {top, 157.5, 32.5, 5, From::Text, "Credit", kBold10},
+        {top, 125, 32.5, 5, From::Text, "Debit", {10, true, HAlign::Right}},
+        {top, 157.5, 32.5, 5, From::Text, "Credit", {10, true, HAlign::Right}},
     };
     addCells(band, cells);
 }
@@ -233,7 +233,9 @@ void addEmployeeLine(Band &band, double top, report::Expression number, report::
     styled(band.addExpression({21, top, 106, 5}, std::move(name)).setName(QStringLiteral("Van & voorletters")),
            kBold10);
     addCell(band, {top, 127, 32, 5, From::Text, "Balans :", {10, true, HAlign::Right}});
-    styled(band.addExpression({159, top, 31, 5}, std::move(balance)).setName(QStringLiteral("Balans")), kBold10);
+    formatted(styled(band.addExpression({159, top, 31, 5}, std::move(balance)).setName(QStringLiteral("Balans")),
+                     kBold10),
+              Format::Money);
 }
 
 void addLineCells(Band &band, double debitLeft, Format format)
@@ -393,7 +395,7 @@ report::Document prepareEmployeeLedger(const AccountLedger &ledger, int employee
     addColumnHeadings(header, 12.5);
     Band &master = report.addMasterData(lines, 5);
     master.name = QStringLiteral("MasterData1");
-    addLineCells(master, 124, Format::Plain);
+    addLineCells(master, 124, Format::Money);
     addLineSums(report.addBand(BandKind::Summary, 6), 124, Format::MoneyPoint);
     addPrintedFooter(report);
     return report::Prepare(report);

@@ -158,10 +158,10 @@ void addQuantityBands(report::Report &report, bool first, const Sources &from)
     const Look b12 = bold(12);
     const Cell title[] = {
         {0, 0, 40, 8, From::Text, "Quantities", b16},
-        {0, 60 + shift, 20, 8, From::Text, "Period:", bold(16, HAlign::Right)},
-        {0, 80 + shift, 28, 8, From::Company, "BPerDatum", bold(16, HAlign::Center)},
-        {0, 108 + shift, 4, 8, From::Text, "-", bold(16, HAlign::Center)},
-        {0, 112 + shift, 28, 8, From::Company, "EPerDatum", bold(16, HAlign::Center)},
+        {0, 58 + shift, 22, 8, From::Text, "Period:", bold(16)},
+        {0, 80 + shift, 32, 8, From::Company, "BPerDatum", bold(16, HAlign::Center)},
+        {0, 112 + shift, 5, 8, From::Text, "-", bold(16, HAlign::Center)},
+        {0, 117 + shift, 32, 8, From::Company, "EPerDatum", bold(16, HAlign::Center)},
         {8, 0, 100, 6, From::Company, "FirmaNaam", b12},
         {8, 100, 16, 6, From::Text, "Group:", bold(12, HAlign::Right)},
         {8, 116, 30, 6, From::Company, "BWspan", b12},
@@ -171,11 +171,11 @@ void addQuantityBands(report::Report &report, bool first, const Sources &from)
     };
     addCells(report.addBand(BandKind::ReportTitle, 21), title, from);
 
-    Band &header = report.addBand(BandKind::PageHeader, 7);
+    Band &header = report.addBand(BandKind::PageHeader, 11);
     Band &rows = *report.masterData();
     Band &totals = report.addBand(BandKind::Summary, 7);
-    addCell(header, {0, 0, 17, 6, From::Text, "Number", bold(11)});
-    addCell(header, {0, 17, nameWidth, 6, From::Text, "Name", bold(11)});
+    addCell(header, {4, 0, 17, 6, From::Text, "Number", bold(11)});
+    addCell(header, {4, 17, nameWidth, 6, From::Text, "Name", bold(11)});
     addCell(rows, {0, 0, 17, 6, From::Field, "Nommer", plain(10)});
     addCell(rows, {0, 17, nameWidth, 6, From::Field, "Naam", plain(10)});
     addCell(totals, {0, 17, nameWidth, 6, From::Text, "Totals :", bold(10, HAlign::Right)});
@@ -183,7 +183,10 @@ void addQuantityBands(report::Report &report, bool first, const Sources &from)
         const double left = column0 + 21 * i;
         const double width = !first && i == 4 ? 23 : 21;
         const int slot = slot0 + i;
-        addCell(header, {0, left, width, 6, From::Field, numbered("Beskr", slot), bold(11, HAlign::Right)});
+        // A description of up to 20 characters wraps onto a second line.
+        addCell(header, {0, left, width, 10, From::Field, numbered("Beskr", slot), bold(11, HAlign::Right)})
+            .setWordWrap()
+            .setAlignment(HAlign::Right, VAlign::Bottom);
         addCell(rows, {0, left, width, 6, From::Field, numbered("Hoev", slot), plain(10, HAlign::Right)});
         addCell(totals, {0, left, width, 6, From::Sum, numbered("Hoev", slot), bold(10, HAlign::Right)});
     }

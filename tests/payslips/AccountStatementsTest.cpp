@@ -297,7 +297,8 @@ TEST_F(AccountStatementsTest, EmployeeLedgerWithoutARowShowsNothingOfAnother)
     const report::Page own = prepareEmployeeLedger(accounts, 7, sources).pages.at(0);
     EXPECT_NE(own.find("Period"), nullptr);
     EXPECT_EQ(own.find("Period")->text, "Period : 01/03/2025 -- 31/03/2025");
-    EXPECT_EQ(own.find("Balans")->text, "150.5");
+    EXPECT_EQ(own.find("Balans")->text, "150.50");
+    EXPECT_EQ(own.find("Krediet")->text, "0.00");
     EXPECT_EQ(own.find("SumKrediet")->text, "49.50");
 
     const report::Document none = prepareEmployeeLedger(accounts, 8, sources);
@@ -305,7 +306,7 @@ TEST_F(AccountStatementsTest, EmployeeLedgerWithoutARowShowsNothingOfAnother)
     const report::Page &page = none.pages.at(0);
     EXPECT_EQ(page.find("Klok")->text, "8");
     EXPECT_EQ(page.find("Van & voorletters")->text, "Pluk P");
-    EXPECT_EQ(page.find("Balans")->text, "0");
+    EXPECT_EQ(page.find("Balans")->text, "0.00");
     EXPECT_EQ(page.find("Datum"), nullptr);
     EXPECT_EQ(page.find("SumDebiet")->text, "0.00");
 }
