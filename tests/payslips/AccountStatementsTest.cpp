@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <tuple>
+
 using namespace kv;
 using namespace kv::payslips;
 using namespace kv::payslips::test;
@@ -354,6 +356,7 @@ TEST_F(AccountStatementsTest, SummaryShowsTheSelectedPaySheetsOfAQuotedWorkGroup
     addSheet(8, {{"Werkspan", "Packer's shed"}, {"Bedrag3", 12.5}});
     addSheet(9, {{"Werkspan", "Packer's shed"}, {"Bedrag3", 1.0}, {"Betaal", "Betaal nie"}});
     addSheet(10, {{"Werkspan", "Packers"}, {"Bedrag3", 4.0}});
+    addSheet(11, {{"Werkspan", "Packer's shed"}, {"Bedrag3", 3.0}});  // no employee record: no reference
     addEmployee(8, {{"Verw13", "LOAN-8"}});
     int optionsShown = 0;
     std::vector<report::Document> previews;
@@ -379,8 +382,19 @@ TEST_F(AccountStatementsTest, SummaryShowsTheSelectedPaySheetsOfAQuotedWorkGroup
         if (item.name == "Verwysing")
             lines << page.items[std::size_t(&item - page.items.data()) - 2].text + " " + item.text + " " +
                          page.items[std::size_t(&item - page.items.data()) + 1].text;
-    EXPECT_EQ(lines, (QStringList{"8 LOAN-8 12.50"}));
-    EXPECT_EQ(page.find("Total")->text, "12.50");
+    EXPECT_EQ(lines, (QStringList{"8 LOAN-8 12.50", "11  3.00"}));
+    EXPECT_EQ(page.find("Total")->text, "15.50");
+    // The first row under the title (16 mm) and the page header (6 mm).
+    const double rowTop = 10 + 16 + 6;
+    for (const auto &[name, left, width] : {std::tuple{"Nommer", 0.0, 15.0}, std::tuple{"Naam", 15.0, 85.0},
+                                            std::tuple{"Verwysing", 100.0, 55.0}, std::tuple{"Bedrag", 155.0, 35.0}}) {
+        const PlacedItem *item = page.find(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_DOUBLE_EQ(item->rect.left, 10 + left) << name;
+        EXPECT_DOUBLE_EQ(item->rect.width, width) << name;
+        EXPECT_DOUBLE_EQ(item->rect.top, rowTop) << name;
+    }
+    EXPECT_DOUBLE_EQ(page.find("Total")->rect.top, rowTop + 2 * 5);
     EXPECT_NE(page.findText(" Account Report"), nullptr);
     EXPECT_NE(page.findText("Loans"), nullptr);
     EXPECT_FALSE(fd().Table16->Filtered());

@@ -300,3 +300,16 @@ TEST_F(SummaryReportsTest, SummaryCommandShowsTheOptionsAndPutsEverythingBack)
     EXPECT_EQ(numbers(previews[1]), (QStringList{"7", "8"}));
     EXPECT_FALSE(fd().Table16->Filtered());
 }
+
+TEST_F(SummaryReportsTest, APreviewThatFailsStillPutsTheFilterBack)
+{
+    addTwoEmployees();
+    m_payroll.onModal([](ui::Form &) -> int { throw KovaldiError(QStringLiteral("the preview failed")); });
+    SummaryCommand command;
+    command.options = &CDS_BSOpsies;
+    for (SummaryReport which : {SummaryReport::Deductions, SummaryReport::Account13}) {
+        EXPECT_THROW(printSummaryReport(which, command), KovaldiError);
+        EXPECT_FALSE(fd().Table16->Filtered());
+        EXPECT_TRUE(fd().Table16->Filter().isEmpty());
+    }
+}
