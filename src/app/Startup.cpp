@@ -7,8 +7,7 @@
 #include "employees/EmployeeReportsLayout.h"
 #include "payrun/Lening.h"
 #include "paysheet/Bstate.h"
-#include "setup/Opstel.h"
-#include "setup/OpstelMail.h"
+#include "setup/PeriodeVerwyderF.h"
 #include "setup/UnitLeaveSetup.h"
 #include "setup/UnitSetup.h"
 #include "setup/URekOpstel.h"
@@ -41,7 +40,7 @@ QStringList startUp(const QString &workingFolder)
     data::ShowRuleError = [](const QString &message) { ui::MessageDlg(message, ui::mtError, ui::mbOK); };
     employees::installEmployeeReportLayouts();
     paysheet::OpenAccountSetup = [](int account, paysheet::TFormbstaat *form) { setup::showAccountSetup(account, form); };
-    setup::OpenMailSettings = [] { setup::showMailSettings(QApplication::activeWindow()); };
+    paysheet::OpenPeriodRemoval = [](paysheet::TFormbstaat *form) { setup::showPeriodRemoval(form); };
     setup::OpenLeaveSetup = [] { setup::showLeaveSetup(QApplication::activeWindow()); };
     if (!data::Formdata) {
         data::Formdata = new data::TFormdata();

@@ -112,10 +112,16 @@ class TFormbstaat;
 // The account form that a double-click on a slot's description opens. The
 // setup area provides it (it builds on this form), installed at start-up.
 extern std::function<void(int account, TFormbstaat *form)> OpenAccountSetup;
+// The period-removal form of "Verwyder 'n periode"; the setup area
+// provides it too, installed at start-up.
+extern std::function<void(TFormbstaat *form)> OpenPeriodRemoval;
 
 class TFormbstaat : public kv::ui::Form {
     Q_OBJECT
 public:
+    // The form's size, made smaller where the screen is smaller.
+    static constexpr QSize kDesignSize{1039, 739};
+
     // Builds the controls and runs the creation handler. Expects a payroll
     // to be open (see FormCreate for the tables); the program-wide flag
     // PaySheetOpen is set once the form has been created.
@@ -225,6 +231,11 @@ public:
     void DateTimePicker3CloseUp();
     void DBLookupComboBox2CloseUp();
     void BitBtn36Click();
+    // "Verwyder 'n periode": the period-removal form, then the calendar
+    // read again.
+    void Button3Click();
+    // "Jaarlikse bonus": the annual-bonus dialog.
+    void Jaarliksebonus1Click();
 
     // ---- period close (BstateClose.cpp)
     // The period-close command ("Update Period", "<== Update period", "Pos =

@@ -72,7 +72,8 @@ void THerdrukForm::createControls()
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(630, 454);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(5, 5, 5, 5);
+    layout->setContentsMargins(5, 3, 5, 3);
+    layout->setSpacing(3);
     Label1 = new QLabel(QStringLiteral("Beskikbare betaalstaat geskiedenis"));
     Label1->setObjectName(QStringLiteral("Label1"));
     BSList = new QComboBox;
@@ -102,9 +103,9 @@ void THerdrukForm::createControls()
 
     layout->addWidget(Label1);
     layout->addWidget(BSList);
-    layout->addWidget(EmptyNote);
     layout->addWidget(View);
     auto *prints = new QHBoxLayout;
+    prints->addWidget(EmptyNote, 1);
     prints->addStretch(1);
     prints->addWidget(BitBtn3);
     prints->addWidget(BitBtn1);
@@ -114,7 +115,6 @@ void THerdrukForm::createControls()
     bottom->addStretch(1);
     bottom->addWidget(BitBtn2);
     layout->addLayout(bottom);
-    layout->addStretch(1);
     SetCancelButton(BitBtn2);
 
     ui::connectGuarded(BSList, &QComboBox::activated, this, &THerdrukForm::BSListChange);

@@ -339,7 +339,7 @@ TEST_F(PieceworkTest, CommandShowsEveryOptionGroupAndPutsEverythingBack)
     QString filterDuringPreview;
     m_payroll.onModal([&](ui::Form &form) {
         if (auto *dialog = qobject_cast<TBSOpsies *>(&form)) {
-            typeGroupVisible = dialog->PaySheetTypeGroup->isVisible();
+            typeGroupVisible = !dialog->PaySheetTypeGroup->isHidden();  // not hidden by the command
             dialog->AcceptButton->click();
             return int(ui::mrNone);
         }
