@@ -190,14 +190,14 @@ const Cell kPayslipFooter[] = {
 // How tall the activity of a row of the payslip with piecework prints when
 // it wraps in its 35 mm: the text measured at 10 dots a millimetre, as the
 // painter lays it out, less the gaps at the box's sides.
-double wrappedHeight(const QString &text, const report::Font &spec, double widthMm)
+double wrappedHeight(const QString &text, const report::Font &look, double widthMm)
 {
     constexpr double kDotsPerMm = 10;
     constexpr double kSideGapsMm = 1;
     static const QImage device(1, 1, QImage::Format_RGB32);
-    QFont font(spec.family);
-    font.setPointSizeF(spec.size / 72.0 * 25.4 * kDotsPerMm * 72.0 / device.logicalDpiY());
-    font.setBold(spec.bold);
+    QFont font(look.family);
+    font.setPointSizeF(look.size / 72.0 * 25.4 * kDotsPerMm * 72.0 / device.logicalDpiY());
+    font.setBold(look.bold);
     const QFontMetricsF metrics(font, &device);
     const QRectF box(0, 0, (widthMm - kSideGapsMm) * kDotsPerMm, 1e6);
     return metrics.boundingRect(box, Qt::TextWordWrap, text).height() / kDotsPerMm;
