@@ -50,7 +50,7 @@ QString biometricClockProgram()
 
 QWidget *TFormbstaat::createBiometricPage()
 {
-    QWidget *p = page(QStringLiteral("TabSheet51"));
+    QWidget *p = page(QStringLiteral("BiometricPage"));
     auto *layout = column(p);
     layout->addWidget(note(caption(QStringLiteral(
         "Die klokke en verslag kan ook dien as ontvangserkenning vir kontantloon ontvang of gereedskap ontvang"))));

@@ -306,6 +306,7 @@ void TFormbstaat::connectHandlers()
     ui::connectGuarded(BitBtn5, &QPushButton::clicked, this, &F::Possluitperiodeaf1Click);
     ui::connectGuarded(SpeedButton61, &QToolButton::clicked, this, &F::SpeedButton61Click);
     connectPrintsAndLedger();
+    connectTransferHandlers();
     notBuilt(BitBtn42, QStringLiteral("Enter Leave Taken"));
     notBuilt(BitBtn44, QStringLiteral("Go to the Leave File"));
     notBuilt(BitBtn48, QStringLiteral("Ure Opgehoop"));
@@ -317,7 +318,6 @@ void TFormbstaat::connectHandlers()
     notBuilt(BitBtn33, QStringLiteral("Klere na Excel"));
     notBuilt(BitBtn34, QStringLiteral("Gereedskap na Excel"));
     notBuilt(SpeedButton21, QStringLiteral("Berekeninge vir huidige werknemer"));
-    notBuilt(BankWindhoekPage->BitBtn37, QStringLiteral("Create EPAC import file"));
     notBuilt(BitBtn9, QStringLiteral("Huidige boodskap vir almal"));
     notBuilt(BitBtn4, QStringLiteral("UIF SDL PAYE Reconsiliation"));
     notBuilt(BitBtn21, QStringLiteral("Ure na Dae omskakeling"));
