@@ -5,10 +5,10 @@
 #include "app/Main.h"
 #include "data/Globals.h"
 #include "employees/EmployeeReportsLayout.h"
+#include "fastentry/SpoedF.h"
 #include "payrun/Lening.h"
 #include "paysheet/Bstate.h"
-#include "setup/Opstel.h"
-#include "setup/OpstelMail.h"
+#include "setup/PeriodeVerwyderF.h"
 #include "setup/UnitLeaveSetup.h"
 #include "setup/UnitSetup.h"
 #include "setup/URekOpstel.h"
@@ -41,7 +41,8 @@ QStringList startUp(const QString &workingFolder)
     data::ShowRuleError = [](const QString &message) { ui::MessageDlg(message, ui::mtError, ui::mbOK); };
     employees::installEmployeeReportLayouts();
     paysheet::OpenAccountSetup = [](int account, paysheet::TFormbstaat *form) { setup::showAccountSetup(account, form); };
-    setup::OpenMailSettings = [] { setup::showMailSettings(QApplication::activeWindow()); };
+    paysheet::OpenFastEntry = [](int caller, paysheet::TFormbstaat *form) { fastentry::showSpoedForm(caller, form); };
+    paysheet::OpenPeriodRemoval = [](paysheet::TFormbstaat *form) { setup::showPeriodRemoval(form); };
     setup::OpenLeaveSetup = [] { setup::showLeaveSetup(QApplication::activeWindow()); };
     if (!data::Formdata) {
         data::Formdata = new data::TFormdata();

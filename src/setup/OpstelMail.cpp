@@ -1,10 +1,14 @@
 #include "setup/OpstelMail.h"
 
+#include "data/ExchangeServer.h"
 #include "data/Globals.h"
 #include "payslips/MailSender.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
+#include "platform/net/Ftp.h"
 #include "platform/rtl/Errors.h"
+#include "platform/rtl/NumberParse.h"
+#include "platform/secrets/SecretStore.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "setup/SetupSettings.h"
@@ -62,19 +66,28 @@ QLabel *helpLabel(const QString &text, QWidget *parent)
 
 }  // namespace
 
-TOpstelMailPages::TOpstelMailPages(QWidget *parent) : QWidget(parent)
+TOpstelMailPages::TOpstelMailPages(QWidget *host) : QObject(host)
 {
     setObjectName(QStringLiteral("OpstelMailPages"));
-    PageControl = new QTabWidget(this);
     EmailSetupPage = createEmailSetupPage();
     UploadSetupPage = createUploadPage();
     SignaturePage = createSignaturePage();
-    PageControl->addTab(EmailSetupPage, QStringLiteral("E-Mail Setup"));
-    PageControl->addTab(UploadSetupPage, QStringLiteral("Upload Setup"));
-    PageControl->addTab(SignaturePage, QStringLiteral("Employer Signature"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(PageControl);
+    m_pages[0] = EmailSetupPage;
+    m_pages[1] = UploadSetupPage;
+    m_pages[2] = SignaturePage;
+    for (QWidget *page : m_pages) {
+        if (host) {
+            page->setParent(host);
+            page->hide();
+        }
+    }
+}
+
+TOpstelMailPages::~TOpstelMailPages()
+{
+    for (const QPointer<QWidget> &page : m_pages)
+        if (page && !page->parentWidget())
+            delete page.data();
 }
 
 QWidget *TOpstelMailPages::createEmailSetupPage()
@@ -202,8 +215,67 @@ QWidget *TOpstelMailPages::createUploadPage()
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(QStringLiteral("Please enter the name given by Kovaldi"), page));
     layout->addWidget(EditUpload);
+
+    auto *server = new QGroupBox(QStringLiteral("Exchange server"), page);
+    EditExchangeHost = new QLineEdit(server);
+    EditExchangePort = new QLineEdit(server);
+    EditExchangeUser = new QLineEdit(server);
+    EditExchangePassword = new QLineEdit(server);
+    EditExchangePassword->setEchoMode(QLineEdit::Password);
+    EditExchangeSite = new QLineEdit(server);
+    EditExchangeCAFile = new QLineEdit(server);
+    CheckBoxPlainFtp = new QCheckBox(QStringLiteral("Plain FTP, without encryption"), server);
+    LabelPlainFtp = new QLabel(net::plainFtpWarning(), server);
+    LabelPlainFtp->setWordWrap(true);
+    LabelPlainFtp->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    LabelPlainFtp->hide();
+    ui::connectGuarded(CheckBoxPlainFtp, &QCheckBox::toggled, this, &TOpstelMailPages::PlainFtpClick);
+    auto *rows = new QFormLayout(server);
+    rows->addRow(QStringLiteral("Host"), EditExchangeHost);
+    rows->addRow(QStringLiteral("Port"), EditExchangePort);
+    rows->addRow(QStringLiteral("User"), EditExchangeUser);
+    rows->addRow(QStringLiteral("Password"), EditExchangePassword);
+    rows->addRow(QStringLiteral("Site folder"), EditExchangeSite);
+    rows->addRow(QStringLiteral("Trusted certificates (CA file)"), EditExchangeCAFile);
+    rows->addRow(QString(), CheckBoxPlainFtp);
+    rows->addRow(QString(), LabelPlainFtp);
+    layout->addWidget(server);
     layout->addStretch(1);
     return page;
+}
+
+void TOpstelMailPages::PlainFtpClick()
+{
+    LabelPlainFtp->setVisible(CheckBoxPlainFtp->isChecked());
+}
+
+void TOpstelMailPages::loadExchangeServer()
+{
+    const data::ExchangeServer server = data::readExchangeServer(data::ProgramFolder);
+    EditExchangeHost->setText(server.host);
+    EditExchangePort->setText(QString::number(server.port));
+    EditExchangeUser->setText(server.user);
+    EditExchangePassword->setText(secrets::readSecret(data::exchangePasswordSecret(data::ProgramFolder)));
+    EditExchangeSite->setText(server.siteFolder);
+    EditExchangeCAFile->setText(server.caFile);
+    CheckBoxPlainFtp->setChecked(server.plainFtp);
+    PlainFtpClick();
+}
+
+// A port that is no number between 1 and 65535 keeps the one stored.
+void TOpstelMailPages::saveExchangeServer()
+{
+    data::ExchangeServer server = data::readExchangeServer(data::ProgramFolder);
+    server.host = EditExchangeHost->text().trimmed();
+    int port = 0;
+    if (rtl::TryStrToInt(EditExchangePort->text().trimmed(), port) && port >= 1 && port <= 65535)
+        server.port = port;
+    server.user = EditExchangeUser->text();
+    server.siteFolder = EditExchangeSite->text().trimmed();
+    server.caFile = EditExchangeCAFile->text().trimmed();
+    server.plainFtp = CheckBoxPlainFtp->isChecked();
+    data::writeExchangeServer(data::ProgramFolder, server);
+    secrets::storeSecret(data::exchangePasswordSecret(data::ProgramFolder), EditExchangePassword->text());
 }
 
 QWidget *TOpstelMailPages::createSignaturePage()
@@ -235,6 +307,7 @@ void TOpstelMailPages::LoadSettings()
 {
     const QString folder = data::ProgramFolder;
     EditUpload->setText(mailFile(QStringLiteral("Upload.ini")).ReadString(QStringLiteral("Upload"), QStringLiteral("Folder"), {}));
+    loadExchangeServer();
     ComboBoxMethod->setCurrentIndex(mailFile(QStringLiteral("Method.ini")).ReadInteger(kEmail, QStringLiteral("Method"), -1));
     const ini::IniFile emails = mailFile(QStringLiteral("Emails.ini"));
     EditUIF->setText(emails.ReadString(kEmail, QStringLiteral("UIF"), installationAddress(QStringLiteral("UIFAddress"))));
@@ -261,6 +334,7 @@ void TOpstelMailPages::SaveSettings()
 {
     const QString folder = data::ProgramFolder;
     mailFile(QStringLiteral("Upload.ini")).WriteString(QStringLiteral("Upload"), QStringLiteral("Folder"), EditUpload->text());
+    saveExchangeServer();
     mailFile(QStringLiteral("Method.ini")).WriteInteger(kEmail, QStringLiteral("Method"), ComboBoxMethod->currentIndex());
     ini::IniFile emails = mailFile(QStringLiteral("Emails.ini"));
     emails.WriteString(kEmail, QStringLiteral("UIF"), EditUIF->text());
@@ -391,53 +465,6 @@ void TOpstelMailPages::ClearSignatureClick()
 void TOpstelMailPages::UseSignatureClick()
 {
     signatureFile().WriteBool(kSignature, QStringLiteral("UseSignature"), CheckBoxUseSignature->isChecked());
-}
-
-// ---- the form around the pages
-
-TFormMailSettings::TFormMailSettings(QWidget *parent) : ui::Form(parent)
-{
-    setObjectName(QStringLiteral("FormMailSettings"));
-    SetCaption(QStringLiteral("Mail, Upload and Signature Settings"));
-    Pages = new TOpstelMailPages(this);
-    OKBtn = new QPushButton(QStringLiteral("Done"), this);
-    SetCancelButton(OKBtn);
-    ui::connectGuarded(OKBtn, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrOk); });
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Pages, 1);
-    layout->addWidget(OKBtn, 0, Qt::AlignRight);
-    Pages->LoadSettings();
-}
-
-TFormMailSettings::~TFormMailSettings()
-{
-    if (!m_closed)
-        ui::guarded(this, [this] { FormClose(); });
-}
-
-void TFormMailSettings::showEvent(QShowEvent *event)
-{
-    ui::Form::showEvent(event);
-    ui::guarded(this, [this] { Pages->LoadSignature(); });
-}
-
-void TFormMailSettings::FormClose()
-{
-    m_closed = true;
-    Pages->SaveSettings();
-}
-
-void TFormMailSettings::done(int result)
-{
-    if (!m_closed)
-        FormClose();
-    ui::Form::done(result);
-}
-
-void showMailSettings(QWidget *parent)
-{
-    TFormMailSettings form(parent);
-    form.ShowModal();
 }
 
 }  // namespace kv::setup

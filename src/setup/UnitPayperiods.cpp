@@ -326,8 +326,7 @@ void TFormPayPeriods::Button1Click()
 
 void TFormPayPeriods::Button2Click()
 {
-    TPeriodeVerwyderForm form(this);
-    form.ShowModal();
+    showPeriodRemoval(this);
     calendar().Refresh();
 }
 
