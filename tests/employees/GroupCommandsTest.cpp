@@ -309,6 +309,17 @@ TEST_F(Consolidation, LaterRecordsOfAnIdGoIntoTheFirstAndMoveAsideFrom10000)
     EXPECT_EQ(staff().IndexFieldNames(), employeeOrderFields(EmployeeOrder::Numeries));
 }
 
+TEST_F(Consolidation, FourNineAndTwelveBecomeFourTenThousandAndTenThousandAndOne)
+{
+    const QString id = "6001015009080";
+    addEmployees({{4, "Botha A", "Aktief", id}, {9, "Botha A", "Onaktief", id}, {12, "Botha A", "Onaktief", id}});
+    consolidate();
+    EXPECT_EQ(numbersInOrder(), (QList<int>{4, 10000, 10001}));
+    for (int no : {10000, 10001})
+        EXPECT_EQ(get(no, "Krimrekord"), "Verskuif na 4") << no;
+    EXPECT_FALSE(dialogs().last().text.contains("Nie saamgevoeg nie"));
+}
+
 TEST_F(Consolidation, APairWithTwoPaySheetsStaysApartAndIsListed)
 {
     const QString id = "7001015009087";
