@@ -7,12 +7,12 @@
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
-#include "paysheet/NotBuilt.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "platform/ui/NotBuilt.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -252,7 +252,7 @@ void TFormbstaat::EditBeskrDblClick(int account)
         OpenAccountSetup(account, this);
         return;
     }
-    notBuiltYet(data::mainWindow().Eng() ? QStringLiteral("Account setup") : QStringLiteral("Rekening opstelling"));
+    ui::notBuiltYet(data::mainWindow().Eng() ? QStringLiteral("Account setup") : QStringLiteral("Rekening opstelling"));
 }
 
 void TFormbstaat::NommerEditChange()

@@ -14,7 +14,6 @@
 #include "data/Unitdata.h"
 #include "paysheet/LedgerCheck.h"
 #include "paysheet/NamBankFile.h"
-#include "paysheet/NotBuilt.h"
 #include "paysheet/PayPeriods.h"
 #include "paysheet/TaxCodeRefresh.h"
 #include "platform/store/ClientDataSet.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "platform/ui/NotBuilt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,7 +92,7 @@ QAction *TFormbstaat::addNotBuilt(QMenu *menu, const QString &name, const QStrin
     QAction *action = menu ? menu->addAction(caption) : MainMenu1->addAction(caption);
     action->setObjectName(name);
     const QString command = withoutAccelerator(caption);
-    ui::connectGuarded(action, &QAction::triggered, this, [command] { notBuiltYet(command); });
+    ui::connectGuarded(action, &QAction::triggered, this, [command] { ui::notBuiltYet(command); });
     return action;
 }
 
@@ -241,7 +241,7 @@ void TFormbstaat::connectHandlers()
 {
     using F = TFormbstaat;
     auto notBuilt = [this](QAbstractButton *b, const QString &command) {
-        ui::connectGuarded(b, &QAbstractButton::clicked, this, [command] { notBuiltYet(command); });
+        ui::connectGuarded(b, &QAbstractButton::clicked, this, [command] { ui::notBuiltYet(command); });
     };
     createPeriodCloseControls();
     ui::connectGuarded(NommerEdit, &QLineEdit::textChanged, this, &F::NommerEditChange);
@@ -409,7 +409,7 @@ void TFormbstaat::Stats1Click()
 
 void TFormbstaat::SpeedButton37Click()
 {
-    notBuiltYet(QStringLiteral("Bereken statistieke"));
+    ui::notBuiltYet(QStringLiteral("Bereken statistieke"));
 }
 
 void TFormbstaat::Vorigegewerkteureoordranabetaallegger1Click()

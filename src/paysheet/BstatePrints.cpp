@@ -11,7 +11,6 @@
 #include "payslips/PayslipMail.h"
 #include "payslips/PayslipPrint.h"
 #include "payslips/PostedPaySheet.h"
-#include "paysheet/NotBuilt.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ErrorDisplay.h"

@@ -2,13 +2,13 @@
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
-#include "paysheet/NotBuilt.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/rtl/Errors.h"
 #include "platform/store/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "platform/ui/NotBuilt.h"
 #include "setup/Password.h"
 
 #include <QApplication>
@@ -19,7 +19,7 @@
 namespace kv::setup {
 
 std::function<void()> OpenMailSettings = [] {
-    paysheet::notBuiltYet(QStringLiteral("Mail, Upload and Signature Settings"));
+    ui::notBuiltYet(QStringLiteral("Mail, Upload and Signature Settings"));
 };
 
 namespace {

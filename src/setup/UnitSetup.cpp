@@ -1,10 +1,10 @@
 #include "setup/UnitSetup.h"
 
 #include "data/Globals.h"
-#include "paysheet/NotBuilt.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "platform/ui/NotBuilt.h"
 #include "setup/UnitAccountsSetup.h"
 #include "setup/UnitGeneralSetup.h"
 #include "setup/UnitJobTitles.h"
@@ -21,8 +21,8 @@
 
 namespace kv::setup {
 
-std::function<void()> OpenLeaveSetup = [] { paysheet::notBuiltYet(QStringLiteral("Leave Setup")); };
-std::function<void()> OpenPieceworkSetup = [] { paysheet::notBuiltYet(QStringLiteral("Piecework Setup")); };
+std::function<void()> OpenLeaveSetup = [] { ui::notBuiltYet(QStringLiteral("Leave Setup")); };
+std::function<void()> OpenPieceworkSetup = [] { ui::notBuiltYet(QStringLiteral("Piecework Setup")); };
 std::function<void(const QString &)> OpenAddress = [](const QString &address) { os::OpenWithDesktop(address); };
 
 namespace {

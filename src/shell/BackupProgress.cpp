@@ -1,11 +1,11 @@
-#include "data/open/BackupProgress.h"
+#include "shell/BackupProgress.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 
-namespace kv::data {
+namespace kv::shell {
 
 TBackupProgressForm::TBackupProgressForm(QWidget *parent)
     : Form(parent),
@@ -48,4 +48,4 @@ void TBackupProgressForm::Repaint()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-}  // namespace kv::data
+}  // namespace kv::shell

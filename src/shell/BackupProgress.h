@@ -10,7 +10,7 @@
 class QLabel;
 class QPlainTextEdit;
 
-namespace kv::data {
+namespace kv::shell {
 
 class TBackupProgressForm : public ui::Form {
     Q_OBJECT
@@ -28,4 +28,4 @@ public:
     void Repaint();
 };
 
-}  // namespace kv::data
+}  // namespace kv::shell

@@ -1,12 +1,12 @@
-#include "data/login/Formwagw.h"
+#include "shell/Formwagw.h"
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
-#include "data/login/PasswordDlg.h"
-#include "data/login/PasswordMask.h"
 #include "platform/rtl/Errors.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "shell/PasswordDlg.h"
+#include "shell/PasswordMask.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -19,7 +19,9 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
-namespace kv::data {
+namespace kv::shell {
+
+using namespace data;
 
 namespace {
 
@@ -57,6 +59,28 @@ private:
 };
 
 }  // namespace
+
+bool askLevel5Password(QString &plain)
+{
+    const QString caption = QStringLiteral("User access levels");
+    const QString prompt = QString::fromUtf8(
+        data::mainWindow().Eng() ? "No user has access level 5. Password of the new user \"Gebruiker5\":"
+                                 : "Geen gebruiker het toegangsvlak 5 nie. Wagwoord van die nuwe gebruiker "
+                                   "\"Gebruiker5\":");
+    for (;;) {
+        QString value;
+        if (!ui::InputQuery(caption, prompt, value))
+            return false;
+        if (value.isEmpty())
+            ui::MessageDlg(data::emptyPasswordMessage(), ui::mtError, ui::mbOK);
+        else if (value.size() > data::kMaxPasswordLength)
+            ui::MessageDlg(data::passwordTooLongMessage(), ui::mtError, ui::mbOK);
+        else {
+            plain = value;
+            return true;
+        }
+    }
+}
 
 QString userListHelpText()
 {
@@ -268,7 +292,7 @@ void TFormwagw::BitBtn1Click()
     NewPasswordDone();
     store::Table &users = *Formdata->Tablewagwd;
     users.CheckBrowseMode();
-    ensureLevel5User(*m_rules);
+    ensureLevel5User(*m_rules, askLevel5Password);
     logInAgain();
     m_closing = true;
     SetModalResult(ui::mrOk);
@@ -302,4 +326,4 @@ void openUserList()
     form->ShowModal();
 }
 
-}  // namespace kv::data
+}  // namespace kv::shell

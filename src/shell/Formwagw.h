@@ -21,7 +21,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
-namespace kv::data {
+namespace kv::shell {
 
 class TFormwagw : public ui::Form {
     Q_OBJECT
@@ -33,7 +33,7 @@ public:
     void BitBtn1Click();
     // Hands the text of NewPassword (when it was changed) to the current row.
     void NewPasswordDone();
-    UserTableRules *rules() const { return m_rules.get(); }
+    data::UserTableRules *rules() const { return m_rules.get(); }
 
     QLabel *Label1 = nullptr;
     ui::DBLookupComboBox *DBLookupComboBox1 = nullptr;
@@ -62,7 +62,7 @@ private:
     void navigatorAction(ui::NavigateBtn which);
     void logInAgain();
 
-    std::unique_ptr<UserTableRules> m_rules;
+    std::unique_ptr<data::UserTableRules> m_rules;
     QHash<int, QString> m_levelNames;
     bool m_closing = false;
 };
@@ -75,4 +75,10 @@ void openUserList();
 // The help text of Memo1.
 QString userListHelpText();
 
-}  // namespace kv::data
+// The question for the password of the level-5 user that closing the list
+// re-creates (see data::ensureLevel5User): asked again, with the refusal,
+// while the typed password is empty or longer than the log-in takes; false
+// when the clerk cancels.
+bool askLevel5Password(QString &plain);
+
+}  // namespace kv::shell

@@ -1,12 +1,10 @@
-#include "data/open/OpenBoxdir.h"
+#include "shell/OpenBoxdir.h"
 
 #include "data/Globals.h"
 #include "data/PayrollFolders.h"
 #include "data/TemplateSet.h"
 #include "data/Unitdata.h"
-#include "data/login/PasswordDlg.h"
 #include "data/open/AutoBackup.h"
-#include "data/open/BackupProgress.h"
 #include "data/open/PayrollArchive.h"
 #include "platform/rtl/DateText.h"
 #include "platform/rtl/Errors.h"
@@ -14,7 +12,8 @@
 #include "platform/store/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "reports/Verjaarsdag.h"
+#include "shell/BackupProgress.h"
+#include "shell/PasswordDlg.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,7 +29,9 @@
 #include <exception>
 #include <vector>
 
-namespace kv::data {
+namespace kv::shell {
+
+using namespace data;
 
 using ui::connectGuarded;
 
@@ -354,7 +355,6 @@ void TOpenBoxdir::finishOpening()
 {
     trimCompanyTable();
     mainWindow().SwitchToPayrollOpen(companyName());
-    showBirthdays();
     fillPayrollNames();
 }
 
@@ -381,14 +381,6 @@ QString TOpenBoxdir::companyName()
 }
 
 // An error in the birthday list is shown and ends only that form.
-void TOpenBoxdir::showBirthdays()
-{
-    ui::guarded(this, [this] {
-        reports::TFormVerjaarsdag birthdays(this);
-        birthdays.ShowModal();
-    });
-}
-
 void TOpenBoxdir::fillPayrollNames()
 {
     store::ClientDataSet *names = Formdata->CDS_StelselNaam;
@@ -519,4 +511,4 @@ void TOpenBoxdir::ZipFileProgress(const QString &fileName, int index, int total)
     m_restoreProgress->Repaint();
 }
 
-}  // namespace kv::data
+}  // namespace kv::shell

@@ -3,15 +3,15 @@
 // with their company names (a damaged database with its damage) and opens
 // the chosen one. Opening points the data module at the payroll, asks for
 // the password, then writes the automatic backup archive, trims the company
-// table to one record, switches the main window into its payroll-open state
-// and shows the birthday list. The same
-// dialog lists the payroll's backup archives and restores ticked ones over
-// the payroll folder.
+// table to one record and switches the main window into its payroll-open
+// state. The same dialog lists the payroll's backup archives and restores
+// ticked ones over the payroll folder.
 //
 // The main window closes any open payroll, then creates the dialog, shows
-// it modally and frees it:
-//   data::TOpenBoxdir dialog(this);
-//   dialog.ShowModal();  // mrOk when a payroll was opened
+// it modally and frees it, and shows the birthday list of a payroll opened:
+//   shell::TOpenBoxdir dialog(this);
+//   if (dialog.ShowModal() == ui::mrOk)  // a payroll was opened
+//       ...the birthday list...
 
 #include "platform/store/Table.h"
 #include "platform/ui/Forms.h"
@@ -27,7 +27,7 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 
-namespace kv::data {
+namespace kv::shell {
 
 class TBackupProgressForm;
 
@@ -84,7 +84,6 @@ private:
     void finishOpening();
     void trimCompanyTable();
     QString companyName();
-    void showBirthdays();
     void fillPayrollNames();
     void refuseUnreadable(const QString &payrollFolder, const QString &reason);
     QStringList tickedArchives() const;
@@ -94,4 +93,4 @@ private:
     TBackupProgressForm *m_restoreProgress = nullptr;
 };
 
-}  // namespace kv::data
+}  // namespace kv::shell

@@ -1,13 +1,13 @@
-#include "data/login/PasswordDlg.h"
+#include "shell/PasswordDlg.h"
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "data/login/PasswordHash.h"
-#include "data/login/PasswordMask.h"
 #include "data/login/SecuritySettings.h"
 #include "platform/rtl/Errors.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "shell/PasswordMask.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,7 +15,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace kv::data {
+namespace kv::shell {
+
+using namespace data;
 
 QString invalidPasswordMessage()
 {
@@ -142,4 +144,4 @@ void TPasswordDlg::CancelBtnClick()
     SetModalResult(ui::mrCancel);
 }
 
-}  // namespace kv::data
+}  // namespace kv::shell

@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QShowEvent;
 
-namespace kv::data {
+namespace kv::shell {
 
 class TPasswordDlg : public ui::Form {
     Q_OBJECT
@@ -47,4 +47,4 @@ QString initialPasswordHint();
 // (false when the setting is absent).
 bool initialPasswordInUse();
 
-}  // namespace kv::data
+}  // namespace kv::shell

@@ -1,4 +1,4 @@
-#include "data/login/PasswordMask.h"
+#include "shell/PasswordMask.h"
 
 #include "data/login/UserRules.h"
 
@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QProxyStyle>
 
-namespace kv::data {
+namespace kv::shell {
+
+using namespace data;
 
 namespace {
 
@@ -43,4 +45,4 @@ void makePasswordEdit(QLineEdit &edit)
     edit.setMaxLength(kMaxPasswordLength);
 }
 
-}  // namespace kv::data
+}  // namespace kv::shell

@@ -4,8 +4,8 @@
 
 class QLineEdit;
 
-namespace kv::data {
+namespace kv::shell {
 
 void makePasswordEdit(QLineEdit &edit);
 
-}  // namespace kv::data
+}  // namespace kv::shell

@@ -1,16 +1,18 @@
-#include "data/payrolls/PayrollLogin.h"
+#include "shell/PayrollLogin.h"
 
 #include "data/Unitdata.h"
-#include "data/login/PasswordDlg.h"
 #include "platform/rtl/Errors.h"
 #include "platform/store/Database.h"
+#include "shell/PasswordDlg.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <memory>
 
-namespace kv::data {
+namespace kv::shell {
+
+using namespace data;
 
 bool logInToPayroll(const QString &payrollFolder)
 {
@@ -27,4 +29,4 @@ bool logInToPayroll(const QString &payrollFolder)
     return dialog->Tag() == 1;
 }
 
-}  // namespace kv::data
+}  // namespace kv::shell

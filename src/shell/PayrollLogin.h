@@ -5,11 +5,11 @@
 
 #include <QString>
 
-namespace kv::data {
+namespace kv::shell {
 
 // Points Tablewagwd at `payrollFolder` and shows the log-in dialog; true when
 // a user of that payroll logged in. A successful log-in sets the user's name
 // and access level as every log-in does.
 bool logInToPayroll(const QString &payrollFolder);
 
-}  // namespace kv::data
+}  // namespace kv::shell

@@ -1,4 +1,4 @@
-#include "data/payrolls/Skep.h"
+#include "shell/Skep.h"
 
 #include "data/Globals.h"
 #include "data/TableLayouts.h"
@@ -21,7 +21,9 @@
 
 #include <algorithm>
 
-namespace kv::data {
+namespace kv::shell {
+
+using namespace data;
 
 using store::DataSetState;
 using ui::connectGuarded;
@@ -638,4 +640,4 @@ void TSkepDlg::done(int result)
     Form::done(result);
 }
 
-}  // namespace kv::data
+}  // namespace kv::shell

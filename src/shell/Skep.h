@@ -23,7 +23,7 @@
 
 #include <memory>
 
-namespace kv::data {
+namespace kv::shell {
 
 class TSkepDlg : public ui::Form {
     Q_OBJECT
@@ -119,4 +119,4 @@ private:
     bool m_keyRefused = false;
 };
 
-}  // namespace kv::data
+}  // namespace kv::shell

@@ -1,13 +1,13 @@
-#include "data/payrolls/Uitwisb.h"
+#include "shell/Uitwisb.h"
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "data/payrolls/PayrollFolderRules.h"
-#include "data/payrolls/PayrollLogin.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/store/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "shell/PayrollLogin.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace kv::data {
+namespace kv::shell {
+
+using namespace data;
 
 using ui::connectGuarded;
 
@@ -221,4 +223,4 @@ void TUitwisDlg::removeEmptiedFolder(const QString &folder)
                               folder);
 }
 
-}  // namespace kv::data
+}  // namespace kv::shell

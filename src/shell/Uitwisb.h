@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-namespace kv::data {
+namespace kv::shell {
 
 class TUitwisDlg : public ui::Form {
     Q_OBJECT
@@ -55,4 +55,4 @@ private:
     QColor m_panelColour;
 };
 
-}  // namespace kv::data
+}  // namespace kv::shell

@@ -8,13 +8,13 @@
 #include "app/Main.h"
 #include "data/Globals.h"
 #include "data/PayrollFolders.h"
-#include "data/login/PasswordDlg.h"
-#include "data/open/OpenBoxdir.h"
-#include "data/payrolls/Skep.h"
-#include "data/payrolls/Uitwisb.h"
 #include "data/Unitdata.h"
 #include "paysheet/Bstate.h"
 #include "reports/Verjaarsdag.h"
+#include "shell/OpenBoxdir.h"
+#include "shell/PasswordDlg.h"
+#include "shell/Skep.h"
+#include "shell/Uitwisb.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -44,7 +44,10 @@ protected:
         test::createPayroll(mainForm, name, kPassword);
     }
 
-    void openPayroll(const QString &name, const QString &password) { test::openPayroll(mainForm, name, password); }
+    void openPayroll(const QString &name, const QString &password, QStringList *shownForms = nullptr)
+    {
+        test::openPayroll(mainForm, name, password, shownForms);
+    }
 
     QTemporaryDir markerDir;
     test::TestPayroll program{"BESTAAN"};
@@ -58,14 +61,19 @@ TEST_F(ShellFlow, CreateOpenLogInCloseAndDelete)
     const QString folder = QDir(data::ProgramFolder).filePath("LONE2026");
     ASSERT_TRUE(data::isPayrollFolder(folder)) << program.dialogs().problems().toStdString();
 
-    // A wrong password opens nothing.
+    // A wrong password opens nothing, and no birthday list follows.
     program.dialogs().clear();
-    openPayroll("LONE2026", "verkeerd");
+    QStringList shown;
+    openPayroll("LONE2026", "verkeerd", &shown);
     EXPECT_TRUE(data::mainWindow().Stelsel().isEmpty());
     EXPECT_TRUE(program.dialogs().texts().contains("Ongeldige wagwoord"));
+    EXPECT_FALSE(shown.contains("kv::reports::TFormVerjaarsdag"));
 
+    // The birthday list greets the payroll once the payroll dialog is done.
     program.dialogs().clear();
-    openPayroll("LONE2026", kPassword);
+    shown.clear();
+    openPayroll("LONE2026", kPassword, &shown);
+    EXPECT_EQ(shown, (QStringList{"kv::shell::TOpenBoxdir", "kv::shell::TPasswordDlg", "kv::reports::TFormVerjaarsdag"}));
     EXPECT_EQ(mainForm.Stelsel(), "LONE2026");
     EXPECT_EQ(mainForm.Gebruiker(), "Anna");
     EXPECT_EQ(data::UserLevel, 5);
@@ -85,9 +93,9 @@ TEST_F(ShellFlow, CreateOpenLogInCloseAndDelete)
     program.dialogs().answer(ui::mrOk);
     {
         ui::ScopedModalHook hook([&](ui::Form &f) -> int {
-            if (dynamic_cast<data::TPasswordDlg *>(&f))
+            if (dynamic_cast<shell::TPasswordDlg *>(&f))
                 return test::logIn(f, kPassword);
-            auto &dlg = dynamic_cast<data::TUitwisDlg &>(f);
+            auto &dlg = dynamic_cast<shell::TUitwisDlg &>(f);
             const auto items = dlg.ListBox1->findItems("LONE2026", Qt::MatchExactly);
             EXPECT_EQ(items.size(), 1);
             if (items.isEmpty())

@@ -31,7 +31,7 @@ TEST_F(AutoBackupTest, CounterGivesTheNextArchiveNumber)
         settings().WriteString("AUTOBACKUP", "STELSEL", "TOETS");
         if (c.teller)
             settings().WriteString("AUTOBACKUP", "TELLER", c.teller);
-        data::TOpenBoxdir dialog;
+        shell::TOpenBoxdir dialog;
         payroll.dialogs().clear();
 
         dialog.BitBtn1Click();
@@ -45,7 +45,7 @@ TEST_F(AutoBackupTest, CounterGivesTheNextArchiveNumber)
 TEST_F(AutoBackupTest, FailureIsReportedAndTheCounterStillAdvances)
 {
     // A new installation: the default payroll "TEST" does not exist here.
-    data::TOpenBoxdir dialog;
+    shell::TOpenBoxdir dialog;
     dialog.BitBtn1Click();
 
     const QStringList texts = payroll.dialogs().texts();
@@ -64,7 +64,7 @@ TEST_F(AutoBackupTest, ArchiveHoldsDatabaseSnapshotsUnderTheirPathsFromTheProgra
     writeFile(folder + "/Verslae/lys.txt", "lys");
     writeFile(folder + "/Verslae/ou.db-journal", "joernaal");
     settings().WriteString("AUTOBACKUP", "STELSEL", "TOETS");
-    data::TOpenBoxdir dialog;
+    shell::TOpenBoxdir dialog;
     dialog.BitBtn1Click();
 
     zip::ZipArchive archive(programFile("TOETS_autobk_10.zip"));
@@ -106,7 +106,7 @@ TEST_F(AutoBackupTest, DamagedDatabaseIsNotBackedUpAndIsNamed)
         const QString database = QDir(c.folder).filePath("kovaldi.sqlite");
         const QByteArray sound = readFile(database);
         damageDatabase(c.folder, c.table);
-        data::TOpenBoxdir dialog;
+        shell::TOpenBoxdir dialog;
         payroll.dialogs().clear();
 
         dialog.BitBtn1Click();

@@ -1,13 +1,14 @@
 // The user list: the level check of its command, passwords typed into the
 // form, the re-created level-5 user and the log-in that closing it asks for.
 
-#include "LoginFixture.h"
+#include "support/LoginFixture.h"
 
-#include "data/login/Formwagw.h"
-#include "data/login/PasswordDlg.h"
 #include "data/login/PasswordHash.h"
 #include "data/login/SecuritySettings.h"
 #include "data/login/UserRules.h"
+#include "platform/rtl/Errors.h"
+#include "shell/Formwagw.h"
+#include "shell/PasswordDlg.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 
 using namespace kv;
 using namespace kv::data;
+using namespace kv::shell;
 
 namespace {
 
@@ -208,6 +210,37 @@ TEST_F(FormwagwTest, TheListGuardsTheTableOnlyWhileItIsOpen)
     EXPECT_FALSE(Formdata->Tablewagwd->Active());
     EXPECT_FALSE(Formdata->Tabletoegangd->Active());
     EXPECT_FALSE(bool(Formdata->Tablewagwd->BeforePost));
+}
+
+TEST_F(FormwagwTest, WithoutTheInitialSettingTheClerkTypesTheLevel5Password)
+{
+    store::Table &users = *Formdata->Tablewagwd;
+    users.Open();
+    UserTableRules rules{users};
+    users.Last();
+    users.Delete();
+    payroll.dialogs().input("").input("12345678901").input("Anna1pw").input("Vyf5Kwm");
+    // The shared password is refused on post: the new row stays to be put right.
+    EXPECT_THROW(ensureLevel5User(rules, askLevel5Password), KovaldiError);
+    users.Cancel();
+    EXPECT_TRUE(ensureLevel5User(rules, askLevel5Password));
+    EXPECT_EQ(payroll.dialogs().problems(), "");
+    const QString prompt = payroll.dialogs().shown()[0].text;
+    EXPECT_TRUE(prompt.contains("Gebruiker5"));
+    EXPECT_EQ(payroll.dialogs().texts(),
+              QStringList({prompt, emptyPasswordMessage(), prompt, passwordTooLongMessage(), prompt, prompt}));
+    users.Close();
+    const QList<test::UserRow> stored = storedUsers();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_TRUE(verifyPassword("Vyf5Kwm", stored[1].password));
+
+    // Cancelling the question adds nothing and ends silently.
+    users.Open();
+    users.Last();
+    users.Delete();
+    payroll.dialogs().cancelInput();
+    EXPECT_THROW(ensureLevel5User(rules, askLevel5Password), AbortError);
+    EXPECT_EQ(users.RecordCount(), 1);
 }
 
 }  // namespace

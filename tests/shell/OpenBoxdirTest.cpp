@@ -2,8 +2,8 @@
 
 #include "OpenFixture.h"
 
-#include "data/login/PasswordDlg.h"
 #include "platform/ini/IniFile.h"
+#include "shell/PasswordDlg.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -22,7 +22,7 @@ TEST_F(OpenBoxdirTest, ListsEachPayrollWithItsCompanyAndSkipsUnreadableOnes)
     exec(bad, "DROP TABLE %1.FIRMA");
     exec(bad, "CREATE TABLE %1.FIRMA(x PRIMARY KEY) WITHOUT ROWID");  // no cursor can read it
 
-    data::TOpenBoxdir dialog;
+    shell::TOpenBoxdir dialog;
 
     EXPECT_EQ(column(dialog.StelList, 0), (QStringList{"ABC", "TOETS"}));
     EXPECT_EQ(column(dialog.StelList, 1), (QStringList{"ABC Handel", "Toets Bpk"}));
@@ -38,7 +38,7 @@ TEST_F(OpenBoxdirTest, ListsADamagedPayrollWithItsDamage)
     damageDatabase(addPayroll("KOP"), QString());  // over the file's header
     damageDatabase(addPayroll("MAATSKAPPY"), "FIRMA");
 
-    data::TOpenBoxdir dialog;
+    shell::TOpenBoxdir dialog;
 
     EXPECT_EQ(column(dialog.StelList, 0), (QStringList{"KOP", "MAATSKAPPY", "TOETS"}));
     EXPECT_EQ(column(dialog.StelList, 1), (QStringList{"Damaged database: file is not a database",
@@ -49,11 +49,11 @@ TEST_F(OpenBoxdirTest, ListsADamagedPayrollWithItsDamage)
 
 TEST_F(OpenBoxdirTest, RefusedLogInsWriteNoArchive)
 {
-    data::TOpenBoxdir dialog;
+    shell::TOpenBoxdir dialog;
     select(dialog, "TOETS");
     // Three tries, each with a wrong password and then Cancel.
     payroll.onModal([](ui::Form &form) {
-        auto *login = qobject_cast<data::TPasswordDlg *>(&form);
+        auto *login = qobject_cast<shell::TPasswordDlg *>(&form);
         if (!login)
             return int(ui::mrOk);
         login->Wagwoord->setText("verkeerd");
@@ -82,7 +82,7 @@ TEST_F(OpenBoxdirTest, DamagedPayrollOpensWithoutABackupAndNamesTheFile)
     const QString folder = payroll.payrollFolder();
     damageDatabase(folder, "Trsaksie");
     driveModalForms(1);
-    data::TOpenBoxdir dialog;
+    shell::TOpenBoxdir dialog;
     select(dialog, "TOETS");
 
     dialog.OKButton->click();
@@ -103,7 +103,7 @@ TEST_F(OpenBoxdirTest, OpensThePayrollAfterALogIn)
     setCompanies(folder, {"Eerste", "Tweede", "Derde"});
     exec(folder, "DROP TABLE %1.Trsaksie");
     driveModalForms(1);
-    data::TOpenBoxdir dialog;
+    shell::TOpenBoxdir dialog;
     select(dialog, "TOETS");
     EXPECT_EQ(dialog.SelectedStelsel(), "TOETS");
     EXPECT_EQ(dialog.StaticText1->text(), "TOETS");
@@ -111,7 +111,8 @@ TEST_F(OpenBoxdirTest, OpensThePayrollAfterALogIn)
     dialog.OKButton->click();
 
     EXPECT_EQ(dialog.ModalResult(), ui::mrOk);
-    EXPECT_EQ(shownForms, (QStringList{"kv::data::TPasswordDlg", "kv::reports::TFormVerjaarsdag"}));
+    // The birthday list is the main window's to show, once the dialog is done.
+    EXPECT_EQ(shownForms, QStringList{"kv::shell::TPasswordDlg"});
     EXPECT_EQ(payroll.dialogs().texts(), QStringList{"Auto backup complete"});
     EXPECT_EQ(window.stelsel, "TOETS");
     EXPECT_EQ(window.switchedTo, QStringList{"Eerste"});
@@ -138,7 +139,7 @@ TEST_F(OpenBoxdirTest, RefusedLogInLeavesNoPayrollOpenAndTheDialogOpen)
 {
     const QString folder = payroll.payrollFolder();
     setCompanies(folder, {"Eerste", "Tweede"});
-    data::TOpenBoxdir dialog;
+    shell::TOpenBoxdir dialog;
     select(dialog, "TOETS");
     for (int tag : {2, 0}) {
         SCOPED_TRACE(tag);
@@ -149,7 +150,7 @@ TEST_F(OpenBoxdirTest, RefusedLogInLeavesNoPayrollOpenAndTheDialogOpen)
         dialog.OKButton->click();
 
         EXPECT_EQ(dialog.ModalResult(), ui::mrNone);
-        EXPECT_EQ(shownForms, QStringList{"kv::data::TPasswordDlg"});
+        EXPECT_EQ(shownForms, QStringList{"kv::shell::TPasswordDlg"});
         EXPECT_TRUE(window.stelsel.isEmpty());
         EXPECT_TRUE(window.switchedTo.isEmpty());
         EXPECT_EQ(QDir::currentPath(), program());
@@ -162,7 +163,7 @@ TEST_F(OpenBoxdirTest, RefusedLogInLeavesNoPayrollOpenAndTheDialogOpen)
 TEST_F(OpenBoxdirTest, AnOpenDataModuleTableRefusesTheOpen)
 {
     driveModalForms(1);
-    data::TOpenBoxdir dialog;
+    shell::TOpenBoxdir dialog;
     select(dialog, "TOETS");
     payroll.formdata().Tablemagt->Open();
 
@@ -181,7 +182,7 @@ TEST_F(OpenBoxdirTest, UnreadablePayrollIsRefusedAndLeftAsItIs)
         const QString folder = addPayroll(name);
         const QString database = folder + "/kovaldi.sqlite";
         driveModalForms(1);
-        data::TOpenBoxdir dialog;
+        shell::TOpenBoxdir dialog;
         select(dialog, name);
         store::Session::instance().close(folder);
         if (name == "KORRUP")

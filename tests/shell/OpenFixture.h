@@ -8,9 +8,9 @@
 #include "data/Globals.h"
 #include "data/PayrollFolders.h"
 #include "data/TemplateSet.h"
-#include "data/open/OpenBoxdir.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
+#include "shell/OpenBoxdir.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -198,7 +198,7 @@ protected:
     {
         payroll.onModal([this, loginTag](ui::Form &form) {
             shownForms << QString::fromLatin1(form.metaObject()->className());
-            if (shownForms.last() == QLatin1String("kv::data::TPasswordDlg")) {
+            if (shownForms.last() == QLatin1String("kv::shell::TPasswordDlg")) {
                 form.SetTag(loginTag);
                 return int(loginTag == 1 ? ui::mrOk : ui::mrCancel);
             }
@@ -206,7 +206,7 @@ protected:
         });
     }
 
-    static void select(data::TOpenBoxdir &dialog, const QString &name)
+    static void select(shell::TOpenBoxdir &dialog, const QString &name)
     {
         const QList<QTreeWidgetItem *> rows = dialog.StelList->findItems(name, Qt::MatchExactly, 0);
         ASSERT_EQ(rows.size(), 1) << name.toStdString();

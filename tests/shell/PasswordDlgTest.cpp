@@ -1,11 +1,11 @@
 // The log-in dialog: the technician setting, the first matching user row,
 // wrong passwords and the initial-password hint.
 
-#include "LoginFixture.h"
+#include "support/LoginFixture.h"
 
-#include "data/login/PasswordDlg.h"
 #include "data/login/PasswordHash.h"
 #include "data/login/SecuritySettings.h"
+#include "shell/PasswordDlg.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +14,7 @@
 
 using namespace kv;
 using namespace kv::data;
+using namespace kv::shell;
 
 namespace {
 

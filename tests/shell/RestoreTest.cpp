@@ -17,7 +17,7 @@ namespace {
 class RestoreTest : public test::OpenFixture {
 protected:
     // The dialog showing the backups of TOETS with the first one ticked.
-    void showAndTick(data::TOpenBoxdir &dialog)
+    void showAndTick(shell::TOpenBoxdir &dialog)
     {
         select(dialog, "TOETS");
         dialog.BitBtn3->click();
@@ -52,7 +52,7 @@ TEST_F(RestoreTest, BackupListShowsOnlyThePayrollsOwnArchives)
     ASSERT_TRUE(archive.open(QIODevice::ReadWrite));
     archive.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(14, 30, 0)), QFileDevice::FileModificationTime);
     archive.close();
-    data::TOpenBoxdir dialog;
+    shell::TOpenBoxdir dialog;
     select(dialog, "TOETS");
 
     dialog.BitBtn3->click();
@@ -79,7 +79,7 @@ TEST_F(RestoreTest, RestoreBringsBackThePayrollAndLeavesTheProgramDatabase)
     firma->Close();
     writeFile(folder + "/nuut.txt", "na die rugsteun");
     exec(program(), "CREATE TABLE %1.Merker(x)");
-    data::TOpenBoxdir dialog;
+    shell::TOpenBoxdir dialog;
     showAndTick(dialog);
 
     // A No to the final warning restores nothing and disables the button.
@@ -112,7 +112,7 @@ TEST_F(RestoreTest, NothingTickedRestoresNothingAndSaysSo)
     setCompanies(folder, {"Na"});
     for (bool shown : {false, true}) {
         SCOPED_TRACE(shown ? "backups shown, none ticked" : "backups not shown");
-        data::TOpenBoxdir dialog;
+        shell::TOpenBoxdir dialog;
         select(dialog, "TOETS");
         if (shown)
             dialog.BitBtn3->click();
@@ -227,7 +227,7 @@ TEST_F(RestoreTest, UnsafeOrForeignArchiveIsRefusedWithNothingChanged)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.write();
-        data::TOpenBoxdir dialog;
+        shell::TOpenBoxdir dialog;
         showAndTick(dialog);
         payroll.dialogs().clear();
         payroll.dialogs().answer(ui::mrYes).answer(ui::mrYes);

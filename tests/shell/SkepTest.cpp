@@ -1,9 +1,9 @@
-#include "data/payrolls/Skep.h"
+#include "shell/Skep.h"
 
+#include "PayrollTestHelpers.h"
 #include "data/TemplateContent.h"
 #include "data/login/PasswordHash.h"
 #include "data/payrolls/PayrollFolderRules.h"
-#include "data/payrolls/PayrollTestHelpers.h"
 #include "support/TestPayroll.h"
 
 #include <QImage>
@@ -16,7 +16,7 @@
 namespace kv::test {
 namespace {
 
-using data::TSkepDlg;
+using shell::TSkepDlg;
 using ui::DialogKind;
 using ui::Form;
 using ui::ScopedModalHook;

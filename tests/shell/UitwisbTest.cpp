@@ -1,8 +1,8 @@
-#include "data/payrolls/Uitwisb.h"
+#include "shell/Uitwisb.h"
 
+#include "PayrollTestHelpers.h"
 #include "data/TemplateSet.h"
 #include "data/login/PasswordHash.h"
-#include "data/payrolls/PayrollTestHelpers.h"
 #include "support/TestPayroll.h"
 
 #include <QFile>
@@ -15,7 +15,7 @@
 namespace kv::test {
 namespace {
 
-using data::TUitwisDlg;
+using shell::TUitwisDlg;
 using ui::Form;
 
 const QString kPassword = QStringLiteral("Geheim7");

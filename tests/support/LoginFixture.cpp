@@ -1,4 +1,4 @@
-#include "LoginFixture.h"
+#include "support/LoginFixture.h"
 
 #include "data/Unitdata.h"
 #include "data/login/PasswordHash.h"

@@ -1,13 +1,13 @@
-#include "paysheet/NotBuilt.h"
+#include "platform/ui/NotBuilt.h"
 
 #include "platform/ui/Dialogs.h"
 
-namespace kv::paysheet {
+namespace kv::ui {
 
 void notBuiltYet(const QString &command)
 {
-    ui::MessageDlg(QStringLiteral("\"%1\" is not built yet in this version of Kovaldi.").arg(command),
-                   ui::mtInformation, ui::mbOK);
+    MessageDlg(QStringLiteral("\"%1\" is not built yet in this version of Kovaldi.").arg(command), mtInformation,
+               mbOK);
 }
 
-}  // namespace kv::paysheet
+}  // namespace kv::ui
