@@ -3,22 +3,13 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "platform/ui/Dialogs.h"
-
-#include <QApplication>
-#include <QCursor>
+#include "platform/ui/WaitCursor.h"
 
 namespace kv::app {
 
 namespace {
 
 using store::Table;
-
-// Restores the default cursor on every way out.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 void ensureFirstPeriod(data::TFormdata &fd)
 {
@@ -96,7 +87,7 @@ void showCurrentPeriod(data::TFormdata &fd, PayRunVariant variant)
 
 bool preparePayRun(PayRunVariant variant)
 {
-    WaitCursor cursor;
+    ui::WaitCursor cursor;
     if (data::UserLevel == 2 || data::UserLevel == 4) {
         ui::MessageDlg(QStringLiteral("Password too low"), ui::mtError, ui::mbOK);
         return false;
