@@ -17,6 +17,7 @@
 #include "reports/Verjaarsdag.h"
 #include "setup/Opstel.h"
 #include "setup/UnitSetup.h"
+#include "setup/URekOpstel.h"
 #include "shell/Formwagw.h"
 #include "shell/OpenBoxdir.h"
 #include "shell/Skep.h"
@@ -42,6 +43,13 @@ bool accessAllowed(std::initializer_list<int> levels, Refusal refusal)
 }
 
 namespace {
+
+// A double click on a slot's description of the pay-sheet form opens the
+// setup area's account form over it.
+void handAccountSetupTo(paysheet::TFormbstaat &form)
+{
+    form.OpenAccountSetup = [](int account, paysheet::PaySheetSlots &sheet) { setup::showAccountSetup(account, &sheet); };
+}
 
 QString programSetting(const QString &key)
 {
@@ -154,6 +162,7 @@ void TMainForm::DoenLone1Click()
         return;
     {
         paysheet::TFormbstaat form(this);
+        handAccountSetupTo(form);
         form.ShowModal();
     }
     finishPayRun();
@@ -165,6 +174,7 @@ void TMainForm::SpeedButton9Click()
         return;
     {
         paysheet::TFormbstaat form(this);  // created, never shown: the clock form works over it
+        handAccountSetupTo(form);
         notBuiltYet(QStringLiteral("Process Clock Data"));
     }
     finishPayRun();
@@ -182,6 +192,7 @@ void TMainForm::DeductionTransactions1Click()
     SetDeductionReport(true);
     {
         paysheet::TFormbstaat form(this);
+        handAccountSetupTo(form);
         form.ShowModal();
     }
     finishPayRun();

@@ -4,7 +4,6 @@
 #include "app/Laai.h"
 #include "app/Main.h"
 #include "data/Globals.h"
-#include "employees/EmployeeReportsLayout.h"
 #include "payrun/Lening.h"
 #include "paysheet/Bstate.h"
 #include "setup/Opstel.h"
@@ -39,10 +38,6 @@ QStringList startUp(const QString &workingFolder)
     data::ProgramFolder = withoutTrailingSeparator(workingFolder);
     store::Table::setLayoutProvider([](const QString &table) { return data::findTableLayout(table); });
     data::ShowRuleError = [](const QString &message) { ui::MessageDlg(message, ui::mtError, ui::mbOK); };
-    employees::installEmployeeReportLayouts();
-    paysheet::OpenAccountSetup = [](int account, paysheet::TFormbstaat *form) { setup::showAccountSetup(account, form); };
-    setup::OpenMailSettings = [] { setup::showMailSettings(QApplication::activeWindow()); };
-    setup::OpenLeaveSetup = [] { setup::showLeaveSetup(QApplication::activeWindow()); };
     if (!data::Formdata) {
         data::Formdata = new data::TFormdata();
         data::Formdata->FormCreate();

@@ -17,6 +17,7 @@
 // accounts, numbers the pay sheets and makes the employee table follow the
 // pay sheet; closing writes the settings back.
 
+#include "paysheet/AccountSetup.h"
 #include "platform/ui/Forms.h"
 
 #include <QHash>
@@ -105,13 +106,7 @@ bool entryTarget(EntryCell from, int key, EntryCell &to);
 // day (`DEELTAL`, shown as `text`), in English or Afrikaans.
 QString hoursFactorWarning(const QString &text, bool english);
 
-class TFormbstaat;
-
-// The account form that a double-click on a slot's description opens. The
-// setup area provides it (it builds on this form), installed at start-up.
-extern std::function<void(int account, TFormbstaat *form)> OpenAccountSetup;
-
-class TFormbstaat : public kv::ui::Form {
+class TFormbstaat : public kv::ui::Form, public PaySheetSlots {
     Q_OBJECT
 public:
     // Builds the controls and runs the creation handler. Expects a payroll
@@ -170,6 +165,13 @@ public:
     void EditBedragExit();
     // Double click on a slot's description: the account setup of that slot.
     void EditBeskrDblClick(int account);
+    // The account form that a double click on a slot's description opens,
+    // handed over by the form's creator (the setup area provides it);
+    // without it the double click says the form is not built yet.
+    AccountSetupOpener OpenAccountSetup;
+    QWidget *slotsWidget() override { return this; }
+    ui::ProgressBar *carryProgress() override { return ProgressBar1; }
+    void showSlot(int account, const QString &unit, bool paidInMoney) override;
     void NommerEditChange();
     void NaamEditChange();
     // The entry-grid control of a cell, and the cell of a control.

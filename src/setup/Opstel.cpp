@@ -8,7 +8,7 @@
 #include "platform/store/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "platform/ui/NotBuilt.h"
+#include "setup/OpstelMail.h"
 #include "setup/Password.h"
 
 #include <QApplication>
@@ -17,10 +17,6 @@
 #include <QVBoxLayout>
 
 namespace kv::setup {
-
-std::function<void()> OpenMailSettings = [] {
-    ui::notBuiltYet(QStringLiteral("Mail, Upload and Signature Settings"));
-};
 
 namespace {
 
@@ -515,8 +511,7 @@ void TTabbedOpstelDlg::DiplomaticHelpClick()
 
 void TTabbedOpstelDlg::MailSettingsClick()
 {
-    if (OpenMailSettings)
-        OpenMailSettings();
+    showMailSettings(this);
 }
 
 void showCompanyDialog(QWidget *parent)

@@ -32,10 +32,6 @@
 
 namespace kv::setup {
 
-// Opens the mail, upload and signature settings; until it is set the pages
-// that lead there say that the form is not built yet.
-extern std::function<void()> OpenMailSettings;
-
 // The items of the raw-table list, in list order.
 QStringList rawTableItems();
 

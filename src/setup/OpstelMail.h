@@ -16,7 +16,7 @@
 // The pages stand in their own form, TFormMailSettings, which loads them when
 // created, loads the signature when shown and saves when it closes, however
 // it closes. Caller (the company dialog's mail, upload and signature button):
-//   setup::OpenMailSettings = [] { setup::showMailSettings(nullptr); };
+//   setup::showMailSettings(this);
 // or, to host the pages in a notebook of its own:
 //   m_mail = new TOpstelMailPages(this);
 //   PageControl1->addTab(m_mail->EmailSetupPage, "E-Mail Setup"); ...

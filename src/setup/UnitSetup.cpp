@@ -8,6 +8,7 @@
 #include "setup/UnitAccountsSetup.h"
 #include "setup/UnitGeneralSetup.h"
 #include "setup/UnitJobTitles.h"
+#include "setup/UnitLeaveSetup.h"
 #include "setup/UnitMandatorySetup.h"
 #include "setup/UnitOvertimeCalc.h"
 #include "setup/UnitPayperiods.h"
@@ -21,7 +22,6 @@
 
 namespace kv::setup {
 
-std::function<void()> OpenLeaveSetup = [] { ui::notBuiltYet(QStringLiteral("Leave Setup")); };
 std::function<void()> OpenPieceworkSetup = [] { ui::notBuiltYet(QStringLiteral("Piecework Setup")); };
 std::function<void(const QString &)> OpenAddress = [](const QString &address) { os::OpenWithDesktop(address); };
 
@@ -169,7 +169,7 @@ void TFormSetup::Button6Click()
 
 void TFormSetup::Button7Click() { run(7, [] { OpenPieceworkSetup(); }); }
 void TFormSetup::Button8Click() { run(8, [this] { showAccountsSetup(this); }); }
-void TFormSetup::Button9Click() { run(9, [] { OpenLeaveSetup(); }); }
+void TFormSetup::Button9Click() { run(9, [this] { showLeaveSetup(this); }); }
 void TFormSetup::CloseClick() { SetModalResult(ui::mrClose); }
 
 void showSetupHub(QWidget *parent)

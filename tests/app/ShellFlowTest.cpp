@@ -11,6 +11,7 @@
 #include "data/Unitdata.h"
 #include "paysheet/Bstate.h"
 #include "reports/Verjaarsdag.h"
+#include "setup/URekOpstel.h"
 #include "shell/OpenBoxdir.h"
 #include "shell/PasswordDlg.h"
 #include "shell/Skep.h"
@@ -146,17 +147,26 @@ TEST_F(ShellFlow, TheWageRunOpensThePaySheetFormOfTheOpenPayroll)
     fd.Table16->Post();
     program.dialogs().clear();
     QString shownName;
+    QList<int> accountForms;
     {
         ui::ScopedModalHook hook([&](ui::Form &f) -> int {
+            if (auto *account = dynamic_cast<setup::TFRekOpstel *>(&f)) {
+                accountForms << account->account();
+                account->BitBtn1Click();  // "&Kanselleer en &Uitgang"
+                return ui::mrNone;
+            }
             auto &form = dynamic_cast<paysheet::TFormbstaat &>(f);
             shownName = data::Formdata->Table16->FieldByName("Naam").AsString();
             EXPECT_TRUE(data::PaySheetOpen);
+            // The main window handed the form the setup area's account form.
+            form.EditBeskrDblClick(3);
             form.SetModalResult(ui::mrOk);
             return ui::mrNone;
         });
         mainForm.DoenLone1Click();
     }
     EXPECT_EQ(shownName, "Dlamini T");
+    EXPECT_EQ(accountForms, QList<int>{3});
     EXPECT_FALSE(data::PaySheetOpen);
     EXPECT_TRUE(program.dialogs().texts().first().startsWith("The current period is: "));
     mainForm.ClosePayroll1Click();

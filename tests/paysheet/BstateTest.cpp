@@ -365,8 +365,11 @@ TEST_F(Lifecycle, CommandsOfLaterWorkSayTheyAreNotBuilt)
 {
     // The account form belongs to the setup area; here only the hand-over is checked.
     int accountOpened = 0;
-    const auto installed = std::exchange(OpenAccountSetup, [&](int account, TFormbstaat *) { accountOpened = account; });
     TFormbstaat form;
+    form.OpenAccountSetup = [&](int account, PaySheetSlots &sheet) {
+        accountOpened = account;
+        EXPECT_EQ(sheet.slotsWidget(), &form);
+    };
     showAndDrive(form, [&](TFormbstaat &f) {
         auto *haskveld = f.findChild<QAction *>(QStringLiteral("Haskveld1"));
         ASSERT_NE(haskveld, nullptr);
@@ -382,7 +385,6 @@ TEST_F(Lifecycle, CommandsOfLaterWorkSayTheyAreNotBuilt)
     EXPECT_EQ(dialogs().texts(),
               (QStringList{QStringLiteral("\"Haskveld\" is not built yet in this version of Kovaldi.")}));
     EXPECT_EQ(dialogs().shown()[0].type, ui::mtInformation);
-    OpenAccountSetup = installed;
 }
 
 }  // namespace

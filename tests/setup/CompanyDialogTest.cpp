@@ -210,25 +210,16 @@ TEST_F(CompanyDialog, CaptionsFollowTheEnglishFlag)
 
 TEST_F(CompanyDialog, TheSettingsPagesOpenTheMailSettings)
 {
-    int opened = 0;
-    const auto previous = OpenMailSettings;
-    OpenMailSettings = [&opened] { ++opened; };
-    {
-        TTabbedOpstelDlg dialog;
-        for (QPushButton *b : {dialog.MailSettings, dialog.UploadSettings, dialog.SignatureSettings})
-            b->click();
-    }
-    OpenMailSettings = previous;
-    EXPECT_EQ(opened, 3);
-    // As the program starts it, the button opens the mail settings form.
-    QString shown;
+    // Each of the three buttons opens the mail settings form over the dialog.
+    QStringList shown;
     ui::ScopedModalHook hook([&shown](ui::Form &form) {
-        shown = QString::fromLatin1(form.metaObject()->className());
+        shown << QString::fromLatin1(form.metaObject()->className());
         return int(ui::mrCancel);
     });
     TTabbedOpstelDlg dialog;
-    dialog.MailSettings->click();
-    EXPECT_EQ(shown, QStringLiteral("kv::setup::TFormMailSettings"));
+    for (QPushButton *b : {dialog.MailSettings, dialog.UploadSettings, dialog.SignatureSettings})
+        b->click();
+    EXPECT_EQ(shown, QStringList(3, QStringLiteral("kv::setup::TFormMailSettings")));
 }
 
 TEST_F(CompanyDialog, TheServiceCodeUnlocksTheRawGridUntilFocusLeaves)
