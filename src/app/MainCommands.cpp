@@ -17,7 +17,6 @@
 #include "reports/Verjaarsdag.h"
 #include "setup/Opstel.h"
 #include "setup/UnitSetup.h"
-#include "setup/URekOpstel.h"
 #include "shell/Formwagw.h"
 #include "shell/OpenBoxdir.h"
 #include "shell/Skep.h"
@@ -43,13 +42,6 @@ bool accessAllowed(std::initializer_list<int> levels, Refusal refusal)
 }
 
 namespace {
-
-// A double click on a slot's description of the pay-sheet form opens the
-// setup area's account form over it.
-void handAccountSetupTo(paysheet::TFormbstaat &form)
-{
-    form.OpenAccountSetup = [](int account, paysheet::PaySheetSlots &sheet) { setup::showAccountSetup(account, &sheet); };
-}
 
 QString programSetting(const QString &key)
 {
@@ -162,7 +154,7 @@ void TMainForm::DoenLone1Click()
         return;
     {
         paysheet::TFormbstaat form(this);
-        handAccountSetupTo(form);
+        handSetupFormsTo(form);
         form.ShowModal();
     }
     finishPayRun();
@@ -174,7 +166,7 @@ void TMainForm::SpeedButton9Click()
         return;
     {
         paysheet::TFormbstaat form(this);  // created, never shown: the clock form works over it
-        handAccountSetupTo(form);
+        handSetupFormsTo(form);
         notBuiltYet(QStringLiteral("Process Clock Data"));
     }
     finishPayRun();
@@ -192,7 +184,7 @@ void TMainForm::DeductionTransactions1Click()
     SetDeductionReport(true);
     {
         paysheet::TFormbstaat form(this);
-        handAccountSetupTo(form);
+        handSetupFormsTo(form);
         form.ShowModal();
     }
     finishPayRun();

@@ -2,8 +2,11 @@
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
+#include "paysheet/Bstate.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WaitCursor.h"
+#include "setup/PeriodeVerwyderF.h"
+#include "setup/URekOpstel.h"
 
 namespace kv::app {
 
@@ -114,6 +117,12 @@ void finishPayRun()
     for (store::Query *q : {fd.Query2, fd.Query3, fd.Query4})
         q->Close();
     fd.Tablemagt->Close();
+}
+
+void handSetupFormsTo(paysheet::TFormbstaat &form)
+{
+    form.OpenAccountSetup = [](int account, paysheet::PaySheetSlots &sheet) { setup::showAccountSetup(account, &sheet); };
+    form.OpenPeriodRemoval = [](QWidget *parent) { setup::showPeriodRemoval(parent); };
 }
 
 }  // namespace kv::app

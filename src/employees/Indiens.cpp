@@ -9,6 +9,7 @@
 #include "data/PayRun.h"
 #include "data/TableRules.h"
 #include "data/Unitdata.h"
+#include "employees/EmployeeReports.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/rtl/TextFile.h"
@@ -560,12 +561,12 @@ void TFormIndiens::Button1Click()
 
 void TFormIndiens::i3Click()
 {
-    notBuiltYet(withoutAccelerator(i3->text()));
+    subjectReportCommand(fd(), true);
 }
 
 void TFormIndiens::i4Click()
 {
-    notBuiltYet(withoutAccelerator(i4->text()));
+    subjectReportCommand(fd(), false);
 }
 
 void TFormIndiens::C11Click()

@@ -78,6 +78,18 @@ struct PaySheetParts;
 namespace kv::paysheet {
 
 class NamBankSettingsPage;
+class CatsPage;
+class DomesticPage;
+class CashfocusPage;
+class NedbankPage;
+class SmartCardPage;
+class CapitecPage;
+class CapitecBusinessPage;
+class FnbPage;
+class EWalletPage;
+class ProcardPage;
+class PayAccSysPage;
+class WindhoekBureauPage;
 
 // Set while the pay-sheet form shows a posted pay sheet of an earlier
 // period instead of the current one; cleared when the form is created and
@@ -109,6 +121,9 @@ QString hoursFactorWarning(const QString &text, bool english);
 class TFormbstaat : public kv::ui::Form, public PaySheetSlots {
     Q_OBJECT
 public:
+    // The form's size, made smaller where the screen is smaller.
+    static constexpr QSize kDesignSize{1039, 739};
+
     // Builds the controls and runs the creation handler. Expects a payroll
     // to be open (see FormCreate for the tables); the program-wide flag
     // PaySheetOpen is set once the form has been created.
@@ -169,6 +184,9 @@ public:
     // handed over by the form's creator (the setup area provides it);
     // without it the double click says the form is not built yet.
     AccountSetupOpener OpenAccountSetup;
+    // The period-removal form of "Verwyder 'n periode" (Button3), handed
+    // over by the form's creator as well (the setup area provides it).
+    std::function<void(QWidget *parent)> OpenPeriodRemoval;
     QWidget *slotsWidget() override { return this; }
     ui::ProgressBar *carryProgress() override { return ProgressBar1; }
     void showSlot(int account, const QString &unit, bool paidInMoney) override;
@@ -225,6 +243,11 @@ public:
     void DateTimePicker3CloseUp();
     void DBLookupComboBox2CloseUp();
     void BitBtn36Click();
+    // "Verwyder 'n periode": the period-removal form, then the calendar
+    // read again.
+    void Button3Click();
+    // "Jaarlikse bonus": the annual-bonus dialog.
+    void Jaarliksebonus1Click();
 
     // ---- period close (BstateClose.cpp)
     // The period-close command ("Update Period", "<== Update period", "Pos =
@@ -251,6 +274,35 @@ public:
     kv::store::ClientDataSet *CDS_EMP = nullptr;
     QToolButton *SpeedButton61 = nullptr;  // "Update Period"
     QLabel *Label97 = nullptr;             // status of the long pay-run commands
+
+    // ---- the transfers tab (BstateTransfers.cpp): one command per bank or
+    // wallet file, each checking every included pay sheet and box first
+    void BitBtn25Click();       // Standard Bank CATS
+    void BitBtn11Click();       // create the master batch file
+    void BitBtn12Click();       // add this payroll to it
+    void BitBtn14Click();       // add this payroll and finalise it
+    void BitBtn20Click();       // NAMPAY SSVS
+    void BitBtn7Click();        // Business Online Domestic
+    void BitBtn24Click();       // ABSA Cashfocus
+    void BitBtn8Click();        // ABSA Business Integrator Online
+    void SpeedButton5Click();   // CheckA: the Cashfocus lines in the memo
+    void SpeedButton19Click();  // CheckC: the current pay sheet in the memo
+    void ButtonXClick();        // CheckD: CheckC step by step
+    void BitBtn28Click();       // Nedbank CSV
+    void BitBtn17Click();       // PayAccSys
+    void SpeedButton20Click();  // FNB PACS
+    void BitBtn46Click();       // FNB Enterprise
+    void BitBtn6Click();        // FNB ACB
+    void BitBtn18Click();       // Bank Windhoek bureau file
+    void BitBtn37Click();       // Bank Windhoek credit-transfer message
+    void SpeedButton55Click();  // Capitec import file
+    void SpeedButton43Click();  // Capitec Business batch file
+    void BitBtn26Click();       // the wallet setup to every "Smart Card" employee
+    void BitBtn27Click();       // smart-card export
+    void Button10Click();       // Procard payroll file
+    void Button11Click();       // Procard card holders
+    void Button12Click();       // eWallet Pro upload
+    void Button13Click();       // eWallet payments
 
     // ---- what other commands of the form share
     // The RESET.INI settings of the open payroll, kept from creation to
@@ -371,11 +423,23 @@ public:
     kv::ui::DBGrid *DBGrid11 = nullptr;
     QPushButton *Button1 = nullptr;        // "Read date " (hidden)
     QToolButton *SpeedButton21 = nullptr;  // "Calculations for current employee"
-    // "Oorplasings".
+    // "Oorplasings": one page per bank or provider (TransferPages.h).
     QTabWidget *PageControl6 = nullptr;
-    QLineEdit *LeerEdit = nullptr;  // Cashfocus file name
-    QLineEdit *Edit11 = nullptr;    // description on the bank statement
-    QLineEdit *Edit55 = nullptr;    // client code of the capture file
+    CatsPage *PageCats = nullptr;  // "Std Bank - CATS / NAMPAY"
+    DomesticPage *PageDomestic = nullptr;
+    CashfocusPage *PageCashfocus = nullptr;
+    NedbankPage *PageNedbank = nullptr;
+    SmartCardPage *PageSmartCard = nullptr;
+    CapitecPage *PageCapitec = nullptr;
+    CapitecBusinessPage *PageCapitecBusiness = nullptr;
+    FnbPage *PageFnb = nullptr;
+    EWalletPage *PageEWallet = nullptr;
+    ProcardPage *PageProcard = nullptr;
+    PayAccSysPage *PagePayAccSys = nullptr;
+    WindhoekBureauPage *PageWindhoek = nullptr;  // "Bank Windhoek"
+    QLineEdit *LeerEdit = nullptr;  // Cashfocus file name (RESET.INI)
+    QLineEdit *Edit11 = nullptr;    // description on the bank statement (RESET.INI)
+    QLineEdit *Edit55 = nullptr;    // FNB client code (RESET.INI)
     // "Bank Windhoek 2": Edit99, Edit94, Edit101, Edit102, Edit103, ComboBox7, BitBtn37.
     NamBankSettingsPage *BankWindhoekPage = nullptr;
     // "Rekening uitdrukke".
@@ -439,6 +503,7 @@ private:
     QWidget *createTariffsPage();
     QWidget *createPayslipPrintingPage();
     void connectHandlers();
+    void connectTransferHandlers();
     void installKeyHandlers();
     // Menus and launchers (BstateMenus.cpp).
     void createMenus();

@@ -148,18 +148,10 @@ bool TFormbstaat::periodEndReached()
 
 void TFormbstaat::openEmpAmounts()
 {
-    if (!m_empAmounts) {
+    if (!m_empAmounts)
         m_empAmounts = std::make_unique<store::ClientDataSet>(QStringLiteral("CDS_EMP"));
-        store::TableLayout &defs = m_empAmounts->FieldDefs();
-        defs.field(QStringLiteral("UIF"), store::FieldType::Currency)
-            .field(QStringLiteral("Paye"), store::FieldType::Currency)
-            .field(QStringLiteral("SDL"), store::FieldType::Currency)
-            .str(QStringLiteral("FinYear"), 4)
-            .str(QStringLiteral("Month"), 3)
-            .field(QStringLiteral("Date"), store::FieldType::DateTime);
-    }
     CDS_EMP = m_empAmounts.get();
-    CDS_EMP->CreateDataSet();
+    returns::createEmpAmounts(*CDS_EMP);
 }
 
 // The EMP dialog; true when "Okay" stored the period's amounts in `CDS_EMP`.

@@ -1,12 +1,13 @@
 // The pay-sheet form's menus and launchers, the setup panel's own handlers
 // and the connections of every control's handler.
 //
-// The commands that open other forms or run the pay-run tools say that
+// The commands that open forms or run pay-run tools of later work say that
 // they are not built yet; navigation, closing, the setup panel, the view of
-// the slot columns, the period calendar, the tax-code list and the debt-
-// ledger check work.
+// the slot columns, the period calendar with its removal form, the annual
+// bonus, the tax-code list and the debt-ledger check work.
 
 #include "paysheet/Bstate.h"
+#include "payrun/BonusBerekeningF.h"
 #include "payrun/ProcessLaunch.h"
 
 #include "data/Globals.h"
@@ -166,7 +167,7 @@ void TFormbstaat::createMenus()
     QMenu *special = addMenu(menu, QStringLiteral("Spesialeformulesenfunksies1"),
                              QStringLiteral("Spesiale formules en funksies"));
     addNotBuilt(special, QStringLiteral("HerdrukvanA5Teksstate1"), QStringLiteral("Herdruk van A5 Teksstate"));
-    addNotBuilt(special, QStringLiteral("Jaarliksebonus1"), QStringLiteral("Jaarlikse bonus"));
+    addCommand(special, QStringLiteral("Jaarliksebonus1"), QStringLiteral("Jaarlikse bonus"), &F::Jaarliksebonus1Click);
     addNotBuilt(special, QStringLiteral("konsolideer1"), QStringLiteral("Konsolideer skuldrekeninge"));
     addNotBuilt(special, QStringLiteral("Posaangepastetariewenapersoneeler1"),
                 QStringLiteral("Pos aangepaste tariewe na personeelêer"));
@@ -285,7 +286,7 @@ void TFormbstaat::connectHandlers()
     ui::connectGuarded(DBLookupComboBox2, &QComboBox::activated, this, &F::DBLookupComboBox2CloseUp);
     connect(DBGrid8, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(DBGrid8->viewport()->mapToGlobal(at)); });
-    notBuilt(Button3, QStringLiteral("Verwyder 'n periode"));
+    ui::connectGuarded(Button3, &QPushButton::clicked, this, &F::Button3Click);
 
     // The ETI date refresh and the debt-ledger check.
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &F::Button1Click);
@@ -297,6 +298,7 @@ void TFormbstaat::connectHandlers()
     ui::connectGuarded(BitBtn5, &QPushButton::clicked, this, &F::Possluitperiodeaf1Click);
     ui::connectGuarded(SpeedButton61, &QToolButton::clicked, this, &F::SpeedButton61Click);
     connectPrintsAndLedger();
+    connectTransferHandlers();
     notBuilt(BitBtn42, QStringLiteral("Enter Leave Taken"));
     notBuilt(BitBtn44, QStringLiteral("Go to the Leave File"));
     notBuilt(BitBtn48, QStringLiteral("Ure Opgehoop"));
@@ -308,7 +310,6 @@ void TFormbstaat::connectHandlers()
     notBuilt(BitBtn33, QStringLiteral("Klere na Excel"));
     notBuilt(BitBtn34, QStringLiteral("Gereedskap na Excel"));
     notBuilt(SpeedButton21, QStringLiteral("Berekeninge vir huidige werknemer"));
-    notBuilt(BankWindhoekPage->BitBtn37, QStringLiteral("Create EPAC import file"));
     notBuilt(BitBtn3, QStringLiteral("Druk Rekening opsomming"));
     notBuilt(BitBtn10, QStringLiteral("Druk Rekening besonderhede"));
     notBuilt(BitBtn9, QStringLiteral("Huidige boodskap vir almal"));
@@ -500,6 +501,25 @@ void TFormbstaat::BitBtn36Click()
     paintBase(DBGrid8, Qt::white);
     DBLookupComboBox2->SetReadOnly(false);
     DBComboBox11->SetReadOnly(false);
+}
+
+void TFormbstaat::Button3Click()
+{
+    if (!OpenPeriodRemoval) {
+        ui::notBuiltYet(withoutAccelerator(Button3->text()));
+        return;
+    }
+    OpenPeriodRemoval(this);
+    if (fd().Table6->Active())
+        fd().Table6->Refresh();
+}
+
+// ---------------------------------------------------------------- annual bonus
+
+void TFormbstaat::Jaarliksebonus1Click()
+{
+    payrun::TBonusBerekeningForm form(this);
+    form.ShowModal();
 }
 
 // ---------------------------------------------------------------- debt ledger

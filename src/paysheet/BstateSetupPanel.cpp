@@ -6,6 +6,7 @@
 #include "paysheet/BstateControls.h"
 #include "paysheet/NamBankFile.h"
 #include "paysheet/PayPeriods.h"
+#include "paysheet/TransferPages.h"
 #include "platform/store/DataSource.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ErrorDisplay.h"
@@ -225,20 +226,29 @@ QWidget *TFormbstaat::createTransfersPage()
 {
     QWidget *p = page(QStringLiteral("TabSheet12"));
     PageControl6 = named(new QTabWidget, QStringLiteral("PageControl6"));
-    QWidget *cashfocus = page(QStringLiteral("TabSheet18"));
-    auto *cash = new QFormLayout(cashfocus);
-    LeerEdit = named(new QLineEdit, QStringLiteral("LeerEdit"));
-    Edit11 = named(new QLineEdit, QStringLiteral("Edit11"));
-    cash->addRow(QStringLiteral("Leernaam"), LeerEdit);
-    cash->addRow(QStringLiteral("Beskrywing op bankstaat"), Edit11);
-    QWidget *fnb = page(QStringLiteral("TabSheet19"));
-    auto *capture = new QFormLayout(fnb);
-    Edit55 = named(new QLineEdit, QStringLiteral("Edit55"));
-    capture->addRow(QStringLiteral("Client code"), Edit55);
-    BankWindhoekPage = named(new NamBankSettingsPage, QStringLiteral("TabSheet44"));
-    PageControl6->addTab(cashfocus, QStringLiteral("Cashfocus"));
-    PageControl6->addTab(fnb, QStringLiteral("FNB"));
-    PageControl6->addTab(BankWindhoekPage, QStringLiteral("Bank Windhoek 2"));
+    PageControl6->setUsesScrollButtons(true);
+    const std::pair<QWidget *, QString> pages[] = {
+        {PageCats = named(new CatsPage, QStringLiteral("TabSheet14")), QStringLiteral("Std Bank - CATS / NAMPAY")},
+        {PageDomestic = named(new DomesticPage, QStringLiteral("TabSheet15")), QStringLiteral("Standard BankDomestic")},
+        {PageCashfocus = named(new CashfocusPage, QStringLiteral("TabSheet18")), QStringLiteral("ABSA Bank - Cashfocus")},
+        {PageNedbank = named(new NedbankPage, QStringLiteral("TabSheet16")), QStringLiteral("Nedbank CSV")},
+        {PageSmartCard = named(new SmartCardPage, QStringLiteral("TabSheet17")), QStringLiteral("Smart Card")},
+        {PageCapitec = named(new CapitecPage, QStringLiteral("TabSheet21")), QStringLiteral("Capitec Bank")},
+        {PageCapitecBusiness = named(new CapitecBusinessPage, QStringLiteral("TabSheet47")),
+         QStringLiteral("Capitec Business")},
+        {PageFnb = named(new FnbPage, QStringLiteral("TabSheet19")), QStringLiteral("FNB")},
+        {PageEWallet = named(new EWalletPage, QStringLiteral("TabSheet48")), QStringLiteral("eWallet")},
+        {PageProcard = named(new ProcardPage, QStringLiteral("TabSheet49")), QStringLiteral("Procard")},
+        {PagePayAccSys = named(new PayAccSysPage, QStringLiteral("TabSheet43")), QStringLiteral("PayAccSys")},
+        {PageWindhoek = named(new WindhoekBureauPage, QStringLiteral("TabSheet51")), QStringLiteral("Bank Windhoek")},
+        {BankWindhoekPage = named(new NamBankSettingsPage, QStringLiteral("TabSheet44")),
+         QStringLiteral("Bank Windhoek 2")},
+    };
+    for (const auto &[sheet, text] : pages)
+        PageControl6->addTab(sheet, text);
+    LeerEdit = PageCashfocus->LeerEdit;
+    Edit11 = PageCashfocus->Edit11;
+    Edit55 = PageFnb->Edit55;
     column(p)->addWidget(PageControl6);
     return p;
 }

@@ -449,7 +449,8 @@ void addA4Totals(Items &at)
     at.sheet(256, 0, 30, 7, kNommer, b12.centred()).setName(QStringLiteral("ReceiptNommer"));
     at.sheet(256, 32, 88, 7, QStringLiteral("Naam"), b12).setName(QStringLiteral("ReceiptNaam"));
     at.sheet(256, 121, 68, 7, QStringLiteral("NKleing"), b12.right()).setName(QStringLiteral("ReceiptNKleing"));
-    at.text(265, 0, 39, 5, QStringLiteral("DATE : [Date]"), b12).setName(QStringLiteral("PrintDate"));
+    // Wide enough for a date with the month's name ("DATE : 26 Dec 2025").
+    at.text(265, 0, 50, 5, QStringLiteral("DATE : [Date]"), b12).setName(QStringLiteral("PrintDate"));
     at.text(265, 100, 29, 5, QStringLiteral("SIGNATURE"), b12.atBottom());
     at.hLine(270, 40, 50);
     at.hLine(270, 130, 50);

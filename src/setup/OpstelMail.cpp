@@ -53,19 +53,28 @@ QLabel *helpLabel(const QString &text, QWidget *parent)
 
 }  // namespace
 
-TOpstelMailPages::TOpstelMailPages(QWidget *parent) : QWidget(parent)
+TOpstelMailPages::TOpstelMailPages(QWidget *host) : QObject(host)
 {
     setObjectName(QStringLiteral("OpstelMailPages"));
-    PageControl = new QTabWidget(this);
     EmailSetupPage = createEmailSetupPage();
     UploadSetupPage = createUploadPage();
     SignaturePage = createSignaturePage();
-    PageControl->addTab(EmailSetupPage, QStringLiteral("E-Mail Setup"));
-    PageControl->addTab(UploadSetupPage, QStringLiteral("Upload Setup"));
-    PageControl->addTab(SignaturePage, QStringLiteral("Employer Signature"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(PageControl);
+    m_pages[0] = EmailSetupPage;
+    m_pages[1] = UploadSetupPage;
+    m_pages[2] = SignaturePage;
+    for (QWidget *page : m_pages) {
+        if (host) {
+            page->setParent(host);
+            page->hide();
+        }
+    }
+}
+
+TOpstelMailPages::~TOpstelMailPages()
+{
+    for (const QPointer<QWidget> &page : m_pages)
+        if (page && !page->parentWidget())
+            delete page.data();
 }
 
 QWidget *TOpstelMailPages::createEmailSetupPage()
@@ -381,53 +390,6 @@ void TOpstelMailPages::ClearSignatureClick()
 void TOpstelMailPages::UseSignatureClick()
 {
     signatureFile().WriteBool(kSignature, QStringLiteral("UseSignature"), CheckBoxUseSignature->isChecked());
-}
-
-// ---- the form around the pages
-
-TFormMailSettings::TFormMailSettings(QWidget *parent) : ui::Form(parent)
-{
-    setObjectName(QStringLiteral("FormMailSettings"));
-    SetCaption(QStringLiteral("Mail, Upload and Signature Settings"));
-    Pages = new TOpstelMailPages(this);
-    OKBtn = new QPushButton(QStringLiteral("Done"), this);
-    SetCancelButton(OKBtn);
-    ui::connectGuarded(OKBtn, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrOk); });
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Pages, 1);
-    layout->addWidget(OKBtn, 0, Qt::AlignRight);
-    Pages->LoadSettings();
-}
-
-TFormMailSettings::~TFormMailSettings()
-{
-    if (!m_closed)
-        ui::guarded(this, [this] { FormClose(); });
-}
-
-void TFormMailSettings::showEvent(QShowEvent *event)
-{
-    ui::Form::showEvent(event);
-    ui::guarded(this, [this] { Pages->LoadSignature(); });
-}
-
-void TFormMailSettings::FormClose()
-{
-    m_closed = true;
-    Pages->SaveSettings();
-}
-
-void TFormMailSettings::done(int result)
-{
-    if (!m_closed)
-        FormClose();
-    ui::Form::done(result);
-}
-
-void showMailSettings(QWidget *parent)
-{
-    TFormMailSettings form(parent);
-    form.ShowModal();
 }
 
 }  // namespace kv::setup

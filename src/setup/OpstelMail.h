@@ -13,34 +13,34 @@
 //   [Signature] Path and UseSignature lie in the open payroll's folder and
 //   are written by each signature action.
 //
-// The pages stand in their own form, TFormMailSettings, which loads them when
-// created, loads the signature when shown and saves when it closes, however
-// it closes. Caller (the company dialog's mail, upload and signature button):
-//   setup::showMailSettings(this);
-// or, to host the pages in a notebook of its own:
+// Host (the company dialog):
 //   m_mail = new TOpstelMailPages(this);
-//   PageControl1->addTab(m_mail->EmailSetupPage, "E-Mail Setup"); ...
+//   TabbedNotebook1->addTab(m_mail->EmailSetupPage, "E-Mail Setup"); ...
 //   m_mail->LoadSettings();            // creation
 //   m_mail->LoadSignature();           // FormShow
 //   m_mail->SaveSettings();            // FormClose
 
 #include "payslips/MailSender.h"
-#include "platform/ui/Forms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QWidget>
 
 namespace kv::setup {
 
-class TOpstelMailPages : public QWidget {
+class TOpstelMailPages : public QObject {
     Q_OBJECT
 public:
-    explicit TOpstelMailPages(QWidget *parent = nullptr);
+    // Creates the three pages as children of `host`, which puts them into
+    // its notebook. Without a host the object keeps them until a notebook
+    // takes them, and frees those that none took.
+    explicit TOpstelMailPages(QWidget *host = nullptr);
+    ~TOpstelMailPages() override;
 
     void LoadSettings();
     void SaveSettings();
@@ -55,7 +55,6 @@ public:
     void TlsChoiceChange();           // the TLS list: the note on older versions
 
     // The pages, each a widget the dialog puts into its notebook.
-    QTabWidget *PageControl = nullptr;
     QWidget *EmailSetupPage = nullptr;
     QWidget *UploadSetupPage = nullptr;
     QWidget *SignaturePage = nullptr;
@@ -103,28 +102,8 @@ private:
     void showSignature(const QString &path);
     payslips::CustomMailSettings customSettingsOnScreen() const;
     void showTestMailOutcome(const QString &failure);
+
+    QPointer<QWidget> m_pages[3];
 };
-
-class TFormMailSettings : public ui::Form {
-    Q_OBJECT
-public:
-    explicit TFormMailSettings(QWidget *parent = nullptr);
-    ~TFormMailSettings() override;
-
-    TOpstelMailPages *Pages = nullptr;
-    QPushButton *OKBtn = nullptr;  // "Done"
-
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void FormClose();
-    bool m_closed = false;
-};
-
-// Shows the mail, upload and signature settings modally.
-void showMailSettings(QWidget *parent);
 
 }  // namespace kv::setup

@@ -135,6 +135,8 @@ private:
     QWidget *buildHelpPanel();
     void buildCodePanel();
     void layOutForAccount();
+    void toggleHelp(QLabel &text);
+    void fitToContents();
     void fixTaxAccount();
     void fixUifAccount();
     void colourCodeColumns();

@@ -369,8 +369,7 @@ void TFormPayPeriods::Button1Click()
 
 void TFormPayPeriods::Button2Click()
 {
-    TPeriodeVerwyderForm form(this);
-    form.ShowModal();
+    showPeriodRemoval(this);
     calendar().Refresh();
 }
 

@@ -3,6 +3,7 @@
 #include "data/Globals.h"
 #include "data/TableLayouts.h"
 #include "data/TemplateSet.h"
+#include "data/TaxYear.h"
 #include "data/login/PasswordHash.h"
 #include "data/payrolls/PayrollFolderRules.h"
 #include "platform/rtl/Errors.h"
@@ -546,6 +547,9 @@ void TSkepDlg::postTemplateDates()
     Table1->Edit();
     Table1->FieldByName(QStringLiteral("BPerDatum")).SetValue(DateTimePicker1->date());
     Table1->FieldByName(QStringLiteral("EPerDatum")).SetValue(DateTimePicker2->date());
+    // The wizard asks for no tax year: the payroll starts in the one its first
+    // period ends in, so the pay run has tables to work with from day one.
+    Table1->FieldByName(QStringLiteral("Belastingjaar")).SetAsFloat(taxYearOf(DateTimePicker2->date()));
     Table1->Post();
     Table1->Close();
 }

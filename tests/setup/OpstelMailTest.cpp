@@ -40,13 +40,13 @@ protected:
     }
 };
 
-TEST_F(MailSettingsForm, ANewInstallationShowsTheDefaultsAndClosingWritesTheFiles)
+TEST_F(MailSettingsForm, ANewInstallationShowsTheDefaultsAndSavingWritesTheFiles)
 {
     write("Kovaldi.ini", "SupportAddress", QStringLiteral("support@maker.test"), "Mail");
     write("Kovaldi.ini", "UIFAddress", QStringLiteral("declarations@uif.test"), "Mail");
     {
-        TFormMailSettings form;
-        const TOpstelMailPages &p = *form.Pages;
+        TOpstelMailPages p;
+        p.LoadSettings();
         EXPECT_EQ(p.ComboBoxMethod->currentIndex(), -1);
         EXPECT_EQ(p.EditGmailEmail->text(), QString());
         EXPECT_EQ(p.EditServer->text(), QString());
@@ -54,7 +54,7 @@ TEST_F(MailSettingsForm, ANewInstallationShowsTheDefaultsAndClosingWritesTheFile
         EXPECT_FALSE(p.LabelTlsNote->isVisibleTo(p.LabelTlsNote->parentWidget()));
         EXPECT_EQ(p.EditKovaldi->text(), QStringLiteral("support@maker.test"));
         EXPECT_EQ(p.EditUIF->text(), QStringLiteral("declarations@uif.test"));
-        form.done(ui::mrOk);
+        p.SaveSettings();
     }
     for (const char *file : {"Upload.ini", "Method.ini", "Emails.ini", "Gmail.ini", "CoustomEmail.ini"})
         EXPECT_TRUE(QFile::exists(programFile(QString::fromLatin1(file)))) << file;
@@ -63,12 +63,14 @@ TEST_F(MailSettingsForm, ANewInstallationShowsTheDefaultsAndClosingWritesTheFile
     EXPECT_EQ(read("Emails.ini", "Kovaldi"), QStringLiteral("support@maker.test"));
 }
 
-TEST_F(MailSettingsForm, SettingsAreSavedOnEveryCloseAndReloadedWithThePasswordsKeptSecret)
+TEST_F(MailSettingsForm, SettingsAreSavedAndReloadedWithThePasswordsKeptSecret)
 {
     {
-        TFormMailSettings form;
-        fill(*form.Pages);
-    }  // freed without a button: still saved
+        TOpstelMailPages pages;
+        pages.LoadSettings();
+        fill(pages);
+        pages.SaveSettings();
+    }
     EXPECT_EQ(read("Upload.ini", "Folder", "Upload"), QStringLiteral("CUST042"));
     EXPECT_EQ(read("Method.ini", "Method"), QStringLiteral("1"));
     EXPECT_EQ(read("Emails.ini", "UIF"), QStringLiteral("uif@test.local"));
@@ -83,8 +85,8 @@ TEST_F(MailSettingsForm, SettingsAreSavedOnEveryCloseAndReloadedWithThePasswords
     for (const char *password : {"gm-Secret-1", "cu-Secret-2"})
         EXPECT_EQ(filesHolding(QString::fromLatin1(password)), QStringList()) << password;
 
-    TFormMailSettings again;
-    const TOpstelMailPages &p = *again.Pages;
+    TOpstelMailPages p;
+    p.LoadSettings();
     EXPECT_EQ(p.EditUpload->text(), QStringLiteral("CUST042"));
     EXPECT_EQ(p.ComboBoxMethod->currentIndex(), 1);
     EXPECT_EQ(p.EditKovaldi->text(), QStringLiteral("help@test.local"));
@@ -108,8 +110,10 @@ TEST_F(MailSettingsForm, TheSenderReadsWhatThePagesSaveAndKeepsItsOwnDefaultsFor
     EXPECT_EQ(unsaved.Username, QStringLiteral("Email"));
     EXPECT_EQ(unsaved.Password, QStringLiteral("Password"));
     {
-        TFormMailSettings form;
-        fill(*form.Pages);
+        TOpstelMailPages pages;
+        pages.LoadSettings();
+        fill(pages);
+        pages.SaveSettings();
     }
     const QString folder = programFolder();
     EXPECT_EQ(payslips::ReadMailMethod(folder), payslips::CustomMailMethod);

@@ -1,6 +1,7 @@
 #include "shell/Skep.h"
 
 #include "PayrollTestHelpers.h"
+#include "data/TaxYear.h"
 #include "data/TemplateContent.h"
 #include "data/login/PasswordHash.h"
 #include "data/payrolls/PayrollFolderRules.h"
@@ -224,6 +225,8 @@ TEST_F(SkepTest, CreatesThePayrollFromTheTemplateWithTheFirstUserAndPeriod)
         EXPECT_EQ(firma[0].value(QStringLiteral("Bankier")).toString(), QStringLiteral("Capitec Bank"));
         EXPECT_EQ(firma[0].value(QStringLiteral("BPerDatum")).toDate(), begin);
         EXPECT_EQ(firma[0].value(QStringLiteral("EPerDatum")).toDate(), end);
+        // The tax year the first period ends in, so the pay run has tables.
+        EXPECT_EQ(firma[0].value(QStringLiteral("Belastingjaar")).toInt(), data::taxYearOf(end));
     }
     // The other template tables came over row for row.
     EXPECT_EQ(tableRows(payroll, QStringLiteral("REKENING")).size(),

@@ -4,6 +4,7 @@
 #include "data/TableRules.h"
 #include "data/TemplateSet.h"
 #include "platform/rtl/Errors.h"
+#include "platform/secrets/SecretStore.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/ui/Dialogs.h"
@@ -40,10 +41,13 @@ TestPayroll::TestPayroll(const QString &name)
     : m_payroll(m_program.addPayroll(name)), m_dialogs(std::make_unique<ui::ScriptedDialogs>())
 {
     data::Formdata->pointAt(m_payroll, m_program.path());
+    // Mail passwords that forms save go to a store of the test's own.
+    secrets::setSecretFolder(QDir(m_program.path()).filePath(QStringLiteral("secrets")));
 }
 
 TestPayroll::~TestPayroll()
 {
+    secrets::setSecretFolder(QString());
     m_hook.reset();
     if (data::Formdata)
         data::Formdata->closeAll();

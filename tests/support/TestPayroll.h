@@ -31,7 +31,8 @@ private:
 };
 
 // A program folder with the payroll "TOETS" made from the template, and the
-// data module pointed at it (tables closed).
+// data module pointed at it (tables closed). Secrets (mail passwords) go to
+// a store inside the program folder while it lives.
 class TestPayroll {
 public:
     explicit TestPayroll(const QString &name = QStringLiteral("TOETS"));

@@ -181,9 +181,12 @@ TableLayout paySheet()
     addPaySheetFigures(t);
     addPaySheetHours(t);
     addPaySheetDisplayFormats(t);
+    // Alphabetical by name whatever the case, pay sheets of one name by
+    // number, as a secondary index keeps them.
     t.storedOrder(paySheetFileOrder())
         .primaryKey({"Nommer"})
-        .index("Numeries", {"Nommer"});
+        .index("Numeries", {"Nommer"})
+        .index("Alfabeties", {"Naam", "Nommer"}, false, true);
     return t;
 }
 

@@ -612,6 +612,24 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel(t
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     connect(m_model, &DataSetModel::currentRowChanged, this, &DBGrid::followDataSet);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DBGrid::currentCellChanged);
+    // A reset gives every column the default width again.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::fitColumnsToTitles);
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation orientation) {
+        if (orientation == Qt::Horizontal)
+            fitColumnsToTitles();
+    });
+}
+
+// The header's own measure: its title in bold, as a highlighted section
+// paints it, with the style's margins.
+void DBGrid::fitColumnsToTitles()
+{
+    QHeaderView *header = horizontalHeader();
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const int needed = header->sectionSizeHint(column);
+        if (header->sectionSize(column) < needed)
+            header->resizeSection(column, needed);
+    }
 }
 
 void DBGrid::SetReadOnly(bool readOnly)

@@ -238,6 +238,8 @@ public:
 private:
     void followDataSet(int row);
     void currentCellChanged(const QModelIndex &current, const QModelIndex &previous);
+    // Widens each column whose title would be cut to the title's width.
+    void fitColumnsToTitles();
 
     DataSetModel *m_model;
     bool m_following = false;

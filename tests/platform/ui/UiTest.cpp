@@ -11,10 +11,12 @@
 
 #include <QAbstractItemModelTester>
 #include <QBuffer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
@@ -850,6 +852,34 @@ TEST_F(DataControlsTest, DBGridFollowsTheDataSetAndMovesIt)
     EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 5)) & Qt::ItemIsEditable);
     grid.SetReadOnly(true);
     EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsEditable);
+}
+
+// A column is never narrower than its title, whenever the grid is pointed at
+// other columns or another dataset; a column already wider keeps its width.
+TEST_F(DataControlsTest, DBGridColumnsAreAtLeastAsWideAsTheirTitles)
+{
+    DBGrid grid;
+    QHeaderView *header = grid.horizontalHeader();
+    // A highlighted section paints its title in bold.
+    const auto needed = [header](const QString &title) {
+        QFont bold = header->font();
+        bold.setBold(true);
+        return QFontMetrics(bold).horizontalAdvance(title)
+             + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    };
+    const QString longTitle = QStringLiteral("Hours or Days in 1 pay period of the position");
+    header->setDefaultSectionSize(60);
+    grid.SetColumns({{QStringLiteral("Nommer"), longTitle}, {QStringLiteral("Naam"), QStringLiteral("N")}});
+    grid.SetDataSource(&source);
+    EXPECT_GE(header->sectionSize(0), needed(longTitle));
+    EXPECT_EQ(header->sectionSize(1), 60);
+
+    cds.Close();  // the columns go and come back with the dataset
+    cds.Open();
+    EXPECT_GE(header->sectionSize(0), needed(longTitle));
+    grid.SetColumns({{QStringLiteral("Naam"), longTitle + longTitle}});
+    EXPECT_GE(header->sectionSize(0), needed(longTitle + longTitle));
+    EXPECT_LT(header->sectionSize(0), needed(longTitle + longTitle + longTitle));
 }
 
 TEST(DataSetModelLarge, AGridOverManyRowsReadsOnlyWhatItShowsAndPutsTheCursorBack)
