@@ -154,7 +154,7 @@ void TMainForm::DoenLone1Click()
         return;
     {
         paysheet::TFormbstaat form(this);
-        handSetupFormsTo(form);
+        handOpenersTo(form);
         form.ShowModal();
     }
     finishPayRun();
@@ -166,7 +166,7 @@ void TMainForm::SpeedButton9Click()
         return;
     {
         paysheet::TFormbstaat form(this);  // created, never shown: the clock form works over it
-        handSetupFormsTo(form);
+        handOpenersTo(form);
         notBuiltYet(QStringLiteral("Process Clock Data"));
     }
     finishPayRun();
@@ -184,7 +184,7 @@ void TMainForm::DeductionTransactions1Click()
     SetDeductionReport(true);
     {
         paysheet::TFormbstaat form(this);
-        handSetupFormsTo(form);
+        handOpenersTo(form);
         form.ShowModal();
     }
     finishPayRun();

@@ -2,6 +2,7 @@
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
+#include "fastentry/SpoedF.h"
 #include "paysheet/Bstate.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WaitCursor.h"
@@ -119,10 +120,11 @@ void finishPayRun()
     fd.Tablemagt->Close();
 }
 
-void handSetupFormsTo(paysheet::TFormbstaat &form)
+void handOpenersTo(paysheet::TFormbstaat &form)
 {
     form.OpenAccountSetup = [](int account, paysheet::PaySheetSlots &sheet) { setup::showAccountSetup(account, &sheet); };
     form.OpenPeriodRemoval = [](QWidget *parent) { setup::showPeriodRemoval(parent); };
+    form.OpenFastEntry = [](int caller, QWidget *parent) { fastentry::showSpoedForm(caller, parent); };
 }
 
 }  // namespace kv::app

@@ -19,9 +19,9 @@ bool preparePayRun(PayRunVariant variant);
 // Closes what the command closes when its form has closed.
 void finishPayRun();
 
-// The forms of the setup area that the pay-sheet form opens over itself:
-// the account form (a double click on a slot's description) and the
-// period removal.
-void handSetupFormsTo(paysheet::TFormbstaat &form);
+// The forms of other areas that the pay-sheet form opens over itself: the
+// account form (a double click on a slot's description) and the period
+// removal of the setup area, and the fast-entry form.
+void handOpenersTo(paysheet::TFormbstaat &form);
 
 }  // namespace kv::app

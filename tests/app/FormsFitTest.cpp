@@ -24,6 +24,9 @@
 #include "employees/Indiens.h"
 #include "employees/UnitAvailableNumbers.h"
 #include "employees/UnitOntslag.h"
+#include "fastentry/ImportEmployeeWorkHoursUnit.h"
+#include "fastentry/SpoedF.h"
+#include "fastentry/UnitHoursWorkedChoice.h"
 #include "payrun/BonusBerekeningF.h"
 #include "payrun/Coins.h"
 #include "payrun/Lening.h"
@@ -32,6 +35,7 @@
 #include "payrun/VerwerkWizF.h"
 #include "payrun/WaarskuwingF.h"
 #include "paysheet/Bstate.h"
+#include "payslips/Herdruk.h"
 #include "payslips/Opsies.h"
 #include "payslips/PayslipMail.h"
 #include "payslips/PayslipPrint.h"
@@ -310,6 +314,7 @@ std::vector<FormCase> FormsFit::everyForm()
              payslips::TFormKoev form(fd());
              form.ShowModal();
          }},
+        {"reprint of stored text pay sheets", modal<payslips::THerdrukForm>()},
         {"EMP amounts", [] {
              store::ClientDataSet amounts(QStringLiteral("CDS_EMP"));
              returns::createEmpAmounts(amounts);
@@ -318,6 +323,15 @@ std::vector<FormCase> FormsFit::everyForm()
              form.ShowModal();
          }},
         {"EMP post", modal<returns::TFormEMPPost>(QList<int>{1, 2})},
+        // Fast entry: every page is brought up by the check.
+        {"fast entry", [] { fastentry::showSpoedForm(1, nullptr); },
+         [](ui::Form &form) {
+             auto &spoed = static_cast<fastentry::TSpoedForm &>(form);
+             spoed.CheckBox8->setChecked(true);
+             spoed.CheckBox7->setChecked(true);
+         }},
+        {"hours-worked choice", modal<fastentry::TFormHoursWorkedChoice>()},
+        {"cloud import", modal<fastentry::TFormImport>()},
         // Employees.
         {"employee form",
          [] {

@@ -380,7 +380,7 @@ TEST_F(Lifecycle, TheAnnualBonusAndThePeriodRemovalOpenTheirForms)
     }
     QStringList opened;
     TFormbstaat form;
-    app::handSetupFormsTo(form);  // as the main window creates it
+    app::handOpenersTo(form);  // as the main window creates it
     showAndDrive(form, [&](TFormbstaat &f) {
         const ui::ScopedModalHook forms([&](ui::Form &shown) {
             opened << QString::fromLatin1(shown.metaObject()->className());

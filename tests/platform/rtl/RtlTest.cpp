@@ -283,6 +283,28 @@ TEST_F(RtlTest, ParsingFollowsACommaSeparator)
     EXPECT_EQ(StrToFloat(FloatToStr(1.0 / 3.0)), 0.333333333333333);
 }
 
+// Typed hours and quantities read with a full stop on every computer:
+// blanks only before the number, and the regional comma never separates.
+TEST_F(RtlTest, PointNumbersTakeAFullStopWhateverTheRegionalSettings)
+{
+    const RegionalOverride comma(commaSettings());
+    const std::vector<std::pair<const char *, double>> accepted = {
+        {"9.00", 9.0},  {"  7.5", 7.5},    {"-2.25", -2.25}, {"+4", 4.0},     {".5", 0.5},
+        {"5.", 5.0},    {"1.5e2", 150.0},  {"2E-1", 0.2},    {"-3e+1", -30.0}, {"0", 0.0},
+    };
+    for (const auto &[text, expected] : accepted) {
+        double value = -1;
+        EXPECT_TRUE(TryPointStrToFloat(QLatin1String(text), value)) << text;
+        EXPECT_EQ(value, expected) << text;
+    }
+    for (const char *text : {"", "   ", "7,5", "7.5 ", "7.5x", "1.2.3", "1e", "e3", ".", "+", "- 1", "1 000",
+                             "0x10", "$10", "inf", "nan", "1e999", "\t7"}) {
+        double value = -1;
+        EXPECT_FALSE(TryPointStrToFloat(QLatin1String(text), value)) << text;
+        EXPECT_EQ(value, -1) << "unchanged on failure: " << text;
+    }
+}
+
 TEST_F(RtlTest, StrToFloatNamesTheTextInItsError)
 {
     EXPECT_EQ(StrToFloat(QStringLiteral(" 42.5")), 42.5);
