@@ -172,6 +172,25 @@ TEST_F(StartChecksTest, WithoutAddressesNothingIsFetchedOrSaid)
     form.close();
 }
 
+TEST_F(StartChecksTest, AVersionFileThatCannotBeReadLeavesTheStatusAndTheStartGoesOn)
+{
+    int stoppedPort = 0;
+    {
+        const test::HttpsTestServer stopped;
+        stoppedPort = stopped.port();
+    }
+    setting("VersionAddress", QStringLiteral("https://127.0.0.1:%1/kovaldiweergawe.txt").arg(stoppedPort));
+    app::TMainForm form({{}, m_marker.path()});
+
+    form.show();
+
+    EXPECT_EQ(payroll.dialogs().texts(), QStringList{"Connection failed!"});
+    EXPECT_EQ(form.Label10->text(), "CHECKING FOR NEW UPDATES PLEASE WAIT...");
+    EXPECT_TRUE(form.BitBtn3->isEnabled() && form.BitBtn9->isEnabled() && form.BitBtn6->isEnabled());
+    EXPECT_FALSE(form.StaticText2->isVisibleTo(&form));
+    form.close();
+}
+
 TEST_F(StartChecksTest, AFailedDownloadKeepsTheOldCopiesAndSaysSoOnce)
 {
     test::HttpsTestServer server;

@@ -29,10 +29,9 @@ protected:
         const QString folder = payroll.payrollFolder();
         exec(folder, "CREATE TABLE %1.Lys (Nr INTEGER, Naam TEXT)");
         exec(folder, "CREATE INDEX %1.\"Lys.Naam\" ON Lys (Naam)");
-        for (int i = 0; i < 250; ++i)
-            exec(folder, QStringLiteral("INSERT INTO %1.Lys VALUES (%2, '%3')")
-                             .arg("%1", QString::number(i),
-                                  i % 2 ? QStringLiteral("naam%1").arg(i % 100) : QStringLiteral("NAAM%1").arg(i)));
+        exec(folder, "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 249) "
+                     "INSERT INTO %1.Lys SELECT i, CASE i % 2 WHEN 1 THEN 'naam' || (i % 100) ELSE 'NAAM' || i END "
+                     "FROM n");
     }
 
     // Rewrites the index's declaration behind SQLite's back, as a damaged
