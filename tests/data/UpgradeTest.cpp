@@ -15,6 +15,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -234,6 +239,34 @@ TEST_F(UpgradeTest, ATableMissingFromAPayrollStopsThePassWithoutAMarker)
 
     EXPECT_TRUE(markers(folder).isEmpty());
     EXPECT_EQ(data::foldersLackingMarker(program(), "2014"), QStringList{folder});
+}
+
+TEST_F(UpgradeTest, AStepWaitsForAnotherComputerConvertingTheSameTable)
+{
+    const QString folder = payrollWithData("GEDEEL");
+    makeOld(folder);
+    // Another computer's pass holds the write lock, having just added the
+    // company table's new columns, and commits a moment later.
+    sqlite3 *other = nullptr;
+    const QString file = QDir(folder).filePath(store::databaseFileName());
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; ALTER TABLE FIRMA ADD COLUMN SIC TEXT; "
+                                  "ALTER TABLE FIRMA ADD COLUMN SEZ TEXT;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(other);
+    std::thread commitLater([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+
+    EXPECT_NO_THROW(data::runUpgradeStep(data::upgradeTags().first(), program(), folder));
+
+    commitLater.join();
+    sqlite3_close(other);
+    const QStringList columns = sortedColumns(folder, "FIRMA");
+    EXPECT_EQ(columns.count("SIC"), 1);
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath("Ver2014.txt")));
 }
 
 }  // namespace
