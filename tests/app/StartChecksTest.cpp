@@ -73,7 +73,7 @@ protected:
     {
         secrets::setSecretFolder(QString());
         // Closing the main window makes the program folder, removed with the
-        // fixture, the current folder; the test servers start in this one.
+        // fixture, the current folder.
         QDir::setCurrent(m_startFolder);
     }
 

@@ -269,6 +269,9 @@ QStringList runUpgradePass(const QString &currentFolder, const UpgradeProgress &
             if (progress.folderStarted)
                 progress.folderStarted(folders[i], i + 1);
             runUpgradeStep(tag, currentFolder, folders[i]);
+            // No payroll is open during the pass: its database is let go
+            // until the clerk opens it.
+            store::Session::instance().close(folders[i]);
             steps << QFileInfo(folders[i]).fileName() + QLatin1Char(' ') + tag.tag;
         }
         if (progress.tagFinished)
