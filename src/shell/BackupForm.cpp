@@ -3,6 +3,7 @@
 #include "data/Globals.h"
 #include "data/PayrollFolders.h"
 #include "data/open/PayrollArchive.h"
+#include "platform/ini/IniFile.h"
 #include "payslips/MailSender.h"
 #include "platform/os/Os.h"
 #include "platform/rtl/Errors.h"
@@ -150,9 +151,11 @@ TBackupForm::TBackupForm(QWidget *parent) : Form(parent)
 
 void TBackupForm::buildPages()
 {
-    NB->addWidget(textPage({QStringLiteral("Click 'Next' to get started ..."),
-                            QStringLiteral("This assistant will help you back up or restore Kovaldi files.")},
-                           NB));
+    QWidget *start = textPage({QStringLiteral("Click 'Next' to get started ..."),
+                               QStringLiteral("This assistant will help you back up or restore Kovaldi files.")},
+                              NB);
+    addHelp(start);
+    NB->addWidget(start);
 
     auto *keuse = new QWidget(NB);
     auto *keuseCol = new QVBoxLayout(keuse);
@@ -252,6 +255,38 @@ void TBackupForm::buildPages()
                                sent));
     sentCol->addStretch();
     NB->addWidget(sent);
+}
+
+// The two tutorials are pages the installation names in "Kovaldi.ini"
+// [Addresses] (BackupTutorial, RestoreTutorial); a link without an address
+// is not shown. "Backup Help" opens the procedure beside the program.
+void TBackupForm::addHelp(QWidget *page)
+{
+    const ini::IniFile settings(data::programSettingsPath());
+    auto *col = static_cast<QVBoxLayout *>(page->layout());
+    const std::pair<const char *, const char *> tutorials[] = {
+        {"BackupTutorial", "Tutorial on how to Backup/Restore"},
+        {"RestoreTutorial", "Tutorial on How to Restore Auto Backups"},
+    };
+    for (const auto &[key, caption] : tutorials) {
+        const QString address =
+            settings.ReadString(QStringLiteral("Addresses"), QString::fromLatin1(key), QString()).trimmed();
+        if (address.isEmpty())
+            continue;
+        auto *link = new QPushButton(QString::fromLatin1(caption), page);
+        link->setFlat(true);
+        connectGuarded(link, &QPushButton::clicked, this, [address] { os::OpenWithDesktop(address); });
+        col->insertWidget(col->count() - 1, link, 0, Qt::AlignLeft);
+    }
+    BitBtn9 = new QPushButton(QStringLiteral("Backup Help"), page);
+    BitBtn9->setObjectName(QStringLiteral("BitBtn9"));
+    connectGuarded(BitBtn9, &QPushButton::clicked, this, [] {
+        const QString procedure = QDir(data::ProgramFolder).filePath(QStringLiteral("BackupRestoreProcedure.pdf"));
+        if (!os::OpenWithDesktop(procedure))
+            ui::MessageDlg(QStringLiteral("The procedure %1 cannot be opened.").arg(procedure), ui::mtInformation,
+                           ui::mbOK);
+    });
+    col->insertWidget(col->count() - 1, BitBtn9, 0, Qt::AlignLeft);
 }
 
 TBackupForm::Page TBackupForm::page() const

@@ -46,6 +46,7 @@ public:
     QPushButton *VoortButton;
     QPushButton *TerugButton;
     QPushButton *BitBtn3;  // "Cancel"
+    QPushButton *BitBtn9;  // "Backup Help"
 
     Page page() const;
     void VoortButtonClick();
@@ -62,6 +63,7 @@ public:
 
 private:
     void buildPages();
+    void addHelp(QWidget *page);
     void showPage(Page page);
     void fillPayrolls();
     void fillDisks();
