@@ -9,7 +9,7 @@
 // employee at 20 000 against 5 000.
 //
 //   posting_bench                          5 000 x 12 periods, then 20 000 x 1
-//   posting_bench employees periods        one payroll only
+//   posting_bench employees periods ...    the payrolls given, in that order
 
 #include "data/Globals.h"
 #include "data/PayRun.h"
@@ -210,8 +210,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     std::vector<std::pair<int, int>> plan{{5000, 12}, {20000, 1}};
-    if (argc > 2)
-        plan = {{QString::fromLocal8Bit(argv[1]).toInt(), QString::fromLocal8Bit(argv[2]).toInt()}};
+    if (argc > 2) {
+        plan.clear();
+        for (int i = 1; i + 1 < argc; i += 2)
+            plan.emplace_back(QString::fromLocal8Bit(argv[i]).toInt(), QString::fromLocal8Bit(argv[i + 1]).toInt());
+    }
     kv::test::TestMainWindow window;
     window.gebruiker = QStringLiteral("Bench");
     rtl::RegionalOverride regional({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("yyyy/MM/dd")});
