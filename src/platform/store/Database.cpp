@@ -229,6 +229,7 @@ Statement &Database::prepare(const QString &sql)
 
 void Database::exec(const QString &sql, const QVariantList &params)
 {
+    m_nextAutoInc.clear();  // the statement may write any table
     if (params.isEmpty()) {
         char *err = nullptr;
         int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
@@ -252,6 +253,44 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
     QVariant v = st.step() ? st.column(0) : QVariant();
     st.reset();
     return v;
+}
+
+static QString autoIncTableKey(const QString &schema, const QString &table)
+{
+    return (schema + QLatin1Char('.') + table).toLower();
+}
+
+qint64 Database::nextAutoInc(const QString &schema, const QString &table, const QString &column)
+{
+    const QString tableKey = autoIncTableKey(schema, table);
+    const QString columnKey = column.toLower();
+    if (inTransaction()) {
+        const auto t = m_nextAutoInc.constFind(tableKey);
+        if (t != m_nextAutoInc.cend())
+            if (const auto c = t->constFind(columnKey); c != t->cend())
+                return *c;
+    }
+    const qint64 next = scalar(QStringLiteral("SELECT COALESCE(MAX(%1),0)+1 FROM %2.%3")
+                                   .arg(quoteIdent(column), quoteIdent(schema), quoteIdent(table)))
+                            .toLongLong();
+    if (inTransaction())
+        m_nextAutoInc[tableKey].insert(columnKey, next);
+    return next;
+}
+
+void Database::autoIncUsed(const QString &schema, const QString &table, const QString &column, qint64 number)
+{
+    const auto t = m_nextAutoInc.find(autoIncTableKey(schema, table));
+    if (t == m_nextAutoInc.end())
+        return;
+    const auto c = t->find(column.toLower());
+    if (c != t->end() && number >= *c)
+        *c = number + 1;
+}
+
+void Database::forgetAutoInc(const QString &schema, const QString &table)
+{
+    m_nextAutoInc.remove(autoIncTableKey(schema, table));
 }
 
 qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
@@ -309,6 +348,8 @@ void Database::commit()
     else
         exec(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
     --m_depth;
+    if (m_depth == 0)
+        m_nextAutoInc.clear();
 }
 
 void Database::rollback()
@@ -324,6 +365,7 @@ void Database::rollback()
         exec(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
     }
     --m_depth;
+    m_nextAutoInc.clear();
     refreshCursorsAfterRollback();
 }
 

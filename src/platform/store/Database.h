@@ -91,6 +91,16 @@ public:
     bool inTransaction() const { return m_depth > 0; }
     int transactionDepth() const { return m_depth; }
 
+    // AutoInc numbers: one more than the highest number in the column. While
+    // a transaction is open no other connection can write, so the highest
+    // number is read once and counted on from there; it is read again after
+    // the transaction ends, after a rollback, after any statement run through
+    // exec() and after forgetAutoInc() (a delete, or a number changed).
+    qint64 nextAutoInc(const QString &schema, const QString &table, const QString &column);
+    // A row was stored with this number given by its writer.
+    void autoIncUsed(const QString &schema, const QString &table, const QString &column, qint64 number);
+    void forgetAutoInc(const QString &schema, const QString &table);
+
     bool tableExists(const QString &schema, const QString &table) const;
     QStringList columnNames(const QString &schema, const QString &table) const;
     // Creates the table with its stored fields in table order and its indexes.
@@ -112,6 +122,8 @@ private:
     QHash<QString, std::shared_ptr<Statement>> m_statements;
     QHash<QString, QString> m_attached;  // alias -> canonical folder
     int m_depth = 0;
+    // "schema.table" in lower case -> column in lower case -> next number.
+    QHash<QString, QHash<QString, qint64>> m_nextAutoInc;
     std::vector<DataSet *> m_dataSets;
 };
 

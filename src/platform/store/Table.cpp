@@ -469,10 +469,7 @@ qint64 Table::insertRow(QVector<QVariant> &buffer)
         if (m_columns[i] < 0)
             continue;
         if (defs[i].type == FieldType::AutoInc && buffer[i].isNull())
-            buffer[i] = int(database()
-                                .scalar(QStringLiteral("SELECT COALESCE(MAX(%1),0)+1 FROM %2")
-                                            .arg(quoteIdent(defs[i].name), qualifiedName()))
-                                .toLongLong());
+            buffer[i] = int(database().nextAutoInc(m_location.schema, m_tableName, defs[i].name));
         cols << quoteIdent(defs[i].name);
         marks << QStringLiteral("?");
         params << toStorage(defs[i], buffer[i]);
@@ -485,6 +482,9 @@ qint64 Table::insertRow(QVector<QVariant> &buffer)
     st.bindAll(params);
     st.step();
     st.reset();
+    for (int i = 0; i < defs.size(); ++i)
+        if (defs[i].type == FieldType::AutoInc && m_columns[i] >= 0 && !buffer[i].isNull())
+            database().autoIncUsed(m_location.schema, m_tableName, defs[i].name, buffer[i].toLongLong());
     return database().lastInsertRowId();
 }
 
@@ -496,6 +496,8 @@ void Table::updateRow(qint64 id, const QVector<QVariant> &buffer, const std::vec
     for (int i = 0; i < defs.size(); ++i) {
         if (!changed[i] || m_columns[i] < 0)
             continue;
+        if (defs[i].type == FieldType::AutoInc)
+            database().forgetAutoInc(m_location.schema, m_tableName);
         sets << quoteIdent(defs[i].name) + QStringLiteral("=?");
         params << toStorage(defs[i], buffer[i]);
     }
@@ -511,6 +513,7 @@ void Table::updateRow(qint64 id, const QVector<QVariant> &buffer, const std::vec
 
 void Table::deleteRow(qint64 id)
 {
+    database().forgetAutoInc(m_location.schema, m_tableName);
     Statement &st = database().prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(qualifiedName()));
     st.bind(1, id);
     st.step();
