@@ -220,11 +220,16 @@ std::shared_ptr<Database> Database::openMemory()
 
 Statement &Database::prepare(const QString &sql)
 {
+    return *prepareShared(sql);
+}
+
+std::shared_ptr<Statement> Database::prepareShared(const QString &sql)
+{
     auto it = m_statements.find(sql);
     if (it == m_statements.end())
         it = m_statements.insert(sql, std::make_shared<Statement>(m_db, sql));
     it.value()->reset();
-    return *it.value();
+    return it.value();
 }
 
 void Database::exec(const QString &sql, const QVariantList &params)

@@ -70,6 +70,9 @@ public:
 
     // A cached prepared statement, reset and ready to bind.
     Statement &prepare(const QString &sql);
+    // The same, shared with a holder that runs it many times without looking
+    // it up by its text again; it stays usable when the cache is cleared.
+    std::shared_ptr<Statement> prepareShared(const QString &sql);
     void exec(const QString &sql, const QVariantList &params = {});
     // Runs a query and returns the first column of the first row (or null).
     QVariant scalar(const QString &sql, const QVariantList &params = {});

@@ -3,6 +3,7 @@
 #include "platform/rtl/Errors.h"
 #include "platform/store/DataSource.h"
 #include "platform/store/StorageValues.h"
+#include "platform/store/TableWriter.h"
 
 namespace kv::store {
 
@@ -394,12 +395,14 @@ void Table::openStorage()
     }
     m_selectSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
                       .arg(cols.isEmpty() ? QStringLiteral("NULL") : cols.join(QLatin1Char(',')), qualifiedName());
+    m_inserter = std::make_unique<TableInserter>(database(), m_location.schema, m_tableName, layout());
     applyOrder();
     m_lastMasterValues = masterValues();
 }
 
 void Table::closeStorage()
 {
+    m_inserter.reset();
     if (m_location.db)
         m_location.db->unregisterDataSet(this);
 }
@@ -462,30 +465,7 @@ void Table::readRow(qint64 id, QVector<QVariant> &buffer)
 
 qint64 Table::insertRow(QVector<QVariant> &buffer)
 {
-    const auto &defs = layout().fieldDefs();
-    QStringList cols, marks;
-    QVariantList params;
-    for (int i = 0; i < defs.size(); ++i) {
-        if (m_columns[i] < 0)
-            continue;
-        if (defs[i].type == FieldType::AutoInc && buffer[i].isNull())
-            buffer[i] = int(database().nextAutoInc(m_location.schema, m_tableName, defs[i].name));
-        cols << quoteIdent(defs[i].name);
-        marks << QStringLiteral("?");
-        params << toStorage(defs[i], buffer[i]);
-    }
-    const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(qualifiedName())
-                                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                             .arg(qualifiedName(), cols.join(QLatin1Char(',')),
-                                                  marks.join(QLatin1Char(',')));
-    Statement &st = database().prepare(sql);
-    st.bindAll(params);
-    st.step();
-    st.reset();
-    for (int i = 0; i < defs.size(); ++i)
-        if (defs[i].type == FieldType::AutoInc && m_columns[i] >= 0 && !buffer[i].isNull())
-            database().autoIncUsed(m_location.schema, m_tableName, defs[i].name, buffer[i].toLongLong());
-    return database().lastInsertRowId();
+    return m_inserter->insert(buffer);
 }
 
 void Table::updateRow(qint64 id, const QVector<QVariant> &buffer, const std::vector<bool> &changed)

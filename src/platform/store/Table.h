@@ -6,9 +6,12 @@
 
 #include <QMetaObject>
 
+#include <memory>
+
 namespace kv::store {
 
 class DataSource;
+class TableInserter;
 
 class Table : public DataSet {
 public:
@@ -104,6 +107,7 @@ private:
     QVariantList m_lastMasterValues;
     std::vector<int> m_columns;
     QString m_selectSql;
+    std::unique_ptr<TableInserter> m_inserter;
 };
 
 }  // namespace kv::store

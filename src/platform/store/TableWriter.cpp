@@ -1,0 +1,106 @@
+#include "platform/store/TableWriter.h"
+
+#include "platform/rtl/Errors.h"
+#include "platform/store/Field.h"
+#include "platform/store/StorageValues.h"
+#include "platform/store/Table.h"
+
+namespace kv::store {
+
+// ---------------------------------------------------------------- TableInserter
+
+TableInserter::TableInserter(Database &db, const QString &schema, const QString &table, const TableLayout &layout)
+    : m_db(db), m_schema(schema), m_table(table), m_defs(layout.fieldDefs())
+{
+    QStringList cols, marks;
+    for (int i = 0; i < m_defs.size(); ++i) {
+        if (m_defs[i].calculated)
+            continue;
+        m_stored.push_back(i);
+        cols << quoteIdent(m_defs[i].name);
+        marks << QStringLiteral("?");
+    }
+    const QString name = quoteIdent(schema) + QLatin1Char('.') + quoteIdent(table);
+    m_statement = m_db.prepareShared(
+        cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(name)
+                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(name, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+}
+
+qint64 TableInserter::insert(QVector<QVariant> &buffer)
+{
+    for (int i : m_stored)
+        if (m_defs[i].type == FieldType::AutoInc && buffer[i].isNull())
+            buffer[i] = int(m_db.nextAutoInc(m_schema, m_table, m_defs[i].name));
+    Statement &st = *m_statement;
+    st.reset();
+    for (size_t c = 0; c < m_stored.size(); ++c)
+        st.bind(int(c) + 1, toStorage(m_defs[m_stored[c]], buffer[m_stored[c]]));
+    st.step();
+    st.reset();
+    for (int i : m_stored)
+        if (m_defs[i].type == FieldType::AutoInc && !buffer[i].isNull())
+            m_db.autoIncUsed(m_schema, m_table, m_defs[i].name, buffer[i].toLongLong());
+    return m_db.lastInsertRowId();
+}
+
+// ---------------------------------------------------------------- TableWriter
+
+namespace {
+
+TableLayout writerLayout(const Table &component)
+{
+    if (component.hasLayout())
+        return component.declaredLayout();
+    if (const TableLayout *known = Table::knownLayout(component.TableName()))
+        return *known;
+    throw DataSetError(QStringLiteral("%1: No layout for table %2").arg(component.Name(), component.TableName()));
+}
+
+void refuseEvents(const Table &c)
+{
+    const bool events = c.BeforeInsert || c.AfterInsert || c.OnNewRecord || c.BeforePost || c.AfterPost;
+    if (events || c.MasterSource())
+        throw DataSetError(QStringLiteral("%1: Its rows have rules of their cursor; write them through it")
+                               .arg(c.Name()));
+}
+
+}  // namespace
+
+TableWriter::TableWriter(Table &component) : m_component(component), m_layout(writerLayout(component))
+{
+    refuseEvents(component);
+    Database &db = component.database();
+    m_buffer = QVector<QVariant>(m_layout.fieldDefs().size());
+    m_inserter = std::make_unique<TableInserter>(db, component.schema(), component.TableName(), m_layout);
+}
+
+TableWriter::~TableWriter() = default;
+
+int TableWriter::fieldIndex(const QString &name) const
+{
+    const int i = m_layout.indexOf(name);
+    if (i < 0)
+        throw DataSetError(QStringLiteral("%1: Field '%2' not found").arg(m_component.Name(), name));
+    return i;
+}
+
+void TableWriter::set(int field, const QVariant &value)
+{
+    m_buffer[field] = coerceToType(m_layout.fieldDefs()[field], value);
+}
+
+void TableWriter::append()
+{
+    cutTextToFieldSizes(m_layout.fieldDefs(), m_buffer);
+    m_inserter->insert(m_buffer);
+    m_buffer.fill(QVariant());
+}
+
+void TableWriter::finish()
+{
+    if (m_component.Active())
+        m_component.Refresh();
+}
+
+}  // namespace kv::store
