@@ -34,8 +34,10 @@ void DataSet::fire(const DataSetEvent &handler)
 
 void DataSet::setLayout(const TableLayout &layout)
 {
+    static quint64 serials = 0;
     m_layout = layout;
     m_fields.clear();
+    m_fieldsSerial = ++serials;
     m_hasCalcFields = false;
     const auto &defs = m_layout.fieldDefs();
     for (int i = 0; i < defs.size(); ++i) {
