@@ -393,8 +393,10 @@ void Table::openStorage()
         m_columns[i] = c++;
         cols << quoteIdent(f.name);
     }
-    m_selectSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
-                      .arg(cols.isEmpty() ? QStringLiteral("NULL") : cols.join(QLatin1Char(',')), qualifiedName());
+    m_select = database().prepareShared(
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
+            .arg(cols.isEmpty() ? QStringLiteral("NULL") : cols.join(QLatin1Char(',')), qualifiedName()));
+    m_updates.clear();
     m_inserter = std::make_unique<TableInserter>(database(), m_location.schema, m_tableName, layout());
     applyOrder();
     m_lastMasterValues = masterValues();
@@ -403,6 +405,8 @@ void Table::openStorage()
 void Table::closeStorage()
 {
     m_inserter.reset();
+    m_updates.clear();
+    m_select.reset();
     if (m_location.db)
         m_location.db->unregisterDataSet(this);
 }
@@ -450,7 +454,8 @@ std::vector<DataSet::Row> Table::fetchRows()
 
 void Table::readRow(qint64 id, QVector<QVariant> &buffer)
 {
-    Statement &st = database().prepare(m_selectSql);
+    Statement &st = *m_select;
+    st.reset();
     st.bind(1, id);
     if (!st.step()) {
         st.reset();
@@ -471,22 +476,36 @@ qint64 Table::insertRow(QVector<QVariant> &buffer)
 void Table::updateRow(qint64 id, const QVector<QVariant> &buffer, const std::vector<bool> &changed)
 {
     const auto &defs = layout().fieldDefs();
-    QStringList sets;
-    QVariantList params;
+    QByteArray columns(defs.size(), '0');
+    bool any = false;
     for (int i = 0; i < defs.size(); ++i) {
         if (!changed[i] || m_columns[i] < 0)
             continue;
         if (defs[i].type == FieldType::AutoInc)
             database().forgetAutoInc(m_location.schema, m_tableName);
-        sets << quoteIdent(defs[i].name) + QStringLiteral("=?");
-        params << toStorage(defs[i], buffer[i]);
+        columns[i] = '1';
+        any = true;
     }
-    if (sets.isEmpty())
+    if (!any)
         return;
-    params << id;
-    Statement &st = database().prepare(
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(qualifiedName(), sets.join(QLatin1Char(','))));
-    st.bindAll(params);
+    if (m_updates.size() >= 64 && !m_updates.contains(columns))
+        m_updates.clear();  // a long-open table edited many ways keeps only the recent ones
+    std::shared_ptr<Statement> &update = m_updates[columns];
+    if (!update) {
+        QStringList sets;
+        for (int i = 0; i < defs.size(); ++i)
+            if (columns[i] == '1')
+                sets << quoteIdent(defs[i].name) + QStringLiteral("=?");
+        update = database().prepareShared(
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(qualifiedName(), sets.join(QLatin1Char(','))));
+    }
+    Statement &st = *update;
+    st.reset();
+    int param = 0;
+    for (int i = 0; i < defs.size(); ++i)
+        if (columns[i] == '1')
+            st.bind(++param, toStorage(defs[i], buffer[i]));
+    st.bind(++param, id);
     st.step();
     st.reset();
 }
