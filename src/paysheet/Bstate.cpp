@@ -11,6 +11,7 @@
 #include "paysheet/TaxCodeRefresh.h"
 #include "platform/ini/IniFile.h"
 #include "platform/store/ClientDataSet.h"
+#include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
@@ -204,7 +205,8 @@ void TFormbstaat::recalculateCurrentSheet()
 
 // Numbers the pay sheets 1 to N in employee-number order and copies each
 // employee's job title and gender. A pay sheet without number is passed
-// over: it cannot be stored, and the form's showing removes it.
+// over: it cannot be stored, and the form's showing removes it. One
+// transaction holds the writes.
 void TFormbstaat::numberPaySheets()
 {
     Table &sheets = *fd().Table16;
@@ -218,6 +220,7 @@ void TFormbstaat::numberPaySheets()
     progress.SetStatus(QStringLiteral("Ken volgnommers toe"));
     progress.Repaint();
     progress.Progress->SetMax(sheets.RecordCount());
+    store::Transaction transaction(sheets.database());
     try {
         int count = 0;
         for (sheets.First(); !sheets.Eof(); sheets.Next()) {
@@ -239,6 +242,7 @@ void TFormbstaat::numberPaySheets()
             sheets.Cancel();
         throw;
     }
+    transaction.commit();
 }
 
 // From here on the employee record is always the current pay sheet's.
