@@ -174,29 +174,6 @@ private:
     QString m_index, m_fields;
 };
 
-// Written fields need no recalculation of the calculated ones on every
-// assignment (a copy sets over two hundred fields); reads still calculate.
-class NoCalcOnEdit {
-public:
-    explicit NoCalcOnEdit(std::initializer_list<DataSet *> dataSets)
-    {
-        for (DataSet *ds : dataSets) {
-            m_saved.emplace_back(ds, ds->AutoCalcFields);
-            ds->AutoCalcFields = false;
-        }
-    }
-    ~NoCalcOnEdit()
-    {
-        for (const auto &[ds, on] : m_saved)
-            ds->AutoCalcFields = on;
-    }
-    NoCalcOnEdit(const NoCalcOnEdit &) = delete;
-    NoCalcOnEdit &operator=(const NoCalcOnEdit &) = delete;
-
-private:
-    std::vector<std::pair<DataSet *, bool>> m_saved;
-};
-
 void cancelEdits(std::initializer_list<DataSet *> dataSets)
 {
     for (DataSet *ds : dataSets)
@@ -602,7 +579,7 @@ std::optional<QString> writePosting(data::TFormdata &fd, const EmpAmounts &emp, 
     Table &company = *fd.Tablemagt;
     store::Database &payroll = sheets.database();
     store::Transaction transaction(payroll);
-    NoCalcOnEdit noCalc({fd.Table16, fd.Table21, fd.Table19, fd.Table34, fd.Table25, fd.EMP_Detail});
+    store::NoCalcOnEdit noCalc({fd.Table16, fd.Table21, fd.Table19, fd.Table34, fd.Table25, fd.EMP_Detail});
     try {
         const QHash<int, double> ages = employeeAges(*fd.Table12);
         const PeriodSummaryTotals totals = summarisePaidSheets(sheets);

@@ -5,6 +5,7 @@
 #include "payrun/VerwerkWizF.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/NumberParse.h"
+#include "platform/store/DataSetGuards.h"
 #include "platform/store/Database.h"
 #include "platform/store/Filter.h"
 #include "platform/store/Table.h"
@@ -207,6 +208,8 @@ void TVerwerkWizForm::RunPayrollProcess()
 
     // The run is one action on the payroll: it lands whole or not at all.
     store::Transaction transaction(sheets.database());
+    // The steps set many fields of each pay sheet; each post calculates.
+    store::NoCalcOnEdit noCalc({module.Table16, module.Table12});
     try {
         for (sheets.First(); !sheets.Eof(); sheets.Next()) {
             for (const auto &[step, tick] : steps)
