@@ -231,6 +231,22 @@ TEST_F(Posting, CursorsOpenAcrossThePostingShowTheNewRowsInTheirOrder)
     copies.Close();
 }
 
+// The history's cursor declares every field but the row number; the table
+// numbers its rows all the same, on from the highest number it holds.
+TEST_F(Posting, EveryHistoryRowGetsTheNextRowNumber)
+{
+    addSmallPayroll();
+    store::Database &db = fd().Table16->database();
+    db.exec("INSERT INTO Trsaksie (Nr, Periode, Klok, Rekening) VALUES (40, 0, 9, 1)");
+    post();
+    ASSERT_TRUE(data::PostingSucceeded);
+    QStringList expected{"40"};
+    for (int n = 41; n <= 53; ++n)
+        expected << QString::number(n);
+    EXPECT_EQ(rows("SELECT Nr FROM Trsaksie ORDER BY rowid"), expected);
+    EXPECT_EQ(rows("SELECT COUNT(DISTINCT Nr) FROM Trsaksie"), QStringList({"14"}));
+}
+
 TEST_F(Posting, RefusalsShowTheirMessageAndWriteNothing)
 {
     struct Case {

@@ -241,7 +241,7 @@ private:
 };
 
 // Recorded from the engine that wrote every row one statement text at a
-// time; the history's row number was then left empty, and is held apart.
+// time; the history's row number was then left empty, and is checked apart.
 const QMap<QString, QString> kRecorded{
     {"main.AANSTEL", "dcbcc2096e08eec5"},
     {"main.BSTAAT", "c5b56be40ba8110f"},
@@ -288,6 +288,17 @@ TEST_F(WrittenRows, ThreePeriodsWriteEveryTableAsRecorded)
     EXPECT_GT(db.scalar("SELECT SUM(Debiet) FROM Trsaksie WHERE Rekening = 11").toDouble(), 40000);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Trsaksie WHERE Rekening = 25").toInt(), 15);
     EXPECT_EQ(count("Bstaat1"), 3 * kEmployees);
+
+    // The one change the record allows: every history row has its row
+    // number, counted on in the order the rows were stored.
+    QStringList numbers, expected;
+    store::Statement &st = db.prepare("SELECT Nr FROM Trsaksie ORDER BY rowid");
+    while (st.step())
+        numbers << (st.columnIsNull(0) ? QStringLiteral("-") : st.columnText(0));
+    st.reset();
+    for (int n = 1; n <= count("Trsaksie"); ++n)
+        expected << QString::number(n);
+    EXPECT_EQ(numbers, expected);
 
     const QMap<QString, QString> sums = checksums();
     QStringList differences;

@@ -5,12 +5,39 @@
 #include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
 
+#include <algorithm>
+
 namespace kv::store {
 
 // ---------------------------------------------------------------- TableInserter
 
+namespace {
+
+// The AutoInc columns of the table's registered layout that `layout` does
+// not declare and the table holds.
+QStringList undeclaredAutoIncs(Database &db, const QString &schema, const QString &table, const TableLayout &layout)
+{
+    QStringList out;
+    const TableLayout *own = Table::knownLayout(table);
+    if (!own)
+        return out;
+    for (const FieldDef &f : own->fieldDefs())
+        if (f.type == FieldType::AutoInc && !layout.findField(f.name))
+            out << f.name;
+    if (out.isEmpty())
+        return out;
+    const QStringList columns = db.columnNames(schema, table);
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [&](const QString &c) { return !columns.contains(c, Qt::CaseInsensitive); }),
+              out.end());
+    return out;
+}
+
+}  // namespace
+
 TableInserter::TableInserter(Database &db, const QString &schema, const QString &table, const TableLayout &layout)
-    : m_db(db), m_schema(schema), m_table(table), m_defs(layout.fieldDefs())
+    : m_db(db), m_schema(schema), m_table(table), m_defs(layout.fieldDefs()),
+      m_undeclared(undeclaredAutoIncs(db, schema, table, layout))
 {
     QStringList cols, marks;
     for (int i = 0; i < m_defs.size(); ++i) {
@@ -18,6 +45,10 @@ TableInserter::TableInserter(Database &db, const QString &schema, const QString 
             continue;
         m_stored.push_back(i);
         cols << quoteIdent(m_defs[i].name);
+        marks << QStringLiteral("?");
+    }
+    for (const QString &c : m_undeclared) {
+        cols << quoteIdent(c);
         marks << QStringLiteral("?");
     }
     const QString name = quoteIdent(schema) + QLatin1Char('.') + quoteIdent(table);
@@ -32,15 +63,23 @@ qint64 TableInserter::insert(QVector<QVariant> &buffer)
     for (int i : m_stored)
         if (m_defs[i].type == FieldType::AutoInc && buffer[i].isNull())
             buffer[i] = int(m_db.nextAutoInc(m_schema, m_table, m_defs[i].name));
+    std::vector<qint64> undeclared;
+    for (const QString &c : m_undeclared)
+        undeclared.push_back(m_db.nextAutoInc(m_schema, m_table, c));
     Statement &st = *m_statement;
     st.reset();
-    for (size_t c = 0; c < m_stored.size(); ++c)
-        st.bind(int(c) + 1, toStorage(m_defs[m_stored[c]], buffer[m_stored[c]]));
+    int param = 0;
+    for (int i : m_stored)
+        st.bind(++param, toStorage(m_defs[i], buffer[i]));
+    for (qint64 number : undeclared)
+        st.bind(++param, number);
     st.step();
     st.reset();
     for (int i : m_stored)
         if (m_defs[i].type == FieldType::AutoInc && !buffer[i].isNull())
             m_db.autoIncUsed(m_schema, m_table, m_defs[i].name, buffer[i].toLongLong());
+    for (qsizetype c = 0; c < m_undeclared.size(); ++c)
+        m_db.autoIncUsed(m_schema, m_table, m_undeclared[c], undeclared[size_t(c)]);
     return m_db.lastInsertRowId();
 }
 

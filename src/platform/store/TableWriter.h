@@ -18,7 +18,9 @@ namespace kv::store {
 class Table;
 
 // The INSERT of one table for the stored fields of a buffer laid out as
-// `layout` (calculated fields are left out).
+// `layout` (calculated fields are left out). The table gives its AutoInc
+// numbers whatever fields a cursor declares: an AutoInc column of the
+// table's registered layout that `layout` leaves out is numbered too.
 class TableInserter {
 public:
     TableInserter(Database &db, const QString &schema, const QString &table, const TableLayout &layout);
@@ -32,7 +34,8 @@ private:
     QString m_schema;
     QString m_table;
     QList<FieldDef> m_defs;
-    std::vector<int> m_stored;  // buffer index of each column of the statement
+    std::vector<int> m_stored;    // buffer index of each column of the statement
+    QStringList m_undeclared;     // AutoInc columns after them that the buffer lacks
     std::shared_ptr<Statement> m_statement;
 };
 

@@ -169,4 +169,42 @@ TEST_F(Writer, RefusesACursorWhoseRowsHaveEventsOrAMaster)
     EXPECT_NO_THROW(TableWriter{*calculated});
 }
 
+// A cursor that leaves out its table's AutoInc field, known from the
+// table's registered layout, still stores the table's numbers: through its
+// own posts and through a writer alike.
+TEST_F(Writer, TheTableNumbersRowsOfACursorThatLeavesItsNumberOut)
+{
+    const TableLayout full = bookLayout("POSTED");
+    Table::setLayoutProvider([full](const QString &table) -> const TableLayout * {
+        return table.compare("POSTED", Qt::CaseInsensitive) == 0 ? &full : nullptr;
+    });
+    struct NoProvider {
+        ~NoProvider() { Table::setLayoutProvider({}); }
+    } noProvider;
+    auto cursor = table("POSTED");
+    cursor->SetLayout(full.subset({"Klok", "Naam"}));
+    cursor->Open();
+    for (int klok : {4, 5}) {
+        cursor->Append();
+        cursor->FieldByName("Klok").SetAsInteger(klok);
+        cursor->Post();
+    }
+    {
+        TableWriter writer(*cursor);
+        writer.set(writer.fieldIndex("Klok"), 6);
+        writer.append();
+        writer.finish();
+    }
+    // Without a registered layout the cursor's own fields are all it has.
+    auto unknown = table("WRITTEN");
+    unknown->SetLayout(bookLayout("WRITTEN").subset({"Klok", "Naam"}));
+    unknown->Open();
+    unknown->Append();
+    unknown->FieldByName("Klok").SetAsInteger(7);
+    unknown->Post();
+    EXPECT_EQ(stored("POSTED"), QStringList({"integer|1|4|NULL|||null|", "integer|2|5|NULL|||null|",
+                                             "integer|3|6|NULL|||null|"}));
+    EXPECT_EQ(stored("WRITTEN"), QStringList({"null||7|NULL|||null|"}));
+}
+
 }  // namespace
