@@ -11,6 +11,7 @@
 #include "paysheet/TaxCodeRefresh.h"
 #include "platform/ini/IniFile.h"
 #include "platform/store/ClientDataSet.h"
+#include "platform/store/DataSetGuards.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
@@ -212,6 +213,7 @@ void TFormbstaat::numberPaySheets()
     Table &sheets = *fd().Table16;
     Table &staff = *fd().Table12;
     ControlsOff off({&sheets, &staff});
+    store::NoCalcOnEdit noCalc({&sheets});
     // The employee is looked up by key over the whole table.
     staff.SetMasterSource(nullptr);
     staff.SetIndexName(QStringLiteral("SNumeries"));

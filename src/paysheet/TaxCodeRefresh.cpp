@@ -130,6 +130,7 @@ void refreshEtiDates(Table &paySheets, Table &employees, const Table &history)
     store::ControlsOff sheetsOff(paySheets);
     Unlinked unlinked(employees);
     store::ControlsOff employeesOff(employees);
+    store::NoCalcOnEdit noCalc({&employees});
     store::Transaction transaction(employees.database());
     store::Field &sheetNumber = paySheets[QStringLiteral("Nommer")];
     store::Field &engaged = employees[QStringLiteral("Datum indiens")];
