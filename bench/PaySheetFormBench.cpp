@@ -1,10 +1,10 @@
 // Opening the pay-sheet form on a payroll of 5 000 employees offscreen: the
 // first opening (which numbers every pay sheet), a later one, and a move to
-// the next pay sheet with the form painted again, the median of many. Each
-// opening is timed from the form's creation until it is shown with its
-// showing handler done.
+// the next pay sheet with the whole form painted again, the median of many
+// (and of the move alone). Each opening is timed from the form's creation
+// until it is shown with its showing handler done.
 //
-//   paysheet_form_bench [employees]      default 5000
+//   paysheet_form_bench [employees [moves]]      default 5000 201
 
 #include "data/Globals.h"
 #include "data/PayRun.h"
@@ -81,7 +81,8 @@ double ms(qint64 nanos) { return double(nanos) / 1e6; }
 
 struct Opening {
     qint64 open = 0;
-    std::vector<qint64> moves;
+    std::vector<qint64> moves;  // the move and the repaint
+    std::vector<qint64> steps;  // the move alone
 };
 
 // Creates and shows the form; while it is shown, moves through `moves` pay
@@ -101,6 +102,7 @@ Opening openForm(kv::test::TestPayroll &payroll, int moves)
             QElapsedTimer move;
             move.start();
             sheets.Next();
+            out.steps.push_back(move.nsecsElapsed());
             form.repaint();
             out.moves.push_back(move.nsecsElapsed());
         }
@@ -127,6 +129,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
+    const int moves = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 201;
     kv::test::TestMainWindow window;
     window.gebruiker = QStringLiteral("Bench");
     rtl::RegionalOverride regional({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("yyyy/MM/dd")});
@@ -143,11 +146,12 @@ int main(int argc, char **argv)
         std::printf("payroll set-up:        %9.1f ms\n", ms(timer.nsecsElapsed()));
 
         const Opening first = openForm(payroll, 0);
-        const Opening later = openForm(payroll, 201);
+        const Opening later = openForm(payroll, moves);
         const double move = median(later.moves);
         std::printf("first open:            %9.1f ms (target <= 2000)\n", ms(first.open));
         std::printf("later open:            %9.1f ms (target <= 1000)\n", ms(later.open));
         std::printf("record move + repaint: %9.3f ms median of %zu (target <= 1)\n", move, later.moves.size());
+        std::printf("  of which the move:   %9.3f ms median\n", median(later.steps));
         if (!payroll.dialogs().problems().isEmpty()) {
             std::fprintf(stderr, "unexpected dialogs: %s\n", qPrintable(payroll.dialogs().problems()));
             rc = 1;

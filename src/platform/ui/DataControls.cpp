@@ -54,7 +54,9 @@ void DBEdit::showField()
 {
     const store::Field *f = Field();
     const bool limited = f && f->DataType() == FieldType::String && f->Size() > 0;
-    setMaxLength(limited ? f->Size() : 32767);
+    // Setting the length sets the text again, laid out anew: only on a change.
+    if (const int length = limited ? f->Size() : 32767; length != maxLength())
+        setMaxLength(length);
     const QString value = fieldText(f);
     if (value != text())
         setText(value);
