@@ -186,8 +186,12 @@ QString Database::canonicalFolder(const QString &folder)
 static sqlite3 *openHandle(const QString &path)
 {
     sqlite3 *db = nullptr;
+    // The program's one GUI thread is the only user of a connection, so the
+    // connection takes no lock of its own around every call (a row of two
+    // hundred columns is several hundred calls).
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc != SQLITE_OK) {
         QString msg = sqliteMessage(db, rc);
         sqlite3_close_v2(db);
