@@ -17,6 +17,7 @@
 #include "platform/store/Table.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
+#include "support/ThreadCpuTime.h"
 
 #include <QApplication>
 #include <QDate>
@@ -81,8 +82,10 @@ double ms(qint64 nanos) { return double(nanos) / 1e6; }
 
 struct Opening {
     qint64 open = 0;
+    qint64 openCpu = 0;
     std::vector<qint64> moves;  // the move and the repaint
     std::vector<qint64> steps;  // the move alone
+    std::vector<qint64> moveCpus;
 };
 
 // Creates and shows the form; while it is shown, moves through `moves` pay
@@ -92,19 +95,23 @@ Opening openForm(kv::test::TestPayroll &payroll, int moves)
     Opening out;
     QElapsedTimer timer;
     timer.start();
+    const qint64 cpuStart = kv::test::threadCpuNanos();
     paysheet::TFormbstaat form;
     payroll.onModal([&](ui::Form &) {
         out.open = timer.nsecsElapsed();
+        out.openCpu = kv::test::threadCpuNanos() - cpuStart;
         store::Table &sheets = *data::Formdata->Table16;
         sheets.First();
         form.repaint();
         for (int i = 0; i < moves && !sheets.Eof(); ++i) {
             QElapsedTimer move;
             move.start();
+            const qint64 moveCpu = kv::test::threadCpuNanos();
             sheets.Next();
             out.steps.push_back(move.nsecsElapsed());
             form.repaint();
             out.moves.push_back(move.nsecsElapsed());
+            out.moveCpus.push_back(kv::test::threadCpuNanos() - moveCpu);
         }
         form.BitBtn1->click();
         return int(ui::mrNone);
@@ -148,9 +155,12 @@ int main(int argc, char **argv)
         const Opening first = openForm(payroll, 0);
         const Opening later = openForm(payroll, moves);
         const double move = median(later.moves);
-        std::printf("first open:            %9.1f ms (target <= 2000)\n", ms(first.open));
-        std::printf("later open:            %9.1f ms (target <= 1000)\n", ms(later.open));
-        std::printf("record move + repaint: %9.3f ms median of %zu (target <= 1)\n", move, later.moves.size());
+        std::printf("first open:            %9.1f ms (target <= 2000; processor time %.1f ms)\n", ms(first.open),
+                    ms(first.openCpu));
+        std::printf("later open:            %9.1f ms (target <= 1000; processor time %.1f ms)\n", ms(later.open),
+                    ms(later.openCpu));
+        std::printf("record move + repaint: %9.3f ms median of %zu (target <= 1; processor time %.3f ms)\n", move,
+                    later.moves.size(), median(later.moveCpus));
         std::printf("  of which the move:   %9.3f ms median\n", median(later.steps));
         if (!payroll.dialogs().problems().isEmpty()) {
             std::fprintf(stderr, "unexpected dialogs: %s\n", qPrintable(payroll.dialogs().problems()));

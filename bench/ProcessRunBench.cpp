@@ -19,6 +19,7 @@
 #include "support/PayRunDriving.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
+#include "support/ThreadCpuTime.h"
 
 #include <QApplication>
 #include <QDate>
@@ -155,12 +156,13 @@ double ms(qint64 nanos) { return double(nanos) / 1e6; }
 struct RunFigures {
     int employees = 0;
     qint64 run = 0;
+    qint64 runCpu = 0;
     bool ok = true;
 };
 
 RunFigures processOnce(int count)
 {
-    RunFigures figures{count, 0, true};
+    RunFigures figures{count, 0, 0, true};
     kv::test::TestPayroll payroll;
     const QString previousFolder = QDir::currentPath();
     QDir::setCurrent(payroll.payrollFolder());  // where the tax exchange files go
@@ -178,14 +180,17 @@ RunFigures processOnce(int count)
 
     std::array<qint64, 16> stepNanos{};
     qint64 runNanos = 0;
+    qint64 runCpuNanos = 0;
     qint64 pagesNanos = 0;
     {
         payrun::TVerwerkWizForm wizard;
         wizard.TaxLibrary = taxLibrary();
         wizard.SetStepRunner(std::make_unique<TimedSteps>(stepNanos));
         timer.restart();
+        const qint64 cpuStart = kv::test::threadCpuNanos();
         const bool ran = kv::test::driveEveryStep(wizard, &pagesNanos);
         runNanos = timer.nsecsElapsed();
+        runCpuNanos = kv::test::threadCpuNanos() - cpuStart;
         if (!ran || !payroll.dialogs().shown().empty()) {
             std::fprintf(stderr, "the run did not complete: %s\n",
                          payroll.dialogs().shown().empty() ? "page flow"
@@ -194,6 +199,7 @@ RunFigures processOnce(int count)
         }
     }
     figures.run = runNanos;
+    figures.runCpu = runCpuNanos;
     double payeTotal = 0;
     int taxed = 0;
     store::Table &sheets = *m.Table16;
@@ -209,7 +215,8 @@ RunFigures processOnce(int count)
     const qint64 payeNanos = stepNanos[size_t(payrun::ProcessStep::Paye)];
     std::printf("employees:              %d\n", count);
     std::printf("payroll set-up:         %.0f ms\n", ms(setupNanos));
-    std::printf("processing run (wizard):%.0f ms\n", ms(runNanos));
+    std::printf("processing run (wizard):%.0f ms (processor time of the thread %.0f ms)\n", ms(runNanos),
+                ms(runCpuNanos));
     std::printf("time per employee:      %.3f ms\n", ms(runNanos) / count);
     std::printf("  range and pages:      %.3f ms (Opsies to Keuse: range filter and presets)\n",
                 ms(pagesNanos) / count);
@@ -258,10 +265,11 @@ int main(int argc, char **argv)
         ok = ok && runs.back().ok;
     }
     if (runs.size() > 1) {
-        const double first = ms(runs.front().run) / runs.front().employees;
-        const double last = ms(runs.back().run) / runs.back().employees;
-        std::printf("per employee %d / %d: %.2f (target <= 1.3)\n", runs.back().employees,
-                    runs.front().employees, last / first);
+        const auto perEmployee = [](const RunFigures &r, qint64 nanos) { return ms(nanos) / r.employees; };
+        std::printf("per employee %d / %d: %.2f (target <= 1.3; in processor time %.2f)\n", runs.back().employees,
+                    runs.front().employees,
+                    perEmployee(runs.back(), runs.back().run) / perEmployee(runs.front(), runs.front().run),
+                    perEmployee(runs.back(), runs.back().runCpu) / perEmployee(runs.front(), runs.front().runCpu));
     }
     return ok ? 0 : 1;
 }

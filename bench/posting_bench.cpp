@@ -22,6 +22,7 @@
 #include "platform/store/Table.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
+#include "support/ThreadCpuTime.h"
 
 #include <QApplication>
 #include <QDate>
@@ -32,6 +33,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -109,7 +111,8 @@ TableRows readRows(store::Database &db, const QString &table)
 
 // The same rows into empty tables of the same layout and indexes, with one
 // prepared insert per table, in one transaction.
-qint64 rawInsert(const std::vector<TableRows> &all)
+// The wall and processor time.
+std::pair<qint64, qint64> rawInsert(const std::vector<TableRows> &all)
 {
     QTemporaryDir dir;
     auto db = store::Database::openFolder(dir.path());
@@ -117,6 +120,7 @@ qint64 rawInsert(const std::vector<TableRows> &all)
         db->createTable(QStringLiteral("main"), *data::findTableLayout(t.table));
     QElapsedTimer timer;
     timer.start();
+    const qint64 cpuStart = kv::test::threadCpuNanos();
     db->begin();
     for (const TableRows &t : all) {
         QStringList quoted;
@@ -132,7 +136,7 @@ qint64 rawInsert(const std::vector<TableRows> &all)
         }
     }
     db->commit();
-    return timer.nsecsElapsed();
+    return {timer.nsecsElapsed(), kv::test::threadCpuNanos() - cpuStart};
 }
 
 double ms(qint64 nanos) { return double(nanos) / 1e6; }
@@ -140,7 +144,9 @@ double ms(qint64 nanos) { return double(nanos) / 1e6; }
 struct Run {
     int employees = 0;
     std::vector<qint64> periods;
+    std::vector<qint64> periodCpus;
     qint64 floor = 0;
+    qint64 floorCpu = 0;
     qint64 reset = 0;
     int history = 0;
     std::size_t rows = 0;
@@ -149,7 +155,7 @@ struct Run {
 
 Run postPeriods(int count, int periods)
 {
-    Run run{count, {}, 0, 0, 0, 0, true};
+    Run run{count, {}, {}, 0, 0, 0, 0, 0, true};
     kv::test::TestPayroll payroll;
     YesDialogs yes;
     ui::DialogService *previous = ui::setDialogService(&yes);
@@ -163,10 +169,13 @@ Run postPeriods(int count, int periods)
     for (int p = 1; p <= periods; ++p) {
         QElapsedTimer timer;
         timer.start();
+        const qint64 cpuStart = kv::test::threadCpuNanos();
         payrun::postPeriod({}, {});
         run.periods.push_back(timer.nsecsElapsed());
+        run.periodCpus.push_back(kv::test::threadCpuNanos() - cpuStart);
         run.posted = run.posted && data::PostingSucceeded;
-        std::printf("  %5d employees, period %2d: %9.1f ms\n", count, p, ms(run.periods.back()));
+        std::printf("  %5d employees, period %2d: %9.1f ms (processor time %.1f ms)\n", count, p,
+                    ms(run.periods.back()), ms(run.periodCpus.back()));
         std::fflush(stdout);
         if (p == 1)
             for (const char *t : {"Trsaksie", "SKULD2", "LEAVE", "Bstaat1"})
@@ -183,7 +192,7 @@ Run postPeriods(int count, int periods)
         if (t.table == QLatin1String("Trsaksie"))
             run.history = int(t.rows.size());
     }
-    run.floor = rawInsert(firstPeriod);
+    std::tie(run.floor, run.floorCpu) = rawInsert(firstPeriod);
     ui::setDialogService(previous);
     m.closeAll();
     QDir::setCurrent(previousFolder);
@@ -196,10 +205,13 @@ void report(const Run &run)
     std::printf("posting of %d employees: %s, %d history rows, %zu rows in all in a period\n", run.employees,
                 run.posted ? "posted" : "NOT POSTED", run.history, run.rows);
     std::printf("first period:            %10.1f ms (%.3f ms per employee)\n", first, first / run.employees);
+    const double firstCpu = ms(run.periodCpus.front());
     if (run.periods.size() > 1)
-        std::printf("last period / first:     %10.2f (target <= 1.2)\n", ms(run.periods.back()) / first);
-    std::printf("SQLite floor:            %10.1f ms\n", ms(run.floor));
-    std::printf("first period / floor:    %10.2f (target <= 5)\n", first / ms(run.floor));
+        std::printf("last period / first:     %10.2f (target <= 1.2; in processor time %.2f)\n",
+                    ms(run.periods.back()) / first, ms(run.periodCpus.back()) / firstCpu);
+    std::printf("SQLite floor:            %10.1f ms (processor time %.1f ms)\n", ms(run.floor), ms(run.floorCpu));
+    std::printf("first period / floor:    %10.2f (target <= 5; in processor time %.2f)\n", first / ms(run.floor),
+                firstCpu / ms(run.floorCpu));
     std::printf("reset:                   %10.1f ms\n", ms(run.reset));
 }
 
@@ -224,10 +236,12 @@ int main(int argc, char **argv)
     for (const Run &run : runs)
         report(run);
     if (runs.size() > 1) {
-        const double small = ms(runs[0].periods.front()) / runs[0].employees;
-        const double large = ms(runs[1].periods.front()) / runs[1].employees;
-        std::printf("per employee %d / %d:  %6.2f (target <= 1.3)\n", runs[1].employees, runs[0].employees,
-                    large / small);
+        const auto perEmployee = [](const Run &run, const std::vector<qint64> &times) {
+            return ms(times.front()) / run.employees;
+        };
+        std::printf("per employee %d / %d:  %6.2f (target <= 1.3; in processor time %.2f)\n", runs[1].employees,
+                    runs[0].employees, perEmployee(runs[1], runs[1].periods) / perEmployee(runs[0], runs[0].periods),
+                    perEmployee(runs[1], runs[1].periodCpus) / perEmployee(runs[0], runs[0].periodCpus));
     }
     bool posted = true;
     for (const Run &run : runs)
