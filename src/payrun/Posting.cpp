@@ -366,55 +366,58 @@ private:
     std::vector<int> m_f;
 };
 
+// The ledger lines and leave rows are appended past their cursors too; each
+// row sets its own link fields (account and employee), so the cursors' links
+// to their masters give nothing.
 class LedgerWriter {
 public:
-    explicit LedgerWriter(Table &t) : m_t(t)
+    explicit LedgerWriter(Table &t) : m_w(t)
     {
         for (const char *name : {"Datum", "Verw", "Besonderhede", "Debiet", "Krediet", "Bygewerk", "Rekening", "Klok"})
-            m_f.push_back(&t.FieldByName(QString::fromLatin1(name)));
+            m_f.push_back(m_w.fieldIndex(QString::fromLatin1(name)));
     }
     void write(const Common &c, int employee, const LedgerLine &line)
     {
-        m_t.Append();
-        m_f[0]->SetValue(c.end);
-        m_f[1]->SetAsString(kPostedReference);
-        m_f[2]->SetAsString(kLedgerParticulars);
-        m_f[3]->SetAsFloat(line.debit);
-        m_f[4]->SetAsFloat(line.credit);
-        m_f[5]->SetAsString(c.user);
-        m_f[6]->SetAsInteger(line.account);
-        m_f[7]->SetAsInteger(employee);
-        m_t.Post();
+        m_w.set(m_f[0], c.end);
+        m_w.set(m_f[1], kPostedReference);
+        m_w.set(m_f[2], kLedgerParticulars);
+        m_w.set(m_f[3], line.debit);
+        m_w.set(m_f[4], line.credit);
+        m_w.set(m_f[5], c.user);
+        m_w.set(m_f[6], line.account);
+        m_w.set(m_f[7], employee);
+        m_w.append();
     }
+    void finish() { m_w.finish(); }
 
 private:
-    Table &m_t;
-    std::vector<Field *> m_f;
+    store::TableWriter m_w;
+    std::vector<int> m_f;
 };
 
 class LeaveWriter {
 public:
-    explicit LeaveWriter(Table &t) : m_t(t)
+    explicit LeaveWriter(Table &t) : m_w(t)
     {
         for (const char *name : {"BDatum", "EDatum", "Inkrement", "BV", "OV", "SV", "MV", "ASV", "VerlofRede", "KlokNr"})
-            m_f.push_back(&t.FieldByName(QString::fromLatin1(name)));
+            m_f.push_back(m_w.fieldIndex(QString::fromLatin1(name)));
     }
     void write(const Common &c, int employee, double increment)
     {
-        m_t.Append();
-        m_f[0]->SetValue(c.begin);
-        m_f[1]->SetValue(c.end);
-        m_f[2]->SetAsFloat(increment);
+        m_w.set(m_f[0], c.begin);
+        m_w.set(m_f[1], c.end);
+        m_w.set(m_f[2], increment);
         for (int i = 3; i <= 7; ++i)
-            m_f[i]->SetAsFloat(0);
-        m_f[8]->SetAsString(kLeaveReason);
-        m_f[9]->SetAsInteger(employee);
-        m_t.Post();
+            m_w.set(m_f[i], 0.0);
+        m_w.set(m_f[8], kLeaveReason);
+        m_w.set(m_f[9], employee);
+        m_w.append();
     }
+    void finish() { m_w.finish(); }
 
 private:
-    Table &m_t;
-    std::vector<Field *> m_f;
+    store::TableWriter m_w;
+    std::vector<int> m_f;
 };
 
 // Each balance slot less its deduction slot's amount.
@@ -476,6 +479,8 @@ void postPaidSheets(PostingTables t, const Common &common, const QHash<int, doub
             ledger.write(common, employee, line);
     }
     history.finish();
+    ledger.finish();
+    leave.finish();
 }
 
 // The three monthly employer amounts, in a savepoint of their own: when they
@@ -585,10 +590,7 @@ std::optional<QString> writePosting(data::TFormdata &fd, const EmpAmounts &emp, 
         const PeriodSummaryTotals totals = summarisePaidSheets(sheets);
         markPeriod(*fd.Table6, totals, sheets.RecordCount());
         const int next = nextPeriod(*fd.Table6, company.FieldByName(QStringLiteral("BetaalPeriode")).AsString());
-        {
-            store::OpenFor ledger(*fd.Table19), leave(*fd.Table34);
-            postPaidSheets({sheets, *fd.Table21, *fd.Table19, *fd.Table34}, common, ages, progress);
-        }
+        postPaidSheets({sheets, *fd.Table21, *fd.Table19, *fd.Table34}, common, ages, progress);
         progress.hideCaption();
         const std::optional<QString> employerFailure = storeEmployerAmounts(*fd.EMP_Detail, payroll, emp, common);
         moveCompanyOn(company, next);

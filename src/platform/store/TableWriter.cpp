@@ -69,8 +69,9 @@ qint64 TableInserter::insert(QVector<QVariant> &buffer)
     Statement &st = *m_statement;
     st.reset();
     int param = 0;
+    const QVariant *values = buffer.constData();
     for (int i : m_stored)
-        st.bind(++param, toStorage(m_defs[i], buffer[i]));
+        st.bind(++param, toStorage(m_defs[i], values[i]));
     for (qint64 number : undeclared)
         st.bind(++param, number);
     st.step();
@@ -98,8 +99,7 @@ TableLayout writerLayout(const Table &component)
 
 void refuseEvents(const Table &c)
 {
-    const bool events = c.BeforeInsert || c.AfterInsert || c.OnNewRecord || c.BeforePost || c.AfterPost;
-    if (events || c.MasterSource())
+    if (c.BeforeInsert || c.AfterInsert || c.OnNewRecord || c.BeforePost || c.AfterPost)
         throw DataSetError(QStringLiteral("%1: Its rows have rules of their cursor; write them through it")
                                .arg(c.Name()));
 }

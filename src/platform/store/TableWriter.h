@@ -44,8 +44,8 @@ private:
 // already holds. Values take the conversions of the component's fields,
 // text is cut to its field's size and AutoInc fields get their numbers, as
 // a post of the cursor stores them. No dataset event runs, so a component
-// with insert or post events, or with a master link, is refused: its rows
-// go through the cursor.
+// with insert or post events is refused: its rows go through the cursor.
+// A master link gives a row nothing; the writer sets the link fields.
 class TableWriter {
 public:
     explicit TableWriter(Table &component);  // open or closed

@@ -143,15 +143,9 @@ TEST_F(Writer, AnOpenCursorShowsTheRowsInItsOrderWhenTheWritingIsDone)
     EXPECT_EQ(numbers, (QList<int>{3, 1, 4, 2}));
 }
 
-TEST_F(Writer, RefusesACursorWhoseRowsHaveEventsOrAMaster)
+TEST_F(Writer, RefusesACursorWhoseRowsHaveEvents)
 {
-    const auto refused = [](Table &t) {
-        EXPECT_THROW(TableWriter{t}, kv::DataSetError) << t.Name().toStdString();
-    };
-    auto master = table("POSTED");
-    DataSource source;
-    source.SetDataSet(master.get());
-    for (int kind = 0; kind < 6; ++kind) {
+    for (int kind = 0; kind < 5; ++kind) {
         auto t = table("WRITTEN");
         switch (kind) {
         case 0: t->BeforeInsert = [](DataSet &) {}; break;
@@ -159,14 +153,39 @@ TEST_F(Writer, RefusesACursorWhoseRowsHaveEventsOrAMaster)
         case 2: t->OnNewRecord = [](DataSet &) {}; break;
         case 3: t->BeforePost = [](DataSet &) {}; break;
         case 4: t->AfterPost = [](DataSet &) {}; break;
-        case 5: t->SetMasterSource(&source); t->SetMasterFields("Klok"); break;
         }
-        t->SetName(QStringLiteral("kind %1").arg(kind));
-        refused(*t);
+        EXPECT_THROW(TableWriter{*t}, kv::DataSetError) << kind;
     }
     auto calculated = table("WRITTEN");
     calculated->OnCalcFields = [](DataSet &) {};
     EXPECT_NO_THROW(TableWriter{*calculated});
+}
+
+// A detail cursor's link gives the written row nothing: the row keeps the
+// link fields it was given, and the open detail shows it only when it
+// belongs to the master's current row.
+TEST_F(Writer, ADetailsRowsKeepTheLinkFieldsTheyAreGiven)
+{
+    auto master = table("POSTED");
+    master->Open();
+    master->Append();
+    master->FieldByName("Klok").SetAsInteger(8);
+    master->Post();
+    DataSource source;
+    source.SetDataSet(master.get());
+    auto detail = table("WRITTEN");
+    detail->SetMasterSource(&source);
+    detail->SetMasterFields("Klok");
+    detail->Open();
+    TableWriter writer(*detail);
+    for (int klok : {3, 8, 8}) {
+        writer.set(writer.fieldIndex("Klok"), klok);
+        writer.append();
+    }
+    writer.finish();
+    EXPECT_EQ(detail->RecordCount(), 2);
+    EXPECT_EQ(stored("WRITTEN"), QStringList({"integer|1|3|NULL|||null|", "integer|2|8|NULL|||null|",
+                                              "integer|3|8|NULL|||null|"}));
 }
 
 // A cursor that leaves out its table's AutoInc field, known from the
