@@ -229,9 +229,10 @@ void DataSet::readCurrent()
 void DataSet::clearCalculated()
 {
     const auto &defs = m_layout.fieldDefs();
+    QVariant *values = m_buffer.data();
     for (int i = 0; i < defs.size(); ++i)
         if (defs[i].calculated)
-            m_buffer[i] = QVariant();
+            values[i] = QVariant();
 }
 
 void DataSet::calculate()

@@ -462,9 +462,10 @@ void Table::readRow(qint64 id, QVector<QVariant> &buffer)
         throw DataSetError(QStringLiteral("%1: Record not found (it may have been deleted)").arg(Name()));
     }
     const auto &defs = layout().fieldDefs();
+    QVariant *values = buffer.data();  // shared with the record as read: copied once, not checked per field
     for (int i = 0; i < defs.size(); ++i)
         if (m_columns[i] >= 0)
-            buffer[i] = fromStorage(st, m_columns[i], defs[i].type);
+            values[i] = fromStorage(st, m_columns[i], defs[i].type);
     st.reset();
 }
 
