@@ -11,41 +11,59 @@
 
 namespace kv::data {
 
-bool isPayrollFolder(const QString &folder)
+PayrollFolderCheck checkPayrollFolder(const QString &folder)
 {
     const QString file = QDir(folder).filePath(QLatin1String(store::databaseFileName()));
     if (!QFileInfo(file).isFile())
-        return false;
+        return {};
     // Read-only look without creating anything or holding the file open.
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return false;
-    }
-    sqlite3_busy_timeout(db, 5000);
+    int rc = sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt *st = nullptr;
     int found = 0;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
-                           "(name='FIRMA' COLLATE NOCASE OR name='AANSTEL1' COLLATE NOCASE)",
-                           -1, &st, nullptr)
-            == SQLITE_OK
-        && sqlite3_step(st) == SQLITE_ROW)
-        found = sqlite3_column_int(st, 0);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        rc = sqlite3_prepare_v2(db,
+                                "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
+                                "(name='FIRMA' COLLATE NOCASE OR name='AANSTEL1' COLLATE NOCASE)",
+                                -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                found = sqlite3_column_int(st, 0);
+                rc = SQLITE_OK;
+            }
+        }
+    }
     sqlite3_finalize(st);
     sqlite3_close(db);
-    return found == 2;
+    if (rc != SQLITE_OK)
+        return {false, databaseProblemText(rc)};
+    return {found == 2, QString()};
 }
 
-QStringList payrollNames(const QString &programFolder)
+bool isPayrollFolder(const QString &folder)
 {
-    QStringList out;
+    return checkPayrollFolder(folder).payroll;
+}
+
+QString databaseProblemText(int sqliteCode)
+{
+    const QString reason = store::sqliteCodeText(sqliteCode);
+    return store::isDamageCode(sqliteCode) ? QStringLiteral("Damaged database: ") + reason
+                                           : QStringLiteral("Cannot be read: ") + reason;
+}
+
+QList<PayrollFolderEntry> payrollFolders(const QString &programFolder)
+{
+    QList<PayrollFolderEntry> out;
     const QStringList dirs = QDir(programFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : dirs) {
         if (name.contains(QLatin1Char('.')))
             continue;
-        if (isPayrollFolder(QDir(programFolder).filePath(name)))
-            out << name;
+        const PayrollFolderCheck check = checkPayrollFolder(QDir(programFolder).filePath(name));
+        if (check.payroll || !check.problem.isEmpty())
+            out.append({name, check.problem});
     }
     return out;
 }

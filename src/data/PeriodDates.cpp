@@ -1,17 +1,21 @@
 #include "data/PeriodDates.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace kv::data {
 
 namespace {
 
+const QString kMonthly = QStringLiteral("Maandeliks");
+
 // The pay frequencies the company can choose, longest first (the order the
-// setup lists them in), with their days.
+// setup lists them in), with their days; the monthly one follows the
+// calendar instead.
 constexpr std::array<std::pair<const char *, int>, 7> kFrequencies{{
     {"Jaarliks", 365},
-    {"Maandeliks", 30},
+    {"Maandeliks", 0},
     {"Vier Weekliks", 28},
     {"Drie Weekliks", 21},
     {"Twee Weekliks", 14},
@@ -19,14 +23,33 @@ constexpr std::array<std::pair<const char *, int>, 7> kFrequencies{{
     {"Daagliks", 1},
 }};
 
-}  // namespace
-
-int periodLengthDays(const QString &payFrequency)
+// Days of a period of fixed length; none for the monthly and unknown ones.
+std::optional<int> fixedDays(const QString &payFrequency)
 {
     for (const auto &[text, days] : kFrequencies)
-        if (payFrequency == QLatin1String(text))
+        if (days > 0 && payFrequency == QLatin1String(text))
             return days;
-    return 0;
+    return std::nullopt;
+}
+
+bool isMonthEnd(const QDate &day)
+{
+    return day.day() == day.daysInMonth();
+}
+
+// The same place in the month `months` away: a month's last day stays the
+// last day; another day keeps its number, or the last day of a shorter month.
+QDate monthsAway(const QDate &day, int months)
+{
+    const QDate moved = day.addMonths(months);  // keeps the day, clamped to the month's length
+    return isMonthEnd(day) ? QDate(moved.year(), moved.month(), moved.daysInMonth()) : moved;
+}
+
+}  // namespace
+
+bool isPayFrequency(const QString &payFrequency)
+{
+    return payFrequency == kMonthly || fixedDays(payFrequency).has_value();
 }
 
 const QStringList &payFrequencies()
@@ -42,7 +65,22 @@ const QStringList &payFrequencies()
 
 PeriodDates nextPeriodDates(const QDate &lastEnd, const QString &payFrequency)
 {
-    return {lastEnd.addDays(1), lastEnd.addDays(periodLengthDays(payFrequency))};
+    const QDate begin = lastEnd.addDays(1);
+    if (payFrequency == kMonthly)
+        return {begin, monthsAway(lastEnd, 1)};
+    return {begin, lastEnd.addDays(fixedDays(payFrequency).value_or(0))};
+}
+
+PeriodDates periodStartingOn(const QDate &begin, const QString &payFrequency)
+{
+    return nextPeriodDates(begin.addDays(-1), payFrequency);
+}
+
+PeriodDates periodEndingOn(const QDate &end, const QString &payFrequency)
+{
+    if (payFrequency == kMonthly)
+        return {monthsAway(end, -1).addDays(1), end};
+    return {end.addDays(1 - fixedDays(payFrequency).value_or(0)), end};
 }
 
 }  // namespace kv::data

@@ -24,6 +24,13 @@ const TableLayout *findTableLayout(const QString &table)
     return nullptr;
 }
 
+int typedTextLimit(const QString &table, const QString &field)
+{
+    const TableLayout *layout = findTableLayout(table);
+    const store::FieldDef *def = layout ? layout->findField(field) : nullptr;
+    return def && def->type == FieldType::String && def->size > 0 ? def->size : 32767;
+}
+
 const TableLayout *findComponentLayout(const QString &component, const QString &table)
 {
     for (const ComponentLayout &c : allLayouts().components)

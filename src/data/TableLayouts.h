@@ -35,6 +35,10 @@ void addOtherTables(LayoutSet &set);       // attendance, piecework, contracts, 
 
 const LayoutSet &allLayouts();
 const TableLayout *findTableLayout(const QString &table);
+// The characters a plain edit that fills a String field of a table may
+// take: the field's declared size (32767, a line edit's own limit, when the
+// table has no such String field).
+int typedTextLimit(const QString &table, const QString &field);
 // The component's own layout when it has one, else its table's.
 const TableLayout *findComponentLayout(const QString &component, const QString &table);
 

@@ -57,9 +57,6 @@ extern std::function<void(const QString &message)> ShowRuleError;
 QDate rulesToday();
 void setRulesToday(const QDate &date);
 
-// The employee's age `Ouderdom1` is shown with one decimal ("41.7").
-inline constexpr char kAgeDisplayFormat[] = "#0.0";
-
 // ---- the rules, by the handler names of the data module -------------------
 
 // Pay sheets (BSTAAT, `Table16`).

@@ -10,6 +10,11 @@ QDate taxYearEnd(long long taxYear)
     return QDate(year, 3, 1).addDays(-1);
 }
 
+int taxYearOf(const QDate &day)
+{
+    return day.month() >= 3 ? day.year() + 1 : day.year();
+}
+
 double taxTableAge(const QDate &birth, long long taxYear)
 {
     const QDate end = taxYearEnd(taxYear);

@@ -18,6 +18,9 @@ inline constexpr double kOldestKnownAge = 99;
 // calendar year (below 1 or above 9999).
 QDate taxYearEnd(long long taxYear);
 
+// The tax year a day falls in: 2027 for 1 March 2026 to 28 February 2027.
+int taxYearOf(const QDate &day);
+
 // The employee's age for the tax tables and the medical-scheme rule: the
 // age on the last day of the tax year being processed, whatever today is.
 // Whole years are the birthdays reached by that day (one born on 29 February

@@ -6,6 +6,7 @@
 #include "platform/rtl/Paths.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/rtl/TextFile.h"
+#include "platform/store/Database.h"
 #include "platform/store/Table.h"
 
 #include <QDir>
@@ -80,6 +81,36 @@ void writeMarkers(const QString &folder)
     }
 }
 
+const QString kTemplateSchema = QStringLiteral("prog");
+
+void copyTable(store::Database &db, const QString &name)
+{
+    const TableLayout &layout = layoutOf(name);
+    if (!db.tableExists(kTemplateSchema, name))
+        throw DatabaseError(QStringLiteral("Template table %1 is missing from the program folder").arg(name));
+    if (!db.tableExists(QStringLiteral("main"), name))
+        db.createTable(QStringLiteral("main"), layout);
+    QStringList cols;
+    for (const store::FieldDef &f : layout.storedFields())
+        cols << store::quoteIdent(f.name);
+    const QString list = cols.join(QLatin1Char(','));
+    db.exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM %3.%1")
+                .arg(store::quoteIdent(name), list, store::quoteIdent(kTemplateSchema)));
+}
+
+void copyMarkerFiles(const QString &programFolder, const QString &payrollFolder)
+{
+    for (const QString &marker : templateMarkerFiles()) {
+        const QString from = rtl::FindFileCaseInsensitive(programFolder, marker);
+        if (from.isEmpty())
+            continue;
+        const QString to = QDir(payrollFolder).filePath(QFileInfo(from).fileName());
+        QFile::remove(to);
+        if (!QFile::copy(from, to))
+            throw rtl::InOutError(QStringLiteral("Cannot copy %1 to %2").arg(from, to), to);
+    }
+}
+
 }  // namespace
 
 QStringList ensureTemplateSet(const QString &programFolder)
@@ -95,34 +126,20 @@ QStringList ensurePayrollTables(const QString &payrollFolder)
     return createMissing(payrollFolder, templateTableNames());
 }
 
-void copyTemplateSet(const QString &programFolder, const QString &payrollFolder)
+void copyTemplateSet(const QString &programFolder, const QString &payrollFolder, const TableCopyProgress &progress)
 {
-    Session::instance().attach(payrollFolder, programFolder, QStringLiteral("prog"));
-    auto db = Session::instance().database(payrollFolder);
+    Session::instance().attach(payrollFolder, programFolder, kTemplateSchema);
     {
+        std::shared_ptr<store::Database> db = Session::instance().database(payrollFolder);
         store::Transaction tx(*db);
         for (const QString &name : templateTableNames()) {
-            const TableLayout &layout = layoutOf(name);
-            if (!db->tableExists(QStringLiteral("main"), name))
-                db->createTable(QStringLiteral("main"), layout);
-            QStringList cols;
-            for (const store::FieldDef &f : layout.storedFields())
-                cols << store::quoteIdent(f.name);
-            const QString list = cols.join(QLatin1Char(','));
-            db->exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM prog.%1")
-                         .arg(store::quoteIdent(name), list));
+            if (progress)
+                progress(name);
+            copyTable(*db, name);
         }
         tx.commit();
     }
-    for (const QString &marker : templateMarkerFiles()) {
-        const QString from = rtl::FindFileCaseInsensitive(programFolder, marker);
-        if (from.isEmpty())
-            continue;
-        const QString to = QDir(payrollFolder).filePath(QFileInfo(from).fileName());
-        QFile::remove(to);
-        if (!QFile::copy(from, to))
-            throw rtl::InOutError(QStringLiteral("Cannot copy %1 to %2").arg(from, to), to);
-    }
+    copyMarkerFiles(programFolder, payrollFolder);
 }
 
 }  // namespace kv::data

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace kv::data {
 
 // Tables of the program folder that are not templates but shared by all
@@ -20,8 +22,16 @@ QStringList ensureTemplateSet(const QString &programFolder);
 // lacks. Returns the tables created.
 QStringList ensurePayrollTables(const QString &payrollFolder);
 
-// Fills a new, empty payroll folder with a copy of every template table and
-// the marker files, in one transaction.
-void copyTemplateSet(const QString &programFolder, const QString &payrollFolder);
+// Called with each table's name before it is copied.
+using TableCopyProgress = std::function<void(const QString &table)>;
+
+// Fills a new, empty payroll folder from the template set of the program
+// folder: every template table (in the template set's order) in one
+// transaction, then the upgrade marker files. The creation wizard and every
+// other maker of a payroll use this one copy. A template table missing from
+// the program folder, or any other failure, throws; the payroll's database
+// then holds none of the copied rows.
+void copyTemplateSet(const QString &programFolder, const QString &payrollFolder,
+                     const TableCopyProgress &progress = {});
 
 }  // namespace kv::data

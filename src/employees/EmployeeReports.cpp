@@ -3,6 +3,7 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/EmployeePaySheet.h"
+#include "employees/EmployeeReportsLayout.h"
 #include "platform/rtl/DateText.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/NumberText.h"
@@ -179,29 +180,40 @@ QList<QStringList> profileLines(DataSet &e, const QList<EmploymentPeriod> &perio
     };
 }
 
-struct Warning {
-    QString date, remark, infringement, steps;
-};
-
-QHash<int, QList<Warning>> warningsByEmployee(data::TFormdata &module)
+// Each employee's rows of one of the employee's detail tables, in entry
+// order, as the texts of `columns` (a date as a date).
+QHash<int, QList<QStringList>> linesByEmployee(Table &like, const QString &table, const QString &key,
+                                               const QStringList &columns)
 {
-    TableRows rows(*module.Table13, QStringLiteral("WAARSKU"));
-    QHash<int, QList<Warning>> byEmployee;
+    TableRows rows(like, table);
+    QHash<int, QList<QStringList>> byEmployee;
     for ((*rows).First(); !(*rows).Eof(); (*rows).Next()) {
-        DataSet &w = *rows;
-        byEmployee[w.FieldByName(QStringLiteral("KlokNr")).AsInteger()].append(
-            {dateText(w, QStringLiteral("Datum")), text(w, QStringLiteral("Opmerking")),
-             text(w, QStringLiteral("Oortreding")), text(w, QStringLiteral("Dissiplinere stappe"))});
+        DataSet &r = *rows;
+        QStringList line;
+        for (const QString &column : columns)
+            line << (r.FieldByName(column).DataType() == store::FieldType::Date ? dateText(r, column) : text(r, column));
+        byEmployee[r.FieldByName(key).AsInteger()].append(line);
     }
     return byEmployee;
 }
 
-ReportSection warningSection(DataSet &employee, const QHash<int, QList<Warning>> &warnings)
+// A section with its lines for the current employee, or for every employee
+// in the table's order (the cursor put back where it stood).
+QList<ReportSection> employeeSections(Table &employees, bool everyone, const QHash<int, QList<QStringList>> &lines)
 {
-    ReportSection section{{text(employee, kName)}, {}};
-    for (const Warning &w : warnings.value(employee.FieldByName(kNommer).AsInteger()))
-        section.lines.append({w.date, w.remark, w.infringement, w.steps});
-    return section;
+    const auto section = [&] {
+        return ReportSection{{text(employees, kName)}, lines.value(employees.FieldByName(kNommer).AsInteger())};
+    };
+    QList<ReportSection> sections;
+    if (!everyone) {
+        if (!employees.IsEmpty())
+            sections.append(section());
+        return sections;
+    }
+    EmployeeWalk walk(employees, false);
+    for (employees.First(); !employees.Eof(); employees.Next())
+        sections.append(section());
+    return sections;
 }
 
 // A check file's lines and, for each key, the first line with that key.
@@ -267,6 +279,8 @@ void previewEmployeeReport(const EmployeeReport &report)
 {
     if (installedPreview())
         installedPreview()(report);
+    else
+        showEmployeeReport(report);
 }
 
 // ---- data ------------------------------------------------------------------------------
@@ -351,20 +365,31 @@ EmployeeReport tariffReport(data::TFormdata &module, DataSet &source)
 EmployeeReport warningsReport(data::TFormdata &module, bool everyone)
 {
     Table &employees = *module.Table12;
-    const auto warnings = warningsByEmployee(module);
+    const auto warnings = linesByEmployee(*module.Table13, QStringLiteral("WAARSKU"), QStringLiteral("KlokNr"),
+                                          {QStringLiteral("Datum"), QStringLiteral("Opmerking"),
+                                           QStringLiteral("Oortreding"), QStringLiteral("Dissiplinere stappe")});
     EmployeeReport report{QStringLiteral("Warning"),
                           {companyName(module), QStringLiteral("Warning"),
                            everyone ? data::mainWindow().Stelsel() : text(employees, kName)},
                           {QString(), QString(), QStringLiteral("INFRINGEMENT"), QStringLiteral("DISCIPLINARY STEPS")},
                           {}, {kPrinted, kPage}};
-    if (!everyone) {
-        if (!employees.IsEmpty())
-            report.sections.append(warningSection(employees, warnings));
-        return report;
-    }
-    EmployeeWalk walk(employees, false);
-    for (employees.First(); !employees.Eof(); employees.Next())
-        report.sections.append(warningSection(employees, warnings));
+    report.sections = employeeSections(employees, everyone, warnings);
+    return report;
+}
+
+EmployeeReport subjectReport(data::TFormdata &module, bool everyone)
+{
+    Table &employees = *module.Table12;
+    const auto subjects = linesByEmployee(*module.Table17, QStringLiteral("AANSTEL1"), QStringLiteral("Kloknr"),
+                                          {QStringLiteral("Onderwerp"), QStringLiteral("Besonderhede")});
+    const bool english = data::mainWindow().Eng();
+    EmployeeReport report{companyName(module),
+                          everyone ? QStringList{data::mainWindow().Stelsel()} : QStringList{},
+                          english ? QStringList{QStringLiteral("Subject"), QStringLiteral("Details")}
+                                  : QStringList{QStringLiteral("Onderwerp"), QStringLiteral("Besonderhede")},
+                          {},
+                          {kPrinted, kPage}};
+    report.sections = employeeSections(employees, everyone, subjects);
     return report;
 }
 
@@ -468,6 +493,11 @@ void tariffReportCommand(data::TFormdata &module, bool includeInactive)
 void warningsReportCommand(data::TFormdata &module, bool everyone)
 {
     previewEmployeeReport(warningsReport(module, everyone));
+}
+
+void subjectReportCommand(data::TFormdata &module, bool everyone)
+{
+    previewEmployeeReport(subjectReport(module, everyone));
 }
 
 void duplicateBankAccountsCommand(data::TFormdata &module)

@@ -21,6 +21,10 @@
 //       warningsReportCommand(*Formdata, false)
 //   TFormIndiens::SpeedButton13Click ("Uitdruk van almal", warnings page)
 //       warningsReportCommand(*Formdata, true)
+//   TFormIndiens::i4Click ("Druk bylae van huidige persoon", "Ander" page)
+//       subjectReportCommand(*Formdata, false)
+//   TFormIndiens::i3Click ("Druk bylae van almal", "Ander" page)
+//       subjectReportCommand(*Formdata, true)
 //   TFormIndiens::BitBtn12Click ("Find duplicate banking details", "Bank" page)
 //       duplicateBankAccountsCommand(*Formdata)
 //   TFormIndiens::Button2Click, TFormIndiens::BitBtn11Click ("Find duplicate IDno's")
@@ -74,9 +78,10 @@ struct EmployeeReport {
     QStringList pageFooter;
 };
 
-// Shows a report. The program installs the preview, the report engine's
-// layout of these reports (installEmployeeReportLayouts,
-// EmployeeReportsLayout.h); without one nothing is shown.
+// Shows a report: through the report engine's layout of these reports and
+// its preview (showEmployeeReport, EmployeeReportsLayout.h), or through the
+// preview set in its place (tests read the report so); setting an empty one
+// puts the report engine's back.
 using EmployeeReportPreview = std::function<void(const EmployeeReport &report)>;
 EmployeeReportPreview setEmployeeReportPreview(EmployeeReportPreview preview);
 void previewEmployeeReport(const EmployeeReport &report);
@@ -106,6 +111,10 @@ EmployeeReport profileReport(data::TFormdata &module, int first, int last);
 EmployeeReport tariffReport(data::TFormdata &module, store::DataSet &source);
 // The current employee's warnings, or every employee's with its warnings.
 EmployeeReport warningsReport(data::TFormdata &module, bool everyone);
+// The subjects of the "Ander" page (AANSTEL1 `Onderwerp` and
+// `Besonderhede`) of the current employee, or of every employee, under the
+// company's name (and the payroll's, for every employee).
+EmployeeReport subjectReport(data::TFormdata &module, bool everyone);
 // The first `count` numbers from 1 that no employee holds, as text.
 QStringList freeEmployeeNumbers(const QSet<int> &taken, int count);
 EmployeeReport availableNumbersReport(const QStringList &numbers);
@@ -131,6 +140,7 @@ void startAndDismissalSummaryCommand(data::TFormdata &module);
 void profileReportCommand(data::TFormdata &module);
 void tariffReportCommand(data::TFormdata &module, bool includeInactive);
 void warningsReportCommand(data::TFormdata &module, bool everyone);
+void subjectReportCommand(data::TFormdata &module, bool everyone);
 // Write "BankCheck.txt" / "IDCheck.txt" in the working folder and show one
 // plain message per duplicate.
 void duplicateBankAccountsCommand(data::TFormdata &module);

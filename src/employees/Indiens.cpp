@@ -9,6 +9,7 @@
 #include "data/PayRun.h"
 #include "data/TableRules.h"
 #include "data/Unitdata.h"
+#include "employees/EmployeeReports.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/rtl/TextFile.h"
@@ -92,12 +93,6 @@ bool employeeFileAllowed()
         return true;
     MessageDlg(QStringLiteral("Te lae wagwoord"), ui::mtError, ui::mbOK);
     return false;
-}
-
-void notBuiltYet(const QString &command)
-{
-    MessageDlg(QStringLiteral("\"%1\" is not built yet in this version of Kovaldi.").arg(command), ui::mtInformation,
-               ui::mbOK);
 }
 
 QString fingerIniPath()
@@ -214,7 +209,7 @@ void TFormIndiens::connectHandlers()
     connectGuarded(SpeedButton20, &QPushButton::clicked, this, &TFormIndiens::SpeedButton20Click);
     connectGuarded(SpeedButton14, &QPushButton::clicked, this, &TFormIndiens::NotesPrintClick);
     connectGuarded(SpeedButton15, &QPushButton::clicked, this, &TFormIndiens::NotesPrintClick);
-    connectGuarded(BitBtn10, &QPushButton::clicked, this, [this] { notBuiltYet(withoutAccelerator(BitBtn10->text())); });
+    connectGuarded(BitBtn10, &QPushButton::clicked, this, &TFormIndiens::BitBtn10Click);
     connectGuarded(BitBtn12, &QPushButton::clicked, this, &TFormIndiens::BitBtn12Click);
     connectGuarded(SpeedButton8, &QPushButton::clicked, this, &TFormIndiens::SpeedButton8Click);
     connectGuarded(SpeedButton11, &QPushButton::clicked, this, &TFormIndiens::SpeedButton11Click);
@@ -566,12 +561,12 @@ void TFormIndiens::Button1Click()
 
 void TFormIndiens::i3Click()
 {
-    notBuiltYet(withoutAccelerator(i3->text()));
+    subjectReportCommand(fd(), true);
 }
 
 void TFormIndiens::i4Click()
 {
-    notBuiltYet(withoutAccelerator(i4->text()));
+    subjectReportCommand(fd(), false);
 }
 
 void TFormIndiens::C11Click()

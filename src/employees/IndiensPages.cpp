@@ -3,12 +3,11 @@
 
 #include "employees/Indiens.h"
 
-#include "data/TableRules.h"
 #include "data/Unitdata.h"
-#include "platform/ui/PictureEdit.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ProgressForm.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -38,6 +37,13 @@ data::TFormdata &fd()
 }
 
 constexpr int kBlinkMilliseconds = 400;
+// The characters a list box shows before its text is cut: enough for the
+// short lists, and a long item does not widen its page.
+constexpr int kListCharacters = 20;
+// The rows of the personal page beside the photo.
+constexpr int kPhotoRows = 7;
+// The characters the name below the pages shows at the least.
+constexpr int kNameCharacters = 26;
 
 // Builds a page of labelled data controls, in columns of label and control.
 class FieldGrid {
@@ -63,17 +69,15 @@ public:
         e->SetReadOnly(true);
         return e;
     }
-    // A number shown through a picture, never typed.
-    DBEdit *shown(const QString &name, const QString &label, const QString &field, const QString &picture)
-    {
-        auto *e = bind(new ui::DBPictureEdit(picture, m_page), name, field);
-        place(label, e);
-        return e;
-    }
+    // A list as wide as its field's column; its drop-down shows the longest
+    // item whole.
     DBComboBox *pick(const QString &name, const QString &label, const QString &field, const QStringList &items)
     {
         auto *c = bind(new DBComboBox(m_page), name, field);
         c->addItems(items);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(kListCharacters);
+        c->view()->setMinimumWidth(c->view()->sizeHintForColumn(0) + c->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         place(label, c);
         return c;
     }
@@ -103,6 +107,13 @@ public:
     void widget(QWidget *w, const QString &label = QString())
     {
         place(label, w);
+    }
+    // A control as high as `rows` rows of the column, beside the other
+    // column's rows.
+    void tall(QWidget *w, int rows)
+    {
+        m_layout->addWidget(w, m_row, m_column + 1, rows, 1);
+        m_row += rows;
     }
     void nextColumn()
     {
@@ -233,8 +244,16 @@ void TFormIndiens::createControls()
 
 QWidget *TFormIndiens::createHeader()
 {
+    // Two lines: the record's number, name and controls, and below them the
+    // ID warning and the renumbering's progress, so that neither takes the
+    // name's room.
     auto *panel = new QWidget(this);
-    auto *row = new QHBoxLayout(panel);
+    auto *lines = new QVBoxLayout(panel);
+    lines->setContentsMargins(0, 0, 0, 0);
+    auto *row = new QHBoxLayout;
+    auto *status = new QHBoxLayout;
+    lines->addLayout(row);
+    lines->addLayout(status);
     DataSource *source = fd().DataSource12;
 
     a1 = new DBEdit(panel);
@@ -248,8 +267,9 @@ QWidget *TFormIndiens::createHeader()
     a4->SetDataSource(source);
     a4->SetDataField(QStringLiteral("Van & voorletters"));
     a4->SetReadOnly(true);
+    a4->setMinimumWidth(a4->fontMetrics().averageCharWidth() * kNameCharacters);
     row->addWidget(a1);
-    row->addWidget(a4, 2);
+    row->addWidget(a4, 1);
 
     DBNavigator1 = navigator(panel, QStringLiteral("DBNavigator1"), source, kBrowseButtons);
     DBNavigator2 = navigator(panel, QStringLiteral("DBNavigator2"), source, kEditButtons);
@@ -271,7 +291,7 @@ QWidget *TFormIndiens::createHeader()
     DBText1->setObjectName(QStringLiteral("DBText1"));
     DBText1->SetDataSource(source);
     DBText1->SetDataField(QStringLiteral("IDGebore"));
-    row->addWidget(DBText1, 1);
+    status->addWidget(DBText1, 1);
 
     ProgressBar1 = new ui::ProgressBar(panel);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -282,9 +302,9 @@ QWidget *TFormIndiens::createHeader()
     Label28 = new QLabel(panel);
     Label28->setObjectName(QStringLiteral("Label28"));
     Label28->setVisible(false);
-    row->addWidget(ProgressBar1);
-    row->addWidget(Label27);
-    row->addWidget(Label28);
+    status->addWidget(ProgressBar1);
+    status->addWidget(Label27);
+    status->addWidget(Label28);
 
     // Entry points for commands, never shown.
     BitBtn5 = button(panel, QStringLiteral("BitBtn5"), QString());
@@ -346,8 +366,7 @@ QWidget *TFormIndiens::createPersonalPage()
                  QStringLiteral("TshiVenda"), QStringLiteral("XiTsonga"), QStringLiteral("IsiNdebele"),
                  QStringLiteral("SiSwati"), QStringLiteral("IsiZulu")});
     DBEdit3 = g.edit(QStringLiteral("DBEdit3"), QStringLiteral("Date of birth"), QStringLiteral("Geboortedatum"));
-    DBEdit7 = g.shown(QStringLiteral("DBEdit7"), QStringLiteral("Age"), QStringLiteral("Ouderdom1"),
-                      QString::fromLatin1(data::kAgeDisplayFormat));
+    DBEdit7 = g.readOnly(QStringLiteral("DBEdit7"), QStringLiteral("Age"), QStringLiteral("Ouderdom1"));
     bilingual([this](const QString &t) { DBEdit7->setToolTip(t); },
               QString::fromUtf8("Ouderdom is 'n verpligte veld indien belasting afgetrek word. Persone bo 65 val in "
                                 "'n ander belasting skaal. Rekenaar datum moet reg wees om ouderdom korrek te bepaal. "
@@ -356,14 +375,8 @@ QWidget *TFormIndiens::createPersonalPage()
                              "Computer date must also be set correctly."));
     a10 = g.edit(QStringLiteral("a10"), QStringLiteral("ID number"), QStringLiteral("ID nommer"));
     a11 = g.edit(QStringLiteral("a11"), QStringLiteral("Passport number"), QStringLiteral("Paspoortno"));
-    DBEdit43 = g.edit(QStringLiteral("DBEdit43"), QStringLiteral("Passport country"), QStringLiteral("PasspCountry"));
-    DBEdit41 = g.edit(QStringLiteral("DBEdit41"), QStringLiteral("Alternative ID"), QStringLiteral("AltID"));
-    DBEdit42 = g.edit(QStringLiteral("DBEdit42"), QStringLiteral("Alternative ID number"), QStringLiteral("AltIDNo"));
-    a13 = g.edit(QStringLiteral("a13"), QStringLiteral("Criminal record"), QStringLiteral("Krimrekord"));
-    BitBtn10 = button(page, QStringLiteral("BitBtn10"), QStringLiteral("Country codes"));
-    BitBtn11 = button(page, QStringLiteral("BitBtn11"), QStringLiteral("Find duplicate IDno's"));
-    g.widget(BitBtn10);
-    g.widget(BitBtn11);
+    // The photo heads the second column, the other identities below it, so
+    // that the page is not taller than the screen allows.
     g.nextColumn();
     a14 = new ui::DBImage(page);
     a14->setObjectName(QStringLiteral("a14"));
@@ -375,7 +388,15 @@ QWidget *TFormIndiens::createPersonalPage()
     a14->setFocusPolicy(Qt::StrongFocus);  // the photo takes part in the keyboard walk
     bilingual([this](const QString &t) { a14->setToolTip(t); }, QStringLiteral("Right click to add photo"),
               QStringLiteral("Righthandclick menu to import/clear photo"));
-    g.widget(a14);
+    g.tall(a14, kPhotoRows);
+    DBEdit43 = g.edit(QStringLiteral("DBEdit43"), QStringLiteral("Passport country"), QStringLiteral("PasspCountry"));
+    DBEdit41 = g.edit(QStringLiteral("DBEdit41"), QStringLiteral("Alternative ID"), QStringLiteral("AltID"));
+    DBEdit42 = g.edit(QStringLiteral("DBEdit42"), QStringLiteral("Alternative ID number"), QStringLiteral("AltIDNo"));
+    a13 = g.edit(QStringLiteral("a13"), QStringLiteral("Criminal record"), QStringLiteral("Krimrekord"));
+    BitBtn10 = button(page, QStringLiteral("BitBtn10"), QStringLiteral("Country codes"));
+    BitBtn11 = button(page, QStringLiteral("BitBtn11"), QStringLiteral("Find duplicate IDno's"));
+    g.widget(BitBtn10);
+    g.widget(BitBtn11);
     g.finish();
     return page;
 }

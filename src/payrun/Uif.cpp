@@ -4,6 +4,7 @@
 #include "data/Unitdata.h"
 #include "payrun/ProcessSteps.h"
 #include "payrun/ProcessStepsSupport.h"
+#include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
 
 #include <array>
@@ -24,6 +25,21 @@ double monthsPerPeriod(const QString &betaalPeriode)
         if (betaalPeriode == QLatin1String(text))
             return months;
     return 0;
+}
+
+UifSetupGaps uifSetupGaps(store::DataSet &accounts)
+{
+    store::OpenFor open(accounts);
+    bool percentage = false;
+    bool ceiling = false;
+    for (accounts.First(); !accounts.Eof(); accounts.Next()) {
+        const int n = accounts.FieldByName(QStringLiteral("No")).AsInteger();
+        if (n >= 1 && n <= 10 && number(accounts, QStringLiteral("WVF")) != 0)
+            percentage = true;
+        if (n == 12 && number(accounts, QStringLiteral("Plafon")) != 0)
+            ceiling = true;
+    }
+    return {!percentage, !ceiling};
 }
 
 namespace {

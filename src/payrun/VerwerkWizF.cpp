@@ -556,6 +556,15 @@ void TVerwerkWizForm::NextButtonClick()
     } else {
         switch (ActivePage()) {
         case Opsies:
+            if (BWspan->count() == 0) {
+                // A new payroll has no work groups yet, and the range cannot
+                // be chosen without one: say where they are set up.
+                refuse(english() ? QStringLiteral("No work groups are set up. Add them under Setup, General Setup, "
+                                                  "Work Groups, and link each employee to one.")
+                                 : QString::fromUtf8("Geen werkspanne is opgestel nie. Voeg hulle by onder Setup, "
+                                                     "General Setup, Work Groups, en koppel elke werknemer aan een."));
+                return;
+            }
             if (!rangeChosen()) {
                 refuse(english() ? QStringLiteral("Choose the first and last employee and work group of the range.")
                                  : QStringLiteral("Kies die eerste en laaste werknemer en werkspan van die reeks."));
@@ -620,7 +629,8 @@ void TVerwerkWizForm::runOnVerwerkPage()
         decltype(enableButtons) &enable;
         ~EnableAgain() { enable(true); }
     } again{enableButtons};
-    RunPayrollProcess();
+    if (!RunPayrollProcess())
+        ShowPage(BonusCheck->isChecked() ? Bonus : Keuse);  // declined: back to the choices
 }
 
 void TVerwerkWizForm::BackButtonClick()

@@ -109,8 +109,10 @@ public:
     void PrepareProcessRange();
     // Checks the settings the chosen steps need, then walks the range once
     // and runs the chosen steps on each pay sheet, in one transaction
-    // (VerwerkWizFRun.cpp).
-    void RunPayrollProcess();
+    // (VerwerkWizFRun.cpp). With UIF chosen and a chart that gives no UIF,
+    // it asks once whether to go on; false when the clerk says No (nothing
+    // is processed).
+    bool RunPayrollProcess();
     void PrintProcessReports();
 
     // ---- what the calculation steps read

@@ -1,17 +1,26 @@
 #include "payrun/VerwerkWizFRun.h"
 
+#include "data/Globals.h"
 #include "data/Money.h"
 #include "data/Unitdata.h"
+#include "payrun/ProcessStepsSupport.h"
+#include "payrun/Uif.h"
 #include "payrun/VerwerkWizF.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/store/DataSetGuards.h"
+#include "platform/rtl/NumberText.h"
+#include "platform/rtl/Rounding.h"
+#include "platform/rtl/RtlErrors.h"
 #include "platform/store/Database.h"
 #include "platform/store/Filter.h"
 #include "platform/store/Table.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 
 #include <QComboBox>
+
+#include <functional>
 
 namespace kv::payrun {
 
@@ -69,6 +78,108 @@ void roundDeductions(Table &sheets)
         store::Field &amount = sheets.FieldByName(QStringLiteral("Bedrag%1").arg(k));
         amount.SetAsCurrency(RoundCurrencyToCents(amount.AsCurrency()));
     }
+}
+
+// The first number field of the record whose value no money arithmetic can
+// take: an infinity, NaN or beyond the four-decimal currency type.
+const store::Field *unworkableField(store::DataSet &ds)
+{
+    if (!ds.Active())
+        return nullptr;
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        const store::Field &f = ds.Fields(i);
+        const store::FieldType type = f.DataType();
+        if (type != store::FieldType::Float && type != store::FieldType::Money && type != store::FieldType::Currency)
+            continue;
+        const QVariant v = f.Value();
+        if (!v.isNull() && !rtl::FitsCurrency(v.toDouble()))
+            return &f;
+    }
+    return nullptr;
+}
+
+// The field of the current pay sheet, else of its employee, that holds a
+// value no money arithmetic can take.
+const store::Field *unworkableField(data::TFormdata &module)
+{
+    const store::Field *field = unworkableField(*module.Table16);
+    return field ? field : unworkableField(*module.Table12);
+}
+
+// The error that stops the run on a pay sheet whose figures cannot be worked
+// with, naming the employee and the field (or, when no field holds such a
+// value, what failed).
+KovaldiError unworkableValueError(data::TFormdata &module, const QString &failure)
+{
+    const bool english = data::mainWindow().Eng();
+    QString what = failure;
+    if (const store::Field *field = unworkableField(module)) {
+        what = (english ? QStringLiteral("the field '%1' holds %2, which cannot be worked with")
+                        : QStringLiteral("die veld '%1' bevat %2, waarmee nie gewerk kan word nie"))
+                   .arg(field->FieldName(), rtl::FloatToStr(field->Value().toDouble()));
+    }
+    return KovaldiError((english ? QStringLiteral("The pay sheet of employee %1 could not be processed: %2. The "
+                                                  "processing has stopped; no pay sheet has been changed.")
+                                 : QStringLiteral("Die betaalstaat van werknemer %1 kon nie verwerk word nie: %2. "
+                                                  "Die verwerking is gestaak; geen betaalstaat is verander nie."))
+                            .arg(detail::employeeLabel(module), what));
+}
+
+// Runs the steps on the current pay sheet. A value that cannot be worked
+// with stops the run before any step meets it; one that a step makes
+// (an overflow along the way) stops it as the step fails.
+void processPaySheet(data::TFormdata &module, const std::function<void()> &steps)
+{
+    if (unworkableField(module))
+        throw unworkableValueError(module, QString());
+    try {
+        steps();
+    } catch (const rtl::ConversionError &e) {
+        throw unworkableValueError(module, e.message());
+    }
+}
+
+// The settings that leave UIF at 0, named as the account setup shows them
+// and where they are kept.
+QString uifGapsText(const UifSetupGaps &gaps, bool english)
+{
+    QStringList named;
+    if (gaps.noPercentage)
+        named << (english ? QStringLiteral("the UIF percentage of every earning account is 0 (account setup, "
+                                           "\"Werkloosheidversekering\" \"%\": REKENING accounts 1 to 10, WVF)")
+                          : QStringLiteral("die WVF-persentasie van elke verdienste-rekening is 0 (rekening opstelling, "
+                                           "\"Werkloosheidversekering\" \"%\": REKENING rekeninge 1 tot 10, WVF)"));
+    if (gaps.noCeiling)
+        named << (english ? QStringLiteral("the UIF ceiling of account 12 is 0 (account setup, "
+                                           "\"Werkloosheidversekering\" \"Plafon\": REKENING account 12, Plafon)")
+                          : QStringLiteral("die WVF-plafon van rekening 12 is 0 (rekening opstelling, "
+                                           "\"Werkloosheidversekering\" \"Plafon\": REKENING rekening 12, Plafon)"));
+    return named.join(english ? QStringLiteral(" and ") : QStringLiteral(" en "));
+}
+
+bool anyRegisteredForUif(Table &sheets)
+{
+    for (sheets.First(); !sheets.Eof(); sheets.Next())
+        if (registered(sheets, QStringLiteral("WVF")))
+            return true;
+    return false;
+}
+
+// With UIF chosen for a range that has employees registered for it, and a
+// chart that gives no UIF, one question naming the missing setting; the run
+// goes on only on Yes.
+bool uifSetupAccepted(data::TFormdata &module, const ProcessChoices &choices)
+{
+    if (!choices.uif || !anyRegisteredForUif(*module.Table16))
+        return true;
+    const UifSetupGaps gaps = uifSetupGaps(*module.Table1);
+    if (!gaps.any())
+        return true;
+    const bool english = data::mainWindow().Eng();
+    const QString question =
+        english ? QStringLiteral("UIF is chosen, but %1, so every employee's UIF would be 0. Process anyway?")
+                : QStringLiteral("WVF is gekies, maar %1, sodat elke werknemer se WVF 0 sal wees. Verwerk nogtans?");
+    return ui::MessageDlg(question.arg(uifGapsText(gaps, english)), ui::mtWarning, ui::mbYesNo) == ui::mrYes;
 }
 
 // An edit that a failing step left open is not posted by anyone.
@@ -165,12 +276,14 @@ void TVerwerkWizForm::PrepareProcessRange()
         AfrondCheck->setChecked(true);
 }
 
-void TVerwerkWizForm::RunPayrollProcess()
+bool TVerwerkWizForm::RunPayrollProcess()
 {
     data::TFormdata &module = fd();
     // Every setting a step converts or divides by is checked before any pay
     // sheet is touched; a bad one stops the run with its name.
     const ProcessSettings settings = validateProcessSettings(Choices());
+    if (!uifSetupAccepted(module, settings.choices))
+        return false;
     Table &sheets = *module.Table16;
 
     const int count = sheets.RecordCount();
@@ -212,9 +325,11 @@ void TVerwerkWizForm::RunPayrollProcess()
     store::NoCalcOnEdit noCalc({module.Table16, module.Table12});
     try {
         for (sheets.First(); !sheets.Eof(); sheets.Next()) {
-            for (const auto &[step, tick] : steps)
-                m_steps->run(step, module, settings, tick);
-            roundDeductions(sheets);
+            processPaySheet(module, [&] {
+                for (const auto &[step, tick] : steps)
+                    m_steps->run(step, module, settings, tick);
+                roundDeductions(sheets);
+            });
         }
         sheets.CheckBrowseMode();
     } catch (...) {
@@ -222,6 +337,7 @@ void TVerwerkWizForm::RunPayrollProcess()
         throw;
     }
     transaction.commit();
+    return true;
 }
 
 }  // namespace kv::payrun

@@ -17,6 +17,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "platform/ui/Layouts.h"
 #include "platform/ui/ProgressForm.h"
 
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFrame>
+#include <QLayout>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -315,7 +317,8 @@ void TFormbstaat::FormShow()
     createStelselInfo();
     PageControl7->setCurrentIndex(3);
     Panel9->hide();
-    resize(1039, 739);
+    layout()->activate();  // the launcher bar's room is given back before the size is set
+    resize(ui::sizeOnScreen(*this, kDesignSize));
     if (data::mainWindow().DeductionReport())
         showSetupPanel(TabSheet3);
     sheets.Refresh();

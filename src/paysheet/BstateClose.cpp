@@ -64,8 +64,13 @@ void TFormbstaat::createPeriodCloseControls()
     SpeedButton61 = new QToolButton(Panel9);
     SpeedButton61->setObjectName(QStringLiteral("SpeedButton61"));
     SpeedButton61->setText(QStringLiteral("Update Period"));
-    if (QLayout *launchers = Panel9->layout())
+    SpeedButton45 = new QToolButton(Panel9);
+    SpeedButton45->setObjectName(QStringLiteral("SpeedButton45"));
+    SpeedButton45->setText(QStringLiteral("Speed Entries"));
+    if (QLayout *launchers = Panel9->layout()) {
         launchers->addWidget(SpeedButton61);
+        launchers->addWidget(SpeedButton45);
+    }
 
     Label97 = new QLabel(ProgressBar1->parentWidget());
     Label97->setObjectName(QStringLiteral("Label97"));
@@ -148,18 +153,10 @@ bool TFormbstaat::periodEndReached()
 
 void TFormbstaat::openEmpAmounts()
 {
-    if (!m_empAmounts) {
+    if (!m_empAmounts)
         m_empAmounts = std::make_unique<store::ClientDataSet>(QStringLiteral("CDS_EMP"));
-        store::TableLayout &defs = m_empAmounts->FieldDefs();
-        defs.field(QStringLiteral("UIF"), store::FieldType::Currency)
-            .field(QStringLiteral("Paye"), store::FieldType::Currency)
-            .field(QStringLiteral("SDL"), store::FieldType::Currency)
-            .str(QStringLiteral("FinYear"), 4)
-            .str(QStringLiteral("Month"), 3)
-            .field(QStringLiteral("Date"), store::FieldType::DateTime);
-    }
     CDS_EMP = m_empAmounts.get();
-    CDS_EMP->CreateDataSet();
+    returns::createEmpAmounts(*CDS_EMP);
 }
 
 // The EMP dialog; true when "Okay" stored the period's amounts in `CDS_EMP`.

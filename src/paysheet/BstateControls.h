@@ -5,7 +5,6 @@
 #include "data/Unitdata.h"
 #include "platform/store/DataSource.h"
 #include "platform/ui/DataControls.h"
-#include "platform/ui/PictureEdit.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -70,12 +69,9 @@ inline store::DataSource *employees()
     return data::Formdata ? data::Formdata->DataSource12 : nullptr;
 }
 
-// With a picture (rtl::FormatFloat's) the edit shows the number through it
-// and is never typed into.
-inline ui::DBEdit *dbEdit(const QString &name, store::DataSource *ds, const QString &field, int width = kAmountWidth,
-                          const QString &picture = QString())
+inline ui::DBEdit *dbEdit(const QString &name, store::DataSource *ds, const QString &field, int width = kAmountWidth)
 {
-    auto *edit = named(picture.isEmpty() ? new ui::DBEdit : new ui::DBPictureEdit(picture), name);
+    auto *edit = named(new ui::DBEdit, name);
     edit->SetDataSource(ds);
     edit->SetDataField(field);
     edit->setFixedHeight(kRowHeight);

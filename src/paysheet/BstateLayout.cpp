@@ -8,6 +8,7 @@
 #include "platform/store/DataSource.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "platform/ui/Layouts.h"
 #include "platform/ui/ProgressForm.h"
 
 #include <QCheckBox>
@@ -67,7 +68,7 @@ void TFormbstaat::createControls()
     createMenus();
     connectHandlers();
     installKeyHandlers();
-    resize(1039, 739);
+    resize(ui::sizeOnScreen(*this, kDesignSize));
 }
 
 // ---------------------------------------------------------------- pay panel
@@ -94,13 +95,14 @@ QWidget *TFormbstaat::createHeader()
     NommerEdit = named(new QLineEdit, QStringLiteral("NommerEdit"));
     NommerEdit->setFixedWidth(70);
     NaamEdit = named(new QLineEdit, QStringLiteral("NaamEdit"));
-    NaamEdit->setFixedWidth(160);
+    NaamEdit->setFixedWidth(140);
     NommerText = named(new ui::DBText, QStringLiteral("NommerText"));
     NommerText->SetDataSource(paySheets());
     NommerText->SetDataField(QStringLiteral("Nommer"));
-    NaamText = named(new ui::DBText, QStringLiteral("NaamText"));
+    NaamText = named(new ui::DBEdit, QStringLiteral("NaamText"));
     NaamText->SetDataSource(paySheets());
     NaamText->SetDataField(QStringLiteral("Naam"));
+    lockNameBox();
     QFont big = NaamText->font();
     big.setBold(true);
     big.setPointSize(big.pointSize() + 2);
@@ -360,7 +362,9 @@ QWidget *TFormbstaat::createLowerPages()
     // Leave of this period.
     QWidget *leave = page(QStringLiteral("TabSheet15"));
     auto *leaveLayout = new QHBoxLayout(leave);
-    auto *fields = new QFormLayout;
+    // Two columns of five, so that the page is no taller than the others.
+    QFormLayout *fieldColumns[2] = {new QFormLayout, new QFormLayout};
+    int fieldCount = 0;
     const struct {
         const char *label;
         const char *field;
@@ -379,9 +383,10 @@ QWidget *TFormbstaat::createLowerPages()
         ui::DBEdit *edit = dbEdit(QStringLiteral("Edit") + field, paySheets(), field, field == "Opmerking" ? 260 : 72);
         if (field == "LeaveHrs" || field == "SickCalc" || field == "SickBal")
             shownOnly(edit);
-        fields->addRow(QString::fromLatin1(f.label), edit);
+        fieldColumns[fieldCount++ < 5 ? 0 : 1]->addRow(QString::fromLatin1(f.label), edit);
     }
-    leaveLayout->addLayout(fields);
+    leaveLayout->addLayout(fieldColumns[0]);
+    leaveLayout->addLayout(fieldColumns[1]);
     auto *leaveButtons = new QVBoxLayout;
     BitBtn42 = button(QStringLiteral("BitBtn42"), QStringLiteral("Enter Leave Taken"));
     BitBtn44 = button(QStringLiteral("BitBtn44"), QStringLiteral("Go to the Leave File"));

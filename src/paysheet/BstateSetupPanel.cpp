@@ -2,11 +2,11 @@
 
 #include "paysheet/Bstate.h"
 
-#include "data/TableRules.h"
 #include "data/Unitdata.h"
 #include "paysheet/BstateControls.h"
 #include "paysheet/NamBankFile.h"
 #include "paysheet/PayPeriods.h"
+#include "paysheet/TransferPages.h"
 #include "platform/store/DataSource.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ErrorDisplay.h"
@@ -60,6 +60,7 @@ QFrame *TFormbstaat::createSetupPanel()
     TabSheet12 = createTransfersPage();
     TabSheet3 = createAccountPrintsPage();
     TabSheet10 = createStatisticsPage();
+    BiometricPage = createBiometricPage();
     TabSheet13 = createSetupPage();
     TabSheet2 = page(QStringLiteral("TabSheet2"));
     Label63 = label(QStringLiteral("Label63"), QStringLiteral("Kovaldi - Help Index"));
@@ -79,6 +80,7 @@ QFrame *TFormbstaat::createSetupPanel()
         {TabSheet12, QStringLiteral("Oorplasings")},
         {TabSheet3, QStringLiteral("Rekening uitdrukke")},
         {TabSheet10, QStringLiteral("Statistiek")},
+        {BiometricPage, QStringLiteral("Biometriese ontvangserkenning van goedere")},
         {TabSheet13, QStringLiteral("Opstelling")},
         {TabSheet2, QStringLiteral("YouTube Tutorials")},
         {TabSheet41, QStringLiteral("Two or more updates to the same period")},
@@ -197,8 +199,7 @@ QWidget *TFormbstaat::createEmployeePage()
     eti->addRow(QStringLiteral("Birthday"), shownOnly(dbEdit(QStringLiteral("EditGeboortedatum"), employees(),
                                                              QStringLiteral("Geboortedatum"), 100)));
     eti->addRow(QStringLiteral("Age"),
-                shownOnly(dbEdit(QStringLiteral("EditOuderdom"), employees(), QStringLiteral("Ouderdom1"), 60,
-                                 QString::fromLatin1(data::kAgeDisplayFormat))));
+                shownOnly(dbEdit(QStringLiteral("EditOuderdom"), employees(), QStringLiteral("Ouderdom1"), 60)));
     eti->addRow(QStringLiteral("Date enrolled :"),
                 shownOnly(dbEdit(QStringLiteral("EditETIDatum"), employees(), QStringLiteral("Datum indiens"), 100)));
     eti->addRow(QStringLiteral("ETICandidate"),
@@ -227,20 +228,29 @@ QWidget *TFormbstaat::createTransfersPage()
 {
     QWidget *p = page(QStringLiteral("TabSheet12"));
     PageControl6 = named(new QTabWidget, QStringLiteral("PageControl6"));
-    QWidget *cashfocus = page(QStringLiteral("TabSheet18"));
-    auto *cash = new QFormLayout(cashfocus);
-    LeerEdit = named(new QLineEdit, QStringLiteral("LeerEdit"));
-    Edit11 = named(new QLineEdit, QStringLiteral("Edit11"));
-    cash->addRow(QStringLiteral("Leernaam"), LeerEdit);
-    cash->addRow(QStringLiteral("Beskrywing op bankstaat"), Edit11);
-    QWidget *fnb = page(QStringLiteral("TabSheet19"));
-    auto *capture = new QFormLayout(fnb);
-    Edit55 = named(new QLineEdit, QStringLiteral("Edit55"));
-    capture->addRow(QStringLiteral("Client code"), Edit55);
-    BankWindhoekPage = named(new NamBankSettingsPage, QStringLiteral("TabSheet44"));
-    PageControl6->addTab(cashfocus, QStringLiteral("Cashfocus"));
-    PageControl6->addTab(fnb, QStringLiteral("FNB"));
-    PageControl6->addTab(BankWindhoekPage, QStringLiteral("Bank Windhoek 2"));
+    PageControl6->setUsesScrollButtons(true);
+    const std::pair<QWidget *, QString> pages[] = {
+        {PageCats = named(new CatsPage, QStringLiteral("TabSheet14")), QStringLiteral("Std Bank - CATS / NAMPAY")},
+        {PageDomestic = named(new DomesticPage, QStringLiteral("TabSheet15")), QStringLiteral("Standard BankDomestic")},
+        {PageCashfocus = named(new CashfocusPage, QStringLiteral("TabSheet18")), QStringLiteral("ABSA Bank - Cashfocus")},
+        {PageNedbank = named(new NedbankPage, QStringLiteral("TabSheet16")), QStringLiteral("Nedbank CSV")},
+        {PageSmartCard = named(new SmartCardPage, QStringLiteral("TabSheet17")), QStringLiteral("Smart Card")},
+        {PageCapitec = named(new CapitecPage, QStringLiteral("TabSheet21")), QStringLiteral("Capitec Bank")},
+        {PageCapitecBusiness = named(new CapitecBusinessPage, QStringLiteral("TabSheet47")),
+         QStringLiteral("Capitec Business")},
+        {PageFnb = named(new FnbPage, QStringLiteral("TabSheet19")), QStringLiteral("FNB")},
+        {PageEWallet = named(new EWalletPage, QStringLiteral("TabSheet48")), QStringLiteral("eWallet")},
+        {PageProcard = named(new ProcardPage, QStringLiteral("TabSheet49")), QStringLiteral("Procard")},
+        {PagePayAccSys = named(new PayAccSysPage, QStringLiteral("TabSheet43")), QStringLiteral("PayAccSys")},
+        {PageWindhoek = named(new WindhoekBureauPage, QStringLiteral("TabSheet51")), QStringLiteral("Bank Windhoek")},
+        {BankWindhoekPage = named(new NamBankSettingsPage, QStringLiteral("TabSheet44")),
+         QStringLiteral("Bank Windhoek 2")},
+    };
+    for (const auto &[sheet, text] : pages)
+        PageControl6->addTab(sheet, text);
+    LeerEdit = PageCashfocus->LeerEdit;
+    Edit11 = PageCashfocus->Edit11;
+    Edit55 = PageFnb->Edit55;
     column(p)->addWidget(PageControl6);
     return p;
 }
@@ -252,10 +262,22 @@ QWidget *TFormbstaat::createAccountPrintsPage()
     BitBtn2 = button(QStringLiteral("BitBtn2"), QStringLiteral("Word gebruik moenie uithaal"));
     BitBtn2->hide();
     BitBtn3 = button(QStringLiteral("BitBtn3"), QStringLiteral("Druk Rekening opsomming"));
-    BitBtn10 = button(QStringLiteral("BitBtn10"), QStringLiteral("Druk Rekening besonderhede"));
+    BitBtn10 = button(QStringLiteral("BitBtn10"), QStringLiteral("Druk Rekening Detail"));
     Button6 = button(QStringLiteral("Button6"), QStringLiteral("Herbou skuld2.db"));
+    AccountLabel = label(QStringLiteral("AccountLabel"), QStringLiteral("Kies die verlangde rekening"));
+    DBLookupComboBox1 = named(new ui::DBLookupComboBox, QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->SetListSource(source("DataSource2"));
+    DBLookupComboBox1->SetKeyField(QStringLiteral("No"));
+    DBLookupComboBox1->SetListField(QStringLiteral("Beskrywing"));
+    DBLookupComboBox1->setMinimumWidth(220);
+    Label96 = note(label(QStringLiteral("Label96"),
+                         QStringLiteral("Wanneer 'n opsomming uitgedruk word, word die verwysingsnommers (sien "
+                                        "aanstelling bladsy) saam uitgedruk - per rekening en per persoon")));
+    layout->addWidget(AccountLabel, 0, Qt::AlignLeft);
+    layout->addWidget(DBLookupComboBox1, 0, Qt::AlignLeft);
     for (QPushButton *b : {BitBtn2, BitBtn3, BitBtn10, Button6})
         layout->addWidget(b, 0, Qt::AlignLeft);
+    layout->addWidget(Label96);
     layout->addStretch(1);
     return p;
 }
@@ -359,19 +381,23 @@ QWidget *TFormbstaat::createPeriodsPage()
     left->addWidget(note(caption(QStringLiteral(
         "Aanvanklik hoef slegs een periode opgestel te word. Na POS sal die volgende periode outomaties bygevoeg "
         "word. Periodenr is 'n heelgetal wat gewoonlik by 1 begin"))));
-    DBGrid8 = grid(QStringLiteral("DBGrid8"), source("DataSource6"),
-                   {{QStringLiteral("Periodenr"), QStringLiteral("Periodenr")},
-                    {QStringLiteral("Begindatum"), QStringLiteral("Begindatum")},
-                    {QStringLiteral("Einddatum"), QStringLiteral("Einddatum")},
-                    {QStringLiteral("Opdateer"), QStringLiteral("Opdateer")},
-                    {QStringLiteral("NrWkn"), QStringLiteral("No of Employees")},
-                    {QStringLiteral("NrUif"), QStringLiteral("No of Uif contribution")},
-                    {QStringLiteral("NrSdl"), QStringLiteral("No of SDL Contribution")},
-                    {QStringLiteral("PayableUIF"), QStringLiteral("PayableUIF")},
-                    {QStringLiteral("PayableSDL"), QStringLiteral("PayableSDL")},
-                    {QStringLiteral("LeviableUIF"), QStringLiteral("LeviableUIF")},
-                    {QStringLiteral("LeviableSDL"), QStringLiteral("LeviableSDL")},
-                    {QStringLiteral("PAYE"), QStringLiteral("PAYE")}});
+    // Every column is locked; "Redigeer" unlocks the two dates only.
+    QList<ui::GridColumn> periodColumns;
+    for (const auto &[field, title] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"Periodenr", "Periodenr"},
+             {"Begindatum", "Begindatum"},
+             {"Einddatum", "Einddatum"},
+             {"Opdateer", "Opdateer"},
+             {"NrWkn", "No of Employees"},
+             {"NrUif", "No of Uif contribution"},
+             {"NrSdl", "No of SDL Contribution"},
+             {"PayableUIF", "PayableUIF"},
+             {"PayableSDL", "PayableSDL"},
+             {"LeviableUIF", "LeviableUIF"},
+             {"LeviableSDL", "LeviableSDL"},
+             {"PAYE", "PAYE"}})
+        periodColumns << ui::GridColumn{QString::fromLatin1(field), QString::fromLatin1(title), true};
+    DBGrid8 = grid(QStringLiteral("DBGrid8"), source("DataSource6"), periodColumns);
     DBGrid8->setToolTip(QStringLiteral("Gebruiker regter muisknop om vandag se datum in te trek"));
     DBGrid8->setContextMenuPolicy(Qt::CustomContextMenu);
     left->addWidget(DBGrid8, 1);

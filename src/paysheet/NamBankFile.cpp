@@ -1,11 +1,13 @@
 #include "paysheet/NamBankFile.h"
 
 #include "data/Globals.h"
+#include "data/TableRules.h"
 #include "platform/ini/IniFile.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -36,6 +38,7 @@ constexpr TextKey kTextKeys[] = {
 QLineEdit *addEdit(QFormLayout *form, const QString &label, const QString &name)
 {
     auto *edit = new QLineEdit;
+    edit->setMinimumWidth(240);
     edit->setObjectName(name);
     form->addRow(label, edit);
     return edit;
@@ -43,8 +46,20 @@ QLineEdit *addEdit(QFormLayout *form, const QString &label, const QString &name)
 
 QDateEdit *addDate(QFormLayout *form, const QString &label)
 {
-    auto *date = new QDateEdit(QDate::currentDate());
+    auto *date = new QDateEdit(data::rulesToday());
     date->setCalendarPopup(true);
+    date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    form->addRow(label, date);
+    return date;
+}
+
+// The creation box holds the time of day the message carries: the moment
+// the page is made, until the clerk changes it.
+QDateTimeEdit *addDateTime(QFormLayout *form, const QString &label)
+{
+    auto *date = new QDateTimeEdit(QDateTime(data::rulesToday(), QTime::currentTime()));
+    date->setCalendarPopup(true);
+    date->setDisplayFormat(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     form->addRow(label, date);
     return date;
 }
@@ -78,6 +93,7 @@ NamBankSettingsPage::NamBankSettingsPage(QWidget *parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Bank Windhoek 2"));
     auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     Edit99 = addEdit(form, QStringLiteral("Filename : eg SalaryAug2019"), QStringLiteral("Edit99"));
     Edit94 = addEdit(form, QStringLiteral("Source Ref (TxId):"), QStringLiteral("Edit94"));
     Edit101 = addEdit(form, QStringLiteral("BIC Code:"), QStringLiteral("Edit101"));
@@ -87,7 +103,7 @@ NamBankSettingsPage::NamBankSettingsPage(QWidget *parent) : QWidget(parent)
     ComboBox7->setObjectName(QStringLiteral("ComboBox7"));
     ComboBox7->addItems({QStringLiteral("Single"), QStringLiteral("Consolidated")});
     form->addRow(QStringLiteral("Btchbookg:"), ComboBox7);
-    CreationDate = addDate(form, QStringLiteral("Creation Date"));
+    CreationDate = addDateTime(form, QStringLiteral("Creation Date"));
     PaymentDate = addDate(form, QStringLiteral("Payment Date"));
     BitBtn37 = new QPushButton(QStringLiteral("Create EPAC import file"));
     BitBtn37->setObjectName(QStringLiteral("BitBtn37"));

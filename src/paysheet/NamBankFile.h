@@ -17,6 +17,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QDateTimeEdit;
 class QLineEdit;
 class QPushButton;
 
@@ -63,7 +64,7 @@ public:
     QLineEdit *Edit102 = nullptr;
     QLineEdit *Edit103 = nullptr;
     QComboBox *ComboBox7 = nullptr;
-    QDateEdit *CreationDate = nullptr;  // "Creation Date", not kept
+    QDateTimeEdit *CreationDate = nullptr;  // "Creation Date" with its time of day, not kept
     QDateEdit *PaymentDate = nullptr;   // "Payment Date", not kept
     QPushButton *BitBtn37 = nullptr;
 };

@@ -6,6 +6,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/store/DataSetGuards.h"
 
+#include <optional>
+
 
 namespace kv::paysheet {
 
@@ -38,18 +40,19 @@ void warn(const QString &message)
     ui::MessageDlg(message, ui::mtWarning, ui::mbOK);
 }
 
-// The company's period length, or a warning (empty or unknown frequency).
-std::optional<int> companyPeriodDays(DataSet &company)
+// The company's pay frequency, or a warning (empty or unknown frequency).
+std::optional<QString> companyFrequency(DataSet &company)
 {
     const QString frequency = company[QStringLiteral("BetaalPeriode")].AsString();
     if (frequency.isEmpty()) {
         warn(text(kChooseFrequency));
         return std::nullopt;
     }
-    const std::optional<int> days = payPeriodDays(frequency);
-    if (!days)
+    if (!data::isPayFrequency(frequency)) {
         warn(text(kUnknownFrequency).arg(frequency));
-    return days;
+        return std::nullopt;
+    }
+    return frequency;
 }
 
 using store::ControlsOff;
@@ -103,23 +106,17 @@ void setPeriodDate(DataSet &calendar, DataSet &company, const QString &periodFie
         copyDateToCompany(company, companyField, calendar[periodField].Value());
 }
 
-// Stores the current period as running from `begin` to `end`, status "NEE".
-void storePeriod(DataSet &calendar, const QDate &begin, const QDate &end)
+// Stores the current period with the dates, status "NEE".
+void storePeriod(DataSet &calendar, const data::PeriodDates &dates)
 {
     editNumberedPeriod(calendar);
-    calendar[QStringLiteral("Begindatum")].SetValue(begin);
-    calendar[QStringLiteral("Einddatum")].SetValue(end);
+    calendar[QStringLiteral("Begindatum")].SetValue(dates.begin);
+    calendar[QStringLiteral("Einddatum")].SetValue(dates.end);
     calendar[QStringLiteral("Opdateer")].SetAsString(QStringLiteral("NEE"));
     calendar.Post();
 }
 
 }  // namespace
-
-std::optional<int> payPeriodDays(const QString &frequency)
-{
-    const int days = data::periodLengthDays(frequency);
-    return days > 0 ? std::optional<int>(days) : std::nullopt;
-}
 
 const QStringList &payFrequencies()
 {
@@ -134,8 +131,8 @@ bool addNextPeriod(DataSet &calendar, DataSet &company)
         warn(text(kFirstLineFirst));
         return false;
     }
-    const std::optional<int> days = companyPeriodDays(company);
-    if (!days)
+    const std::optional<QString> frequency = companyFrequency(company);
+    if (!frequency)
         return false;
     const LastPeriod last = lastPeriod(calendar);
     if (!last.end.isValid()) {
@@ -144,7 +141,7 @@ bool addNextPeriod(DataSet &calendar, DataSet &company)
     }
     calendar.Append();
     calendar[QStringLiteral("Periodenr")].SetAsInteger(last.number + 1);
-    const data::PeriodDates next = data::nextPeriodDates(last.end, company[QStringLiteral("BetaalPeriode")].AsString());
+    const data::PeriodDates next = data::nextPeriodDates(last.end, *frequency);
     calendar[QStringLiteral("Begindatum")].SetValue(next.begin);
     calendar[QStringLiteral("Einddatum")].SetValue(next.end);
     calendar[QStringLiteral("Opdateer")].SetAsString(QStringLiteral("NEE"));
@@ -154,19 +151,19 @@ bool addNextPeriod(DataSet &calendar, DataSet &company)
 
 bool periodStartsOn(DataSet &calendar, DataSet &company, const QDate &day)
 {
-    const std::optional<int> days = companyPeriodDays(company);
-    if (!days)
+    const std::optional<QString> frequency = companyFrequency(company);
+    if (!frequency)
         return false;
-    storePeriod(calendar, day, day.addDays(*days - 1));
+    storePeriod(calendar, data::periodStartingOn(day, *frequency));
     return true;
 }
 
 bool periodEndsOn(DataSet &calendar, DataSet &company, const QDate &day)
 {
-    const std::optional<int> days = companyPeriodDays(company);
-    if (!days)
+    const std::optional<QString> frequency = companyFrequency(company);
+    if (!frequency)
         return false;
-    storePeriod(calendar, day.addDays(1 - *days), day);
+    storePeriod(calendar, data::periodEndingOn(day, *frequency));
     return true;
 }
 

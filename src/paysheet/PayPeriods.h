@@ -9,27 +9,21 @@
 // (the data module's `Table6`) and the company record FIRMA (`Tablemagt`),
 // both open. Messages follow the main window's English flag.
 //
-// A period is a fixed number of days by the company's pay frequency
-// (`BetaalPeriode`): a month is always 30 days and a year always 365. A
-// frequency outside that list, or none, is refused with a message, so that
-// no period is stored that ends before it starts.
+// A period's dates follow the company's pay frequency (`BetaalPeriode`) by
+// the one rule of data/PeriodDates.h: a monthly period follows the calendar
+// months, the others last their fixed number of days. A frequency outside
+// the seven, or none, is refused with a message, so that no period is stored
+// that ends before it starts.
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 namespace kv::store {
 class DataSet;
 }
 
 namespace kv::paysheet {
-
-// Days in one period of the pay frequency (exact, case-sensitive text):
-// "Daagliks" 1, "Weekliks" 7, "Twee Weekliks" 14, "Drie Weekliks" 21,
-// "Vier Weekliks" 28, "Maandeliks" 30, "Jaarliks" 365; none for any other.
-std::optional<int> payPeriodDays(const QString &frequency);
 
 // The frequencies in the order the pay-frequency box `DBComboBox11` lists
 // them: "Jaarliks" first, "Daagliks" last.
@@ -44,9 +38,10 @@ const QStringList &payFrequencies();
 bool addNextPeriod(store::DataSet &calendar, store::DataSet &company);
 
 // `TFormbstaat.Begindatumisvandag1Click` (called with today's date): the
-// current period starts on `day` and ends one period later, less a day.
+// current period starts on `day` and ends as the period after one ending the
+// day before would (data::periodStartingOn).
 // `TFormbstaat.Einddatumisvandag1Click`: the period ends on `day` and starts
-// one period earlier, plus a day. Both number a row without period number 1,
+// the day after the end of the period one before (data::periodEndingOn). Both number a row without period number 1,
 // set the update status to "NEE" and store the row; an empty calendar gets
 // its first row. An empty or unknown pay frequency is refused with a warning
 // and nothing changes. Return whether the row was stored.

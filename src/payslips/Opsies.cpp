@@ -25,6 +25,8 @@ const QString kA4Staat = QStringLiteral("A4STAAT");
 const QString kBetaalGroep = QStringLiteral("BETAALGROEP");
 const QString kA5Text = QStringLiteral("A5 Teksstaat");
 const QString kA6Text = QStringLiteral("A6 Teksstaat");
+// The room inside a group box around its controls, below its title.
+const QMargins kGroupMargins{6, 2, 6, 4};
 
 template <typename W>
 W *named(W *widget, const QString &name)
@@ -86,13 +88,17 @@ TBSOpsies::TBSOpsies(data::TFormdata &fd, store::ClientDataSet &selection, const
     ui::connectGuarded(LayoutBox, &QComboBox::activated, this, &TBSOpsies::LayoutChange);
     createSelection();
     readSettings();
+    setFixedSize(kClientSize);
 }
 
 TBSOpsies::~TBSOpsies() = default;
 
 void TBSOpsies::createControls()
 {
+    // Close margins: everything stands within the dialog's fixed size.
     auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setSpacing(4);
     PeriodGroup = named(new QGroupBox(QStringLiteral("Period")), QStringLiteral("PeriodGroup"));
     PeriodLabel = new QLabel(QStringLiteral("Only current period envelopes are printed here"));
     WorkgroupGroup = named(new QGroupBox(QStringLiteral("Workgroup")), QStringLiteral("WorkgroupGroup"));
@@ -121,37 +127,53 @@ void TBSOpsies::createControls()
     grid->addWidget(PeriodGroup, 0, 0, 1, 2);
     grid->addWidget(WorkgroupGroup, 1, 0);
     grid->addWidget(EmployeeGroup, 1, 1);
-    grid->addWidget(UsePayGroups, 2, 0);
-    grid->addWidget(PayGroupGroup, 3, 0);
+    auto *payGroups = new QVBoxLayout;
+    payGroups->addWidget(UsePayGroups);
+    payGroups->addWidget(PayGroupGroup);
+    grid->addLayout(payGroups, 2, 0);
     auto *switches = new QVBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{DeleteSignature, DeleteNetOnTop, HideLeave, HideEnrollment,
                                                         HideJtd})
         switches->addWidget(w);
-    grid->addLayout(switches, 2, 1, 2, 1);
-    grid->addWidget(BalanceNote, 4, 0, 1, 2);
-    grid->addWidget(AcceptButton, 5, 1, Qt::AlignRight);
-    // The layout choice and the direct print stand beyond the dialog's
-    // right edge: out of the clerk's sight, still loaded and saved.
-    grid->addWidget(PaySheetTypeGroup, 0, 2, 4, 1);
-    grid->addWidget(DirectPrint, 4, 2);
+    switches->setSpacing(0);
+    switches->addStretch(1);
+    grid->addLayout(switches, 2, 1);
+    auto *bottom = new QHBoxLayout;
+    BalanceNote->setWordWrap(true);
+    bottom->addWidget(BalanceNote, 1);
+    bottom->addWidget(AcceptButton, 0, Qt::AlignBottom);
+    grid->addLayout(bottom, 3, 0, 1, 2);
+    grid->setRowStretch(2, 1);
+    // The layout choice and the direct print stay out of the clerk's sight
+    // and reach: they stand on a panel that is never shown, beside the
+    // dialog, and are still loaded and saved, and shown or hidden on it as
+    // the layout name asks.
+    Offstage = named(new QWidget(this), QStringLiteral("Offstage"));
+    Offstage->hide();
+    auto *offstage = new QVBoxLayout(Offstage);
+    offstage->addWidget(PaySheetTypeGroup);
+    offstage->addWidget(DirectPrint);
 }
 
 void TBSOpsies::bindControls()
 {
     data::TFormdata &m = m_fd;
     auto *period = new QHBoxLayout(PeriodGroup);
+    period->setContentsMargins(kGroupMargins);
     PeriodBox = lookup(QStringLiteral("PeriodBox"), m.DataSource1, QStringLiteral("Periode"), m.DataSource6,
                        QStringLiteral("Periodenr"), QStringLiteral("Periodenr;Begindatum;Einddatum"));
     PeriodBox->setEnabled(false);
     period->addWidget(PeriodBox);
     period->addWidget(PeriodLabel);
 
+    // "From" and "to" on one line, so that the dialog keeps its height.
     auto pair = [](QGroupBox *group, QWidget *from, QWidget *to) {
-        auto *row = new QGridLayout(group);
-        row->addWidget(new QLabel(QStringLiteral("From")), 0, 0);
-        row->addWidget(from, 0, 1);
-        row->addWidget(new QLabel(QStringLiteral("to")), 1, 0);
-        row->addWidget(to, 1, 1);
+        auto *row = new QHBoxLayout(group);
+        row->setContentsMargins(kGroupMargins);
+        row->addWidget(new QLabel(QStringLiteral("From")));
+        row->addWidget(from, 1);
+        row->addWidget(new QLabel(QStringLiteral("to")));
+        row->addWidget(to, 1);
     };
     FromWorkgroup = lookup(QStringLiteral("FromWorkgroup"), m.DataSource1, QStringLiteral("BWspan"), m.DataSource4,
                            QStringLiteral("Werkspan"), QStringLiteral("Werkspan"));
@@ -166,6 +188,8 @@ void TBSOpsies::bindControls()
     pair(EmployeeGroup, FromEmployee, ToEmployee);
 
     auto *groups = new QGridLayout(PayGroupGroup);
+    groups->setContentsMargins(kGroupMargins);
+    groups->setVerticalSpacing(4);
     groups->addWidget(new QLabel(QStringLiteral("Start payment group")), 0, 0);
     groups->addWidget(StartPayGroup, 0, 1);
     groups->addWidget(new QLabel(QStringLiteral("End of payment group")), 1, 0);

@@ -8,6 +8,7 @@
 
 #include "platform/ui/Forms.h"
 
+#include <QSize>
 #include <QString>
 
 class QCheckBox;
@@ -91,6 +92,10 @@ public:
     QLineEdit *SpacingEdit = nullptr;         // [TEKSSTAAT] 2OPA4
     QLabel *SpacingLabel = nullptr;
     QCheckBox *DirectPrint = nullptr;         // "Print directly to printer"
+    QWidget *Offstage = nullptr;              // never shown: holds the two above
+
+    // The dialog's client area.
+    static constexpr QSize kClientSize{635, 284};
 
 protected:
     void done(int result) override;

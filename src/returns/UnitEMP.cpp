@@ -4,6 +4,7 @@
 #include "data/Unitdata.h"
 #include "platform/rtl/DateText.h"
 #include "platform/rtl/NumberText.h"
+#include "platform/store/ClientDataSet.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
 #include "platform/ui/Dialogs.h"
@@ -31,6 +32,20 @@ QStringList empMonths()
     return {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Apr"),
             QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Aug"),
             QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
+}
+
+void createEmpAmounts(store::ClientDataSet &amounts)
+{
+    amounts.Close();
+    amounts.FieldDefs() = store::TableLayout(amounts.Name());
+    amounts.FieldDefs()
+        .field(QStringLiteral("UIF"), store::FieldType::Currency)
+        .field(QStringLiteral("Paye"), store::FieldType::Currency)
+        .field(QStringLiteral("SDL"), store::FieldType::Currency)
+        .str(QStringLiteral("FinYear"), 4)
+        .str(QStringLiteral("Month"), 3)
+        .field(QStringLiteral("Date"), store::FieldType::DateTime);
+    amounts.CreateDataSet();
 }
 
 QDateEdit *createFinYearPicker(QWidget *parent)

@@ -23,6 +23,7 @@
 #include <QPushButton>
 
 namespace kv::store {
+class ClientDataSet;
 class DataSet;
 }
 
@@ -30,6 +31,9 @@ namespace kv::returns {
 
 // The months of the EMP201 tables, "Jan" to "Dec".
 QStringList empMonths();
+// Creates `amounts` empty with the fields the dialog fills (the pay-sheet
+// form's `CDS_EMP`).
+void createEmpAmounts(store::ClientDataSet &amounts);
 // The two choices both dialogs ask for: the financial year, shown as the
 // year only ("DatePicker1"), and the month, none chosen ("ComboBox1").
 QDateEdit *createFinYearPicker(QWidget *parent);

@@ -1,26 +1,25 @@
 #include "setup/Opstel.h"
 
+#include "data/login/AccessCode.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
-#include "paysheet/NotBuilt.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/rtl/Errors.h"
 #include "platform/store/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "platform/ui/Layouts.h"
+#include "setup/OpstelMail.h"
 #include "setup/Password.h"
 
 #include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace kv::setup {
-
-std::function<void()> OpenMailSettings = [] {
-    paysheet::notBuiltYet(QStringLiteral("Mail, Upload and Signature Settings"));
-};
 
 namespace {
 
@@ -87,6 +86,14 @@ void setBase(QWidget *widget, const QColor &color)
     widget->setPalette(palette);
 }
 
+// Rows of captions and boxes, the boxes taking the room the column has.
+QFormLayout *fieldRows()
+{
+    auto *rows = new QFormLayout;
+    rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    return rows;
+}
+
 QLabel *note(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -109,8 +116,10 @@ TTabbedOpstelDlg::TTabbedOpstelDlg(QWidget *parent) : ui::Form(parent)
 TTabbedOpstelDlg::~TTabbedOpstelDlg()
 {
     // Freed without being closed: what was typed is posted, not dropped.
-    if (!m_closed)
+    if (!m_closed) {
         ui::guarded(this, [this] { postPending(); });
+        ui::guarded(this, [this] { MailPages->SaveSettings(); });
+    }
     FormDestroy();
 }
 
@@ -129,6 +138,7 @@ void TTabbedOpstelDlg::FormCreate()
     dm().Tablemagt->First();
     m_rawSource = new store::DataSource(this);
     createControls();
+    MailPages->LoadSettings();
     lockGrid();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && now->window() == this && now != TabbedNotebook1 && !TabbedNotebook1->isAncestorOf(now))
@@ -163,8 +173,16 @@ ui::DBNavigator *TTabbedOpstelDlg::recordNavigator(QWidget *parent, store::DataS
 
 QWidget *TTabbedOpstelDlg::createMandatoryPage()
 {
+    // The name across the page, then two columns: the address and PAYE
+    // number with the creator's address; the postal code, the registration
+    // numbers and codes.
     auto *page = new QWidget;
-    auto *rows = new QFormLayout;
+    auto *layout = new QVBoxLayout(page);
+    auto *rows = fieldRows();
+    layout->addLayout(rows);
+    auto *columns = new QHBoxLayout;
+    layout->addLayout(columns);
+    layout->addStretch(1);
     store::DataSource *company = dm().DataSource1;
     const QColor aqua(0, 255, 255);
     auto add = [&](const QString &caption, const char *field) {
@@ -174,6 +192,8 @@ QWidget *TTabbedOpstelDlg::createMandatoryPage()
         return edit;
     };
     add(text("2010:Naam van onderneming", "Company name"), "FirmaNaam")->SetReadOnly(true);
+    rows = fieldRows();
+    columns->addLayout(rows, 1);
     add(QStringLiteral("2061:Complex Nr"), "ComplexNo");
     add(QStringLiteral("2062:Complex Name"), "Complex");
     add(QStringLiteral("2063:Streetnr"), "Adreslyn1");
@@ -183,7 +203,7 @@ QWidget *TTabbedOpstelDlg::createMandatoryPage()
     add(text("2020:PAYE Nommer", "PAYE number"), "LBSnommer");
 
     // The creator record's address, with its own navigator.
-    auto *creator = new QFormLayout;
+    auto *creator = fieldRows();
     for (const char *field : {"Adreslyn1", "Adreslyn2", "Poskode"}) {
         ui::DBEdit *edit = boundEdit(page, dm().DataSource45, QString::fromUtf8(field));
         setBase(edit, aqua);
@@ -193,24 +213,26 @@ QWidget *TTabbedOpstelDlg::createMandatoryPage()
     creator->addRow(QString(), DBNavigator3);
     rows->addRow(creator);
 
+    rows = fieldRows();
+    columns->addLayout(rows, 1);
+
     add(QStringLiteral("2080:Postal code"), "Poskode");
     add(QStringLiteral("2081 : Country Code"), "Diplomatiek");
-    rows->addRow(QString(), note(QStringLiteral("(ZA for South Africa)"), page));
+    rows->addRow(QString(), new QLabel(QStringLiteral("(ZA for South Africa)"), page));
     add(QStringLiteral("2027:Epos adres"), "Epos");
     add(QStringLiteral("2022:SDL Reference Nr"), "SDLRefNo");
     add(QStringLiteral("2024:UIF Reference Nr"), "UIFRefNo");
     add(QStringLiteral("2035 : Trade Classification"), "TradeClass");
     add(QStringLiteral("2082 : Employer Industry Classification code"), "SIC");
-    rows->addRow(QString(), note(QStringLiteral("Use the 5-digit sub-class"), page));
+    rows->addRow(QString(), new QLabel(QStringLiteral("Use the 5-digit sub-class"), page));
     const QString address = ini::IniFile(data::programSettingsPath())
                                 .ReadString(QStringLiteral("Addresses"), QStringLiteral("IndustryCodes"), QString());
     SicLink = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(address.toHtmlEscaped()), page);
     connect(SicLink, &QLabel::linkActivated, this, [](const QString &link) { os::OpenWithDesktop(link); });
-    auto *sicNote = new QHBoxLayout;
-    sicNote->addWidget(note(QStringLiteral("Mandotory field = Standard Industry Codes are available on "), page));
-    sicNote->addWidget(SicLink);
-    rows->addRow(QString(), sicNote);
-    rows->addRow(note(QStringLiteral("2083 : Employer Industry Classification code : Defaulted to ZAR"), page));
+    // The notes across the column, unwrapped, the link below its note.
+    rows->addRow(new QLabel(QStringLiteral("Mandotory field = Standard Industry Codes are available on "), page));
+    rows->addRow(SicLink);
+    rows->addRow(new QLabel(QStringLiteral("2083 : Employer Industry Classification code : Defaulted to ZAR"), page));
 
     DBComboBoxDiplomatic = new ui::DBComboBox(page);
     DBComboBoxDiplomatic->setEditable(false);
@@ -223,21 +245,22 @@ QWidget *TTabbedOpstelDlg::createMandatoryPage()
     diplomatic->addWidget(DBComboBoxDiplomatic);
     diplomatic->addWidget(DiplomaticHelp);
     rows->addRow(text("2037 Diplomatieke vrywaring", "Diplomatic indemnity"), diplomatic);
-    DiplomaticHelpText = note(QStringLiteral("HULP SKERM\n\n\nDIPLOMATIEKE VRYWARING\nSien werknemersbelasting IRP 10(a)"),
-                              page);
+    // Short lines of its own: not wrapped, so the page grows by its height.
+    DiplomaticHelpText =
+        new QLabel(QStringLiteral("HULP SKERM\n\n\nDIPLOMATIEKE VRYWARING\nSien werknemersbelasting IRP 10(a)"), page);
     DiplomaticHelpText->hide();
     rows->addRow(DiplomaticHelpText);
 
     DBNavigator1 = recordNavigator(page, company);
     rows->addRow(QString(), DBNavigator1);
-    page->setLayout(rows);
     return page;
 }
 
 QWidget *TTabbedOpstelDlg::createRestPage()
 {
     auto *page = new QWidget;
-    auto *rows = new QFormLayout(page);
+    auto *rows = fieldRows();
+    page->setLayout(rows);
     store::DataSource *company = dm().DataSource1;
     auto add = [&](const QString &caption, const char *field) {
         rows->addRow(caption, boundEdit(page, company, QString::fromUtf8(field)));
@@ -284,18 +307,6 @@ QWidget *TTabbedOpstelDlg::createRestPage()
     return page;
 }
 
-QWidget *TTabbedOpstelDlg::createSettingsPage(const QString &noteText, QPushButton *&button)
-{
-    auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(note(noteText, page));
-    button = new QPushButton(QStringLiteral("Mail, Upload and Signature Settings"), page);
-    ui::connectGuarded(button, &QPushButton::clicked, this, &TTabbedOpstelDlg::MailSettingsClick);
-    layout->addWidget(button, 0, Qt::AlignLeft);
-    layout->addStretch();
-    return page;
-}
-
 QWidget *TTabbedOpstelDlg::createTablesPage()
 {
     auto *page = new QWidget;
@@ -313,6 +324,11 @@ QWidget *TTabbedOpstelDlg::createTablesPage()
     ChangeServiceCode = new QPushButton(QStringLiteral("Service Code..."), page);
     ChangeServiceCode->setEnabled(data::UserLevel == 5);
     ui::connectGuarded(ChangeServiceCode, &QPushButton::clicked, this, [] { changeServiceCode(); });
+    // The installation's four-digit access code (calendar editing, renumbering,
+    // corrections of posted data) is set here too; nothing is compiled in.
+    ChangeAccessCode = new QPushButton(QStringLiteral("Access Code..."), page);
+    ChangeAccessCode->setEnabled(data::UserLevel == 5);
+    ui::connectGuarded(ChangeAccessCode, &QPushButton::clicked, this, [] { changeAccessCode(); });
 
     auto *top = new QHBoxLayout;
     top->addWidget(ListBox1);
@@ -322,6 +338,7 @@ QWidget *TTabbedOpstelDlg::createTablesPage()
     buttons->addStretch();
     buttons->addWidget(Redigeer);
     buttons->addWidget(ChangeServiceCode);
+    buttons->addWidget(ChangeAccessCode);
     layout->addLayout(top, 1);
     layout->addLayout(buttons);
     return page;
@@ -332,21 +349,14 @@ void TTabbedOpstelDlg::createControls()
     setObjectName(QStringLiteral("TabbedOpstelDlg"));
     SetCaption(text("OPSTELLING", "Setup"));
     TabbedNotebook1 = new QTabWidget(this);
+    MailPages = new TOpstelMailPages(this);
     CompanyPages = new QTabWidget;
     CompanyPages->addTab(createMandatoryPage(), QStringLiteral("Mandatory Fields"));
     CompanyPages->addTab(createRestPage(), QStringLiteral("Rest Of Fields"));
-    CompanyPages->addTab(createSettingsPage(QStringLiteral("The employer's signature on the UIF reports."),
-                                            SignatureSettings),
-                         QStringLiteral("Employer Signature"));
+    CompanyPages->addTab(MailPages->SignaturePage, QStringLiteral("Employer Signature"));
     TabbedNotebook1->addTab(CompanyPages, text("Firma", "Company"));
-    TabbedNotebook1->addTab(
-        createSettingsPage(QStringLiteral("The mail method and accounts with which payslips, UIF declarations "
-                                          "and backups are mailed."),
-                           MailSettings),
-        QStringLiteral("E-Mail Setup"));
-    TabbedNotebook1->addTab(createSettingsPage(QStringLiteral("The name of your folder on the exchange server."),
-                                               UploadSettings),
-                            QStringLiteral("Upload Setup"));
+    TabbedNotebook1->addTab(MailPages->EmailSetupPage, QStringLiteral("E-Mail Setup"));
+    TabbedNotebook1->addTab(MailPages->UploadSetupPage, QStringLiteral("Upload Setup"));
     TabbedNotebook1->addTab(createTablesPage(), text("Tabelle", "Tables"));
 
     OKBtn = new QPushButton(text("Klaar", "Done"), this);
@@ -354,6 +364,8 @@ void TTabbedOpstelDlg::createControls()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(TabbedNotebook1, 1);
     layout->addWidget(OKBtn, 0, Qt::AlignRight);
+    // Room for the two columns of the mandatory fields' boxes.
+    resize(ui::sizeOnScreen(*this, QSize(880, 600)));
 }
 
 ui::DBEdit *TTabbedOpstelDlg::companyEdit(const QString &field) const
@@ -439,7 +451,15 @@ void TTabbedOpstelDlg::done(int result)
     if (!m_doneClicked && !confirmClose())
         return;
     m_closed = true;
+    ui::guarded(this, [this] { MailPages->SaveSettings(); });
     ui::Form::done(result);
+}
+
+void TTabbedOpstelDlg::showEvent(QShowEvent *event)
+{
+    ui::Form::showEvent(event);
+    if (!event->spontaneous())
+        ui::guarded(this, [this] { MailPages->LoadSignature(); });
 }
 
 void TTabbedOpstelDlg::BrowseFotoClick()
@@ -511,12 +531,6 @@ void TTabbedOpstelDlg::TabbedNotebook1Exit()
 void TTabbedOpstelDlg::DiplomaticHelpClick()
 {
     DiplomaticHelpText->setVisible(DiplomaticHelpText->isHidden());
-}
-
-void TTabbedOpstelDlg::MailSettingsClick()
-{
-    if (OpenMailSettings)
-        OpenMailSettings();
 }
 
 void showCompanyDialog(QWidget *parent)

@@ -1,14 +1,16 @@
 #pragma once
 // The company dialog "OPSTELLING" ("Setup" in English): the company record
 // FIRMA (names, registration numbers, addresses, bank, logo), three address
-// lines of the creator record Skepper, the way to the mail, upload and
-// signature settings, and a raw grid of seven core tables that a technician
+// lines of the creator record Skepper, the mail, upload and signature pages
+// (setup/OpstelMail.h) and a raw grid of seven core tables that a technician
 // unlocks with the installation's service code (setup/Password.h).
 //
 // What is typed is not lost: "Done" (the close button) posts every pending
 // edit of the dialog's tables; closing the window otherwise asks whether to
 // save them (Yes posts, No drops them, Cancel keeps the dialog open); a
-// dialog freed with edits still pending posts them.
+// dialog freed with edits still pending posts them. The mail and upload
+// settings are read when the dialog is created and written when it closes,
+// however it closes; the signature is shown when the dialog is shown.
 //
 // Creating the dialog opens the eleven tables it works on; freeing it closes
 // those of them that it opened. Bilingual by the main window's English flag
@@ -32,9 +34,7 @@
 
 namespace kv::setup {
 
-// Opens the mail, upload and signature settings; until it is set the pages
-// that lead there say that the form is not built yet.
-extern std::function<void()> OpenMailSettings;
+class TOpstelMailPages;
 
 // The items of the raw-table list, in list order.
 QStringList rawTableItems();
@@ -53,7 +53,6 @@ public:
     void ListBox1Click();         // a raw table chosen: the grid shows it
     void TabbedNotebook1Exit();   // focus left the notebook: the grid is locked again
     void DiplomaticHelpClick();   // "i": shows or hides the help text
-    void MailSettingsClick();     // the mail, upload and signature settings
 
     // Whether a table of the dialog holds an edit not yet posted, or a box a
     // text not yet written.
@@ -66,6 +65,7 @@ public:
 
     QTabWidget *TabbedNotebook1 = nullptr;  // "Company", "E-Mail Setup", "Upload Setup", "Tables"
     QTabWidget *CompanyPages = nullptr;     // "Mandatory Fields", "Rest Of Fields", "Employer Signature"
+    TOpstelMailPages *MailPages = nullptr;  // "E-Mail Setup", "Upload Setup", "Employer Signature"
     ui::DBComboBox *DBComboBoxDiplomatic = nullptr;  // `Diplomatic`, "Y" or "N"
     QPushButton *DiplomaticHelp = nullptr;           // "i"
     QLabel *DiplomaticHelpText = nullptr;
@@ -77,17 +77,18 @@ public:
     ui::DBNavigator *DBNavigator1 = nullptr;  // FIRMA on "Mandatory Fields"
     ui::DBNavigator *DBNavigator2 = nullptr;  // FIRMA on "Rest Of Fields"
     ui::DBNavigator *DBNavigator3 = nullptr;  // Skepper
-    QPushButton *SignatureSettings = nullptr;
-    QPushButton *MailSettings = nullptr;
-    QPushButton *UploadSettings = nullptr;
     QListWidget *ListBox1 = nullptr;  // the raw tables
     ui::DBGrid *DBGrid1 = nullptr;    // the raw grid
     ui::DBNavigator *DBNavigator4 = nullptr;
     QPushButton *Redigeer = nullptr;
     QPushButton *ChangeServiceCode = nullptr;  // level 5 only
+    QPushButton *ChangeAccessCode = nullptr;   // level 5 only
     QPushButton *OKBtn = nullptr;     // "Done"
 
     void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void FormCreate();
@@ -95,7 +96,6 @@ private:
     void createControls();
     QWidget *createMandatoryPage();
     QWidget *createRestPage();
-    QWidget *createSettingsPage(const QString &note, QPushButton *&button);
     QWidget *createTablesPage();
     ui::DBEdit *boundEdit(QWidget *parent, store::DataSource *source, const QString &field);
     ui::DBNavigator *recordNavigator(QWidget *parent, store::DataSource *source);

@@ -225,4 +225,10 @@ void TPeriodeVerwyderForm::removeLeaveRows(const Listed &period)
     }
 }
 
+void showPeriodRemoval(QWidget *parent)
+{
+    TPeriodeVerwyderForm form(parent);
+    form.ShowModal();
+}
+
 }  // namespace kv::setup

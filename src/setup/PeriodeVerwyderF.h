@@ -10,9 +10,10 @@
 // day and is not a consolidated row. Everything is removed in one
 // transaction after one confirmation. Afrikaans texts only.
 //
-// Callers (the calendar's "Delete Period", the pay-sheet form):
+// Callers: the calendar's "Delete Period",
 //   TPeriodeVerwyderForm form(this);
 //   form.ShowModal();
+// and the pay-sheet form's "Verwyder 'n periode" through showPeriodRemoval.
 
 #include "platform/store/Table.h"
 #include "platform/ui/Forms.h"
@@ -72,5 +73,8 @@ private:
 
     std::vector<Listed> m_periods;  // one per list line
 };
+
+// Shows the form modally and frees it.
+void showPeriodRemoval(QWidget *parent);
 
 }  // namespace kv::setup

@@ -4,16 +4,18 @@
 #include "data/PayRun.h"
 #include "data/PaySheetCalc.h"
 #include "data/Unitdata.h"
-#include "paysheet/Bstate.h"
+#include "paysheet/AccountSetup.h"
 #include "platform/rtl/Errors.h"
 #include "platform/store/Field.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "platform/ui/Layouts.h"
 #include "platform/ui/ProgressForm.h"
 #include "data/AccountSlots.h"
 #include "data/ResetRules.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -24,9 +26,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kv::setup {
 
@@ -103,6 +108,34 @@ kv::ui::DBEdit *boundEdit(QWidget *parent, store::DataSource *source, const char
 
 QLabel *caption(QWidget *parent, const char *text) { return new QLabel(QString::fromUtf8(text), parent); }
 
+// A help text of a group: wraps in the group's width.
+QLabel *help(QWidget *parent, const char *text)
+{
+    QLabel *label = caption(parent, text);
+    label->setWordWrap(true);
+    return label;
+}
+
+// The characters a closed list shows; its drop-down shows each item whole.
+constexpr int kListCharacters = 24;
+// The characters of a percentage box of the formula deductions.
+constexpr int kPercentCharacters = 9;
+// The least width of the help panel's text; it takes the panel title's width.
+constexpr int kHelpTextWidth = 300;
+
+template <std::size_t N>
+QComboBox *list(QWidget *parent, const char *const (&items)[N])
+{
+    auto *box = new QComboBox(parent);
+    for (const char *item : items)
+        box->addItem(QString::fromUtf8(item));
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(kListCharacters);
+    box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0)
+                                 + box->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    return box;
+}
+
 }  // namespace
 
 QString accountRoleNote(int account)
@@ -139,30 +172,20 @@ int naturaOfListIndex(int index)
 
 namespace {
 
-void showSlotOnPaySheetForm(paysheet::TFormbstaat &form, int account, const QString &unit, bool paidInMoney)
-{
-    if (isEarningAccount(account)) {
-        form.EditUnit[account - 1]->setText(unit);
-        form.EarningCheck[account - 1]->setChecked(!paidInMoney);
-    } else {
-        form.DeductionCheck[account - kEarningAccounts - 1]->setChecked(!paidInMoney);
-    }
-}
-
 // Recomputes and stores the pay sheet the walk ended on, and puts the
 // table back on the remembered employee.
-void finishCarry(Table &sheets, const QVariant &employee, paysheet::TFormbstaat *form)
+void finishCarry(Table &sheets, const QVariant &employee, kv::ui::ProgressBar *bar)
 {
     struct Restore {
         Table &sheets;
-        paysheet::TFormbstaat *form;
+        kv::ui::ProgressBar *bar;
         ~Restore()
         {
-            if (form && form->ProgressBar1)
-                form->ProgressBar1->hide();
+            if (bar)
+                bar->hide();
             sheets.EnableControls();
         }
-    } restore{sheets, form};
+    } restore{sheets, bar};
     if (!sheets.IsEmpty()) {
         if (sheets.State() != store::DataSetState::Edit)
             sheets.Edit();
@@ -174,7 +197,7 @@ void finishCarry(Table &sheets, const QVariant &employee, paysheet::TFormbstaat 
 
 }  // namespace
 
-void carryAccountIntoPaySheets(int account, bool paidInMoney, paysheet::TFormbstaat *paySheetForm)
+void carryAccountIntoPaySheets(int account, bool paidInMoney, paysheet::PaySheetSlots *paySheetForm)
 {
     Table &accounts = *fd().Table1;
     Table &sheets = *fd().Table16;
@@ -184,7 +207,7 @@ void carryAccountIntoPaySheets(int account, bool paidInMoney, paysheet::TFormbst
 
     const QVariant employee = sheets.IsEmpty() ? QVariant() : sheets.FieldByName(QStringLiteral("Nommer")).Value();
     sheets.DisableControls();
-    kv::ui::ProgressBar *bar = paySheetForm ? paySheetForm->ProgressBar1 : nullptr;
+    kv::ui::ProgressBar *bar = paySheetForm ? paySheetForm->carryProgress() : nullptr;
     if (bar) {
         bar->SetMin(0);
         bar->SetMax(sheets.RecordCount());
@@ -210,10 +233,9 @@ void carryAccountIntoPaySheets(int account, bool paidInMoney, paysheet::TFormbst
         // so that the final step stores a consistent record.
         cancelIfEditing(sheets);
     }
-    finishCarry(sheets, employee, paySheetForm);
+    finishCarry(sheets, employee, bar);
     if (paySheetForm)
-        showSlotOnPaySheetForm(*paySheetForm, account, accounts.FieldByName(QStringLiteral("Eenh")).AsString(),
-                               paidInMoney);
+        paySheetForm->showSlot(account, accounts.FieldByName(QStringLiteral("Eenh")).AsString(), paidInMoney);
     data::PaySheetColumns[account].moneyFlag = paidInMoney ? 1 : 0;
     if (failure)
         std::rethrow_exception(failure);
@@ -221,7 +243,7 @@ void carryAccountIntoPaySheets(int account, bool paidInMoney, paysheet::TFormbst
 
 // ---------------------------------------------------------------- the form
 
-TFRekOpstel::TFRekOpstel(paysheet::TFormbstaat *paySheetForm, QWidget *parent)
+TFRekOpstel::TFRekOpstel(paysheet::PaySheetSlots *paySheetForm, QWidget *parent)
     : kv::ui::Form(parent), m_paySheetForm(paySheetForm)
 {
     setObjectName(QStringLiteral("FRekOpstel"));
@@ -244,8 +266,9 @@ void TFRekOpstel::buildControls()
 {
     auto *top = new QVBoxLayout(this);
     auto *halves = new QHBoxLayout;
-    halves->addWidget(buildLeftHalf(), 3);
-    halves->addWidget(buildHelpPanel(), 2);
+    // The left half scrolls when its help texts make it taller than the screen.
+    halves->addWidget(new kv::ui::ContentScrollArea(buildLeftHalf(), this), 1);
+    halves->addWidget(buildHelpPanel());
     top->addLayout(halves);
 
     auto *bottom = new QHBoxLayout;
@@ -280,6 +303,7 @@ QWidget *TFRekOpstel::buildLeftHalf()
     store::DataSource *company = fd().DataSource1;
     auto *left = new QGroupBox(QStringLiteral("NORMALE OPSTELLING VAN REKENING"), this);
     auto *grid = new QGridLayout(left);
+    grid->setVerticalSpacing(4);  // an earning account's boxes fit the screen without scrolling
     int row = 0;
     auto addRow = [&](QLabel *label, QWidget *field) {
         grid->addWidget(label, row, 0);
@@ -303,13 +327,9 @@ QWidget *TFRekOpstel::buildLeftHalf()
     addRow(caption(left, "ETI (1 or 0)"), DBEdit7);
     grid->addWidget(caption(left, "1 = Tax Incentive"), row++, 1);
 
-    ComboBox3 = new QComboBox(left);
-    for (const char *item : kResetItems)
-        ComboBox3->addItem(QString::fromUtf8(item));
+    ComboBox3 = list(left, kResetItems);
     addRow(caption(left, "Reset rekening vir 'n nuwe periode soos volg"), ComboBox3);
-    ComboBox4 = new QComboBox(left);
-    for (const char *item : kNatureItems)
-        ComboBox4->addItem(QString::fromUtf8(item));
+    ComboBox4 = list(left, kNatureItems);
     addRow(caption(left, "Aard van die rekening"), ComboBox4);
 
     // UIF
@@ -330,7 +350,7 @@ QWidget *TFRekOpstel::buildLeftHalf()
     uifLimits->addWidget(DBEdit9);
     uifLimits->addWidget(caption(UifLimits, "Plafon"));
     uifLimits->addWidget(DBEdit10);
-    Help5 = caption(GroupBox2, "Die plafon is maandeliks, wat ook al die betaalperiode is. Dit is 'n bruto bedrag "
+    Help5 = help(GroupBox2, "Die plafon is maandeliks, wat ook al die betaalperiode is. Dit is 'n bruto bedrag "
                                "en nie die WVF-bedrag nie: wie meer verdien, betaal WVF asof hy die plafon verdien. "
                                "WVF word slegs bereken vir persone wat as geregistreer gemerk is. Die WVF-rekening "
                                "se belastingkode is 4141 vanaf 2010.");
@@ -356,7 +376,7 @@ QWidget *TFRekOpstel::buildLeftHalf()
     DBComboBox1->addItems({QStringLiteral("J"), QStringLiteral("N"), QString()});
     DBComboBox1->SetDataSource(account);
     DBComboBox1->SetDataField(QStringLiteral("Indikator"));
-    Help6 = caption(GroupBox3, "Verdienste is gewoonlik 100% belasbaar. 'n Aftrekking wat voor belasting aftrekbaar "
+    Help6 = help(GroupBox3, "Verdienste is gewoonlik 100% belasbaar. 'n Aftrekking wat voor belasting aftrekbaar "
                                "is, kry 100 en het 'n belastingkode nodig. Belasting word slegs bereken vir "
                                "geregistreerde persone. Die belastingrekening 11 het kode 4101. Die persentasie is "
                                "vir almal dieselfde, maar die kode en die pensioenaanduider mag per persoon verskil. "
@@ -394,9 +414,10 @@ QWidget *TFRekOpstel::buildLeftHalf()
     for (int i = 0; i < 7; ++i) {
         percents->addWidget(new QLabel(QStringLiteral("Rek%1").arg(13 + i), FormulaPercentRow), 1, i);
         FormulaPercent[i] = boundEdit(FormulaPercentRow, account, fields[i]);
+        FormulaPercent[i]->setMaximumWidth(FormulaPercent[i]->fontMetrics().averageCharWidth() * kPercentCharacters);
         percents->addWidget(FormulaPercent[i], 2, i);
     }
-    Help4 = caption(GroupBox1, "Elke persoon word afsonderlik geregistreer. Die persentasie van die huidige "
+    Help4 = help(GroupBox1, "Elke persoon word afsonderlik geregistreer. Die persentasie van die huidige "
                                "verdienste word as aftrekking op die rekening getoon wanneer die rekening gestel is "
                                "om volgens formule te bereken. Vloer en plafon beperk die aftrekking.");
     formula->addWidget(SpeedButton4);
@@ -404,6 +425,7 @@ QWidget *TFRekOpstel::buildLeftHalf()
     formula->addWidget(FormulaPercentRow);
     formula->addWidget(Help4);
     grid->addWidget(GroupBox1, row++, 0, 1, 2);
+    grid->setRowStretch(row, 1);  // room to spare stays below the boxes
     return left;
 }
 
@@ -421,14 +443,15 @@ QWidget *TFRekOpstel::buildHelpPanel()
         text += QString::fromUtf8(line) + QLatin1Char('\n');
     text += QStringLiteral(
         "\n'n Betaalstaat wat anders opgestel is, moet met sy blokkie gemerk word:");
+    const int width = std::max(kHelpTextWidth, panel->fontMetrics().horizontalAdvance(panel->title()));
     auto *label = new QLabel(text, panel);
-    label->setWordWrap(true);
+    kv::ui::wrapAtWidth(*label, width);
     auto *example = new QCheckBox(QStringLiteral("Rekening opstelling verskil van die normaal"), panel);
     example->setEnabled(false);
     auto *fund = new QLabel(QStringLiteral("Klaringnr: 'n aftrekking met 'n fondsnommer (byvoorbeeld 'n voorsorgfonds) "
                                            "het daardie nommer nodig vir die belastingsertifikate."),
                             panel);
-    fund->setWordWrap(true);
+    kv::ui::wrapAtWidth(*fund, width);
     layout->addWidget(label);
     layout->addWidget(example);
     layout->addWidget(fund);
@@ -496,6 +519,7 @@ void TFRekOpstel::FormCreate()
     ComboBox4->setCurrentIndex(natura.IsNull() ? -1 : natureListIndex(natura.AsInteger()));
     RadioButton3->setChecked(true);
     m_codeColumn = 0;
+    fitToContents();
 }
 
 void TFRekOpstel::layOutForAccount()
@@ -573,9 +597,23 @@ void TFRekOpstel::ComboBox4Click(int index)
     accounts.FieldByName(QStringLiteral("Natura")).SetAsInteger(natura);
 }
 
-void TFRekOpstel::SpeedButton4Click() { Help4->setVisible(!Help4->isVisible()); }
-void TFRekOpstel::SpeedButton5Click() { Help5->setVisible(!Help5->isVisible()); }
-void TFRekOpstel::SpeedButton6Click() { Help6->setVisible(!Help6->isVisible()); }
+void TFRekOpstel::SpeedButton4Click() { toggleHelp(*Help4); }
+void TFRekOpstel::SpeedButton5Click() { toggleHelp(*Help5); }
+void TFRekOpstel::SpeedButton6Click() { toggleHelp(*Help6); }
+
+// Shows or hides a group's help text; the form grows to show it while the
+// screen has room, and its left half scrolls beyond that.
+void TFRekOpstel::toggleHelp(QLabel &text)
+{
+    text.setVisible(text.isHidden());
+    fitToContents();
+}
+
+void TFRekOpstel::fitToContents()
+{
+    layout()->activate();
+    resize(kv::ui::sizeOnScreen(*this, sizeHint()));
+}
 
 void TFRekOpstel::BitBtn2Click()
 {
@@ -667,7 +705,7 @@ void TFRekOpstel::done(int result)
     kv::ui::Form::done(result);
 }
 
-void showAccountSetup(int account, paysheet::TFormbstaat *paySheetForm)
+void showAccountSetup(int account, paysheet::PaySheetSlots *paySheetForm)
 {
     data::ReportMode = account;
     Table &accounts = *fd().Table1;
@@ -684,7 +722,7 @@ void showAccountSetup(int account, paysheet::TFormbstaat *paySheetForm)
     }
     if (!wasOpen)
         accounts.Close();
-    TFRekOpstel form(paySheetForm, paySheetForm);
+    TFRekOpstel form(paySheetForm, paySheetForm ? paySheetForm->slotsWidget() : nullptr);
     form.ShowModal();
 }
 

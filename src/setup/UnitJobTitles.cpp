@@ -1,5 +1,6 @@
 #include "setup/UnitJobTitles.h"
 
+#include "data/TableLayouts.h"
 #include "data/Unitdata.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/NumberText.h"
@@ -119,6 +120,8 @@ void TFormJobTitles::createControls()
     BitBtn1 = new QPushButton(QStringLiteral("Close"), this);
 
     Edit1 = new QLineEdit;
+    // A new title goes into the list whole, never cut.
+    Edit1->setMaxLength(data::typedTextLimit(QStringLiteral("POSNAAM"), QStringLiteral("Posbenaming")));
     Edit2 = new QLineEdit;
     Edit3 = new QLineEdit;
     Memo1 = new QPlainTextEdit;
@@ -163,18 +166,16 @@ void TFormJobTitles::createControls()
 
 void TFormJobTitles::FormCreate()
 {
-    positions().Open();
+    m_tables.open(positions());
     createControls();
 }
 
 void TFormJobTitles::FormClose()
 {
     m_closed = true;
-    struct CloseTable {
-        ~CloseTable() { positions().Close(); }
-    } closeTable;
     if (editing(positions()) && commitTyped(PanelEdit))
         positions().Post();
+    m_tables.closeAll();
 }
 
 void TFormJobTitles::done(int result)

@@ -2,7 +2,7 @@
 // The pay-period calendar form "Pay Periods": the calendar PERIODES (the
 // data module's `Table6`) with the company's pay frequency and current
 // period (FIRMA, `Tablemagt`). It adds the next period by the pay frequency
-// (the lengths of paysheet/PayPeriods.h: a month is 30 days, a year 365),
+// (the next-period rule of data/PeriodDates.h: a month is a calendar month),
 // edits a period's dates, sets the frequency and the current period,
 // removes a period (TPeriodeVerwyderForm) and, behind the installation's
 // four-digit access code, lets the grid be edited in place. English only.
@@ -23,12 +23,6 @@
 #include <QPushButton>
 
 namespace kv::setup {
-
-// A small dialog asking for a password: the typed text shows as "*". On
-// "OK" `value` receives the text and the result is true; otherwise `value`
-// stays as it was. The dialog is a Form (object name "PasswordInputBox",
-// edit "PasswordEdit", buttons "OK" and "Cancel"), so the modal hook drives it.
-bool PasswordInputBox(const QString &caption, const QString &prompt, QString &value, QWidget *owner = nullptr);
 
 class TFormPayPeriods : public ui::Form {
     Q_OBJECT

@@ -33,6 +33,9 @@ const char *const kItems[] = {
 };
 
 constexpr int kDropDownWidth = 450;
+// The characters a closed list shows: the two blocks of ten stand side by
+// side on the screen; the drop-down shows the items whole.
+constexpr int kListCharacters = 36;
 
 // Stores the rule chosen in list as the account's `Vaste`; none chosen
 // (-1) stores nothing. Returns the rule.
@@ -77,6 +80,8 @@ void TFormPeriodReset::buildControls()
             AccountNumber[row - 1] = new QLabel(QString::number(row), this);
             AccountName[row - 1] = new QLabel(this);
             auto *list = new QComboBox(this);
+            list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            list->setMinimumContentsLength(kListCharacters);
             for (int item = 0; item < resetItemsOffered(row); ++item)
                 list->addItem(QString::fromUtf8(kItems[item]));
             ResetList[row - 1] = list;

@@ -2,18 +2,20 @@
 // the seven pages, open it (which writes the automatic backup), log in,
 // close it and delete it, each through the real forms.
 
+#include "ShellRoad.h"
 #include "support/TestPayroll.h"
 
 #include "app/Main.h"
 #include "data/Globals.h"
 #include "data/PayrollFolders.h"
-#include "data/login/PasswordDlg.h"
-#include "data/open/OpenBoxdir.h"
-#include "data/payrolls/Skep.h"
-#include "data/payrolls/Uitwisb.h"
 #include "data/Unitdata.h"
 #include "paysheet/Bstate.h"
 #include "reports/Verjaarsdag.h"
+#include "setup/URekOpstel.h"
+#include "shell/OpenBoxdir.h"
+#include "shell/PasswordDlg.h"
+#include "shell/Skep.h"
+#include "shell/Uitwisb.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -32,15 +34,6 @@ namespace {
 
 const QString kPassword = QStringLiteral("Sleutel9");
 
-// Answers the log-in dialog with `password`.
-int logIn(ui::Form &form, const QString &password)
-{
-    auto &dlg = dynamic_cast<data::TPasswordDlg &>(form);
-    dlg.Wagwoord->setText(password);
-    dlg.OKBtn->click();
-    return ui::mrNone;
-}
-
 class ShellFlow : public ::testing::Test {
 protected:
     ShellFlow() : mainForm(app::StartOptions{{}, markerDir.path()}) {}
@@ -49,40 +42,12 @@ protected:
     void createPayroll(const QString &name)
     {
         program.dialogs().clear();
-        ui::ScopedModalHook hook([&](ui::Form &f) {
-            auto &dlg = dynamic_cast<data::TSkepDlg &>(f);
-            dlg.Edit1->setText(name);
-            for (int i = 1; i < data::TSkepDlg::PageCount; ++i)
-                dlg.BitBtn2->click();
-            EXPECT_EQ(dlg.Page(), 7);
-            dlg.Wagwoord->setText(kPassword);
-            dlg.Edit2->setText(kPassword);
-            dlg.Edit3->setText("Anna");
-            dlg.OKBtn->click();
-            return ui::mrNone;
-        });
-        mainForm.BitBtn2Click();
+        test::createPayroll(mainForm, name, kPassword);
     }
 
-    void openPayroll(const QString &name, const QString &password)
+    void openPayroll(const QString &name, const QString &password, QStringList *shownForms = nullptr)
     {
-        ui::ScopedModalHook hook([&](ui::Form &f) -> int {
-            if (dynamic_cast<data::TPasswordDlg *>(&f))
-                return logIn(f, password);
-            if (dynamic_cast<reports::TFormVerjaarsdag *>(&f))
-                return ui::mrOk;
-            auto &dlg = dynamic_cast<data::TOpenBoxdir &>(f);
-            const auto rows = dlg.StelList->findItems(name, Qt::MatchExactly, 0);
-            EXPECT_EQ(rows.size(), 1);
-            if (rows.isEmpty())
-                return ui::mrCancel;
-            dlg.StelList->setCurrentItem(rows.first());
-            dlg.OKButton->click();
-            if (dlg.isVisible())
-                dlg.Close();  // a refused log-in leaves the dialog open
-            return ui::mrNone;
-        });
-        mainForm.BitBtn3Click();
+        test::openPayroll(mainForm, name, password, shownForms);
     }
 
     QTemporaryDir markerDir;
@@ -97,14 +62,19 @@ TEST_F(ShellFlow, CreateOpenLogInCloseAndDelete)
     const QString folder = QDir(data::ProgramFolder).filePath("LONE2026");
     ASSERT_TRUE(data::isPayrollFolder(folder)) << program.dialogs().problems().toStdString();
 
-    // A wrong password opens nothing.
+    // A wrong password opens nothing, and no birthday list follows.
     program.dialogs().clear();
-    openPayroll("LONE2026", "verkeerd");
+    QStringList shown;
+    openPayroll("LONE2026", "verkeerd", &shown);
     EXPECT_TRUE(data::mainWindow().Stelsel().isEmpty());
     EXPECT_TRUE(program.dialogs().texts().contains("Ongeldige wagwoord"));
+    EXPECT_FALSE(shown.contains("kv::reports::TFormVerjaarsdag"));
 
+    // The birthday list greets the payroll once the payroll dialog is done.
     program.dialogs().clear();
-    openPayroll("LONE2026", kPassword);
+    shown.clear();
+    openPayroll("LONE2026", kPassword, &shown);
+    EXPECT_EQ(shown, (QStringList{"kv::shell::TOpenBoxdir", "kv::shell::TPasswordDlg", "kv::reports::TFormVerjaarsdag"}));
     EXPECT_EQ(mainForm.Stelsel(), "LONE2026");
     EXPECT_EQ(mainForm.Gebruiker(), "Anna");
     EXPECT_EQ(data::UserLevel, 5);
@@ -124,9 +94,9 @@ TEST_F(ShellFlow, CreateOpenLogInCloseAndDelete)
     program.dialogs().answer(ui::mrOk);
     {
         ui::ScopedModalHook hook([&](ui::Form &f) -> int {
-            if (dynamic_cast<data::TPasswordDlg *>(&f))
-                return logIn(f, kPassword);
-            auto &dlg = dynamic_cast<data::TUitwisDlg &>(f);
+            if (dynamic_cast<shell::TPasswordDlg *>(&f))
+                return test::logIn(f, kPassword);
+            auto &dlg = dynamic_cast<shell::TUitwisDlg &>(f);
             const auto items = dlg.ListBox1->findItems("LONE2026", Qt::MatchExactly);
             EXPECT_EQ(items.size(), 1);
             if (items.isEmpty())
@@ -177,17 +147,26 @@ TEST_F(ShellFlow, TheWageRunOpensThePaySheetFormOfTheOpenPayroll)
     fd.Table16->Post();
     program.dialogs().clear();
     QString shownName;
+    QList<int> accountForms;
     {
         ui::ScopedModalHook hook([&](ui::Form &f) -> int {
+            if (auto *account = dynamic_cast<setup::TFRekOpstel *>(&f)) {
+                accountForms << account->account();
+                account->BitBtn1Click();  // "&Kanselleer en &Uitgang"
+                return ui::mrNone;
+            }
             auto &form = dynamic_cast<paysheet::TFormbstaat &>(f);
             shownName = data::Formdata->Table16->FieldByName("Naam").AsString();
             EXPECT_TRUE(data::PaySheetOpen);
+            // The main window handed the form the setup area's account form.
+            form.EditBeskrDblClick(3);
             form.SetModalResult(ui::mrOk);
             return ui::mrNone;
         });
         mainForm.DoenLone1Click();
     }
     EXPECT_EQ(shownName, "Dlamini T");
+    EXPECT_EQ(accountForms, QList<int>{3});
     EXPECT_FALSE(data::PaySheetOpen);
     EXPECT_TRUE(program.dialogs().texts().first().startsWith("The current period is: "));
     mainForm.ClosePayroll1Click();

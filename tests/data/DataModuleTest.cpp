@@ -102,6 +102,31 @@ TEST(DataModule, DetailsFollowTheirMasters)
     EXPECT_EQ(fd.Table13->RecordCount(), 1);
 }
 
+TEST(DataModule, PaySheetsGoInNameOrderAndBackInNumberOrder)
+{
+    test::TestPayroll payroll;
+    store::Table &sheets = *payroll.formdata().Table16;
+    sheets.Open();
+    const std::pair<int, const char *> rows[] = {
+        {5, "van der Merwe J"}, {1, "Botha P"}, {7, "Adams K"}, {3, "botha p"}, {2, "Zulu N"}};
+    for (const auto &[no, name] : rows) {
+        sheets.Append();
+        sheets.FieldByName("Nommer").SetAsInteger(no);
+        sheets.FieldByName("Naam").SetAsString(QString::fromUtf8(name));
+        sheets.Post();
+    }
+    const auto numbers = [&sheets] {
+        QList<int> out;
+        for (sheets.First(); !sheets.Eof(); sheets.Next())
+            out << sheets.FieldByName("Nommer").AsInteger();
+        return out;
+    };
+    sheets.SetIndexName("Alfabeties");
+    EXPECT_EQ(numbers(), (QList<int>{7, 1, 3, 5, 2}));  // one name in two cases: by number
+    sheets.SetIndexName("Numeries");
+    EXPECT_EQ(numbers(), (QList<int>{1, 2, 3, 5, 7}));
+}
+
 TEST(DataModule, OneTransactionCoversThePayrollAndTheProgramFolder)
 {
     test::TestPayroll payroll;

@@ -83,6 +83,31 @@ TEST(Layouts, TheHistoryIsIndexedByRowNumberAndItsTwoOrders)
                                     "klokrekper:Klok;Rekening;Periode"}));
 }
 
+TEST(Layouts, FieldsCarryTheDisplayFormatsTheFormsShowThemIn)
+{
+    const struct {
+        const char *table, *field, *format;
+    } cases[] = {
+        {"BSTAAT", "Tarief1", "#0.00"},  {"BSTAAT", "Bedrag10", "#0.00"},    {"BSTAAT", "Netto", "#0.00"},
+        {"BSTAAT", "NKleing", "#0.00"},  {"BSTAAT", "CostingAmount", "#0.00"}, {"BSTAAT", "Hoev1", "#0.00"},
+        {"BSTAAT", "5Su", "#0.00"},      {"BSTAAT", "W5O2", "#0.0"},         {"BSTAAT", "TotHoev1", "#0.0"},
+        {"BSTAAT", "6M", ""},            {"BSTAAT", "Nommer", ""},           {"BSTAAT", "FinalTariff", ""},
+        {"BSTAAT1", "Totverd", "#0.00"}, {"BSTAAT1", "Hoev3", "#0.00"},      {"AANSTEL", "Ouderdom1", "#0.0"},
+        {"AANSTEL", "evalpunt", "#0.0"}, {"AANSTEL", "Verlofinkrement", "#0.00"}, {"AANSTEL", "Werksure", ""},
+        {"LEAVE", "Inkrement", "#0.00"}, {"Name", "Ma", "#0.0"},            {"Name3", "So", "#0.0"},
+        {"Name", "NUre", "#0.00"},       {"ATProjek", "Hoev", "#0.000"},
+    };
+    for (const auto &c : cases) {
+        const TableLayout *l = findTableLayout(c.table);
+        ASSERT_NE(l, nullptr) << c.table;
+        const kv::store::FieldDef *f = l->findField(c.field);
+        ASSERT_NE(f, nullptr) << c.table << "." << c.field;
+        EXPECT_EQ(f->displayFormat, c.format) << c.table << "." << c.field;
+    }
+    // The cursors that declare a part of the pay sheet keep its formats.
+    EXPECT_EQ(findComponentLayout("TableExport2", "BSTAAT")->findField("Hoev1")->displayFormat, "#0.00");
+}
+
 TEST(Layouts, TemplateSetHoldsEveryTableTheModuleOpens)
 {
     QSet<QString> templ;
@@ -95,7 +120,9 @@ TEST(Layouts, TemplateSetHoldsEveryTableTheModuleOpens)
     EXPECT_TRUE(templ.contains("namkodes"));
 }
 
-TEST(Layouts, DefaultRowsNameRealStoredFields)
+// A default value names a stored field and, as text, fits it: a longer text
+// would be cut when the template is made.
+TEST(Layouts, DefaultRowsNameRealStoredFieldsAndFitThem)
 {
     for (const TemplateRow &row : templateDefaultRows()) {
         const TableLayout *l = findTableLayout(row.table);
@@ -104,6 +131,10 @@ TEST(Layouts, DefaultRowsNameRealStoredFields)
             const kv::store::FieldDef *f = l->findField(it.key());
             ASSERT_NE(f, nullptr) << row.table.toStdString() << "." << it.key().toStdString();
             EXPECT_FALSE(f->calculated);
+            if (f->type == kv::store::FieldType::String)
+                EXPECT_LE(it.value().toString().size(), f->size)
+                    << row.table.toStdString() << "." << it.key().toStdString() << " "
+                    << it.value().toString().toStdString();
         }
     }
 }

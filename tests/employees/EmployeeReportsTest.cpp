@@ -5,6 +5,7 @@
 #include "platform/rtl/Regional.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/rtl/TextFile.h"
+#include "support/TestMainWindow.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -291,6 +292,34 @@ TEST_F(EmployeeList, WarningsOfOneAndOfAll)
     EXPECT_EQ(m_shown->sections[0].lines, QList<QStringList>({{"2024/01/09", "Afwesig", "", ""}}));
     EXPECT_TRUE(m_shown->sections[3].lines.isEmpty());
     EXPECT_EQ(employees().FieldByName("Nommer").AsInteger(), 9);
+}
+
+TEST_F(EmployeeList, SubjectsOfOneAndOfAll)
+{
+    fd().Table17->Open();
+    addRow(*fd().Table17, {{"Kloknr", 9}, {"Onderwerp", "Kursus"}, {"Besonderhede", "Eerstehulp, 2024\r\nGeslaag"}});
+    addRow(*fd().Table17, {{"Kloknr", 9}, {"Onderwerp", "Lening"}});
+    addRow(*fd().Table17, {{"Kloknr", 2}, {"Onderwerp", "Bevordering"}, {"Besonderhede", "Voorman"}});
+    goToEmployee(9);
+    subjectReportCommand(fd(), false);
+    ASSERT_TRUE(m_shown);
+    EXPECT_EQ(m_shown->title, QStringLiteral("Kovaldi Toets (Edms) Bpk"));
+    EXPECT_TRUE(m_shown->heading.isEmpty());
+    EXPECT_EQ(m_shown->columns, QStringList({"Onderwerp", "Besonderhede"}));
+    EXPECT_EQ(m_shown->pageFooter, QStringList({"Printed: [Date], [Time]", "Page: [Page#]"}));
+    ASSERT_EQ(m_shown->sections.size(), 1);
+    EXPECT_EQ(m_shown->sections[0].heading, QStringList{"Jansen P"});
+    EXPECT_EQ(m_shown->sections[0].lines,
+              QList<QStringList>({{"Kursus", "Eerstehulp, 2024\r\nGeslaag"}, {"Lening", ""}}));
+
+    kv::test::TestMainWindow english(true, QStringLiteral("TOETS"));
+    subjectReportCommand(fd(), true);
+    EXPECT_EQ(m_shown->heading, QStringList{"TOETS"});
+    EXPECT_EQ(m_shown->columns, QStringList({"Subject", "Details"}));
+    EXPECT_EQ(sectionNumbers(), QStringList({"Dlamini T", "Smit K", "Jansen P", "Botha C"}));
+    EXPECT_EQ(m_shown->sections[0].lines, QList<QStringList>({{"Bevordering", "Voorman"}}));
+    EXPECT_TRUE(m_shown->sections[1].lines.isEmpty());
+    EXPECT_EQ(employees().FieldByName("Nommer").AsInteger(), 9);  // back where it stood
 }
 
 // ---- the duplicate checks ----------------------------------------------------------

@@ -4,6 +4,7 @@
 // commands that are not part of this version yet.
 
 #include "employees/IndiensTest.h"
+#include "platform/report/Preview.h"
 
 #include "platform/ini/IniFile.h"
 
@@ -358,13 +359,10 @@ TEST_F(EmployeeFormTest, CommandsOfLaterVersionsSayTheyAreNotBuiltYet)
         const char *command;
         std::function<void()> run;
     } cases[] = {
-        {"Delete current employee", [&] { f.menuAction("Delete current employee")->trigger(); }},
-        {"Renumber current employee", [&] { f.menuAction("Renumber current employee")->trigger(); }},
-        {"Consolidate workers with same ID", [&] { f.menuAction("Consolidate workers with same ID")->trigger(); }},
-        {"Remove inactive employees", [&] { f.menuAction("Remove inactive employees")->trigger(); }},
+        {"Import/Export Format", [&] { f.menuAction("Import/Export Format")->trigger(); }},
+        {"Export Tax numbers", [&] { f.menuAction("Export Tax numbers")->trigger(); }},
+        {"Import IRP5 data2", [&] { f.menuAction("Import IRP5 data2")->trigger(); }},
         {"Custom Report", [&] { f.C11->trigger(); }},
-        {"Country codes", [&] { f.BitBtn10->click(); }},
-        {"Druk bylae van almal", [&] { f.i3->click(); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
@@ -374,6 +372,42 @@ TEST_F(EmployeeFormTest, CommandsOfLaterVersionsSayTheyAreNotBuiltYet)
         EXPECT_EQ(dialogs().last().text, QString("\"%1\" is not built yet in this version of Kovaldi.").arg(c.command));
         EXPECT_EQ(dialogs().last().type, ui::mtInformation);
     }
+}
+
+// The two print buttons of the "Ander" sub-page preview the subjects of
+// everyone and of the employee on show.
+TEST_F(EmployeeFormTest, TheSubjectPrintButtonsPreviewTheSubjects)
+{
+    addEmployees({{1, "Botha A"}, {2, "Cele B"}});
+    fd().Table17->Open();
+    goTo(2);
+    fd().Table17->Append();
+    fd().Table17->FieldByName("Onderwerp").SetAsString(QStringLiteral("Bevordering tot voorman"));
+    fd().Table17->Post();
+    TFormIndiens &f = form();
+    QList<QStringList> previewed;
+    onModal([&](ui::Form &shown) {
+        auto *preview = qobject_cast<report::TPreviewForm *>(&shown);
+        EXPECT_NE(preview, nullptr);
+        if (!preview)
+            return int(ui::mrCancel);
+        QStringList texts;
+        for (const report::Page &page : preview->document().pages)
+            for (const report::PlacedItem &item : page.items)
+                if (item.isText() && !item.text.isEmpty())
+                    texts << item.text;
+        previewed << texts;
+        return int(ui::mrOk);
+    });
+    goTo(2);
+    f.i4->click();
+    f.i3->click();
+    ASSERT_EQ(previewed.size(), 2);
+    EXPECT_TRUE(previewed[0].contains("Cele B") && previewed[0].contains("Bevordering tot voorman"));
+    EXPECT_FALSE(previewed[0].contains("Botha A"));
+    EXPECT_TRUE(previewed[1].contains("Botha A") && previewed[1].contains("Cele B"));
+    EXPECT_TRUE(previewed[1].contains("TOETS"));  // the payroll's name, in the report of all
+    EXPECT_EQ(dialogs().shown().size(), 0u);
 }
 
 TEST_F(EmployeeFormTest, TheNotesPrintButtonsAskAndPrintNothing)

@@ -254,7 +254,7 @@ TEST_F(EmployeeSummary, PrintsTheEmployeesAccountsUnderTheirNumberAndName)
     EXPECT_EQ(lineOf(page, itemWithText(page, "Account")), (QStringList{"No", "Account", "Credit", "Debit"}));
     const std::vector<QStringList> lines = dataLines(page);
     ASSERT_EQ(lines.size(), 20u);
-    EXPECT_EQ(lines[0], (QStringList{"1", "", "150.00", "0.00"}));
+    EXPECT_EQ(lines[0], (QStringList{"1", "Salaris/Salary", "150.00", "0.00"}));
     EXPECT_EQ(lines[10], (QStringList{"11", "Belasting", "0.00", "20.00"}));
     EXPECT_EQ(lineOf(page, itemWithText(page, "Totals:")), (QStringList{"Totals:", "150.00", "20.00"}));
     EXPECT_EQ(m_result, ui::mrOk);

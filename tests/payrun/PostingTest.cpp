@@ -367,7 +367,7 @@ TEST(PeriodDates, TheNextPeriodByPayFrequency)
         {"Twee Weekliks", QDate(2025, 2, 1), QDate(2025, 2, 14)},
         {"Drie Weekliks", QDate(2025, 2, 1), QDate(2025, 2, 21)},
         {"Vier Weekliks", QDate(2025, 2, 1), QDate(2025, 2, 28)},
-        {"Maandeliks", QDate(2025, 2, 1), QDate(2025, 3, 2)},  // drifts from month ends
+        {"Maandeliks", QDate(2025, 2, 1), QDate(2025, 2, 28)},  // a calendar month
         {"Jaarliks", QDate(2025, 2, 1), QDate(2026, 1, 31)},
         {"Daagliks", QDate(2025, 2, 1), QDate(2025, 2, 1)},
         {"maandeliks", QDate(2025, 2, 1), QDate(2025, 1, 31)},  // any other text: 0 days
@@ -376,6 +376,69 @@ TEST(PeriodDates, TheNextPeriodByPayFrequency)
         const data::PeriodDates next = data::nextPeriodDates(end, QString::fromLatin1(c.frequency));
         EXPECT_EQ(next.begin, c.begin) << c.frequency;
         EXPECT_EQ(next.end, c.last) << c.frequency;
+    }
+}
+
+// A monthly period ends a calendar month after the last one: on the month's
+// last day after a month end, else on the same day, within a shorter month.
+TEST(PeriodDates, AMonthlyPeriodFollowsTheCalendarMonths)
+{
+    const struct {
+        QDate lastEnd, begin, end;
+    } cases[] = {
+        {QDate(2025, 1, 31), QDate(2025, 2, 1), QDate(2025, 2, 28)},
+        {QDate(2024, 1, 31), QDate(2024, 2, 1), QDate(2024, 2, 29)},    // leap year
+        {QDate(2025, 2, 28), QDate(2025, 3, 1), QDate(2025, 3, 31)},    // 28 February ends its month
+        {QDate(2024, 2, 28), QDate(2024, 2, 29), QDate(2024, 3, 28)},   // ... but not in a leap year
+        {QDate(2024, 2, 29), QDate(2024, 3, 1), QDate(2024, 3, 31)},
+        {QDate(2025, 4, 30), QDate(2025, 5, 1), QDate(2025, 5, 31)},
+        {QDate(2025, 1, 25), QDate(2025, 1, 26), QDate(2025, 2, 25)},
+        {QDate(2025, 1, 30), QDate(2025, 1, 31), QDate(2025, 2, 28)},   // the same day, clamped
+        {QDate(2025, 3, 30), QDate(2025, 3, 31), QDate(2025, 4, 30)},   // lands on a month end
+        {QDate(2025, 12, 31), QDate(2026, 1, 1), QDate(2026, 1, 31)},   // into the next year
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lastEnd.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(data::nextPeriodDates(c.lastEnd, "Maandeliks"), (data::PeriodDates{c.begin, c.end}));
+    }
+
+    // Twelve periods from March keep to the tax year and end on 28 February.
+    QDate end(2025, 3, 31);
+    for (int month = 1; month < 12; ++month) {
+        const data::PeriodDates next = data::nextPeriodDates(end, "Maandeliks");
+        EXPECT_EQ(next.begin.day(), 1) << month;
+        EXPECT_EQ(next.end, QDate(next.begin.year(), next.begin.month(), next.begin.daysInMonth())) << month;
+        end = next.end;
+    }
+    EXPECT_EQ(end, QDate(2026, 2, 28));
+}
+
+// A period set to begin or end on a day: for a month, the calendar month
+// that begins or ends there; for the others, their days counted from it.
+TEST(PeriodDates, APeriodThatBeginsOrEndsOnADay)
+{
+    const struct {
+        const char *frequency;
+        QDate day;
+        data::PeriodDates starting, ending;
+    } cases[] = {
+        {"Maandeliks", QDate(2025, 2, 1), {QDate(2025, 2, 1), QDate(2025, 2, 28)}, {QDate(2025, 1, 2), QDate(2025, 2, 1)}},
+        {"Maandeliks", QDate(2025, 3, 15), {QDate(2025, 3, 15), QDate(2025, 4, 14)},
+         {QDate(2025, 2, 16), QDate(2025, 3, 15)}},
+        {"Maandeliks", QDate(2025, 2, 28), {QDate(2025, 2, 28), QDate(2025, 3, 27)},
+         {QDate(2025, 2, 1), QDate(2025, 2, 28)}},
+        {"Maandeliks", QDate(2025, 3, 30), {QDate(2025, 3, 30), QDate(2025, 4, 29)},
+         {QDate(2025, 3, 1), QDate(2025, 3, 30)}},   // no 30 February: from the month's start
+        {"Maandeliks", QDate(2025, 4, 30), {QDate(2025, 4, 30), QDate(2025, 5, 29)},
+         {QDate(2025, 4, 1), QDate(2025, 4, 30)}},
+        {"Weekliks", QDate(2025, 3, 15), {QDate(2025, 3, 15), QDate(2025, 3, 21)}, {QDate(2025, 3, 9), QDate(2025, 3, 15)}},
+        {"Jaarliks", QDate(2025, 3, 15), {QDate(2025, 3, 15), QDate(2026, 3, 14)}, {QDate(2024, 3, 16), QDate(2025, 3, 15)}},
+        {"Daagliks", QDate(2025, 3, 15), {QDate(2025, 3, 15), QDate(2025, 3, 15)}, {QDate(2025, 3, 15), QDate(2025, 3, 15)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.frequency) + " " + c.day.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(data::periodStartingOn(c.day, c.frequency), c.starting);
+        EXPECT_EQ(data::periodEndingOn(c.day, c.frequency), c.ending);
     }
 }
 

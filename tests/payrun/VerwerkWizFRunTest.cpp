@@ -8,6 +8,7 @@
 #include "payrun/VerwerkWizFControls.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Preview.h"
+#include "platform/rtl/RtlErrors.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 
@@ -228,6 +229,47 @@ TEST_F(WizardRun, AFailingStepLeavesEveryPaySheetAsItWas)
     EXPECT_EQ(rangeNumbers(), QStringList({"1", "3"}));
 }
 
+TEST_F(WizardRun, AResultTheFieldCannotHoldStopsTheRunNamingTheEmployeeAndTheField)
+{
+    struct Case {
+        const char *what;
+        std::function<void(store::Table &)> fail;
+        const char *named;  // besides the employee
+    };
+    const Case cases[] = {
+        {"refused by the field", [](store::Table &sheet) { sheet.FieldByName("Bedrag6").SetAsCurrency(1e300); },
+         "'Bedrag6'"},
+        {"an overflow on the way",
+         [](store::Table &) { throw rtl::ConversionError(QStringLiteral("Invalid floating point operation")); },
+         "Invalid floating point operation"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingSteps::Log log;
+        log.action = [&c](ProcessStep step, data::TFormdata &module) {
+            store::Table &sheet = *module.Table16;
+            if (step == ProcessStep::SkillsLevy && sheet.FieldByName("Nommer").AsInteger() == 3) {
+                sheet.Edit();
+                c.fail(sheet);
+            }
+        };
+        TVerwerkWizForm wizard;
+        wizard.SetStepRunner(std::make_unique<RecordingSteps>(log));
+        chooseRange(wizard, 0, 4, "A", "B");
+        wizard.NextButtonClick();
+        wizard.NextButtonClick();
+        dialogs().clear();
+        wizard.NextButton->click();
+        ASSERT_EQ(dialogs().shown().size(), 1u);
+        const QString message = dialogs().last().text;
+        EXPECT_TRUE(message.startsWith("Die betaalstaat van werknemer 3 - Drie kon nie verwerk word nie: "))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.named))) << message.toStdString();
+        EXPECT_EQ(sheet(3, "Bedrag6"), QVariant());
+        EXPECT_EQ(fd().Table16->State(), store::DataSetState::Browse);
+    }
+}
+
 TEST_F(WizardRun, ABadSettingStopsTheRunBeforeAnyPaySheetIsChanged)
 {
     struct Case {
@@ -299,6 +341,131 @@ TEST_F(WizardRun, NextOnTheReportsPageShowsTheChosenReportsOneAfterAnother)
     EXPECT_EQ(wizard.NextButton->text(), "VOLTOOI");
     EXPECT_EQ(QFileInfo(payrollFile("EMP_Detail.dat")).size(), 24);
     EXPECT_FALSE(fd().Table16->Filtered());
+}
+
+// UIF chosen while the chart of accounts gives none: one warning before the
+// run that names the missing setting; No goes back to the choices with
+// nothing processed, Yes processes.
+class UifSetupWarning : public WizardTest {
+protected:
+    void SetUp() override
+    {
+        WizardTest::SetUp();
+        addGroup("A");
+        addSheet(1, QStringLiteral("Een"), {{"Werkspan", "A"}, {"WVF", "Geregistreer"}});
+        addSheet(2, QStringLiteral("Twee"), {{"Werkspan", "A"}, {"Vakbond", "Geregistreer"}});
+        addEmployee(1);
+        addEmployee(2);
+        openPaySheetTables();
+    }
+    void TearDown() override
+    {
+        setChart(1, 17712);  // as the template holds it
+        WizardTest::TearDown();
+    }
+
+    static void setChart(double percentage, double ceiling, int percentageOnlyOn = 0)
+    {
+        for (int account = 1; account <= 10; ++account)
+            setAccount(account, {{"WVF", percentageOnlyOn == 0 || account == percentageOnlyOn ? percentage : 0.0}});
+        setAccount(12, {{"Plafon", ceiling}});
+    }
+
+    // Runs the wizard over both pay sheets up to the run (Keuse), with UIF
+    // ticked or not; returns the steps run.
+    static QStringList runTo(TVerwerkWizForm &wizard, RecordingSteps::Log &log, bool uif)
+    {
+        wizard.NextButtonClick();  // Opsies: both pay sheets, group A
+        wizard.NextButtonClick();
+        wizard.NextButtonClick();
+        EXPECT_EQ(wizard.ActivePage(), P::Keuse);
+        wizard.WvfCheck->setChecked(uif);
+        wizard.NextButton->click();
+        return log.calls;
+    }
+};
+
+TEST_F(UifSetupWarning, NamesTheSettingThatLeavesUifAtZero)
+{
+    const QString percentage = QStringLiteral("REKENING accounts 1 to 10, WVF");
+    const QString ceiling = QStringLiteral("REKENING account 12, Plafon");
+    const struct {
+        const char *what;
+        double percentage, ceiling;
+        int percentageOnlyOn;
+        bool uif;
+        QStringList named;  // empty: no warning
+    } cases[] = {
+        {"set up", 1, 17712, 0, true, {}},
+        {"one earning account with a percentage is enough", 1, 17712, 7, true, {}},
+        {"no percentage", 0, 17712, 0, true, {percentage}},
+        {"no ceiling", 1, 0, 0, true, {ceiling}},
+        {"neither", 0, 0, 0, true, {percentage, ceiling}},
+        {"UIF not chosen", 0, 0, 0, false, {}},
+    };
+    ScopedLanguage english(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        setChart(c.percentage, c.ceiling, c.percentageOnlyOn);
+        RecordingSteps::Log log;
+        TVerwerkWizForm wizard;
+        wizard.SetStepRunner(std::make_unique<RecordingSteps>(log));
+        dialogs().clear();
+        if (!c.named.isEmpty())
+            dialogs().answer(ui::mrNo, "Process anyway?");
+        const QStringList calls = runTo(wizard, log, c.uif);
+        if (c.named.isEmpty()) {
+            EXPECT_TRUE(dialogs().shown().empty()) << dialogs().texts().join(" | ").toStdString();
+            EXPECT_EQ(wizard.ActivePage(), P::Verwerk);
+            EXPECT_FALSE(calls.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(dialogs().shown().size(), 1u);  // one warning for the run, not one per pay sheet
+        const ui::ShownDialog &warning = dialogs().last();
+        EXPECT_EQ(warning.type, ui::mtWarning);
+        EXPECT_EQ(warning.buttons, ui::mbYesNo);
+        for (const QString &setting : {percentage, ceiling})
+            EXPECT_EQ(warning.text.contains(setting), c.named.contains(setting)) << warning.text.toStdString();
+        EXPECT_TRUE(calls.isEmpty());
+        EXPECT_EQ(wizard.ActivePage(), P::Keuse);
+        EXPECT_TRUE(wizard.NextButton->isEnabled());
+
+        // Yes: the run goes on.
+        dialogs().answer(ui::mrYes, "Process anyway?");
+        wizard.NextButton->click();
+        EXPECT_EQ(wizard.ActivePage(), P::Verwerk);
+        EXPECT_TRUE(log.calls.contains("1:uif"));
+    }
+}
+
+TEST_F(UifSetupWarning, NoWarningWhenNobodyInTheRangeIsRegisteredForUif)
+{
+    setChart(0, 0);
+    {
+        store::Table &sheets = *fd().Table16;
+        sheets.Locate("Nommer", 1);
+        sheets.Edit();
+        sheets.FieldByName("WVF").SetAsString("Ongeregistreer");
+        sheets.Post();
+    }
+    RecordingSteps::Log log;
+    TVerwerkWizForm wizard;
+    wizard.SetStepRunner(std::make_unique<RecordingSteps>(log));
+    EXPECT_FALSE(runTo(wizard, log, true).isEmpty());
+    EXPECT_TRUE(dialogs().shown().empty());
+}
+
+TEST_F(UifSetupWarning, TheWarningIsInAfrikaansToo)
+{
+    setChart(0, 17712);
+    ScopedLanguage afrikaans(false);
+    RecordingSteps::Log log;
+    TVerwerkWizForm wizard;
+    wizard.SetStepRunner(std::make_unique<RecordingSteps>(log));
+    dialogs().answer(ui::mrNo, "Verwerk nogtans?");
+    EXPECT_TRUE(runTo(wizard, log, true).isEmpty());
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_TRUE(dialogs().last().text.contains("REKENING rekeninge 1 tot 10, WVF")) << dialogs().last().text.toStdString();
 }
 
 // The real calculations over a small payroll, with the figures worked out
@@ -406,6 +573,60 @@ TEST_F(RealRun, AYearWhoseTableIsNotHeldStopsTheRunNamingTheYear)
               "betaalstaat behou sy vorige LBS.");
     EXPECT_EQ(sheet(1, "Bedrag1"), QVariant());
     EXPECT_EQ(sheet(1, "SDLAmount"), QVariant());
+}
+
+TEST_F(RealRun, AValueThatCannotBeWorkedWithStopsTheRunNamingTheEmployeeAndTheField)
+{
+    struct Case {
+        const char *what;
+        std::function<void(store::Table &)> spoil;  // on pay sheet 1
+        const char *field;
+    };
+    const Case cases[] = {
+        // Each within range, their product is not.
+        {"line amount", [](store::Table &sheets) {
+             sheets.Edit();
+             sheets.FieldByName("Hoev1").SetAsFloat(1e9);
+             sheets.FieldByName("Tarief1").SetAsCurrency(1e9);
+             sheets.Post();
+         }, "Bedr1"},
+        // A stored infinity, as no control lets it in any more.
+        {"stored infinity", [](store::Table &sheets) {
+             sheets.database().exec(QStringLiteral("UPDATE BSTAAT SET Tarief3 = 9e999 WHERE Nommer = 1"));
+             sheets.Refresh();
+         }, "Tarief3"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        store::Table &sheets = *fd().Table16;
+        ASSERT_TRUE(sheets.Locate("Nommer", 1));
+        const QVariant tariff1 = sheets.FieldByName("Tarief1").Value();
+        c.spoil(sheets);
+        dialogs().clear();
+        {
+            TVerwerkWizForm wizard;
+            wizard.TaxLibrary = QStringLiteral(TAXTABLES_LIBRARY);
+            wizard.NextButtonClick();
+            wizard.NextButtonClick();
+            wizard.NextButtonClick();
+            wizard.NextButton->click();  // Keuse: the run, through the event boundary
+            ASSERT_FALSE(dialogs().shown().empty());
+            const QString message = dialogs().last().text;
+            EXPECT_EQ(dialogs().last().type, ui::mtError);
+            EXPECT_TRUE(message.contains("1 - Een")) << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("'%1'").arg(c.field))) << message.toStdString();
+            EXPECT_FALSE(message.contains("Invalid floating point operation")) << message.toStdString();
+        }
+        EXPECT_EQ(sheet(1, "Bedrag1"), QVariant());  // nothing of the run landed
+        EXPECT_EQ(sheet(1, "SDLAmount"), QVariant());
+        // Mend the pay sheet for the next case.
+        ASSERT_TRUE(sheets.Locate("Nommer", 1));
+        sheets.Edit();
+        sheets.FieldByName("Hoev1").SetAsFloat(1);
+        sheets.FieldByName("Tarief1").SetValue(tariff1);
+        sheets.FieldByName("Tarief3").Clear();
+        sheets.Post();
+    }
 }
 
 }  // namespace

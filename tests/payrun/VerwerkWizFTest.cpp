@@ -191,6 +191,24 @@ TEST_F(WizardPages, AStoredPositionBeyondTheListLeavesNoSelection)
     EXPECT_EQ(company("BKlok"), QVariant());
 }
 
+// A payroll without work groups cannot choose a range: the clerk is told
+// where they are set up, in the form's language.
+TEST_F(WizardPages, WithoutWorkGroupsTheRangeIsRefusedNamingWhereTheyAreSetUp)
+{
+    fd().Table4->Open();
+    fd().Table4->EmptyTable();
+    for (const bool english : {false, true}) {
+        ScopedLanguage language(english);
+        TVerwerkWizForm wizard;
+        EXPECT_EQ(wizard.BWspan->count(), 0);
+        wizard.NextButtonClick();
+        EXPECT_EQ(wizard.ActivePage(), P::Opsies);
+        EXPECT_TRUE(dialogs().last().text.contains(english ? "No work groups are set up" : "Geen werkspanne"))
+            << dialogs().last().text.toStdString();
+        EXPECT_EQ(company("BKlok"), QVariant());
+    }
+}
+
 TEST_F(WizardPages, AnUnreadableHoursPerDayStopsTheWizardFromOpening)
 {
     writeSetting("RESET.INI", "RESET", "DEELTAL", "nege");

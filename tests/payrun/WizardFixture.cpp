@@ -213,14 +213,7 @@ QString WizardTest::readSetting(const QString &path, const QString &section, con
 
 QVariant WizardTest::stored(const QString &table, const QString &keyField, const QVariant &key, const QString &field)
 {
-    store::Table cursor(QStringLiteral("check"));
-    cursor.SetDatabaseName(s_payroll->payrollFolder());
-    cursor.SetTableName(table);
-    cursor.Open();
-    const bool found = keyField.isEmpty() ? !cursor.IsEmpty() : cursor.Locate(keyField, key);
-    const QVariant value = found ? cursor.FieldByName(field).Value() : QVariant(QStringLiteral("<no row>"));
-    cursor.Close();
-    return value;
+    return kv::test::storedValue(s_payroll->payrollFolder(), table, keyField, key, field);
 }
 
 void WizardTest::openPaySheetTables()

@@ -383,12 +383,59 @@ TEST_F(Lifecycle, ChangingSetupPageLocksThePeriodGrid)
     });
 }
 
+// "Jaarlikse bonus" opens the annual-bonus dialog and "Verwyder 'n periode",
+// once "Redigeer" has unlocked it, the period-removal form; the calendar is
+// read again when that form has closed.
+TEST_F(Lifecycle, TheAnnualBonusAndThePeriodRemovalOpenTheirForms)
+{
+    store::Table calendar;
+    calendar.SetDatabaseName(payroll().payrollFolder());
+    calendar.SetTableName(QStringLiteral("PERIODES"));
+    calendar.Open();
+    calendar.EmptyTable();
+    for (int n = 1; n <= 2; ++n) {
+        calendar.Append();
+        calendar.FieldByName(QStringLiteral("Periodenr")).SetAsInteger(n);
+        calendar.FieldByName(QStringLiteral("Begindatum")).SetValue(QDate(2025, 2 + n, 1));
+        calendar.FieldByName(QStringLiteral("Einddatum")).SetValue(QDate(2025, 3 + n, 1).addDays(-1));
+        calendar.Post();
+    }
+    QStringList opened;
+    TFormbstaat form;
+    app::handOpenersTo(form);  // as the main window creates it
+    showAndDrive(form, [&](TFormbstaat &f) {
+        const ui::ScopedModalHook forms([&](ui::Form &shown) {
+            opened << QString::fromLatin1(shown.metaObject()->className());
+            if (opened.size() == 2) {  // the removal form removes the second period
+                calendar.Last();
+                calendar.Delete();
+            }
+            return int(ui::mrCancel);
+        });
+        QAction *bonus = f.findChild<QAction *>(QStringLiteral("Jaarliksebonus1"));
+        ASSERT_NE(bonus, nullptr);
+        bonus->trigger();
+        EXPECT_FALSE(f.Button3->isEnabled());  // locked until "Redigeer"
+        f.Setup1Click();
+        f.BitBtn36->click();
+        EXPECT_EQ(fd().Table6->RecordCount(), 2);
+        f.Button3->click();
+        EXPECT_EQ(fd().Table6->RecordCount(), 1);
+    });
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("kv::payrun::TBonusBerekeningForm"),
+                                   QStringLiteral("kv::setup::TPeriodeVerwyderForm")}));
+    EXPECT_TRUE(dialogs().texts().isEmpty()) << dialogs().texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(Lifecycle, CommandsOfLaterWorkSayTheyAreNotBuilt)
 {
     // The account form belongs to the setup area; here only the hand-over is checked.
     int accountOpened = 0;
-    const auto installed = std::exchange(OpenAccountSetup, [&](int account, TFormbstaat *) { accountOpened = account; });
     TFormbstaat form;
+    form.OpenAccountSetup = [&](int account, PaySheetSlots &sheet) {
+        accountOpened = account;
+        EXPECT_EQ(sheet.slotsWidget(), &form);
+    };
     showAndDrive(form, [&](TFormbstaat &f) {
         auto *haskveld = f.findChild<QAction *>(QStringLiteral("Haskveld1"));
         ASSERT_NE(haskveld, nullptr);
@@ -404,7 +451,6 @@ TEST_F(Lifecycle, CommandsOfLaterWorkSayTheyAreNotBuilt)
     EXPECT_EQ(dialogs().texts(),
               (QStringList{QStringLiteral("\"Haskveld\" is not built yet in this version of Kovaldi.")}));
     EXPECT_EQ(dialogs().shown()[0].type, ui::mtInformation);
-    OpenAccountSetup = installed;
 }
 
 }  // namespace

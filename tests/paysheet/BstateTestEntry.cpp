@@ -202,14 +202,14 @@ TEST_F(EntryGrid, TypedFiguresUpdateTheTotalsNetAndPayOut)
         EXPECT_DOUBLE_EQ(current("Bedr1"), 100.40);
         EXPECT_DOUBLE_EQ(current("TotVerd"), 150.40);
         EXPECT_DOUBLE_EQ(current("Kontver"), 100.40);
-        EXPECT_EQ(f.DBEditBedr[0]->text(), QStringLiteral("100.4"));
+        EXPECT_EQ(f.DBEditBedr[0]->text(), QStringLiteral("100.40"));  // money shows "#0.00"
         typeInto(f.EditBedrag[0], QStringLiteral("30"));
         press(Qt::Key_Down);
         EXPECT_DOUBLE_EQ(current("TotAft"), 30);
         EXPECT_DOUBLE_EQ(current("Netto"), 70.40);
         EXPECT_DOUBLE_EQ(current("NKleing"), 71);
-        EXPECT_EQ(f.DBEdit12->text(), QStringLiteral("71"));
-        EXPECT_EQ(f.DBEdit21->text(), QStringLiteral("70.4"));
+        EXPECT_EQ(f.DBEdit12->text(), QStringLiteral("71.00"));
+        EXPECT_EQ(f.DBEdit21->text(), QStringLiteral("70.40"));
     });
     EXPECT_DOUBLE_EQ(stored(20, QStringLiteral("Hoev1")).toDouble(), 8);
     EXPECT_DOUBLE_EQ(stored(20, QStringLiteral("Tarief1")).toDouble(), 12.55);

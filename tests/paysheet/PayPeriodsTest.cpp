@@ -1,6 +1,7 @@
 #include "paysheet/PayPeriods.h"
 
 #include "data/Globals.h"
+#include "data/PeriodDates.h"
 #include "platform/store/Table.h"
 #include "support/TestPayroll.h"
 
@@ -154,8 +155,9 @@ TEST_F(PayPeriods, APeriodIsAppendedByEachPayFrequency)
         {"Twee Weekliks", d(2025, 1, 31), d(2025, 2, 1), d(2025, 2, 14)},
         {"Drie Weekliks", d(2025, 1, 31), d(2025, 2, 1), d(2025, 2, 21)},
         {"Vier Weekliks", d(2025, 1, 31), d(2025, 2, 1), d(2025, 2, 28)},
-        {"Maandeliks", d(2025, 1, 31), d(2025, 2, 1), d(2025, 3, 2)},  // 30 days, not a calendar month
-        {"Maandeliks", d(2025, 2, 28), d(2025, 3, 1), d(2025, 3, 30)},
+        {"Maandeliks", d(2025, 1, 31), d(2025, 2, 1), d(2025, 2, 28)},  // a calendar month, not 30 days
+        {"Maandeliks", d(2025, 2, 28), d(2025, 3, 1), d(2025, 3, 31)},
+        {"Maandeliks", d(2025, 1, 25), d(2025, 1, 26), d(2025, 2, 25)},
         {"Jaarliks", d(2023, 12, 31), d(2024, 1, 1), d(2024, 12, 30)},  // 365 days in a leap year
     };
     for (const Case &c : cases) {
@@ -245,7 +247,8 @@ TEST_F(PayPeriods, TodayAsStartOrEndSetsTheWholePeriod)
         Period after;
     } const cases[] = {
         {"end, monthly", false, "Maandeliks", {3, d(2025, 1, 1), d(2025, 1, 30), "JA"},
-         {3, d(2025, 2, 14), d(2025, 3, 15)}},
+         {3, d(2025, 2, 16), d(2025, 3, 15)}},
+        {"start, monthly", true, "Maandeliks", {3, d(2025, 1, 1), d(2025, 1, 30)}, {3, d(2025, 3, 15), d(2025, 4, 14)}},
         {"start, weekly", true, "Weekliks", {3, d(2025, 1, 1), d(2025, 1, 7)}, {3, d(2025, 3, 15), d(2025, 3, 21)}},
         {"start, daily", true, "Daagliks", {3, d(2025, 1, 1), d(2025, 1, 1)}, {3, d(2025, 3, 15), d(2025, 3, 15)}},
         {"end, yearly", false, "Jaarliks", {3, {}, {}, "JA"}, {3, d(2024, 3, 16), d(2025, 3, 15)}},
@@ -372,15 +375,20 @@ TEST_F(PayPeriods, TheUpdateStatusIsRefusedBelowLevelFive)
 
 TEST(PayFrequencies, TheBoxListsEveryFrequencyLongestFirst)
 {
-    int previous = 366;
+    // After the same day, a longer period ends later (a month after February's
+    // end is 31 days, four weeks 28).
+    const QDate lastEnd(2025, 2, 28);
+    QDate previous = lastEnd.addYears(2);
     for (const QString &f : payFrequencies()) {
-        ASSERT_TRUE(payPeriodDays(f).has_value()) << f.toStdString();
-        EXPECT_LT(*payPeriodDays(f), previous);
-        previous = *payPeriodDays(f);
+        ASSERT_TRUE(data::isPayFrequency(f)) << f.toStdString();
+        const QDate end = data::nextPeriodDates(lastEnd, f).end;
+        EXPECT_LT(end, previous) << f.toStdString();
+        previous = end;
     }
     EXPECT_EQ(payFrequencies().size(), 7);
-    EXPECT_FALSE(payPeriodDays(QString()).has_value());
-    EXPECT_FALSE(payPeriodDays(QStringLiteral("Weekliks ")).has_value());
+    EXPECT_FALSE(data::isPayFrequency(QString()));
+    EXPECT_FALSE(data::isPayFrequency(QStringLiteral("Weekliks ")));
+    EXPECT_FALSE(data::isPayFrequency(QStringLiteral("maandeliks")));
 }
 
 }  // namespace

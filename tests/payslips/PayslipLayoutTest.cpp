@@ -3,6 +3,8 @@
 
 #include "PayslipFixture.h"
 
+#include "platform/report/Painter.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -182,6 +184,35 @@ TEST_F(PayslipTest, A5PayslipPlacesEveryItemOfTheLayout)
     EXPECT_FALSE(row.style.font.bold);
 }
 
+// The dates of a computer that writes the month's name ("26 Dec 2025", the
+// widest short date), the longest name a pay sheet holds and amounts of a
+// high earner stand whole in their boxes in every layout.
+TEST_F(PayslipTest, EveryTextStandsWholeInItsBox)
+{
+    const rtl::RegionalOverride monthNames({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("d MMM yyyy")});
+    addFullSheet();
+    setCompany({{"BPerDatum", QDate(2025, 12, 26)}, {"EPerDatum", QDate(2026, 1, 25)}});
+    fd().Table16->Open();
+    fd().Table16->First();
+    fd().Table16->Edit();
+    fd().Table16->FieldByName(QStringLiteral("Naam")).SetAsString(QStringLiteral("Van der Westhuizen-Bezuidenh."));
+    fd().Table16->FieldByName(QStringLiteral("Tarief1")).SetAsFloat(86666.67);
+    fd().Table16->FieldByName(QStringLiteral("Bedrag1")).SetAsFloat(24870.45);
+    fd().Table16->Post();
+    PayslipChoices choices = allBalances();
+    choices.printDateTime = QDateTime(QDate(2025, 12, 26), QTime(23, 59));
+    constexpr double kDotsPerMm = 300 / 25.4;  // a printer's resolution
+    for (PayslipLayout layout : {PayslipLayout::A5, PayslipLayout::TwoPerPage, PayslipLayout::OnePerPage}) {
+        SCOPED_TRACE(layoutName(layout).toStdString());
+        const report::Document doc = prepare(layout, choices);
+        ASSERT_FALSE(doc.pages.empty());
+        for (const PlacedItem &item : doc.pages.front().items)
+            EXPECT_TRUE(report::textFitsBox(item, kDotsPerMm))
+                << (item.name.isEmpty() ? item.text : item.name).toStdString() << " \"" << item.text.toStdString()
+                << "\" in " << item.rect.width << " mm";
+    }
+}
+
 TEST_F(PayslipTest, TwoPerPageIsTheA5PayslipFiveMillimetresLowerTwiceASheet)
 {
     addFullSheet();
@@ -268,7 +299,7 @@ TEST_F(PayslipTest, OnePerPagePlacesEveryItemOfTheLayout)
                  {"TotAft", 101, 224, 43, 9, "40"},
                  {"Netto", 124, 234, 64, 6, "460"},
                  {"ReceiptNaam", 32, 256, 88, 7, "Jan Smit"},
-                 {"PrintDate", 0, 265, 39, 5, "DATE : 28/03/2025"},
+                 {"PrintDate", 0, 265, 50, 5, "DATE : 28/03/2025"},
                  {"SIGNATURE", 100, 265, 29, 5, "SIGNATURE"},
                  {"APPROVAL : IMMEDIATE HEAD", 0, 272, 74, 5, "APPROVAL : IMMEDIATE HEAD"}});
     EXPECT_EQ(countKind(page, ItemKind::Picture), 2);

@@ -29,7 +29,7 @@ protected:
         m_payroll.onModal([this, options](ui::Form &form) {
             if (auto *dialog = qobject_cast<TBSOpsies *>(&form)) {
                 optionsShown = true;
-                typeGroupVisible = dialog->PaySheetTypeGroup->isVisible();
+                typeGroupShown = !dialog->PaySheetTypeGroup->isHidden();
                 if (options)
                     options(*dialog);
                 dialog->AcceptButton->click();
@@ -61,7 +61,7 @@ protected:
     std::vector<report::Document> previews;
     QString filterDuringPreview;
     bool optionsShown = false;
-    bool typeGroupVisible = true;
+    bool typeGroupShown = true;  // on its panel out of sight, or hidden by the command
 };
 
 }  // namespace
@@ -89,7 +89,7 @@ TEST_F(PayslipPrintTest, A5CommandPreviewsThePaidPaySheetsOfTheSelection)
 
     run(PayslipLayout::A5);
     EXPECT_TRUE(optionsShown);
-    EXPECT_FALSE(typeGroupVisible);
+    EXPECT_FALSE(typeGroupShown);
     ASSERT_EQ(previews.size(), 1u);
     EXPECT_EQ(previews[0].title, "FR_A5Payslip");
     EXPECT_EQ(printedNumbers(), (QStringList{"7", "12"}));
@@ -145,6 +145,33 @@ TEST_F(PayslipPrintTest, OnePerPageCommandMarksTheAccountsNotPaidInMoney)
     EXPECT_EQ(page.find(QStringLiteral("N1"))->text, " ");
     EXPECT_EQ(page.find(QStringLiteral("N2"))->text, "#");
     EXPECT_TRUE(CDS_PayrolNature.IsEmpty());  // the marks live only while printing
+}
+
+// The layout choice and the direct print stay out of the clerk's sight in
+// the dialog's own size, and are loaded and saved all the same.
+TEST_F(PayslipPrintTest, TheLayoutChoiceAndDirectPrintAreLoadedAndSavedOutOfSight)
+{
+    setCompany({{"Koevert", "A5 Teksstaat"}});
+    ini::IniFile(verwerkIniPath()).WriteString(QStringLiteral("TEKSSTAAT"), QStringLiteral("METODE"), QStringLiteral("1"));
+    ini::IniFile(verwerkIniPath()).WriteString(QStringLiteral("TEKSSTAAT"), QStringLiteral("2OPA4"), QStringLiteral("30"));
+    TBSOpsies dialog(fd(), CDS_BSOpsies, verwerkIniPath());
+    m_payroll.onModal([](ui::Form &form) {
+        auto &shown = static_cast<TBSOpsies &>(form);
+        EXPECT_EQ(shown.size(), TBSOpsies::kClientSize);
+        for (QWidget *offstage : std::initializer_list<QWidget *>{shown.PaySheetTypeGroup, shown.DirectPrint})
+            EXPECT_FALSE(offstage->isVisible());
+        // Loaded, and shown on their panel for a text layout.
+        EXPECT_TRUE(shown.DirectPrint->isChecked());
+        EXPECT_FALSE(shown.DirectPrint->isHidden());
+        EXPECT_EQ(shown.SpacingEdit->text(), "30");
+        shown.DirectPrint->setChecked(false);
+        shown.AcceptButton->click();
+        return int(ui::mrNone);
+    });
+    dialog.ShowModal();
+    const ini::IniFile ini(verwerkIniPath());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("TEKSSTAAT"), QStringLiteral("METODE"), QString()), "0");
+    EXPECT_EQ(ini.ReadString(QStringLiteral("TEKSSTAAT"), QStringLiteral("2OPA4"), QString()), "30");
 }
 
 TEST_F(PayslipPrintTest, DialogClosedWithoutAcceptLeavesPayGroupZeroOnly)

@@ -106,14 +106,7 @@ protected:
     static std::unique_ptr<store::ClientDataSet> amountsDataSet()
     {
         auto cds = std::make_unique<store::ClientDataSet>(QStringLiteral("CDS_EMP"));
-        cds->FieldDefs()
-            .field(QStringLiteral("UIF"), store::FieldType::Currency)
-            .field(QStringLiteral("Paye"), store::FieldType::Currency)
-            .field(QStringLiteral("SDL"), store::FieldType::Currency)
-            .str(QStringLiteral("FinYear"), 4)
-            .str(QStringLiteral("Month"), 3)
-            .field(QStringLiteral("Date"), store::FieldType::DateTime);
-        cds->CreateDataSet();
+        createEmpAmounts(*cds);
         return cds;
     }
 

@@ -1,8 +1,11 @@
 // The company dialog: its pages save into the company and creator records,
 // bad input is refused, typed data is posted or asked about on closing, the
-// logo, the raw-table grid behind the service code, and the code itself.
+// logo, the mail, upload and signature pages in its notebook, the raw-table
+// grid behind the service code, and the code itself.
 
+#include "data/login/AccessCode.h"
 #include "setup/Opstel.h"
+#include "setup/OpstelMail.h"
 #include "setup/Password.h"
 
 #include "CompanyFixture.h"
@@ -10,6 +13,7 @@
 #include "platform/rtl/Errors.h"
 #include "platform/ui/DataControls.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -208,27 +212,86 @@ TEST_F(CompanyDialog, CaptionsFollowTheEnglishFlag)
     EXPECT_EQ(afrikaans.MaakFotoSkoon->text(), "Maak foto skoon");
 }
 
-TEST_F(CompanyDialog, TheSettingsPagesOpenTheMailSettings)
+TEST_F(CompanyDialog, TheNotebookHoldsTheMailUploadAndSignaturePages)
 {
-    int opened = 0;
-    const auto previous = OpenMailSettings;
-    OpenMailSettings = [&opened] { ++opened; };
+    TTabbedOpstelDlg dialog;
+    const TOpstelMailPages &mail = *dialog.MailPages;
+    EXPECT_EQ(dialog.TabbedNotebook1->widget(1), mail.EmailSetupPage);
+    EXPECT_EQ(dialog.TabbedNotebook1->widget(2), mail.UploadSetupPage);
+    EXPECT_EQ(dialog.CompanyPages->widget(2), mail.SignaturePage);
+    const QStringList companyPages{dialog.CompanyPages->tabText(0), dialog.CompanyPages->tabText(1),
+                                   dialog.CompanyPages->tabText(2)};
+    EXPECT_EQ(companyPages, QStringList({"Mandatory Fields", "Rest Of Fields", "Employer Signature"}));
+    for (QWidget *page : {mail.EmailSetupPage, mail.UploadSetupPage, mail.SignaturePage})
+        EXPECT_FALSE(page->isWindow());
+}
+
+TEST_F(CompanyDialog, MailSettingsAreReadOnCreationTheSignatureOnShowAndAllIsSavedOnEveryClose)
+{
+    const QString upload = QDir(s_payroll->programFolder()).filePath(QStringLiteral("Upload.ini"));
+    const auto folder = [&upload] {
+        return ini::IniFile(upload).ReadString(QStringLiteral("Upload"), QStringLiteral("Folder"), QStringLiteral("<none>"));
+    };
+    ini::IniFile(upload).WriteString(QStringLiteral("Upload"), QStringLiteral("Folder"), QStringLiteral("CUST7"));
+    const QString picture = QDir(s_payroll->payrollFolder()).filePath(QStringLiteral("EmployerSignature.png"));
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(picture, "PNG"));
+    ini::IniFile signature(QDir(s_payroll->payrollFolder()).filePath(QStringLiteral("SignatureSettings.ini")));
+    signature.WriteString(QStringLiteral("Signature"), QStringLiteral("Path"), picture);
+    signature.WriteBool(QStringLiteral("Signature"), QStringLiteral("UseSignature"), true);
+
+    // Done: the signature was loaded when the dialog came up, the typed folder is written.
     {
         TTabbedOpstelDlg dialog;
-        for (QPushButton *b : {dialog.MailSettings, dialog.UploadSettings, dialog.SignatureSettings})
-            b->click();
+        EXPECT_EQ(dialog.MailPages->EditUpload->text(), "CUST7");
+        EXPECT_TRUE(dialog.MailPages->ImageSignature->pixmap().isNull());  // not shown yet
+        s_payroll->onModal([](ui::Form &form) {
+            auto &shown = static_cast<TTabbedOpstelDlg &>(form);
+            EXPECT_TRUE(shown.MailPages->CheckBoxUseSignature->isChecked());
+            EXPECT_FALSE(shown.MailPages->ImageSignature->pixmap().isNull());
+            shown.MailPages->EditUpload->setText(QStringLiteral("CUST8"));
+            shown.OKBtn->click();
+            return int(ui::mrNone);
+        });
+        EXPECT_EQ(dialog.ShowModal(), ui::mrOk);
+        EXPECT_EQ(folder(), "CUST8");
     }
-    OpenMailSettings = previous;
-    EXPECT_EQ(opened, 3);
-    // As the program starts it, the button opens the mail settings form.
-    QString shown;
-    ui::ScopedModalHook hook([&shown](ui::Form &form) {
-        shown = QString::fromLatin1(form.metaObject()->className());
-        return int(ui::mrCancel);
-    });
+    // The close box, with a question kept open by Cancel: written only when it closes.
+    {
+        TTabbedOpstelDlg dialog;
+        dialog.MailPages->EditUpload->setText(QStringLiteral("CUST9"));
+        type(dialog.companyEdit(QStringLiteral("Epos")), QStringLiteral("a@b.co.za"));
+        dialogs().answer(ui::mrCancel, QStringLiteral("Save the changes to the company details?"));
+        dialog.done(ui::mrCancel);
+        EXPECT_EQ(folder(), "CUST8");
+        dialogs().answer(ui::mrNo, QStringLiteral("Save the changes to the company details?"));
+        dialog.done(ui::mrCancel);
+        EXPECT_EQ(folder(), "CUST9");
+    }
+    // Freed without being closed.
+    {
+        TTabbedOpstelDlg dialog;
+        dialog.MailPages->EditUpload->setText(QStringLiteral("CUST10"));
+    }
+    EXPECT_EQ(folder(), "CUST10");
+}
+
+// The installation's access code is set from the dialog at level 5, and
+// only there: the commands it guards compare with what was stored.
+TEST_F(CompanyDialog, TheAccessCodeIsSetAtLevelFiveOnly)
+{
+    {
+        TTabbedOpstelDlg dialog;
+        ASSERT_TRUE(dialog.ChangeAccessCode->isEnabled());
+        dialogs().input(QStringLiteral("2468")).input(QStringLiteral("2468"));
+        dialog.ChangeAccessCode->click();
+        EXPECT_TRUE(data::accessCodeMatches(QStringLiteral("2468")));
+    }
+    data::UserLevel = 4;
     TTabbedOpstelDlg dialog;
-    dialog.MailSettings->click();
-    EXPECT_EQ(shown, QStringLiteral("kv::setup::TFormMailSettings"));
+    EXPECT_FALSE(dialog.ChangeAccessCode->isEnabled());
+    data::UserLevel = 5;
 }
 
 TEST_F(CompanyDialog, TheServiceCodeUnlocksTheRawGridUntilFocusLeaves)
@@ -264,6 +327,30 @@ TEST_F(CompanyDialog, TheServiceCodeUnlocksTheRawGridUntilFocusLeaves)
     EXPECT_TRUE(dialog.DBGrid1->ReadOnly());
     EXPECT_EQ(dialog.ListBox1->currentRow(), -1);
     EXPECT_EQ(dialog.DBGrid1->DataSource()->dataSet(), nullptr);
+}
+
+// The company name, read-only on its page, is set in the raw grid of the
+// company table once the service code has unlocked it.
+TEST_F(CompanyDialog, TheCompanyNameIsSetInTheRawGrid)
+{
+    setServiceCode(QStringLiteral("KOVALDI"));
+    TTabbedOpstelDlg dialog;
+    answerServiceCode(QStringLiteral("KOVALDI"));
+    dialog.Redigeer->click();
+    dialog.ListBox1->setCurrentRow(int(rawTableItems().indexOf(QStringLiteral("Firma"))));
+    dialog.ListBox1Click();
+    ASSERT_EQ(dialog.DBGrid1->DataSource()->dataSet(), dm().Tablemagt);
+    QAbstractItemModel *model = dialog.DBGrid1->model();
+    int column = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == QLatin1String("FirmaNaam"))
+            column = c;
+    ASSERT_GE(column, 0);
+    ASSERT_TRUE(model->setData(model->index(0, column), QStringLiteral("Nuwe Naam (Edms) Bpk")));
+    dialog.DBNavigator4->button(ui::nbPost)->click();
+    EXPECT_EQ(read(QStringLiteral("FIRMA"))->FieldByName(QStringLiteral("FirmaNaam")).AsString(),
+              "Nuwe Naam (Edms) Bpk");
+    EXPECT_EQ(dialog.companyEdit(QStringLiteral("FirmaNaam"))->text(), "Nuwe Naam (Edms) Bpk");
 }
 
 TEST_F(CompanyDialog, TablesOpenBeforeTheDialogStayOpen)

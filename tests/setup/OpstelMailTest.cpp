@@ -2,6 +2,8 @@
 
 #include "MailFixture.h"
 
+#include "data/ExchangeServer.h"
+
 #include <QImage>
 
 namespace kv::setup::test {
@@ -40,13 +42,13 @@ protected:
     }
 };
 
-TEST_F(MailSettingsForm, ANewInstallationShowsTheDefaultsAndClosingWritesTheFiles)
+TEST_F(MailSettingsForm, ANewInstallationShowsTheDefaultsAndSavingWritesTheFiles)
 {
     write("Kovaldi.ini", "SupportAddress", QStringLiteral("support@maker.test"), "Mail");
     write("Kovaldi.ini", "UIFAddress", QStringLiteral("declarations@uif.test"), "Mail");
     {
-        TFormMailSettings form;
-        const TOpstelMailPages &p = *form.Pages;
+        TOpstelMailPages p;
+        p.LoadSettings();
         EXPECT_EQ(p.ComboBoxMethod->currentIndex(), -1);
         EXPECT_EQ(p.EditGmailEmail->text(), QString());
         EXPECT_EQ(p.EditServer->text(), QString());
@@ -54,7 +56,7 @@ TEST_F(MailSettingsForm, ANewInstallationShowsTheDefaultsAndClosingWritesTheFile
         EXPECT_FALSE(p.LabelTlsNote->isVisibleTo(p.LabelTlsNote->parentWidget()));
         EXPECT_EQ(p.EditKovaldi->text(), QStringLiteral("support@maker.test"));
         EXPECT_EQ(p.EditUIF->text(), QStringLiteral("declarations@uif.test"));
-        form.done(ui::mrOk);
+        p.SaveSettings();
     }
     for (const char *file : {"Upload.ini", "Method.ini", "Emails.ini", "Gmail.ini", "CoustomEmail.ini"})
         EXPECT_TRUE(QFile::exists(programFile(QString::fromLatin1(file)))) << file;
@@ -63,12 +65,14 @@ TEST_F(MailSettingsForm, ANewInstallationShowsTheDefaultsAndClosingWritesTheFile
     EXPECT_EQ(read("Emails.ini", "Kovaldi"), QStringLiteral("support@maker.test"));
 }
 
-TEST_F(MailSettingsForm, SettingsAreSavedOnEveryCloseAndReloadedWithThePasswordsKeptSecret)
+TEST_F(MailSettingsForm, SettingsAreSavedAndReloadedWithThePasswordsKeptSecret)
 {
     {
-        TFormMailSettings form;
-        fill(*form.Pages);
-    }  // freed without a button: still saved
+        TOpstelMailPages pages;
+        pages.LoadSettings();
+        fill(pages);
+        pages.SaveSettings();
+    }
     EXPECT_EQ(read("Upload.ini", "Folder", "Upload"), QStringLiteral("CUST042"));
     EXPECT_EQ(read("Method.ini", "Method"), QStringLiteral("1"));
     EXPECT_EQ(read("Emails.ini", "UIF"), QStringLiteral("uif@test.local"));
@@ -83,8 +87,8 @@ TEST_F(MailSettingsForm, SettingsAreSavedOnEveryCloseAndReloadedWithThePasswords
     for (const char *password : {"gm-Secret-1", "cu-Secret-2"})
         EXPECT_EQ(filesHolding(QString::fromLatin1(password)), QStringList()) << password;
 
-    TFormMailSettings again;
-    const TOpstelMailPages &p = *again.Pages;
+    TOpstelMailPages p;
+    p.LoadSettings();
     EXPECT_EQ(p.EditUpload->text(), QStringLiteral("CUST042"));
     EXPECT_EQ(p.ComboBoxMethod->currentIndex(), 1);
     EXPECT_EQ(p.EditKovaldi->text(), QStringLiteral("help@test.local"));
@@ -96,6 +100,82 @@ TEST_F(MailSettingsForm, SettingsAreSavedOnEveryCloseAndReloadedWithThePasswords
     EXPECT_EQ(p.EditCAFile->text(), QStringLiteral("/etc/firm-ca.pem"));
     EXPECT_EQ(p.EditCustomEmail->text(), QStringLiteral("payroll@firm.test"));
     EXPECT_EQ(p.EditCustomPassword->text(), QStringLiteral("cu-Secret-2"));
+}
+
+TEST_F(MailSettingsForm, TheSenderReadsWhatThePagesSaveAndKeepsItsOwnDefaultsForTheRest)
+{
+    // Nothing saved yet: the pages show empty boxes, the sender its defaults.
+    const payslips::CustomMailSettings unsaved = payslips::ReadCustomMailSettings(programFolder());
+    EXPECT_EQ(unsaved.Server, QStringLiteral("Server"));
+    EXPECT_EQ(unsaved.Port, QStringLiteral("PortNumber"));
+    EXPECT_EQ(unsaved.Method, -1);
+    EXPECT_EQ(unsaved.Username, QStringLiteral("Email"));
+    EXPECT_EQ(unsaved.Password, QStringLiteral("Password"));
+    {
+        TOpstelMailPages pages;
+        pages.LoadSettings();
+        fill(pages);
+        pages.SaveSettings();
+    }
+    const QString folder = programFolder();
+    EXPECT_EQ(payslips::ReadMailMethod(folder), payslips::CustomMailMethod);
+    EXPECT_EQ(payslips::SendingAccount(folder), QStringLiteral("payroll@firm.test"));
+    const payslips::MailAddresses addresses = payslips::ReadMailAddresses(folder);
+    EXPECT_EQ(addresses.UIF, QStringLiteral("uif@test.local"));
+    EXPECT_EQ(addresses.Kovaldi, QStringLiteral("help@test.local"));
+    const payslips::GmailSettings gmail = payslips::ReadGmailSettings(folder);
+    EXPECT_EQ(gmail.Username, QStringLiteral("firm@test.local"));
+    EXPECT_EQ(gmail.Password, QStringLiteral("gm-Secret-1"));
+    const payslips::CustomMailSettings custom = payslips::ReadCustomMailSettings(folder);
+    EXPECT_EQ(custom.Server, QStringLiteral("mail.test.local"));
+    EXPECT_EQ(custom.Port, QStringLiteral("465"));
+    EXPECT_EQ(custom.Method, 1);
+    EXPECT_EQ(custom.Connection, 1);
+    EXPECT_EQ(custom.CAFile, QStringLiteral("/etc/firm-ca.pem"));
+    EXPECT_EQ(custom.Username, QStringLiteral("payroll@firm.test"));
+    EXPECT_EQ(custom.Password, QStringLiteral("cu-Secret-2"));
+}
+
+// The exchange server of "Upload Setup": kept in Kovaldi.ini [Exchange] with
+// its password in the secret store only; choosing plain FTP shows that the
+// password travels open; a port that is no port keeps the one stored.
+TEST_F(MailSettingsForm, TheExchangeServerIsKeptWithItsPasswordInTheSecretStore)
+{
+    {
+        TOpstelMailPages p;
+        p.LoadSettings();
+        EXPECT_EQ(p.EditExchangePort->text(), QStringLiteral("21"));
+        EXPECT_FALSE(p.CheckBoxPlainFtp->isChecked());
+        EXPECT_TRUE(p.LabelPlainFtp->isHidden());
+        p.EditExchangeHost->setText(QStringLiteral(" ftp.maker.test "));
+        p.EditExchangePort->setText(QStringLiteral("2121"));
+        p.EditExchangeUser->setText(QStringLiteral("firm42"));
+        p.EditExchangePassword->setText(QStringLiteral("ex-Secret-3"));
+        p.EditExchangeSite->setText(QStringLiteral("maker.test"));
+        p.CheckBoxPlainFtp->setChecked(true);
+        EXPECT_FALSE(p.LabelPlainFtp->isHidden());
+        EXPECT_TRUE(p.LabelPlainFtp->text().contains(QStringLiteral("password")));
+        p.SaveSettings();
+    }
+    EXPECT_EQ(read("Kovaldi.ini", "Host", "Exchange"), QStringLiteral("ftp.maker.test"));
+    EXPECT_EQ(read("Kovaldi.ini", "Port", "Exchange"), QStringLiteral("2121"));
+    EXPECT_EQ(read("Kovaldi.ini", "SiteFolder", "Exchange"), QStringLiteral("maker.test"));
+    EXPECT_EQ(read("Kovaldi.ini", "PlainFtp", "Exchange"), QStringLiteral("1"));
+    EXPECT_EQ(filesHolding(QStringLiteral("ex-Secret-3")), QStringList());
+    EXPECT_EQ(secrets::readSecret(data::exchangePasswordSecret(programFolder())), QStringLiteral("ex-Secret-3"));
+    {
+        TOpstelMailPages p;
+        p.LoadSettings();
+        EXPECT_EQ(p.EditExchangeUser->text(), QStringLiteral("firm42"));
+        EXPECT_EQ(p.EditExchangePassword->text(), QStringLiteral("ex-Secret-3"));
+        EXPECT_TRUE(p.CheckBoxPlainFtp->isChecked());
+        EXPECT_FALSE(p.LabelPlainFtp->isHidden());
+        p.EditExchangePort->setText(QStringLiteral("ftp"));
+        p.CheckBoxPlainFtp->setChecked(false);
+        p.SaveSettings();
+    }
+    EXPECT_EQ(read("Kovaldi.ini", "Port", "Exchange"), QStringLiteral("2121"));
+    EXPECT_EQ(read("Kovaldi.ini", "PlainFtp", "Exchange"), QStringLiteral("0"));
 }
 
 TEST_F(MailSettingsForm, TheTestMailsGoOutWithTheValuesOnTheScreenAndStoreNothing)

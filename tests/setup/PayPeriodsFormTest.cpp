@@ -1,8 +1,9 @@
-#include "setup/AccessCode.h"
 #include "setup/UnitPayperiods.h"
+#include "setup/Password.h"
 
 #include "CalendarFixture.h"
 
+#include "data/login/AccessCode.h"
 #include "data/login/PasswordHash.h"
 #include "platform/rtl/Errors.h"
 
@@ -11,6 +12,11 @@
 
 namespace kv::setup::test {
 namespace {
+
+using data::accessCodeMatches;
+using setup::changeAccessCode;
+using data::isFourDigitCode;
+using data::setAccessCode;
 
 class PayPeriodsForm : public CalendarFixture {
 protected:
@@ -39,8 +45,8 @@ protected:
     }
 };
 
-// The next-period rule by pay frequency: a month is 30 days, a year 365,
-// and each period starts the day after the last one ends.
+// The next-period rule by pay frequency: a month is a calendar month, a
+// year 365 days, and each period starts the day after the last one ends.
 TEST_F(PayPeriodsForm, AddNextPeriodAppendsOnePeriodOfThePayFrequency)
 {
     struct Case {
@@ -51,7 +57,8 @@ TEST_F(PayPeriodsForm, AddNextPeriodAppendsOnePeriodOfThePayFrequency)
     } const cases[] = {
         {"Jaarliks", d(2023, 2, 28), d(2023, 3, 1), d(2024, 2, 28)},  // no leap day counted
         {"Jaarliks", d(2024, 2, 28), d(2024, 2, 29), d(2025, 2, 27)},
-        {"Maandeliks", d(2025, 1, 31), d(2025, 2, 1), d(2025, 3, 2)},  // not a calendar month
+        {"Maandeliks", d(2025, 1, 31), d(2025, 2, 1), d(2025, 2, 28)},  // a calendar month, not 30 days
+        {"Maandeliks", d(2025, 4, 30), d(2025, 5, 1), d(2025, 5, 31)},
         {"Vier Weekliks", d(2025, 1, 31), d(2025, 2, 1), d(2025, 2, 28)},
         {"Drie Weekliks", d(2025, 1, 31), d(2025, 2, 1), d(2025, 2, 21)},
         {"Twee Weekliks", d(2025, 12, 25), d(2025, 12, 26), d(2026, 1, 8)},

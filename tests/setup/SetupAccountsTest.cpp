@@ -4,7 +4,6 @@
 
 #include "data/Globals.h"
 #include "data/PayRun.h"
-#include "paysheet/Bstate.h"
 #include "platform/rtl/Errors.h"
 #include "platform/store/Field.h"
 #include "platform/store/Table.h"
@@ -384,6 +383,7 @@ TEST_F(Chart, GapInTheChartShiftsThePeriodResetRowsButNotTheAccountForm)
     ASSERT_TRUE(accounts().Locate(QStringLiteral("No"), 5));
     accounts().Delete();
     setAccount(6, {{"Beskrywing", "Ses"}, {"Vaste", 0}});
+    setAccount(7, {{"Vaste", QVariant()}});  // row 6 shows no rule: slot 6 keeps its own
 
     payroll().onModal([&](ui::Form &f) {
         auto &form = dynamic_cast<TFormPeriodReset &>(f);

@@ -1,7 +1,6 @@
 #include "support/SmtpTestServer.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -13,14 +12,6 @@
 namespace kv::test {
 
 namespace {
-
-// Debian's interpreter holds python3-aiosmtpd; another python3 on the PATH
-// (a version manager's) may not.
-QString python()
-{
-    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                : QStringLiteral("python3");
-}
 
 QByteArray readAll(const QString &path)
 {
@@ -39,35 +30,20 @@ SmtpTestServer::SmtpTestServer(Tls tls, const QString &certificateHost)
     const QDir dir(m_dir.path());
     dir.mkpath(QStringLiteral("mail"));
     dir.mkpath(QStringLiteral("certs"));
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(python(), {QStringLiteral(KOVALDI_SMTP_SERVER_SCRIPT), QStringLiteral("--mail"),
-                               dir.filePath(QStringLiteral("mail")), QStringLiteral("--certs"),
-                               dir.filePath(QStringLiteral("certs")), QStringLiteral("--tls"),
-                               tls == Tls::Implicit ? QStringLiteral("implicit") : QStringLiteral("starttls"),
-                               QStringLiteral("--cert-host"), certificateHost});
-    QElapsedTimer clock;
-    clock.start();
-    QByteArray line;
-    while (clock.elapsed() < 10000 && m_process.state() != QProcess::NotRunning) {
-        m_process.waitForReadyRead(100);
-        line += m_process.readAll();
-        if (line.startsWith("LISTENING ") && line.endsWith('\n')) {
-            m_port = line.mid(10).trimmed().toInt();
-            return;
-        }
-    }
-    m_process.kill();
-    m_process.waitForFinished(2000);
-    throw std::runtime_error("the SMTP test server did not start: " + line.toStdString());
+    m_server = std::make_unique<TestServerProcess>(
+        supportScript("smtp_server.py"),
+        QStringList{QStringLiteral("--mail"), dir.filePath(QStringLiteral("mail")), QStringLiteral("--certs"),
+                    dir.filePath(QStringLiteral("certs")), QStringLiteral("--tls"),
+                    tls == Tls::Implicit ? QStringLiteral("implicit") : QStringLiteral("starttls"),
+                    QStringLiteral("--cert-host"), certificateHost},
+        QStringLiteral("SMTP test server"));
 }
 
-SmtpTestServer::~SmtpTestServer()
+SmtpTestServer::~SmtpTestServer() = default;
+
+int SmtpTestServer::port() const
 {
-    m_process.terminate();
-    if (!m_process.waitForFinished(3000)) {
-        m_process.kill();
-        m_process.waitForFinished(2000);
-    }
+    return m_server->port();
 }
 
 QString SmtpTestServer::caFile() const

@@ -6,12 +6,14 @@
 // receives, parsed by Python's own MIME parser. Started by the constructor,
 // which waits until the server listens; stopped by the destructor.
 
+#include "support/TestServerProcess.h"
+
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <vector>
 
 namespace kv::test {
@@ -47,7 +49,7 @@ public:
     SmtpTestServer &operator=(const SmtpTestServer &) = delete;
 
     QString host() const { return QStringLiteral("127.0.0.1"); }
-    int port() const { return m_port; }
+    int port() const;
     // The throw-away CA that signed the server's certificate.
     QString caFile() const;
 
@@ -56,8 +58,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QProcess m_process;
-    int m_port = 0;
+    std::unique_ptr<TestServerProcess> m_server;
 };
 
 }  // namespace kv::test

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <memory>
 
@@ -30,7 +31,8 @@ private:
 };
 
 // A program folder with the payroll "TOETS" made from the template, and the
-// data module pointed at it (tables closed).
+// data module pointed at it (tables closed). Secrets (mail passwords) go to
+// a store inside the program folder while it lives.
 class TestPayroll {
 public:
     explicit TestPayroll(const QString &name = QStringLiteral("TOETS"));
@@ -50,5 +52,11 @@ private:
     std::unique_ptr<ui::ScriptedDialogs> m_dialogs;
     std::unique_ptr<ui::ScopedModalHook> m_hook;
 };
+
+// A stored field of a table in `folder`, read through a cursor of its own:
+// of the first row whose `keyField` is `key`, or of the first row when
+// `keyField` is empty; "<no row>" when there is none.
+QVariant storedValue(const QString &folder, const QString &table, const QString &keyField, const QVariant &key,
+                     const QString &field);
 
 }  // namespace kv::test

@@ -16,37 +16,17 @@ import email.policy
 import json
 import os
 import signal
-import ssl
-import subprocess
 import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
+
+from test_certificates import server_context
 
 # aiosmtpd warns about its own use of a deprecated session field.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
 
 USER = b"payroll@test.local"
 PASSWORD = b"s3cret-Pass"
-
-
-def run(*args, cwd):
-    subprocess.run(args, cwd=cwd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-
-def make_certificates(folder, host):
-    """A CA and a server certificate for `host` signed by it."""
-    ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
-    run("openssl", "req", "-x509", *ec, "-keyout", "ca.key", "-out", "ca.pem", "-days", "2",
-        "-subj", "/CN=Kovaldi Test CA", cwd=folder)
-    run("openssl", "req", *ec, "-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=" + host, cwd=folder)
-    names = "DNS:localhost,IP:127.0.0.1" if host == "localhost" else "DNS:" + host
-    with open(os.path.join(folder, "server.ext"), "w") as ext:
-        ext.write("basicConstraints=CA:FALSE\nsubjectAltName=%s\nextendedKeyUsage=serverAuth\n" % names)
-    run("openssl", "x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
-        "-out", "server.pem", "-days", "2", "-extfile", "server.ext", cwd=folder)
-    context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
-    context.load_cert_chain(os.path.join(folder, "server.pem"), os.path.join(folder, "server.key"))
-    return context
 
 
 def authenticator(server, session, envelope, mechanism, auth_data):
@@ -94,7 +74,7 @@ class Store:
 
 
 async def serve(args):
-    context = make_certificates(args.certs, args.cert_host)
+    context = server_context(args.certs, args.cert_host)
     store = Store(args.mail)
     implicit = args.tls == "implicit"
 

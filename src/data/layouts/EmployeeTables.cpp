@@ -138,6 +138,11 @@ TableLayout employeeMaster()
     addMasterEvaluationFields(t);
     addMasterEquityFields(t);
     addMasterAddressFields(t);
+    // Leave in two decimals, the age and the evaluation score in one, the
+    // periods worked in four.
+    t.display({"Verlofopgehoop", "BV", "OV", "SV", "MV", "ASV", "Verlofinkrement"}, "#0.00")
+        .display({"Ouderdom1", "evalpunt"}, "#0.0")
+        .display({"Betaalpergewerk"}, "#0.0000");
     t.storedOrder(masterFileOrder())
         .primaryKey({"Nommer"})
         .index("Numeries", {"Nommer"}, true)

@@ -112,6 +112,7 @@ void addLedgerTables(LayoutSet &set)
                           .field("BDatum", Dt).field("EDatum", Dt).field("Inkrement", Flt)
                           .fields({"BV", "OV", "SV", "MV", "ASV"}, Flt).str("VerlofRede", 50)
                           .field("KlokNr", Small)
+                          .display({"Inkrement", "BV", "OV", "SV", "MV", "ASV"}, "#0.00")
                           .index("Numeries", {"KlokNr"}));
 }
 

@@ -140,6 +140,7 @@ void addClockTables(LayoutSet &set)
     set.tables.append(TableLayout("Klokops")
                           .field("Nr", Auto).field("Nommer", Small).field("Datum", Dt).field("Tyd", Tm)
                           .str("Kode", 1).field("Ure Gewerk", Flt).field("Dag", Small)
+                          .display({"Ure Gewerk"}, "#0.00")
                           .index("Numeries", {"Nommer"}));
     // Clock day options per employee: shift, hours, rates and absence.
     set.tables.append(TableLayout("Klokdops")
@@ -159,7 +160,7 @@ void addClockTables(LayoutSet &set)
 TableLayout weekNamesTable(const QString &name)
 {
     TableLayout t(name);
-    t.field("No", Small).fields(weekDays(), Flt);
+    t.field("No", Small).fields(weekDays(), Flt).display(weekDays(), "#0.0");
     return t;
 }
 
@@ -177,6 +178,7 @@ void addDayTables(LayoutSet &set)
     set.tables.append(weekNamesTable("Name")
                           .str("Naam", 50).str("Magneetnr", 20)
                           .fields({"NUre", "Otr1", "Otr2"}, Flt)
+                          .display({"NUre", "Otr1", "Otr2"}, "#0.00")
                           .index("numeries", {"No"}));
     // Hours clocked per weekday of weeks 2 to 5.
     for (const QString &name : seq("Name", 1, 4))
@@ -284,10 +286,12 @@ void addAllocationTables(LayoutSet &set)
 {
     // Projects that cost is allocated to.
     set.tables.append(TableLayout("ATProjek")
-                          .field("Nr", Small).str("Projek", 40).field("Hoev", Flt).field("Bedrag", Cur));
+                          .field("Nr", Small).str("Projek", 40).field("Hoev", Flt).field("Bedrag", Cur)
+                          .display({"Hoev"}, "#0.000"));
     // Activities that cost is allocated to.
     set.tables.append(TableLayout("ATAktiw")
-                          .field("Nr", Small).str("Aktiwiteit", 40).field("Hoev", Flt).field("Bedrag", Cur));
+                          .field("Nr", Small).str("Aktiwiteit", 40).field("Hoev", Flt).field("Bedrag", Cur)
+                          .display({"Hoev"}, "#0.000"));
     // Allocation totals per period, department, site and activity.
     set.tables.append(TableLayout("MToedeel")
                           .field("Nr", Auto).field("Per", Flt).str("Dept", 50).str("Site", 40).str("Akt", 40)
@@ -334,11 +338,13 @@ void addPlanningTables(LayoutSet &set)
     set.tables.append(TableLayout("PROJEKTE")
                           .str("Projek", 20).str("Besonderhede", 50).field("Gewig", Flt).field("Calc", Small)
                           .field("Punt", Flt).str("Opmerking", 100).field("Persoon", Small).field("Nr", Auto)
+                          .display({"Punt"}, "0.00")
                           .index("Persoon", {"Persoon"}));
     // Qualities marked per project of an employee.
     set.tables.append(TableLayout("EIENSKAP")
                           .str("Eienskap", 30).field("Gewig", Flt).field("Punt", Flt).str("Opmerking", 100)
                           .field("Persoon", Small).str("Projek", 20).field("Nr", Auto)
+                          .display({"Punt"}, "0.00")
                           .index("Persoon;Projek", {"Persoon", "Projek"}));
     // Projects offered for evaluations.
     set.tables.append(TableLayout("PROJLYS").str("Projek", 20).index("alfabeties", {"Projek"}));

@@ -95,6 +95,33 @@ void addIndicatorFields(TableLayout &t)
     t.fields(seq("Ind", 1, 10), Str, 1).fields(seq("Klaring", 1, 10), Str, 11);
 }
 
+// The display formats of the pay-sheet fields, for the fields the layout
+// has: money, quantities, leave and the day hours of weeks 1 to 5 in two
+// decimals, the week splits of weeks 1 to 5 and the running day counts in
+// one. Weeks 6 to 8 came later without formats.
+void addPaySheetDisplayFormats(TableLayout &t)
+{
+    const auto present = [&t](const QStringList &names) {
+        QStringList out;
+        for (const QString &n : names)
+            if (t.findField(n))
+                out << n;
+        return out;
+    };
+    QStringList money;
+    for (const store::FieldDef &f : t.fieldDefs())
+        if (f.type == Cur || f.type == FieldType::Money)
+            money << f.name;
+    const QStringList twoDecimals =
+        seq("Hoev", 1, 10)
+        + QStringList{"Verlofink", "Verlofbal", "BV", "OV", "SV", "MV", "ASV", "UreGewerk", "UreOpgehoop",
+                      "SickCalc", "LeaveHrs"}
+        + dayHoursByWeek(1, 5);
+    const QStringList oneDecimal = weekSplits(1, 5, "tot") + weekSplits(1, 5, "N") + weekSplits(1, 5, "O1")
+                                   + weekSplits(1, 5, "O2") + seq("TotHoev", 1, 3);
+    t.display(money, "#0.00").display(present(twoDecimals), "#0.00").display(present(oneDecimal), "#0.0");
+}
+
 // ---- BSTAAT -------------------------------------------------------------
 
 void addPaySheetFigures(TableLayout &t)
@@ -153,9 +180,13 @@ TableLayout paySheet()
     addSlotFields(t);
     addPaySheetFigures(t);
     addPaySheetHours(t);
+    addPaySheetDisplayFormats(t);
+    // Alphabetical by name whatever the case, pay sheets of one name by
+    // number, as a secondary index keeps them.
     t.storedOrder(paySheetFileOrder())
         .primaryKey({"Nommer"})
-        .index("Numeries", {"Nommer"});
+        .index("Numeries", {"Nommer"})
+        .index("Alfabeties", {"Naam", "Nommer"}, false, true);
     return t;
 }
 
@@ -216,6 +247,8 @@ TableLayout postedPaySheets()
     addSlotFields(t);
     addPostedFigures(t);
     addPostedHours(t);
+    // The posted copy shows in the pay-sheet form's controls as the current one does.
+    addPaySheetDisplayFormats(t);
     t.storedOrder(postedFileOrder(t))
         .index("PerNumeries", {"Periode", "Nommer"});
     return t;

@@ -1,5 +1,8 @@
 #include "data/TemplateContent.h"
 
+#include "data/AccountSlots.h"
+#include "data/ResetRules.h"
+
 // The template table set from which every new payroll folder is made, and
 // the rows the template holds before any payroll has been created from it.
 
@@ -14,15 +17,49 @@ void append(QList<TemplateRow> &rows, const QString &table, const QVariantMap &v
 
 // The one company record. A new payroll starts in period 1, the only
 // period that the calendar holds once the payroll has been created; the
-// wizard fills the company details and the period dates.
+// wizard fills the company details and the period dates. It pays to the
+// cent (an empty coin setting would round every net pay to nothing), puts
+// notes up to R200 in the envelopes, and works overtime out at the rates
+// of the Basic Conditions of Employment Act 75 of 1997: one and a half
+// times the wage for overtime (section 10(2)) and double for Sunday work
+// (section 16(1)).
 void addCompanyRecord(QList<TemplateRow> &rows)
 {
-    append(rows, "FIRMA", QVariantMap({{"Periode", 1}}));
+    append(rows, "FIRMA",
+           QVariantMap({{"Periode", 1},
+                        {"Afronding", "01c"},
+                        {"Afronding1", "Na Bo"},
+                        {"Kleingeld_grootste", "R200"},
+                        {"Oortydtarief1", 1.5},
+                        {"Oortydtarief2", 2.0}}));
 }
 
-// Names of the accounts that have a fixed role; the other accounts are
-// named by the user.
-QString fixedAccountName(int account)
+// The earning accounts a new payroll starts with: common earnings, each
+// named in Afrikaans and English (the pay sheet and the account form show
+// the one name in both languages), with its unit and the reset rule such an
+// earning normally has.
+struct Earning {
+    const char *name;
+    const char *unit;
+    int resetRule;
+};
+
+const Earning kEarnings[kEarningAccounts] = {
+    {"Salaris/Salary", "", KeepAsPrevious},         // the basic salary or wage stays from period to period
+    {"Oortyd/Overtime", "Uur", KeepTariff},          // the rate stays, the hours are entered each period
+    {"Sondag/Sunday time", "Uur", KeepTariff},
+    {"Bonus", "", MakeZero},
+    {"Toelae/Allowance", "", KeepAsPrevious},
+    {"Nagskof/Night shift", "Skof", KeepTariff},
+    {"Verlofgeld/Leave pay", "Dag", MakeZero},
+    {"Agterstal/Back pay", "", MakeZero},
+    {"Bystand/Standby", "Dag", KeepTariff},
+    {"Ander/Other", "", MakeZero},
+};
+
+// Names of the deduction accounts that have a fixed role; the other
+// deductions are named by the user.
+QString deductionName(int account)
 {
     switch (account) {
     case 11: return QStringLiteral("Belasting");
@@ -33,20 +70,56 @@ QString fixedAccountName(int account)
     }
 }
 
-QVariantMap accountRow(int account)
+// UIF: the employee contributes 1 % of remuneration up to the monthly
+// earnings ceiling of R17 712, in force from 1 June 2021 (Government Gazette
+// notice 475 of 28 May 2021; Mazars, "Unemployment Insurance Fund (UIF)
+// Contributions", 18 June 2021; COFESA, "UIF contribution threshold
+// increase"). The pay run scales the ceiling to the pay period.
+constexpr double kUifPercentage = 1.0;
+constexpr double kUifMonthlyCeiling = 17712.00;
+
+QVariantMap earningRow(int account)
 {
-    QVariantMap values{{"No", account}, {"Natura", 1}};  // paid and deducted in money
-    const QString name = fixedAccountName(account);
+    const Earning &e = kEarnings[account - 1];
+    QVariantMap values{{"No", account},
+                       {"Beskrywing", QString::fromUtf8(e.name)},
+                       {"Soort", QStringLiteral("Verdienste")},
+                       {"Natura", 1},  // paid in money
+                       {"Vaste", e.resetRule},
+                       {"Bel", 100.0},  // fully taxable unless set otherwise
+                       {"WVF", kUifPercentage}};
+    if (*e.unit)
+        values.insert("Eenh", QString::fromUtf8(e.unit));
+    return values;
+}
+
+QVariantMap deductionRow(int account)
+{
+    QVariantMap values{{"No", account},
+                       {"Soort", QStringLiteral("Aftrekking")},
+                       {"Natura", 1},  // deducted in money
+                       {"Vaste", MakeZero}};
+    const QString name = deductionName(account);
     if (!name.isEmpty())
         values.insert("Beskrywing", name);
-    if (account <= 10)
-        values.insert("Bel", 100.0);  // earnings are fully taxable unless set otherwise
     if (account == 11 || account == 12) {
-        values.insert("Bel", 0.0);  // PAYE and UIF do not lower the taxable income
-        values.insert("Vaste", 2);  // worked out by the pay run every period
+        values.insert("Bel", 0.0);         // PAYE and UIF do not lower the taxable income
+        values.insert("Vaste", ByFormula);  // worked out by the pay run every period
+        // Tax-certificate source codes: 4101 is the code the account form
+        // keeps on account 11; 4141 is SARS's code for UIF contributions
+        // (PAYE business requirement specification, section 6 source codes).
         values.insert("Kode", account == 11 ? QString("4101") : QString("4141"));
     }
+    if (account == 12) {
+        values.insert("Vloer", 0.0);
+        values.insert("Plafon", kUifMonthlyCeiling);
+    }
     return values;
+}
+
+QVariantMap accountRow(int account)
+{
+    return account <= kEarningAccounts ? earningRow(account) : deductionRow(account);
 }
 
 // The chart of accounts: accounts 1 to 10 back the earning slots, 11 to 20
@@ -54,7 +127,7 @@ QVariantMap accountRow(int account)
 // deductions, 20 the rounding-down slot).
 void addChartOfAccounts(QList<TemplateRow> &rows)
 {
-    for (int account = 1; account <= 20; ++account)
+    for (int account = 1; account <= kAccountCount; ++account)
         append(rows, "REKENING", accountRow(account));
 }
 

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <limits>
+
 namespace kv::data {
 
 namespace {
@@ -9,6 +11,8 @@ namespace {
 const QString kSection = QStringLiteral("AUTOBACKUP");
 const QString kStelsel = QStringLiteral("STELSEL");
 const QString kTeller = QStringLiteral("TELLER");
+constexpr int kFirstNumber = 1;
+constexpr int kLastNumber = 99;
 
 }  // namespace
 
@@ -29,6 +33,12 @@ void AutoBackupSettings::SetStelsel(const QString &name)
 
 int AutoBackupSettings::Teller() const
 {
+    // A number too large for an int is still a counter out of range, not a
+    // missing one.
+    bool isNumber = false;
+    const qlonglong number = m_ini.ReadString(kSection, kTeller, QString()).trimmed().toLongLong(&isNumber);
+    if (isNumber && (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()))
+        return 0;
     return m_ini.ReadInteger(kSection, kTeller, 9);
 }
 
@@ -39,8 +49,11 @@ void AutoBackupSettings::SetTeller(int number)
 
 int nextAutoBackupNumber(int teller)
 {
-    const int next = teller + 1;
-    return next == 100 ? 1 : next;
+    // Compared before adding, so that no counter read from the file can
+    // overflow.
+    if (teller < kFirstNumber || teller >= kLastNumber)
+        return kFirstNumber;
+    return teller + 1;
 }
 
 QString autoBackupArchivePath(const QString &programFolder, const QString &stelsel, int number)

@@ -21,7 +21,8 @@ public:
     QString Stelsel() const;
     void SetStelsel(const QString &name);
     // The number of the last automatic archive written (default 9, so that
-    // the first archive of a new installation is number 10).
+    // the first archive of a new installation is number 10). A number too
+    // large for an int reads as 0, which is out of range too.
     int Teller() const;
     void SetTeller(int number);
 
@@ -29,8 +30,9 @@ private:
     ini::IniFile m_ini;
 };
 
-// The number of the next archive: one more than `teller`, except that 100
-// starts again at 1. Only 100 wraps; a counter above it keeps counting.
+// The number of the next archive: one more than `teller`, from 1 to 99;
+// after 99, and after any counter outside 1 to 99 (a file edited by hand),
+// it starts again at 1. So at most 99 automatic archives exist per payroll.
 int nextAutoBackupNumber(int teller);
 
 // <programFolder>/<stelsel>_autobk_<number>.zip

@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -104,9 +105,33 @@ void swapFolders(const QString &target, const QString &restored, const QString &
 
 }  // namespace
 
+DamagedDatabaseError::DamagedDatabaseError(const QString &file, const QStringList &problems)
+    : KovaldiError(QStringLiteral("The database %1 is damaged: %2").arg(file, problems.join(QStringLiteral("; ")))),
+      m_file(file),
+      m_problems(problems)
+{
+}
+
 QString rootRelativePath(const QString &path)
 {
     return QDir::root().relativeFilePath(absoluteClean(path));
+}
+
+void checkDatabase(const QString &folder)
+{
+    const QString file = databaseFileOf(folder);
+    QStringList problems;
+    try {
+        const store::Session::Location location = store::Session::instance().resolve(folder);
+        problems = location.db->quickCheck(location.schema);
+    } catch (const DatabaseError &e) {
+        // A file too damaged to be opened at all.
+        if (!store::isDamageCode(e.code()))
+            throw;
+        problems << store::sqliteCodeText(e.code());
+    }
+    if (!problems.isEmpty())
+        throw DamagedDatabaseError(file, problems);
 }
 
 void snapshotDatabase(const QString &folder, const QString &targetFile)
@@ -150,24 +175,56 @@ void writePayrollArchive(const QString &archivePath, const QString &payrollFolde
                              .arg(archivePath, snapshots.errorString()),
                          archivePath);
 
+    checkDatabase(payroll);
+    checkDatabase(programFolder);
+
     zip::ZipArchive archive(archivePath);
-    archive.setBaseFolder(QDir::rootPath());
     archive.setProgress(progress);
 
     const QString liveDatabase = databaseFileOf(payroll);
     const QString payrollCopy = snapshots.filePath(QStringLiteral("payroll.sqlite"));
     snapshotDatabase(payroll, payrollCopy);
     const QString self = absoluteClean(archivePath);
+    const QDir payrollDir(payroll);
+    const QString entryFolder = QFileInfo(payroll).fileName() + QLatin1Char('/');
     for (const QString &file : filesBelow(payroll)) {
         if (isRollbackJournal(file) || file == self)
             continue;
-        archive.addFile(file == liveDatabase ? payrollCopy : file, rootRelativePath(file));
+        archive.addFile(file == liveDatabase ? payrollCopy : file, entryFolder + payrollDir.relativeFilePath(file));
     }
 
     const QString programCopy = snapshots.filePath(QStringLiteral("program.sqlite"));
     snapshotDatabase(programFolder, programCopy);
-    archive.addFile(programCopy, rootRelativePath(databaseFileOf(programFolder)));
+    archive.addFile(programCopy, QLatin1String(store::databaseFileName()));
     archive.write();
+}
+
+QString payrollFolderInArchive(const QStringList &entryNames, const QString &payrollName,
+                               const QString &programPath)
+{
+    const QString database = QLatin1Char('/') + QLatin1String(store::databaseFileName());
+    const QSet<QString> names(entryNames.begin(), entryNames.end());
+    const auto holdsDatabase = [&](const QString &folder) { return names.contains(folder + database); };
+    // An archive named from the program folder holds that folder's database
+    // at its top.
+    if (names.contains(QLatin1String(store::databaseFileName())))
+        return holdsDatabase(payrollName) ? payrollName : QString();
+    const QString samePlace = programPath + QLatin1Char('/') + payrollName;
+    if (holdsDatabase(samePlace))
+        return samePlace;
+    // An older archive made in a program folder elsewhere: the payroll's
+    // folder lies beside that program folder's own database.
+    const QString tail = QLatin1Char('/') + payrollName + database;
+    QStringList found;
+    for (const QString &name : entryNames) {
+        if (!name.endsWith(tail))
+            continue;
+        const QString folder = name.chopped(int(database.size()));
+        const QString program = folder.chopped(int(payrollName.size()) + 1);
+        if (names.contains(program + database) && !found.contains(folder))
+            found << folder;
+    }
+    return found.size() == 1 ? found.first() : QString();
 }
 
 void restorePayrollArchive(const QString &archivePath, const QString &payrollFolder,
@@ -185,11 +242,21 @@ void restorePayrollArchive(const QString &archivePath, const QString &payrollFol
     zip::ZipArchive archive(archivePath);
     archive.setBaseFolder(work.filePath(QStringLiteral("archive")));
     archive.setProgress(progress);
+    QStringList entryNames;
+    for (const zip::ZipEntry &entry : archive.entries())
+        entryNames << entry.name;
+    const QString inArchive =
+        payrollFolderInArchive(entryNames, QFileInfo(target).fileName(), rootRelativePath(QFileInfo(target).path()));
+    const auto holdsNoBackup = [&] {
+        return KovaldiError(QStringLiteral("The archive %1 holds no backup of the payroll folder %2").arg(archivePath, target));
+    };
+    if (inArchive.isEmpty())
+        throw holdsNoBackup();
     archive.extractAll();
 
-    const QString restored = work.filePath(QStringLiteral("archive/") + rootRelativePath(target));
+    const QString restored = work.filePath(QStringLiteral("archive/") + inArchive);
     if (!QFileInfo(restored).isDir() || !isPayrollFolder(restored))
-        throw KovaldiError(QStringLiteral("The archive %1 holds no backup of the payroll folder %2").arg(archivePath, target));
+        throw holdsNoBackup();
 
     releaseConnections(target);
     swapFolders(target, restored, work.filePath(QStringLiteral("old")), work);

@@ -1,20 +1,43 @@
 #pragma once
 // Zip backups of a payroll folder. Entries are named by their path from the
-// file-system root ("home/kv/Kovaldi/ABC/kovaldi.sqlite"), as the original
-// named them from the drive root. An archive holds every file of the
-// payroll folder with its sub-folders, its database as a consistent
-// snapshot rather than the live file, and a snapshot of the program
-// folder's database, which holds the tables shared by all payrolls.
+// program folder ("ABC/kovaldi.sqlite", "ABC/Verslae/lys.txt" and the
+// program folder's own "kovaldi.sqlite"), so that a backup restores into a
+// program folder anywhere. An archive holds every file of the payroll
+// folder with its sub-folders, its database as a consistent snapshot rather
+// than the live file, and a snapshot of the program folder's database,
+// which holds the tables shared by all payrolls. Older archives named their
+// entries by the whole path from the file-system root
+// ("home/kv/Kovaldi/ABC/kovaldi.sqlite"); a restore reads those too.
 
+#include "platform/rtl/Errors.h"
 #include "platform/zip/Zip.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace kv::data {
+
+// A database that fails SQLite's quick check: the file and what the check
+// found.
+class DamagedDatabaseError : public KovaldiError {
+public:
+    DamagedDatabaseError(const QString &file, const QStringList &problems);
+    const QString &file() const { return m_file; }
+    const QStringList &problems() const { return m_problems; }
+
+private:
+    QString m_file;
+    QStringList m_problems;
+};
 
 // The path from the root, '/'-separated, without the leading '/'; the path
 // is made absolute and clean first, but symbolic links are not resolved.
 QString rootRelativePath(const QString &path);
+
+// Runs SQLite's quick check on the database of `folder` through the
+// connection the session uses for it; throws DamagedDatabaseError naming the
+// file when the check finds the file damaged.
+void checkDatabase(const QString &folder);
 
 // Writes a consistent copy of the database of `folder` ("kovaldi.sqlite")
 // into the new file `targetFile`, through the connection that the session
@@ -23,24 +46,38 @@ QString rootRelativePath(const QString &path);
 // none is created.
 void snapshotDatabase(const QString &folder, const QString &targetFile);
 
-// Writes the archive of `payrollFolder`: its files with their sub-folders
-// (rollback journals left out), the payroll's database as a snapshot under
+// Writes the archive of `payrollFolder`, a folder directly under
+// `programFolder`: its files with their sub-folders (rollback journals left
+// out) under "<payroll name>/", the payroll's database as a snapshot under
 // the entry name of its "kovaldi.sqlite", then the snapshot of the program
-// folder's database under the entry name of that folder's file. An older
-// archive at `archivePath` is replaced only once the new one is complete.
+// folder's database as "kovaldi.sqlite". Both databases are checked first:
+// a damaged one throws DamagedDatabaseError and no archive is written. An
+// older archive at `archivePath` is replaced only once the new one is
+// complete.
 void writePayrollArchive(const QString &archivePath, const QString &payrollFolder, const QString &programFolder,
                          const zip::ProgressCallback &progress = {});
 
-// Replaces `payrollFolder` by its copy in the archive. The archive is
-// extracted into a fresh folder beside the payroll (entries leaving it
-// refuse the whole archive); only the entries under the payroll folder's
-// path are taken, and only when they make a payroll folder. The old folder
-// is then moved aside, the restored one moved in and the old one removed;
-// when the swap fails the old folder is put back. The program folder's
-// database in the archive is not restored, since every payroll shares it.
-// The folder's database connection is closed first; the caller closes the
-// payroll if it is open. Throws, leaving the payroll folder as it was, when
-// the archive is unsafe, unreadable or holds no payroll at that path.
+// The folder inside an archive with these entry names that holds the
+// payroll named `payrollName`, "" when there is none: "<name>" in an archive
+// named from the program folder (it holds that folder's "kovaldi.sqlite" at
+// its top); in an older archive named from the root, the payroll under
+// `programPath` (this program folder's path from the root), else the one
+// payroll of that name that lies beside a program folder's database,
+// wherever that folder was.
+QString payrollFolderInArchive(const QStringList &entryNames, const QString &payrollName,
+                               const QString &programPath);
+
+// Replaces `payrollFolder` (a folder directly under the program folder) by
+// its copy in the archive. The archive is extracted into a fresh folder
+// beside the payroll (entries leaving it refuse the whole archive); only the
+// entries of the payroll's folder in the archive are taken, and only when
+// they make a payroll folder. The old folder is then moved aside, the
+// restored one moved in and the old one removed; when the swap fails the old
+// folder is put back. The program folder's database in the archive is not
+// restored, since every payroll shares it. The folder's database connection
+// is closed first; the caller closes the payroll if it is open. Throws,
+// leaving the payroll folder as it was, when the archive is unsafe,
+// unreadable or holds no payroll of that name.
 void restorePayrollArchive(const QString &archivePath, const QString &payrollFolder,
                            const zip::ProgressCallback &progress = {});
 

@@ -29,6 +29,24 @@ bool isPlainFolderName(const QString &name)
     return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
+bool isNewPayrollName(const QString &name)
+{
+    if (!isPlainFolderName(name))
+        return false;
+    for (const QChar c : name) {
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph: return false;
+        default: break;
+        }
+        if (c == QLatin1Char('.') || c == QLatin1Char(','))
+            return false;
+    }
+    return true;
+}
+
 QString findEntryIgnoringCase(const QString &folder, const QString &name)
 {
     for (const QString &entry : namesOf(folder)) {

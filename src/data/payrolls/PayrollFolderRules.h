@@ -12,6 +12,12 @@ namespace kv::data {
 // blanks only, not "." or "..", and without a path separator ('/' or '\').
 bool isPlainFolderName(const QString &name);
 
+// Whether `name` may name a new payroll: a plain folder name without a full
+// stop or comma (a name with a full stop is never listed as a payroll), and
+// without control characters, line or paragraph breaks or invisible format
+// characters, which a name pasted into the name field may carry.
+bool isNewPayrollName(const QString &name);
+
 // The entry of `folder` (file or folder) whose name equals `name` ignoring
 // letter case, or "" when there is none.
 QString findEntryIgnoringCase(const QString &folder, const QString &name);

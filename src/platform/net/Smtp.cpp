@@ -1,5 +1,6 @@
 #include "platform/net/Smtp.h"
 
+#include "platform/net/CurlSupport.h"
 #include "platform/rtl/Errors.h"
 
 #include <QDateTime>
@@ -9,45 +10,20 @@
 #include <QMimeDatabase>
 #include <QUuid>
 
-#include <curl/curl.h>
-
 #include <memory>
-#include <mutex>
 
 namespace kv::net {
 
 namespace {
 
-void initCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            throw KovaldiError(QStringLiteral("The mail library could not be initialised."));
-    });
-}
+using CurlHandle = curl::Handle;
+using CurlList = curl::List;
+using curl::set;
 
-struct CurlDeleter {
-    void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
-};
-struct ListDeleter {
-    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
-};
 struct MimeDeleter {
     void operator()(curl_mime *mime) const { curl_mime_free(mime); }
 };
-using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
-using CurlList = std::unique_ptr<curl_slist, ListDeleter>;
 using CurlMime = std::unique_ptr<curl_mime, MimeDeleter>;
-
-void append(CurlList &list, const QByteArray &line)
-{
-    curl_slist *grown = curl_slist_append(list.get(), line.constData());
-    if (!grown)
-        throw KovaldiError(QStringLiteral("Out of memory while building a mail."));
-    (void)list.release();
-    list.reset(grown);
-}
 
 // Text that goes into a header line must not end the line early.
 void refuseLineBreaks(const QString &text, const QString &what)
@@ -102,12 +78,12 @@ QByteArray domainOf(const QString &address)
 CurlList headersOf(const MailMessage &message, const QStringList &recipients)
 {
     CurlList headers;
-    append(headers, dateHeader());
-    append(headers, "From: <" + message.from.toUtf8() + ">");
-    append(headers, "To: " + recipients.join(QStringLiteral(", ")).toUtf8());
-    append(headers, "Subject: " + headerText(message.subject));
-    append(headers, "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@"
-                        + domainOf(message.from) + ">");
+    curl::append(headers, dateHeader());
+    curl::append(headers, "From: <" + message.from.toUtf8() + ">");
+    curl::append(headers, "To: " + recipients.join(QStringLiteral(", ")).toUtf8());
+    curl::append(headers, "Subject: " + headerText(message.subject));
+    curl::append(headers, "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@"
+                              + domainOf(message.from) + ">");
     return headers;
 }
 
@@ -142,74 +118,32 @@ CurlMime mimeOf(CURL *curl, const MailMessage &message)
     return mime;
 }
 
-// The server's replies, kept so that an error can quote the last one.
-struct Transcript {
-    QString lastReply;
-};
-
-int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user)
-{
-    if (type == CURLINFO_HEADER_IN) {
-        const QString line = QString::fromUtf8(data, qsizetype(size)).trimmed();
-        if (!line.isEmpty())
-            static_cast<Transcript *>(user)->lastReply = line;
-    }
-    return 0;
-}
-
-long curlTlsVersion(TlsVersion version)
-{
-    switch (effectiveMinimumTls(version)) {
-    case TlsVersion::Tls1_3:
-        return CURL_SSLVERSION_TLSv1_3;
-    default:
-        return CURL_SSLVERSION_TLSv1_2;
-    }
-}
-
 QByteArray urlOf(const SmtpServer &server)
 {
-    const QString host = server.host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(server.host) : server.host;
+    const QString host = curl::urlHost(server.host);
     const QString scheme = server.mode == TlsMode::Implicit ? QStringLiteral("smtps") : QStringLiteral("smtp");
     return QStringLiteral("%1://%2:%3").arg(scheme, host).arg(server.port).toUtf8();
 }
 
-template <typename T>
-void set(CURL *curl, CURLoption option, T value)
-{
-    const CURLcode code = curl_easy_setopt(curl, option, value);
-    if (code != CURLE_OK)
-        throw KovaldiError(QStringLiteral("The mail connection could not be set up: %1")
-                               .arg(QString::fromUtf8(curl_easy_strerror(code))));
-}
-
 void setConnection(CURL *curl, const SmtpServer &server, const QByteArray &url, const QByteArray &user,
-                   const QByteArray &password, const QByteArray &caFile)
+                   const QByteArray &password, const QByteArray &caFile, curl::StallWatch &watch)
 {
     set(curl, CURLOPT_URL, url.constData());
     set(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     set(curl, CURLOPT_NOSIGNAL, 1L);
     set(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-    set(curl, CURLOPT_SSLVERSION, curlTlsVersion(server.minimumTls));
-    set(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    set(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.isEmpty())
-        set(curl, CURLOPT_CAINFO, caFile.constData());
+    curl::verifyPeer(curl, server.minimumTls, caFile);
     if (!user.isEmpty()) {
         set(curl, CURLOPT_USERNAME, user.constData());
         set(curl, CURLOPT_PASSWORD, password.constData());
     }
-    set(curl, CURLOPT_CONNECTTIMEOUT, long(server.connectTimeoutSeconds));
-    set(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    set(curl, CURLOPT_LOW_SPEED_TIME, long(server.stallTimeoutSeconds));
+    curl::setTimeouts(curl, server.connectTimeoutSeconds, watch);
 }
 
 [[noreturn]] void raiseSendError(const SmtpServer &server, CURLcode code, const char *errorText,
-                                 const Transcript &transcript)
+                                 const curl::Transcript &transcript, const curl::StallWatch &watch)
 {
-    QString text = QString::fromUtf8(errorText).trimmed();
-    if (text.isEmpty())
-        text = QString::fromUtf8(curl_easy_strerror(code));
+    const QString text = curl::failureText(code, errorText, watch);
     QString message = QStringLiteral("Sending mail through %1:%2 failed: %3").arg(server.host).arg(server.port).arg(text);
     if (!transcript.lastReply.isEmpty())
         message += QStringLiteral("\nThe server said: %1").arg(transcript.lastReply);
@@ -217,14 +151,6 @@ void setConnection(CURL *curl, const SmtpServer &server, const QByteArray &url, 
 }
 
 }  // namespace
-
-TlsVersion effectiveMinimumTls(TlsVersion requested, bool *raised)
-{
-    const bool tooOld = requested < kMinimumTls;
-    if (raised)
-        *raised = tooOld;
-    return tooOld ? kMinimumTls : requested;
-}
 
 QStringList splitRecipients(const QString &recipients)
 {
@@ -252,7 +178,6 @@ int parsePort(const QString &text)
 
 SendResult sendMail(const SmtpServer &server, const MailMessage &message)
 {
-    initCurlOnce();
     if (server.host.trimmed().isEmpty())
         throw KovaldiError(QStringLiteral("No mail server is set."));
     refuseLineBreaks(server.host, QStringLiteral("server name"));
@@ -266,20 +191,19 @@ SendResult sendMail(const SmtpServer &server, const MailMessage &message)
     SendResult result;
     effectiveMinimumTls(server.minimumTls, &result.tlsRaised);
 
-    CurlHandle curl(curl_easy_init());
-    if (!curl)
-        throw KovaldiError(QStringLiteral("The mail library could not start a connection."));
+    CurlHandle curl = curl::newHandle();
     const QByteArray url = urlOf(server);
     const QByteArray user = server.user.toUtf8();
     const QByteArray password = server.password.toUtf8();
     const QByteArray caFile = QFile::encodeName(server.caFile);
-    setConnection(curl.get(), server, url, user, password, caFile);
+    curl::StallWatch watch{server.stallTimeoutSeconds};
+    setConnection(curl.get(), server, url, user, password, caFile, watch);
 
     const QByteArray from = "<" + message.from.toUtf8() + ">";
     set(curl.get(), CURLOPT_MAIL_FROM, from.constData());
     CurlList envelope;
     for (const QString &address : recipients)
-        append(envelope, "<" + address.toUtf8() + ">");
+        curl::append(envelope, "<" + address.toUtf8() + ">");
     set(curl.get(), CURLOPT_MAIL_RCPT, envelope.get());
 
     CurlList headers = headersOf(message, recipients);
@@ -287,16 +211,14 @@ SendResult sendMail(const SmtpServer &server, const MailMessage &message)
     CurlMime mime = mimeOf(curl.get(), message);
     set(curl.get(), CURLOPT_MIMEPOST, mime.get());
 
-    Transcript transcript;
+    curl::Transcript transcript;
     char errorText[CURL_ERROR_SIZE] = {};
     set(curl.get(), CURLOPT_ERRORBUFFER, errorText);
-    set(curl.get(), CURLOPT_DEBUGFUNCTION, &onDebug);
-    set(curl.get(), CURLOPT_DEBUGDATA, static_cast<void *>(&transcript));
-    set(curl.get(), CURLOPT_VERBOSE, 1L);  // feeds onDebug only; nothing is printed
+    curl::record(curl.get(), transcript);
 
     const CURLcode code = curl_easy_perform(curl.get());
     if (code != CURLE_OK)
-        raiseSendError(server, code, errorText, transcript);
+        raiseSendError(server, code, errorText, transcript, watch);
     return result;
 }
 

@@ -8,6 +8,8 @@
 // Errors raise kv::KovaldiError carrying curl's text and the server's last
 // reply; the caller catches and reports.
 
+#include "platform/net/Tls.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,15 +19,6 @@ enum class TlsMode {
     StartTls,  // plain connection that switches to TLS before the login
     Implicit,  // TLS from the first byte ("smtps", usually port 465)
 };
-
-enum class TlsVersion { Tls1_0, Tls1_1, Tls1_2, Tls1_3 };
-
-// The oldest version this program accepts.
-inline constexpr TlsVersion kMinimumTls = TlsVersion::Tls1_2;
-
-// The version actually required for a requested minimum: anything older than
-// TLS 1.2 is raised to 1.2, and `raised` says whether that happened.
-TlsVersion effectiveMinimumTls(TlsVersion requested, bool *raised = nullptr);
 
 struct SmtpServer {
     QString host;

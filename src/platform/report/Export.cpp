@@ -179,6 +179,11 @@ void checkTextOptions(const TextExportOptions &options)
         throw ReportError(QStringLiteral("Characters and lines per inch must be more than 0"));
 }
 
+bool isDataBand(BandKind kind)
+{
+    return kind == BandKind::MasterData || kind == BandKind::DetailData;
+}
+
 }  // namespace
 
 void ExportPdf(const Document &document, const QString &path)
@@ -217,7 +222,7 @@ QStringList CsvLines(const Document &document, QChar separator)
     QStringList lines;
     for (const Page &page : document.pages)
         for (int band = 0; band < int(page.bands.size()); ++band)
-            if (page.bands[std::size_t(band)].kind == BandKind::MasterData)
+            if (isDataBand(page.bands[std::size_t(band)].kind))
                 lines << csvLine(page, band, separator);
     return lines;
 }

@@ -15,7 +15,7 @@ namespace kv::report {
 // PDF, one PDF page a page, each at its own paper size and orientation.
 void ExportPdf(const Document &document, const QString &path);
 
-// One line a master-data band, in page order: the band's texts from left to
+// One line a data band (master data and detail rows), in page order: the band's texts from left to
 // right (top to bottom where two start at one place), separated by
 // `separator`; a text holding the separator, a quote or a line break is
 // quoted, its quotes doubled. Windows-1252, CR LF.

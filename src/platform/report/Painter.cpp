@@ -1,6 +1,7 @@
 #include "platform/report/Painter.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -80,6 +81,13 @@ void paintFrame(QPainter &painter, const QRectF &r, const ItemStyle &style, cons
         painter.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
+// The room inside a text item's box that its text may take.
+QRectF textRoom(const PlacedItem &item, const Scale &scale)
+{
+    const double gap = scale(kTextGapMm);
+    return scale.rect(item.rect).adjusted(gap, 0, -gap, 0);
+}
+
 void paintText(QPainter &painter, const PlacedItem &item, const Scale &scale)
 {
     const QRectF box = scale.rect(item.rect);
@@ -90,8 +98,7 @@ void paintText(QPainter &painter, const PlacedItem &item, const Scale &scale)
         painter.setClipRect(box, Qt::IntersectClip);
         painter.setFont(fontFor(item.style.font, scale, painter.device()));
         painter.setPen(item.style.color);
-        const double gap = scale(kTextGapMm);
-        painter.drawText(box.adjusted(gap, 0, -gap, 0), alignmentFlags(item.style), item.text);
+        painter.drawText(textRoom(item, scale), alignmentFlags(item.style), item.text);
         painter.restore();
     }
     paintFrame(painter, box, item.style, scale);
@@ -162,6 +169,27 @@ QImage renderPage(const Page &page, double dotsPerMm)
     paintPage(painter, page, dotsPerMm);
     painter.end();
     return image;
+}
+
+bool textFitsBox(const PlacedItem &item, double dotsPerMm)
+{
+    if (!item.isText() || item.text.isEmpty())
+        return true;
+    const Scale scale(dotsPerMm);
+    QImage device(1, 1, QImage::Format_RGB32);
+    const QFontMetricsF metrics(fontFor(item.style.font, scale, &device), &device);
+    const QRectF room = textRoom(item, scale);
+    const QRectF needed = metrics.boundingRect(room, alignmentFlags(item.style), item.text);
+    // The text stands in the room inside the gaps and is cut at the box's
+    // edge: a left or right aligned text may run over the far gap, a centred
+    // one over both. Half a pixel of rounding is no cut.
+    const double box = scale(item.rect.width);
+    const double width = item.style.hAlign == HAlign::Center ? box : box - scale(kTextGapMm);
+    if (needed.width() > width + 0.5)
+        return false;
+    // A single line higher than its box loses no more than the font's
+    // blank room above and below; a wrapped text loses whole lines.
+    return !item.style.wordWrap || needed.height() <= room.height() + 0.5;
 }
 
 }  // namespace kv::report

@@ -18,4 +18,9 @@ void paintPage(QPainter &painter, const Page &page, double dotsPerMm);
 // The page on white, `dotsPerMm` pixels to the millimetre (the preview).
 QImage renderPage(const Page &page, double dotsPerMm);
 
+// Whether a text item's text, painted at `dotsPerMm`, stands whole inside
+// its box: what does not fit is cut at the box's edge. A wrapped text is
+// measured on its wrapped height too.
+bool textFitsBox(const PlacedItem &item, double dotsPerMm);
+
 }  // namespace kv::report

@@ -1,12 +1,15 @@
-// The layout pass: walks the report's bands and the master dataset once and
+// The layout pass: walks the report's bands and the master dataset once,
+// and under each printed master record the rows of its detail levels, and
 // places every band on pages, breaking a page when a band does not fit
 // above the page footer.
 
 #include "platform/report/Document.h"
 #include "platform/report/ItemText.h"
 #include "platform/report/Report.h"
-#include "platform/store/DataSet.h"
+#include "platform/store/DataSource.h"
+#include "platform/store/Table.h"
 
+#include <deque>
 #include <optional>
 
 namespace kv::report {
@@ -15,7 +18,7 @@ namespace {
 
 constexpr double kEpsilon = 1e-6;
 
-// Opens the master dataset when it is closed and keeps its controls still
+// Opens a dataset of the walk when it is closed and keeps its controls still
 // while the pass moves it; close() puts both back.
 class DataSetSession {
 public:
@@ -67,6 +70,30 @@ std::size_t firstDifference(const std::vector<QVariant> &a, const std::vector<QV
     return i;
 }
 
+std::vector<int> numericFields(kv::store::DataSet &ds)
+{
+    std::vector<int> fields;
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        if (kv::store::isNumericType(ds.Fields(i).DataType()))
+            fields.push_back(i);
+    return fields;
+}
+
+// Where a band's sums, counts and fields come from: a group level of the
+// master data, or a detail level.
+struct Scope {
+    int group = 0;
+    int level = 0;
+};
+
+// The page's bands and the master data outside its groups.
+constexpr Scope kReportScope{};
+
+Scope detailScope(const Detail &detail)
+{
+    return Scope{0, detail.level};
+}
+
 }  // namespace
 
 class Layouter {
@@ -80,25 +107,58 @@ public:
         m_ctx.m_printDateTime = moment.isValid() ? moment : QDateTime::currentDateTime();
         m_ctx.m_totals.assign(m_report.groups().size() + 1, Context::Totals{});
         m_doc.title = m_report.name;
-        // The master dataset stays open from the title to the last footer,
-        // which may all show its fields.
-        std::optional<DataSetSession> session;
+        // The master dataset and its details stay open from the title to the
+        // last footer, which may all show their fields.
+        std::deque<DataSetSession> sessions;
         if (const Band *master = m_report.masterData()) {
-            session.emplace(*master->dataSet, m_report.name);
-            prepareTotals(*master->dataSet);
+            sessions.emplace_back(*master->dataSet, m_report.name);
+            m_numericFields.push_back(numericFields(*master->dataSet));
+            resetTotals();
+            for (const Detail *d = m_report.detail(); d; d = d->detail()) {
+                checkLink(*d);
+                sessions.emplace_back(*d->table, m_report.name);
+                m_ctx.m_detailSets.push_back(d->table);
+                m_ctx.m_detailTotals.emplace_back();
+                m_numericFields.push_back(numericFields(*d->table));
+            }
         }
         newPage();
         walkMasterData();
         if (const Band *summary = m_report.band(BandKind::Summary))
-            flow(*summary, 0);
+            flow(*summary);
         finishPage();
         resolveTotalPages();
-        if (session)
-            session->close();
+        // The innermost first: each level then follows the one above it
+        // again as that one's controls come back on.
+        while (!sessions.empty()) {
+            sessions.back().close();
+            sessions.pop_back();
+        }
         return std::move(m_doc);
     }
 
 private:
+    // Puts the context into a band's scope and back when it goes.
+    class ScopeFor {
+    public:
+        ScopeFor(Context &ctx, Scope scope) : m_ctx(ctx), m_outer{ctx.m_scope, ctx.m_level}
+        {
+            ctx.m_scope = scope.group;
+            ctx.m_level = scope.level;
+        }
+        ~ScopeFor()
+        {
+            m_ctx.m_scope = m_outer.group;
+            m_ctx.m_level = m_outer.level;
+        }
+        ScopeFor(const ScopeFor &) = delete;
+        ScopeFor &operator=(const ScopeFor &) = delete;
+
+    private:
+        Context &m_ctx;
+        Scope m_outer;
+    };
+
     // ---- pages
 
     const PageSetup &setup() const { return m_report.page; }
@@ -140,13 +200,15 @@ private:
         m_bottom = p.height - setup().margins.bottom - declaredHeight(m_report.band(BandKind::PageFooter));
         if (m_doc.pageCount() == 1)
             if (const Band *title = m_report.band(BandKind::ReportTitle))
-                stack(*title, 0);
+                stack(*title);
         if (const Band *header = m_report.band(BandKind::PageHeader))
-            stack(*header, 0);
+            stack(*header);
         if (const Band *columns = m_report.band(BandKind::ColumnHeader))
-            stack(*columns, 0);
+            stack(*columns);
         if (m_y > m_bottom + kEpsilon)
             fail(QStringLiteral("the title and the page header and footer do not fit on the first page"));
+        for (const Reprint &header : m_reprints)
+            stack(*header.band, header.scope);
         m_contentTop = m_y;
     }
 
@@ -155,7 +217,7 @@ private:
         const Band *footer = m_report.band(BandKind::PageFooter);
         if (!footer)
             return;
-        withBand(*footer, 0, [&](const Band &band) {
+        withBand(*footer, kReportScope, [&](const Band &band) {
             place(band, page().height - setup().margins.bottom - band.height);
         });
     }
@@ -167,15 +229,9 @@ private:
     // Runs the band's script on a copy and calls `print` with the band as it
     // prints, unless the script hid it. Returns whether it printed.
     template <typename Print>
-    bool withBand(const Band &declared, int scope, Print print)
+    bool withBand(const Band &declared, Scope scope, Print print)
     {
-        const int outerScope = m_ctx.m_scope;
-        m_ctx.m_scope = scope;
-        struct Restore {
-            Context &ctx;
-            int scope;
-            ~Restore() { ctx.m_scope = scope; }
-        } restore{m_ctx, outerScope};
+        const ScopeFor restore(m_ctx, scope);
         if (!declared.beforePrint) {
             if (!declared.visible)
                 return false;
@@ -192,7 +248,7 @@ private:
 
     // Places a band at the running position without breaking the page
     // (title and headers, which begin a page).
-    void stack(const Band &declared, int scope)
+    void stack(const Band &declared, Scope scope = kReportScope)
     {
         withBand(declared, scope, [&](const Band &band) {
             place(band, m_y);
@@ -202,7 +258,7 @@ private:
 
     // Places a band of the report's flow, on a new page when it does not fit
     // (together with `keepWith` mm of what must follow it).
-    bool flow(const Band &declared, int scope, double keepWith = 0)
+    bool flow(const Band &declared, Scope scope = kReportScope, double keepWith = 0)
     {
         if (declared.items.empty() && declared.height <= 0)
             return true;
@@ -215,6 +271,10 @@ private:
             if (!fits || (band.startNewPage && !atPageTop())) {
                 finishPage();
                 newPage();
+                if (band.height > m_bottom - m_y + kEpsilon)
+                    fail(QStringLiteral("the band \"%1\" (%2 mm) does not fit on a page under the headers "
+                                        "that print again (%3 mm free)")
+                             .arg(band.name, QString::number(band.height), QString::number(m_bottom - m_y)));
             }
             place(band, m_y);
             m_y += band.height;
@@ -261,8 +321,7 @@ private:
 
     kv::store::Field &fieldOf(const Item &item, const Band &band) const
     {
-        const Band *master = m_report.masterData();
-        kv::store::DataSet *ds = item.dataSet ? item.dataSet : (master ? master->dataSet : nullptr);
+        kv::store::DataSet *ds = item.dataSet ? item.dataSet : m_ctx.dataSet();
         if (!ds)
             fail(QStringLiteral("the band \"%1\" reads the field \"%2\" but the report has no master data")
                      .arg(band.name, item.fieldName));
@@ -292,29 +351,35 @@ private:
         if (!master)
             return;
         kv::store::DataSet &ds = *master->dataSet;
+        const Detail *detail = m_report.detail();
         const std::size_t levels = m_report.groups().size();
         std::vector<QVariant> keys;
         std::optional<kv::store::Bookmark> last;
         for (ds.First(); !ds.Eof(); ds.Next()) {
-            if (master->filter && !master->filter(m_ctx))
+            follow(detail);
+            if (!accepted(*master, kReportScope))
                 continue;
             std::vector<QVariant> now = groupKeys();
             const std::size_t changed = last ? firstDifference(keys, now) : 0;
             if (last && changed < levels) {
                 const kv::store::Bookmark here = ds.GetBookmark();
-                ds.GotoBookmark(*last);  // the footers show the group's last record
+                moveTo(ds, *last, detail);  // the footers show the group's last record
                 closeGroups(changed);
-                ds.GotoBookmark(here);
+                moveTo(ds, here, detail);
             }
+            const double keepWith = runStart(detail);
             if (!last || changed < levels)
-                openGroups(changed, master->height);
-            if (flow(*master, 0))
-                accumulate(ds);
+                openGroups(changed, master->height + keepWith);
+            if (flow(*master, kReportScope, keepWith)) {
+                accumulate(m_ctx.m_totals, ds, 0);
+                if (detail)
+                    walkDetail(*detail);
+            }
             last = ds.GetBookmark();
             keys = std::move(now);
         }
         if (last) {
-            ds.GotoBookmark(*last);
+            moveTo(ds, *last, detail);
             closeGroups(0);
         }
     }
@@ -327,12 +392,12 @@ private:
         return keys;
     }
 
-    void openGroups(std::size_t from, double masterHeight)
+    void openGroups(std::size_t from, double keepWith)
     {
         const auto &groups = m_report.groups();
         for (std::size_t i = from; i < groups.size(); ++i) {
-            resetTotals(i + 1);
-            flow(groups[i]->header, int(i + 1), masterHeight);
+            m_ctx.m_totals[i + 1] = emptyTotals(0);
+            openHeader(groups[i]->header, Scope{int(i + 1), 0}, keepWith);
         }
     }
 
@@ -340,33 +405,125 @@ private:
     {
         const auto &groups = m_report.groups();
         for (std::size_t i = groups.size(); i-- > from;)
-            flow(groups[i]->footer, int(i + 1));
+            closeFooter(groups[i]->header, groups[i]->footer, Scope{int(i + 1), 0});
     }
 
-    void prepareTotals(kv::store::DataSet &ds)
+    // ---- detail levels
+
+    // Prints the rows of a detail level under the record just printed above
+    // it, each followed by its own rows of the level below.
+    void walkDetail(const Detail &detail)
     {
-        m_numericFields.clear();
-        for (int i = 0; i < ds.FieldCount(); ++i)
-            if (kv::store::isNumericType(ds.Fields(i).DataType()))
-                m_numericFields.push_back(i);
-        for (std::size_t level = 0; level < m_ctx.m_totals.size(); ++level)
-            resetTotals(level);
+        kv::store::Table &ds = *detail.table;
+        const Scope scope = detailScope(detail);
+        const Detail *below = detail.detail();
+        Context::Totals &totals = m_ctx.m_detailTotals[std::size_t(detail.level) - 1];
+        totals = emptyTotals(detail.level);
+        std::optional<kv::store::Bookmark> last;
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            follow(below);
+            if (!accepted(detail.data, scope))
+                continue;
+            const double keepWith = runStart(below);
+            if (!last)
+                openHeader(detail.header, scope, detail.data.height + keepWith);
+            if (flow(detail.data, scope, keepWith)) {
+                accumulate(totals, ds, detail.level);
+                if (below)
+                    walkDetail(*below);
+            }
+            last = ds.GetBookmark();
+        }
+        if (!last)
+            return;
+        moveTo(ds, *last, below);  // the footer shows the run's last row
+        closeFooter(detail.header, detail.footer, scope);
     }
 
-    void resetTotals(std::size_t level)
+    // A detail that is not linked to the dataset above it would print the
+    // same rows under every record, or rows of other records.
+    void checkLink(const Detail &detail) const
     {
         const Band *master = m_report.masterData();
-        const int fields = master && master->dataSet->Active() ? master->dataSet->FieldCount() : 0;
-        m_ctx.m_totals[level] = Context::Totals{std::vector<long double>(std::size_t(fields), 0.0L), 0};
+        const kv::store::DataSet *above = detail.level == 1 ? master->dataSet : m_ctx.m_detailSets.back();
+        const kv::store::DataSource *source = detail.table->MasterSource();
+        if (!source || source->dataSet() != above || detail.table->MasterFields().trimmed().isEmpty())
+            fail(QStringLiteral("the detail data \"%1\" is not linked to the data set \"%2\" above it")
+                     .arg(detail.table->Name(), above->Name()));
     }
 
-    void accumulate(kv::store::DataSet &ds)
+    // Brings a detail level to the record now current above it.
+    static void follow(const Detail *detail)
     {
-        for (Context::Totals &totals : m_ctx.m_totals) {
-            ++totals.count;
-            for (int i : m_numericFields)
-                totals.sums[std::size_t(i)] += ds.Fields(i).AsFloat();
-        }
+        if (detail)
+            detail->table->FollowMaster();
+    }
+
+    static void moveTo(kv::store::DataSet &ds, kv::store::Bookmark bookmark, const Detail *below)
+    {
+        ds.GotoBookmark(bookmark);
+        follow(below);
+    }
+
+    // What a record's band keeps with it on its page: the header and first
+    // row of the level below, when that level has rows under the record.
+    static double runStart(const Detail *below)
+    {
+        if (!below || below->table->IsEmpty())
+            return 0;
+        return below->header.height + below->data.height;
+    }
+
+    bool accepted(const Band &data, Scope scope)
+    {
+        if (!data.filter)
+            return true;
+        const ScopeFor inScope(m_ctx, scope);
+        return data.filter(m_ctx);
+    }
+
+    // ---- headers that print again on later pages
+
+    void openHeader(const Band &header, Scope scope, double keepWith)
+    {
+        if (flow(header, scope, keepWith) && header.reprintOnNewPage)
+            m_reprints.push_back(Reprint{&header, scope});
+    }
+
+    void closeFooter(const Band &header, const Band &footer, Scope scope)
+    {
+        flow(footer, scope);
+        if (!m_reprints.empty() && m_reprints.back().band == &header)
+            m_reprints.pop_back();
+    }
+
+    // ---- totals
+
+    Context::Totals emptyTotals(int level) const
+    {
+        const kv::store::DataSet *ds =
+            level == 0 ? m_report.masterData()->dataSet : m_ctx.m_detailSets[std::size_t(level) - 1];
+        const int fields = ds->Active() ? ds->FieldCount() : 0;
+        return Context::Totals{std::vector<long double>(std::size_t(fields), 0.0L), 0};
+    }
+
+    void resetTotals()
+    {
+        for (Context::Totals &totals : m_ctx.m_totals)
+            totals = emptyTotals(0);
+    }
+
+    void accumulate(std::vector<Context::Totals> &scopes, kv::store::DataSet &ds, int level)
+    {
+        for (Context::Totals &totals : scopes)
+            accumulate(totals, ds, level);
+    }
+
+    void accumulate(Context::Totals &totals, kv::store::DataSet &ds, int level)
+    {
+        ++totals.count;
+        for (int i : m_numericFields[std::size_t(level)])
+            totals.sums[std::size_t(i)] += ds.Fields(i).AsFloat();
     }
 
     void resolveTotalPages()
@@ -386,7 +543,12 @@ private:
     double m_y = 0;           // where the next band goes, mm from the sheet's top
     double m_bottom = 0;      // where the page footer begins
     double m_contentTop = 0;  // below the page's headers
-    std::vector<int> m_numericFields;
+    std::vector<std::vector<int>> m_numericFields;  // by detail level, 0 the master data
+    struct Reprint {
+        const Band *band;
+        Scope scope;
+    };
+    std::vector<Reprint> m_reprints;  // open headers that print again on a new page
 };
 
 Document Prepare(const Report &report)

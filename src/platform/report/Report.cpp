@@ -1,6 +1,6 @@
 #include "platform/report/Report.h"
 
-#include "platform/store/DataSet.h"
+#include "platform/store/Table.h"
 
 #include <algorithm>
 
@@ -25,7 +25,20 @@ Sheet portraitSheet(const PageSetup &page)
 
 bool isSingleBand(BandKind kind)
 {
-    return kind != BandKind::MasterData && kind != BandKind::GroupHeader && kind != BandKind::GroupFooter;
+    switch (kind) {
+    case BandKind::ReportTitle:
+    case BandKind::PageHeader:
+    case BandKind::ColumnHeader:
+    case BandKind::Summary:
+    case BandKind::PageFooter: return true;
+    case BandKind::MasterData:
+    case BandKind::GroupHeader:
+    case BandKind::GroupFooter:
+    case BandKind::DetailHeader:
+    case BandKind::DetailData:
+    case BandKind::DetailFooter: break;
+    }
+    return false;
 }
 
 }  // namespace
@@ -70,6 +83,9 @@ QString bandKindName(BandKind kind)
     case BandKind::MasterData: return QStringLiteral("MasterData");
     case BandKind::GroupHeader: return QStringLiteral("GroupHeader");
     case BandKind::GroupFooter: return QStringLiteral("GroupFooter");
+    case BandKind::DetailHeader: return QStringLiteral("DetailHeader");
+    case BandKind::DetailData: return QStringLiteral("DetailData");
+    case BandKind::DetailFooter: return QStringLiteral("DetailFooter");
     case BandKind::Summary: return QStringLiteral("Summary");
     case BandKind::PageFooter: return QStringLiteral("PageFooter");
     }
@@ -158,6 +174,36 @@ Item &Band::item(const QString &itemName)
     throw ReportError(QStringLiteral("Band \"%1\" has no item \"%2\"").arg(name, itemName));
 }
 
+// ---- Detail
+
+namespace {
+
+Band levelBand(BandKind kind, double height, int level)
+{
+    return Band(kind, height, bandKindName(kind) + QString::number(level));
+}
+
+}  // namespace
+
+Detail::Detail(kv::store::Table &table, int level, double height, double headerHeight, double footerHeight)
+    : table(&table),
+      level(level),
+      header(levelBand(BandKind::DetailHeader, headerHeight, level)),
+      data(levelBand(BandKind::DetailData, height, level)),
+      footer(levelBand(BandKind::DetailFooter, footerHeight, level))
+{
+    data.dataSet = &table;
+}
+
+Detail &Detail::addDetail(kv::store::Table &detailTable, double height, double headerHeight, double footerHeight)
+{
+    if (m_detail)
+        throw ReportError(QStringLiteral("The detail level %1 (\"%2\") already has a level under it")
+                              .arg(QString::number(level), table->Name()));
+    m_detail = std::make_unique<Detail>(detailTable, level + 1, height, headerHeight, footerHeight);
+    return *m_detail;
+}
+
 // ---- Report
 
 Report::Report(const QString &name) : name(name) {}
@@ -198,6 +244,16 @@ Group &Report::addGroup(const QString &fieldName, double headerHeight, double fo
     return addGroup([fieldName](Context &c) { return c.value(fieldName); }, headerHeight, footerHeight);
 }
 
+Detail &Report::addDetail(kv::store::Table &table, double height, double headerHeight, double footerHeight)
+{
+    if (!m_master)
+        throw ReportError(QStringLiteral("Report \"%1\": a detail is added after the MasterData band").arg(name));
+    if (m_detail)
+        throw ReportError(QStringLiteral("Report \"%1\" already has a detail under the MasterData band").arg(name));
+    m_detail = std::make_unique<Detail>(table, 1, height, headerHeight, footerHeight);
+    return *m_detail;
+}
+
 Band *Report::band(BandKind kind) const
 {
     for (const auto &b : m_bands)
@@ -227,36 +283,64 @@ kv::store::DataSet *Context::master() const
     return band ? band->dataSet : nullptr;
 }
 
+kv::store::DataSet *Context::dataSet() const
+{
+    if (m_level > 0 && std::size_t(m_level) <= m_detailSets.size())
+        return m_detailSets[std::size_t(m_level) - 1];
+    return master();
+}
+
+QString Context::dataSetTitle() const
+{
+    if (m_level == 0)
+        return QStringLiteral("the master data");
+    const kv::store::DataSet *ds = dataSet();
+    return QStringLiteral("the detail data \"%1\"").arg(ds ? ds->Name() : QString());
+}
+
+const Context::Totals *Context::scopeTotals() const
+{
+    if (m_level > 0)
+        return std::size_t(m_level) <= m_detailTotals.size() ? &m_detailTotals[std::size_t(m_level) - 1] : nullptr;
+    return std::size_t(m_scope) < m_totals.size() ? &m_totals[std::size_t(m_scope)] : nullptr;
+}
+
 QVariant Context::value(const QString &fieldName) const
 {
-    kv::store::DataSet *ds = master();
+    kv::store::DataSet *ds = dataSet();
     kv::store::Field *field = ds ? ds->FindField(fieldName) : nullptr;
     if (!field)
-        throw ReportError(QStringLiteral("Report \"%1\": the master data has no field \"%2\"")
-                              .arg(m_report->name, fieldName));
+        throw ReportError(QStringLiteral("Report \"%1\": %3 has no field \"%2\"")
+                              .arg(m_report->name, fieldName, dataSetTitle()));
     return field->Value();
+}
+
+int Context::line() const
+{
+    if (m_level > 0)
+        return count() + 1;
+    return m_totals.empty() ? 0 : m_totals.front().count + 1;
 }
 
 double Context::sum(const QString &fieldName) const
 {
-    kv::store::DataSet *ds = master();
+    kv::store::DataSet *ds = dataSet();
     kv::store::Field *field = ds ? ds->FindField(fieldName) : nullptr;
     if (!field)
-        throw ReportError(QStringLiteral("Report \"%1\": Sum(%2): the master data has no field \"%2\"")
-                              .arg(m_report->name, fieldName));
+        throw ReportError(QStringLiteral("Report \"%1\": Sum(%2): %3 has no field \"%2\"")
+                              .arg(m_report->name, fieldName, dataSetTitle()));
     if (!kv::store::isNumericType(field->DataType()))
         throw ReportError(QStringLiteral("Report \"%1\": Sum(%2): the field is not a number")
                               .arg(m_report->name, fieldName));
-    if (size_t(m_scope) >= m_totals.size())
-        return 0;
-    const Totals &totals = m_totals[size_t(m_scope)];
+    const Totals *totals = scopeTotals();
     const size_t index = size_t(field->Index());
-    return index < totals.sums.size() ? double(totals.sums[index]) : 0.0;
+    return totals && index < totals->sums.size() ? double(totals->sums[index]) : 0.0;
 }
 
 int Context::count() const
 {
-    return size_t(m_scope) < m_totals.size() ? m_totals[size_t(m_scope)].count : 0;
+    const Totals *totals = scopeTotals();
+    return totals ? totals->count : 0;
 }
 
 Expression sumOf(const QString &fieldName)

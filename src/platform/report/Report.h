@@ -1,7 +1,8 @@
 #pragma once
 // Report layouts as data in code: the page (paper, orientation, margins in
 // millimetres), the bands (title, page header, column header, master data
-// over a dataset, groups with header and footer, summary, page footer) and
+// over a dataset, groups with header and footer, detail levels under the
+// master data with their own header and footer, summary, page footer) and
 // the items placed on them in millimetres relative to the band's top-left
 // corner. A layout holds no SQL: the caller opens and filters the datasets
 // and hands them over. Prepare() lays a report out into pages (Document.h);
@@ -23,6 +24,7 @@
 
 namespace kv::store {
 class DataSet;
+class Table;
 }
 
 namespace kv::report {
@@ -128,7 +130,7 @@ struct Item {
     bool visible = true;
 
     QString text;                        // Text
-    kv::store::DataSet *dataSet = nullptr;  // Field, Picture: null for the master dataset
+    kv::store::DataSet *dataSet = nullptr;  // Field, Picture: null for the band's own (Context::dataSet)
     QString fieldName;                   // Field, Picture
     Expression expression;               // Field: used in place of a dataset field
     QImage image;                        // Picture without a field
@@ -158,7 +160,19 @@ struct Item {
     Item &setValue(const QVariant &value);
 };
 
-enum class BandKind { ReportTitle, PageHeader, ColumnHeader, MasterData, GroupHeader, GroupFooter, Summary, PageFooter };
+enum class BandKind {
+    ReportTitle,
+    PageHeader,
+    ColumnHeader,
+    MasterData,
+    GroupHeader,
+    GroupFooter,
+    DetailHeader,
+    DetailData,
+    DetailFooter,
+    Summary,
+    PageFooter,
+};
 
 QString bandKindName(BandKind kind);
 
@@ -172,12 +186,16 @@ public:
     bool visible = true;
     // Begin on a new page unless the page holds no band of data yet.
     bool startNewPage = false;
+    // Group and detail headers: print again at the top of every further page
+    // that their group or run goes on to, under the column header, until
+    // their footer has printed.
+    bool reprintOnNewPage = false;
     // Runs on a copy of the band before each printing of it: it may hide the
     // band or items, or change their values, for that printing only.
     BeforePrint beforePrint;
 
-    // Master data only: the dataset walked, one band a record, and the
-    // records to leave out.
+    // Master and detail data only: the dataset walked, one band a record,
+    // and the records to leave out.
     kv::store::DataSet *dataSet = nullptr;
     RecordFilter filter;
 
@@ -211,6 +229,36 @@ struct Group {
     Band footer;
 };
 
+// The rows of a detail table under each printed record of the data band
+// above it: the master data for the first level, the level above for the
+// next. The table is a detail of that band's dataset through the table
+// engine's master/detail link (MasterSource, MasterFields), which the caller
+// sets up; the layout pass brings it to each record in turn, also while the
+// master's controls are off. Under each record the header prints before the
+// first row that prints and the footer after the last; both read that run's
+// sums and counts, and neither prints under a record without rows. A record
+// whose own band does not print (left out by the filter or hidden by its
+// script) prints no rows either.
+class Detail {
+public:
+    Detail(kv::store::Table &table, int level, double height, double headerHeight, double footerHeight);
+    Detail(const Detail &) = delete;
+    Detail &operator=(const Detail &) = delete;
+
+    kv::store::Table *table;
+    int level;    // 1 under the master data, 2 under the first level, ...
+    Band header;  // DetailHeader<level>
+    Band data;    // DetailData<level>: one a row of the table
+    Band footer;  // DetailFooter<level>
+
+    // The level under this one; one a level.
+    Detail &addDetail(kv::store::Table &table, double height, double headerHeight = 0, double footerHeight = 0);
+    Detail *detail() const { return m_detail.get(); }
+
+private:
+    std::unique_ptr<Detail> m_detail;
+};
+
 class Report {
 public:
     explicit Report(const QString &name = QString());
@@ -229,15 +277,19 @@ public:
     Band &addMasterData(kv::store::DataSet &dataSet, double height);
     Group &addGroup(Expression key, double headerHeight, double footerHeight = 0);
     Group &addGroup(const QString &fieldName, double headerHeight, double footerHeight = 0);
+    // The first detail level under the master data, which must be declared.
+    Detail &addDetail(kv::store::Table &table, double height, double headerHeight = 0, double footerHeight = 0);
 
     Band *band(BandKind kind) const;  // nullptr when not declared
     Band *masterData() const { return m_master.get(); }
     const std::vector<std::unique_ptr<Group>> &groups() const { return m_groups; }
+    Detail *detail() const { return m_detail.get(); }
 
 private:
     std::vector<std::unique_ptr<Band>> m_bands;
     std::unique_ptr<Band> m_master;
     std::vector<std::unique_ptr<Group>> m_groups;
+    std::unique_ptr<Detail> m_detail;
 };
 
 // What band scripts, expressions and filters see while the report is laid out.
@@ -251,15 +303,20 @@ public:
     bool hasVariable(const QString &name) const;
 
     kv::store::DataSet *master() const;
-    // A field of the master dataset's current record; throws when unknown.
+    // The dataset of the band being printed: a detail level's table in that
+    // level's header, rows and footer, the master dataset everywhere else.
+    kv::store::DataSet *dataSet() const;
+    // A field of dataSet()'s current record; throws when unknown.
     QVariant value(const QString &fieldName) const;
-    // The number of the master band being printed (1, 2, ...): one more than
-    // the records printed before it.
-    int line() const { return m_totals.empty() ? 0 : m_totals.front().count + 1; }
+    // The number of the data band being printed (1, 2, ...): one more than
+    // the records printed before it, of the master data in the whole report,
+    // of a detail level under the current record above it.
+    int line() const;
 
-    // Sums and counts of the printed master records: in a group header or
-    // footer those of its group, elsewhere those of the whole report so far
-    // (a master band sees the records before it).
+    // Sums and counts of dataSet()'s printed records: in a detail level's
+    // bands those of the rows under the current record above it, in a group
+    // header or footer those of its group, elsewhere those of the whole
+    // report so far (a data band sees the records before it).
     double sum(const QString &fieldName) const;
     int count() const;
 
@@ -272,14 +329,20 @@ private:
     friend class Layouter;
     explicit Context(const Report &report) : m_report(&report) {}
 
+    const Totals *scopeTotals() const;
+    QString dataSetTitle() const;  // for messages
+
     const Report *m_report;
     int m_page = 0;
     QDateTime m_printDateTime;
-    int m_scope = 0;  // 0: the report; 1..n: group level
+    int m_scope = 0;  // in the master data's bands: 0 the report, 1..n a group level
+    int m_level = 0;  // 0: the master data's bands; 1..n: a detail level's
     std::vector<Totals> m_totals;
+    std::vector<kv::store::DataSet *> m_detailSets;  // by detail level - 1
+    std::vector<Totals> m_detailTotals;              // by detail level - 1: the current run's
 };
 
-// Expressions for totals in group footers and summaries.
+// Expressions for totals in group and detail footers and summaries.
 Expression sumOf(const QString &fieldName);
 Expression countOf();
 

@@ -1,7 +1,13 @@
 #include "platform/rtl/Paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace kv::rtl {
 
@@ -37,6 +43,27 @@ QString FindFileCaseInsensitive(const QString &folder, const QString &name)
             return parent + entry;
     }
     return {};
+}
+
+QString UnusedNameBeside(const QString &path)
+{
+    for (;;) {
+        const QString candidate = QStringLiteral("%1.%2.tmp")
+                                      .arg(path)
+                                      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QFileInfo info(candidate);
+        if (!info.exists() && !info.isSymLink())
+            return candidate;
+    }
+}
+
+QString ReplaceFile(const QString &from, const QString &to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return {};
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    QFile::remove(from);
+    return reason;
 }
 
 }  // namespace kv::rtl

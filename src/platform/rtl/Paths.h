@@ -15,4 +15,14 @@ QString JoinPath(const QString &a, const QString &b);
 // hold sub-folders, which must exist as spelled.
 QString FindFileCaseInsensitive(const QString &folder, const QString &name);
 
+// A name beside path that no file (nor dangling link) has yet: path followed
+// by a random suffix and ".tmp". For writing a file completely before it
+// replaces the one at path.
+QString UnusedNameBeside(const QString &path);
+
+// Renames from over to in one step, replacing any file at to (QFile::rename
+// refuses to). Returns "" on success; otherwise removes from and returns the
+// system's reason.
+QString ReplaceFile(const QString &from, const QString &to);
+
 }  // namespace kv::rtl

@@ -1,5 +1,6 @@
 #include "platform/rtl/Rounding.h"
 
+#include "platform/rtl/Regional.h"
 #include "platform/rtl/RtlErrors.h"
 
 #include <cmath>
@@ -16,6 +17,20 @@ static_assert(std::numeric_limits<long double>::digits >= 63,
 
 constexpr long double kTwoTo63 = 9223372036854775808.0L;
 
+bool fitsInt64(long double whole)
+{
+    return whole >= -kTwoTo63 && whole < kTwoTo63;  // false for NaN
+}
+
+qint64 toInt64(long double whole)
+{
+    if (!fitsInt64(whole))
+        throw ConversionError(QStringLiteral("Invalid floating point operation"));
+    return static_cast<qint64>(whole);
+}
+
+}  // namespace
+
 long double roundHalfEven(long double value)
 {
     long double whole = std::floor(value);
@@ -24,15 +39,6 @@ long double roundHalfEven(long double value)
         whole += 1;
     return whole;
 }
-
-qint64 toInt64(long double whole)
-{
-    if (!(whole >= -kTwoTo63 && whole < kTwoTo63))
-        throw ConversionError(QStringLiteral("Invalid floating point operation"));
-    return static_cast<qint64>(whole);
-}
-
-}  // namespace
 
 qint64 Round(double value)
 {
@@ -47,6 +53,17 @@ double Currency::toDouble() const
 Currency ToCurrency(double value)
 {
     return Currency::fromUnits(toInt64(roundHalfEven(static_cast<long double>(value) * 10000.0L)));
+}
+
+bool FitsCurrency(double value)
+{
+    return std::isfinite(value) && fitsInt64(roundHalfEven(static_cast<long double>(value) * 10000.0L));
+}
+
+QString CurrencyRangeText()
+{
+    QString text = QStringLiteral("-922337203685477.5808 to 922337203685477.5807");
+    return text.replace(QLatin1Char('.'), regional().decimalSeparator);
 }
 
 }  // namespace kv::rtl

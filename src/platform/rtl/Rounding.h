@@ -2,6 +2,7 @@
 // The runtime's roundings of floating values to whole numbers and to the
 // four-decimal currency type.
 
+#include <QString>
 #include <QtGlobal>
 #include <compare>
 
@@ -11,6 +12,13 @@ namespace kv::rtl {
 // 1.5 -> 2, 2.5 -> 2, -2.5 -> -2. Throws ConversionError for a value that
 // is not finite or does not fit 64 bits.
 qint64 Round(double value);
+
+// The whole number nearest to `value`, ties to even, in the extended type:
+// 2.5 -> 2, 3.5 -> 4, -2.5 -> -2. Exact for every finite value (the fraction
+// is taken without rounding); infinities and NaN come back as they are. The
+// one half-to-even rounding that the conversions here and the money
+// roundings share.
+long double roundHalfEven(long double value);
 
 // A fixed-point amount with four decimals: a count of 1/10000.
 class Currency {
@@ -48,5 +56,12 @@ private:
 // only an exact tie (0.03125) goes to the even unit (0.0312).
 // Throws ConversionError when the value is not finite or out of range.
 Currency ToCurrency(double value);
+
+// Whether ToCurrency takes the value: finite and, times 10000 and rounded,
+// within the 64-bit range (-922337203685477.5808 to 922337203685477.5807).
+bool FitsCurrency(double value);
+// That range as the text of a message, with the regional decimal separator:
+// "-922337203685477.5808 to 922337203685477.5807".
+QString CurrencyRangeText();
 
 }  // namespace kv::rtl

@@ -34,11 +34,7 @@ void ClientDataSet::CreateDataSet()
         setLocation({m_memory, QStringLiteral("main")});
     }
     m_memory->dropTable(QStringLiteral("main"), TableName());
-    TableLayout layout(TableName());
-    for (const FieldDef &f : m_defs.fieldDefs())
-        f.calculated ? layout.calc(f.name, f.type, f.size) : layout.field(f.name, f.type, f.size);
-    for (const IndexDef &i : m_defs.indexes())
-        layout.index(i.name, i.fields, i.unique, i.caseInsensitive);
+    const TableLayout layout = m_defs.renamed(TableName());
     m_memory->createTable(QStringLiteral("main"), layout);
     SetLayout(layout);
     Open();

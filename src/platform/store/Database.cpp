@@ -19,6 +19,17 @@ QString quoteIdent(const QString &name)
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
+bool isDamageCode(int sqliteCode)
+{
+    const int primary = sqliteCode & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+QString sqliteCodeText(int sqliteCode)
+{
+    return QString::fromUtf8(sqlite3_errstr(sqliteCode & 0xff));
+}
+
 static QString sqliteMessage(sqlite3 *db, int rc)
 {
     const char *msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -383,6 +394,25 @@ void Database::refreshCursorsAfterRollback()
     const std::vector<DataSet *> sets = m_dataSets;
     for (DataSet *ds : sets)
         ds->storageRolledBack();
+}
+
+QStringList Database::quickCheck(const QString &schema)
+{
+    QStringList problems;
+    try {
+        // Ten problems say enough; the check stops there.
+        Statement st(m_db, QStringLiteral("PRAGMA %1.quick_check(10)").arg(quoteIdent(schema)));
+        while (st.step()) {
+            const QString line = st.columnText(0);
+            if (line != QLatin1String("ok"))
+                problems << line;
+        }
+    } catch (const DatabaseError &e) {
+        if (!isDamageCode(e.code()))
+            throw;
+        problems << sqliteCodeText(e.code());
+    }
+    return problems;
 }
 
 bool Database::tableExists(const QString &schema, const QString &table) const

@@ -26,6 +26,12 @@ inline const char *databaseFileName() { return "kovaldi.sqlite"; }
 // SQL identifier quoting: "name" with inner quotes doubled.
 QString quoteIdent(const QString &name);
 
+// True for SQLite's result codes (plain or extended) that say the file itself
+// is damaged: a malformed database image, or a file that is no database.
+bool isDamageCode(int sqliteCode);
+// SQLite's words for a result code ("file is not a database").
+QString sqliteCodeText(int sqliteCode);
+
 class Statement {
 public:
     Statement(sqlite3 *db, const QString &sql);
@@ -103,6 +109,11 @@ public:
     // A row was stored with this number given by its writer.
     void autoIncUsed(const QString &schema, const QString &table, const QString &column, qint64 number);
     void forgetAutoInc(const QString &schema, const QString &table);
+
+    // SQLite's quick check of one schema's file: the problems it reports,
+    // none when the file is sound. A file too damaged to be checked gives
+    // that damage as its one problem; any other failure throws.
+    QStringList quickCheck(const QString &schema);
 
     bool tableExists(const QString &schema, const QString &table) const;
     QStringList columnNames(const QString &schema, const QString &table) const;

@@ -1,6 +1,8 @@
 #include "platform/store/Field.h"
 
 #include "platform/rtl/Errors.h"
+#include "platform/rtl/NumberText.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/store/DataSet.h"
 #include "platform/store/FieldText.h"
@@ -201,7 +203,19 @@ QVariant Field::Value() const
 
 void Field::SetValue(const QVariant &value)
 {
-    m_ds->setValueAt(m_index, coerce(value));
+    m_ds->setValueAt(m_index, checkedValue(value));
+}
+
+QVariant Field::checkedValue(const QVariant &value) const
+{
+    QVariant v = coerce(value);
+    const bool floating = m_def.type == FieldType::Float || m_def.type == FieldType::Money
+                          || m_def.type == FieldType::Currency;
+    if (!floating || m_def.calculated || v.isNull() || rtl::FitsCurrency(v.toDouble()))
+        return v;
+    const QString shown = isTextVariant(value) ? value.toString().trimmed() : floatText(v.toDouble());
+    throw rtl::ConversionError(QStringLiteral("'%1' is not a valid value for field '%2'. The allowed range is %3")
+                                   .arg(shown, m_def.name, rtl::CurrencyRangeText()));
 }
 
 QVariant Field::coerce(const QVariant &value) const
@@ -228,6 +242,13 @@ QString Field::AsString() const
     case FieldType::Blob: return QString::fromLatin1(v.toByteArray());
     default: return v.toString();
     }
+}
+
+QString Field::DisplayText() const
+{
+    if (m_def.displayFormat.isEmpty() || !isNumericType(m_def.type) || IsNull())
+        return AsString();
+    return rtl::FormatFloat(m_def.displayFormat, AsFloat());
 }
 
 void Field::SetAsString(const QString &text)
@@ -272,7 +293,7 @@ bool Field::AsBoolean() const
     if (v.isNull())
         return false;
     if (v.typeId() == QMetaType::QString)
-        return coerceToType(FieldDef{m_def.name, FieldType::Boolean, 0, false}, v).toBool();
+        return coerceToType(FieldDef{m_def.name, FieldType::Boolean, 0, false, QString()}, v).toBool();
     return v.toBool();
 }
 

@@ -26,6 +26,7 @@ public:
     bool Calculated() const { return m_def.calculated; }
     int Index() const { return m_index; }
     const FieldDef &def() const { return m_def; }
+    const QString &DisplayFormat() const { return m_def.displayFormat; }
     DataSet &dataSet() const { return *m_ds; }
 
     QVariant Value() const;
@@ -42,6 +43,10 @@ public:
     // "", 0, false or an invalid date.
     QString AsString() const;
     void SetAsString(const QString &text);
+    // The value as controls show it when it is not being typed: a number
+    // in the field's display picture, anything else (and a field without a
+    // picture) as AsString.
+    QString DisplayText() const;
     double AsFloat() const;
     void SetAsFloat(double v) { SetValue(v); }
     double AsCurrency() const { return AsFloat(); }
@@ -59,6 +64,11 @@ public:
     // The value converted to this field's type (NULL stays NULL); throws
     // ConversionError-like DataSetError when text cannot be converted.
     QVariant coerce(const QVariant &value) const;
+    // SetValue's conversion: coerce, and for a stored Float, Money or
+    // Currency field a refusal (ConversionError naming the field) of an
+    // infinity, NaN or a value the 4-decimal currency type cannot hold, so
+    // that no such value reaches a table.
+    QVariant checkedValue(const QVariant &value) const;
 
 private:
     DataSet *m_ds;

@@ -357,7 +357,7 @@ private:
         auto convert = [&](Operand &o) {
             if (o.field >= 0 || o.value.isNull())
                 return;
-            FieldDef def{QStringLiteral("constant"), type, 0, false};
+            FieldDef def{QStringLiteral("constant"), type, 0, false, QString()};
             if (isTextType(type))
                 o.value = o.value.typeId() == QMetaType::Double ? QVariant(o.value.toString()) : o.value;
             else

@@ -43,7 +43,7 @@ bool isTextType(FieldType type)
 
 TableLayout &TableLayout::field(const QString &name, FieldType type, int size)
 {
-    m_fields.append(FieldDef{name, type, size, false});
+    m_fields.append(FieldDef{name, type, size, false, QString()});
     return *this;
 }
 
@@ -56,7 +56,7 @@ TableLayout &TableLayout::fields(const QStringList &names, FieldType type, int s
 
 TableLayout &TableLayout::calc(const QString &name, FieldType type, int size)
 {
-    m_fields.append(FieldDef{name, type, size, true});
+    m_fields.append(FieldDef{name, type, size, true, QString()});
     return *this;
 }
 
@@ -83,6 +83,18 @@ TableLayout &TableLayout::index(const QString &name, const QStringList &fields, 
 TableLayout &TableLayout::primaryKey(const QStringList &fields)
 {
     return index(QString(), fields, true, false);
+}
+
+TableLayout &TableLayout::display(const QStringList &names, const QString &format)
+{
+    for (const QString &n : names) {
+        const int i = indexOf(n);
+        if (i < 0)
+            m_unknownDisplayed << n;
+        else
+            m_fields[i].displayFormat = format;
+    }
+    return *this;
 }
 
 QList<FieldDef> TableLayout::storedFields() const
@@ -150,6 +162,13 @@ TableLayout TableLayout::subset(const QStringList &fieldNames) const
     return out;
 }
 
+TableLayout TableLayout::renamed(const QString &tableName) const
+{
+    TableLayout out = *this;
+    out.m_name = tableName;
+    return out;
+}
+
 QStringList TableLayout::validate() const
 {
     QStringList problems;
@@ -161,7 +180,11 @@ QStringList TableLayout::validate() const
         seen.insert(key);
         if (f.type == FieldType::String && f.size <= 0)
             problems << QStringLiteral("%1: string field %2 has no size").arg(m_name, f.name);
+        if (!f.displayFormat.isEmpty() && !isNumericType(f.type))
+            problems << QStringLiteral("%1: display format on field %2, which is no number").arg(m_name, f.name);
     }
+    for (const QString &n : m_unknownDisplayed)
+        problems << QStringLiteral("%1: display format for unknown field %2").arg(m_name, n);
     if (!m_storedOrder.isEmpty()) {
         QSet<QString> ordered;
         for (const QString &n : m_storedOrder) {

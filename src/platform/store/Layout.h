@@ -39,6 +39,10 @@ struct FieldDef {
     FieldType type = FieldType::String;
     int size = 0;             // characters, for String only
     bool calculated = false;  // computed on every read, never stored
+    // How a number field shows in controls and grids: a FormatFloat
+    // picture ("#0.00"); empty for the general number text. Typed text is
+    // read as ever, whatever the picture.
+    QString displayFormat;
 };
 
 struct IndexDef {
@@ -66,6 +70,8 @@ public:
     TableLayout &index(const QString &name, const QStringList &fields, bool unique = false,
                        bool caseInsensitive = false);
     TableLayout &primaryKey(const QStringList &fields);
+    // The display picture of the named fields, declared before.
+    TableLayout &display(const QStringList &names, const QString &format);
 
     const QString &name() const { return m_name; }
     const QList<FieldDef> &fieldDefs() const { return m_fields; }
@@ -80,6 +86,8 @@ public:
     // order) and the calculated fields listed; used by cursors that declare
     // a subset of a table's fields.
     TableLayout subset(const QStringList &fieldNames) const;
+    // The same layout for a table of another name.
+    TableLayout renamed(const QString &tableName) const;
 
     // Problems in the declaration (duplicate names, a stored order that
     // misses or repeats fields, an index on an unknown field); empty if sound.
@@ -103,6 +111,7 @@ private:
     mutable qsizetype m_named = 0;
     QStringList m_storedOrder;
     QList<IndexDef> m_indexes;
+    QStringList m_unknownDisplayed;  // names given to display() that name no field
 };
 
 // "Hoev", 1, 10 -> Hoev1 .. Hoev10; with width 2: Kode01 .. Kode20.

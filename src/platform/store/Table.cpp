@@ -108,19 +108,7 @@ void Table::CreateTable()
     const TableLayout *l = hasLayout() ? &m_declared : knownLayout(m_tableName);
     if (!l)
         throw DataSetError(QStringLiteral("%1: No layout for table %2").arg(Name(), m_tableName));
-    TableLayout named = *l;
-    if (named.name().compare(m_tableName, Qt::CaseInsensitive) != 0) {
-        TableLayout copy(m_tableName);
-        for (const FieldDef &f : named.fieldDefs())
-            f.calculated ? copy.calc(f.name, f.type, f.size) : copy.field(f.name, f.type, f.size);
-        QStringList order;
-        for (const FieldDef &f : named.storedFields())
-            order << f.name;
-        copy.storedOrder(order);
-        for (const IndexDef &i : named.indexes())
-            copy.index(i.name, i.fields, i.unique, i.caseInsensitive);
-        named = copy;
-    }
+    const TableLayout named = l->name().compare(m_tableName, Qt::CaseInsensitive) == 0 ? *l : l->renamed(m_tableName);
     database().createTable(m_location.schema, named);
 }
 
@@ -290,7 +278,7 @@ void Table::connectMaster()
 {
     if (!m_masterSource)
         return;
-    m_masterConnection = QObject::connect(m_masterSource, &DataSource::dataChanged, [this] { masterChanged(); });
+    m_masterConnection = QObject::connect(m_masterSource, &DataSource::dataChanged, [this] { FollowMaster(); });
     m_masterDestroyed = QObject::connect(m_masterSource, &QObject::destroyed, [this] {
         m_masterSource = nullptr;
         QObject::disconnect(m_masterConnection);
@@ -332,7 +320,7 @@ std::vector<int> Table::detailFieldIndexes() const
     return out;
 }
 
-void Table::masterChanged()
+void Table::FollowMaster()
 {
     if (!Active())
         return;

@@ -52,6 +52,11 @@ public:
     void SetMasterFields(const QString &fieldNames);
     const QString &MasterFields() const { return m_masterFields; }
     void SetDetailFields(const QString &fieldNames);
+    // Brings the detail to the master's current row now. A detail follows
+    // its master through the master's notifications, which stop while the
+    // master's controls are off (a report walking the master); a walk that
+    // reads the detail of each master row calls this after each move.
+    void FollowMaster();
 
     // Whole-table operations.
     bool Exists();
@@ -87,7 +92,6 @@ protected:
 private:
     void resolveLocation();
     void applyOrder();
-    void masterChanged();
     void connectMaster();
     void disconnectMaster();
     QVariantList masterValues() const;

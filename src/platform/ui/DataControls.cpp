@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QScopedValueRollback>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 namespace kv::ui {
@@ -25,6 +27,29 @@ namespace {
 QString fieldText(const store::Field *field)
 {
     return field ? field->AsString() : QString();
+}
+
+QString shownText(const store::Field *field)
+{
+    return field ? field->DisplayText() : QString();
+}
+
+// What may be typed into a line edit over the field: a String(n) field
+// takes n characters, so posting never cuts what was typed.
+int typedLengthLimit(const store::Field *field)
+{
+    constexpr int unlimited = 32767;  // QLineEdit's own default
+    const bool limited = field && field->DataType() == FieldType::String && field->Size() > 0;
+    return limited ? field->Size() : unlimited;
+}
+
+// Setting a line edit's maximum sets its text again and moves the cursor
+// to the end, so it is set only when it changes.
+void limitTyping(QLineEdit &edit, const store::Field *field)
+{
+    const int limit = typedLengthLimit(field);
+    if (edit.maxLength() != limit)
+        edit.setMaxLength(limit);
 }
 
 // After a refused value the control takes the focus back, once the dialog
@@ -53,13 +78,27 @@ DBEdit::DBEdit(QWidget *parent) : DataAware(parent)
 void DBEdit::showField()
 {
     const store::Field *f = Field();
-    const bool limited = f && f->DataType() == FieldType::String && f->Size() > 0;
-    // Setting the length sets the text again, laid out anew: only on a change.
-    if (const int length = limited ? f->Size() : 32767; length != maxLength())
-        setMaxLength(length);
-    const QString value = fieldText(f);
+    limitTyping(*this, f);
+    // While the user can type into it the edit holds the value's plain
+    // text; otherwise the field's display form.
+    const bool typing = hasFocus() && m_link->canModify();
+    const QString value = typing ? fieldText(f) : shownText(f);
     if (value != text())
         setText(value);
+}
+
+void DBEdit::focusInEvent(QFocusEvent *event)
+{
+    if (!m_link->modified())
+        showField();
+    QLineEdit::focusInEvent(event);
+}
+
+void DBEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);  // writes a pending change (editingFinished)
+    if (!m_link->modified())
+        showField();
 }
 
 void DBEdit::setModifiable(bool modifiable)
@@ -113,7 +152,7 @@ DBText::DBText(QWidget *parent) : DataAware(parent)
 
 void DBText::showField()
 {
-    setText(fieldText(Field()));
+    setText(shownText(Field()));
 }
 
 // ---------------------------------------------------------------- DBMemo
@@ -262,7 +301,10 @@ void DBComboBox::connectLineEdit()
 
 void DBComboBox::showField()
 {
-    const QString value = fieldText(Field());
+    const store::Field *f = Field();
+    const QString value = fieldText(f);
+    if (QLineEdit *edit = lineEdit())
+        limitTyping(*edit, f);
     m_showing = true;
     const int index = findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0) {
@@ -399,7 +441,8 @@ void DBLookupComboBox::loadList()
                     keys << key->Value();
                     texts << shown->AsString();
                 });
-            } catch (...) {
+                visit.finish();
+            } catch (const AbortError &) {
                 return;  // a scroll event refused; try again later
             }
         }
@@ -419,8 +462,8 @@ int DBLookupComboBox::indexOfKey(const QVariant &key) const
     QVariant wanted;
     try {
         wanted = store::coerceToType(m_keyDef, key);
-    } catch (...) {
-        return -1;
+    } catch (const rtl::ConversionError &) {
+        return -1;  // a key that is no value of the key field matches no entry
     }
     for (int i = 0; i < m_keys.size(); ++i) {
         if (store::compareValues(m_keys[i], wanted, m_keyDef.type, false) == 0)
@@ -486,13 +529,12 @@ void DBLookupComboBox::moveListTo(const QVariant &key)
     DataSet *list = m_listSource ? m_listSource->dataSet() : nullptr;
     if (!list || !list->Active() || list->State() != DataSetState::Browse)
         return;
-    m_movingList = true;
+    const QScopedValueRollback<bool> moving(m_movingList, true);
     try {
         list->Locate(m_keyField, key);
-    } catch (...) {
+    } catch (const AbortError &) {
         // Following the choice with the list is a courtesy; a refusal changes nothing.
     }
-    m_movingList = false;
 }
 
 // ---------------------------------------------------------------- DBImage
@@ -536,9 +578,32 @@ void DBImage::LoadFromFile(const QString &path)
 
 // ---------------------------------------------------------------- DBGrid
 
+namespace {
+
+// The cell editor of a grid takes no more characters than its field holds.
+class FieldCellDelegate : public QStyledItemDelegate {
+public:
+    FieldCellDelegate(DataSetModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            limitTyping(*edit, m_model->fieldAt(index.column()));
+        return editor;
+    }
+
+private:
+    DataSetModel *m_model;
+};
+
+}  // namespace
+
 DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel(this))
 {
     setModel(m_model);
+    setItemDelegate(new FieldCellDelegate(m_model, this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
@@ -547,6 +612,54 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel(t
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     connect(m_model, &DataSetModel::currentRowChanged, this, &DBGrid::followDataSet);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DBGrid::currentCellChanged);
+    connect(m_model, &DataSetModel::columnLayoutChanged, this, &DBGrid::applyColumnLayout);
+    // A reset gives every column the default width again.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { applyColumnLayout(-1); });
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation orientation) {
+        if (orientation == Qt::Horizontal)
+            fitColumnsToTitles();
+    });
+}
+
+GridColumn DBGrid::Column(const QString &fieldName) const
+{
+    const int c = m_model->columnOf(fieldName);
+    if (c < 0)
+        return GridColumn{fieldName, {}};
+    return m_model->columns().isEmpty() ? GridColumn{fieldName, {}} : m_model->columns().at(c);
+}
+
+void DBGrid::SetColumn(const GridColumn &settings)
+{
+    m_model->setColumn(m_model->columnOf(settings.fieldName), settings);
+}
+
+// Widths and visibility live in the header, which forgets them when the
+// model is reset (a dataset opened or closed). A width too narrow for the
+// column's title still widens to it.
+void DBGrid::applyColumnLayout(int column)
+{
+    const QList<GridColumn> columns = m_model->columns();
+    QHeaderView *header = horizontalHeader();
+    const int first = column < 0 ? 0 : column;
+    const int last = column < 0 ? int(columns.size()) - 1 : column;
+    for (int c = first; c <= last && c < columns.size() && c < m_model->columnCount(); ++c) {
+        header->resizeSection(c, columns[c].width > 0 ? columns[c].width : header->defaultSectionSize());
+        setColumnHidden(c, !columns[c].visible);
+    }
+    fitColumnsToTitles();
+}
+
+// The header's own measure: its title in bold, as a highlighted section
+// paints it, with the style's margins.
+void DBGrid::fitColumnsToTitles()
+{
+    QHeaderView *header = horizontalHeader();
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const int needed = header->sectionSizeHint(column);
+        if (header->sectionSize(column) < needed)
+            header->resizeSection(column, needed);
+    }
 }
 
 void DBGrid::SetReadOnly(bool readOnly)

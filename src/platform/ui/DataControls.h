@@ -2,8 +2,10 @@
 // Data-aware controls: each binds to a data source and (except the grid and
 // the navigator) one field of its current record. They show the current
 // record and follow scrolling, are empty while the dataset is closed or
-// empty, are read-only when the dataset or field cannot be changed, and
-// write back as the original controls did:
+// empty, are read-only when the dataset or field cannot be changed, show a
+// number in its field's display format (an edit shows the plain value while
+// it has the focus and can be typed into), take no more characters than a
+// String(n) field holds, and write back as the original controls did:
 // - typing puts a browsing dataset into Edit (an empty one into Insert);
 // - edits and memos write their text when the user leaves them (or presses
 //   Enter in an edit); a value the field refuses is shown as an error and
@@ -65,6 +67,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void userEdited();
@@ -217,6 +221,9 @@ private:
     QImage m_picture;
 };
 
+// A grid over a data source. The whole grid can be made read-only, and each
+// column has its own settings (GridColumn: title, read-only, colours, width,
+// alignment, visibility), changed at run time with SetColumn.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -225,6 +232,12 @@ public:
     void SetDataSource(store::DataSource *source) { m_model->setDataSource(source); }
     store::DataSource *DataSource() const { return m_model->dataSource(); }
     void SetColumns(const QList<GridColumn> &columns) { m_model->setColumns(columns); }
+    // The settings of the column over `fieldName`; a default column of that
+    // name when the grid has none.
+    GridColumn Column(const QString &fieldName) const;
+    // Replaces the settings of the column over settings.fieldName; nothing
+    // when the grid has no such column.
+    void SetColumn(const GridColumn &settings);
     void SetReadOnly(bool readOnly);
     bool ReadOnly() const { return m_model->readOnly(); }
     // Whole rows are selected instead of single cells.
@@ -234,6 +247,9 @@ public:
 private:
     void followDataSet(int row);
     void currentCellChanged(const QModelIndex &current, const QModelIndex &previous);
+    void applyColumnLayout(int column);
+    // Widens each column whose title would be cut to the title's width.
+    void fitColumnsToTitles();
 
     DataSetModel *m_model;
     bool m_following = false;

@@ -1,19 +1,16 @@
 #include "platform/zip/Zip.h"
 
+#include "platform/rtl/Paths.h"
 #include "platform/rtl/RtlErrors.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <zip.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -54,29 +51,6 @@ QString libzipErrorText(int code)
 [[noreturn]] void cannotExtract(const QString &archive, const QString &reason)
 {
     throw InOutError(QStringLiteral("Cannot extract the archive %1: %2").arg(archive, reason), archive);
-}
-
-// A name beside path that no file has yet, for writing before replacing.
-QString unusedNameBeside(const QString &path)
-{
-    for (;;) {
-        const QString candidate = QStringLiteral("%1.%2.tmp")
-                                      .arg(path)
-                                      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        const QFileInfo info(candidate);
-        if (!info.exists() && !info.isSymLink())
-            return candidate;
-    }
-}
-
-// rename(2) replaces the target in one step (QFile::rename refuses to).
-QString replaceFile(const QString &from, const QString &to)
-{
-    if (std::rename(nativePath(from).constData(), nativePath(to).constData()) == 0)
-        return {};
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    QFile::remove(from);
-    return reason;
 }
 
 // --- Writing
@@ -341,7 +315,7 @@ QString copyEntryData(zip_t *zip, zip_uint64_t index, QFile &out)
 // older file of that name as it was.
 void extractFile(zip_t *zip, const PlannedEntry &entry, const QString &target, const QString &archive)
 {
-    const QString temp = unusedNameBeside(target);
+    const QString temp = rtl::UnusedNameBeside(target);
     QFile out(temp);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         cannotExtract(archive, QStringLiteral("cannot create %1 (%2)").arg(temp, out.errorString()));
@@ -352,7 +326,7 @@ void extractFile(zip_t *zip, const PlannedEntry &entry, const QString &target, c
         out.setFileTime(entry.modified, QFileDevice::FileModificationTime);
     out.close();
     if (error.isEmpty())
-        error = replaceFile(temp, target);
+        error = rtl::ReplaceFile(temp, target);
     else
         QFile::remove(temp);
     if (!error.isEmpty())
@@ -483,7 +457,7 @@ QStringList ZipArchive::pendingEntries() const
 void ZipArchive::write()
 {
     const QString target = absoluteClean(m_path);
-    const QString temp = unusedNameBeside(target);
+    const QString temp = rtl::UnusedNameBeside(target);
     if (m_pending.isEmpty()) {
         writeEmptyArchive(temp, m_path);
     } else {
@@ -496,7 +470,7 @@ void ZipArchive::write()
             addEntry(zip.get(), m_path, m_pending[i].filePath, m_pending[i].entryName, i + 1, context);
         closeArchive(std::move(zip), m_path, context);
     }
-    const QString error = replaceFile(temp, target);
+    const QString error = rtl::ReplaceFile(temp, target);
     if (!error.isEmpty())
         cannotWrite(m_path, error);
 }

@@ -18,6 +18,15 @@ TEST(TaxYearTest, TheYearEndsOnTheLastDayOfItsFebruary)
     EXPECT_FALSE(taxYearEnd(10000).isValid());
 }
 
+TEST(TaxYearTest, ADayFallsInTheYearOfTheFebruaryAfterIt)
+{
+    EXPECT_EQ(taxYearOf(QDate(2026, 3, 1)), 2027);
+    EXPECT_EQ(taxYearOf(QDate(2026, 12, 31)), 2027);
+    EXPECT_EQ(taxYearOf(QDate(2027, 2, 28)), 2027);
+    EXPECT_EQ(taxYearOf(QDate(2024, 2, 29)), 2024);
+    EXPECT_EQ(taxYearOf(QDate(2026, 2, 28)), 2026);
+}
+
 TEST(TaxYearTest, TheAgeIsThatOnTheLastDayOfTheTaxYear)
 {
     const struct {

@@ -1,6 +1,7 @@
 #include "platform/os/Os.h"
 
-#include <QDesktopServices>
+#include "support/UrlRecorder.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,14 +17,7 @@ using namespace kv::os;
 
 namespace {
 
-// Stands in for the desktop: records the addresses it was asked to open.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
+using kv::test::UrlRecorder;
 
 TEST(Os, ComputerNameIsNeverEmpty)
 {
@@ -150,10 +144,7 @@ TEST(Os, OpenWithDesktopHandsTheDesktopAFileUrlOrTheAddress)
     const QString file = dir.filePath(QStringLiteral("Report 1.xlsx"));
     QFile(file).open(QIODevice::WriteOnly);
 
-    UrlRecorder desktop;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &desktop, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &desktop, "open");
+    const UrlRecorder desktop({QStringLiteral("file"), QStringLiteral("https"), QStringLiteral("http")});
 
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
@@ -165,10 +156,6 @@ TEST(Os, OpenWithDesktopHandsTheDesktopAFileUrlOrTheAddress)
     EXPECT_FALSE(OpenWithDesktop(dir.filePath(QStringLiteral("missing.xlsx"))));
     EXPECT_FALSE(OpenWithDesktop(QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.xlsx"))).toString()));
     EXPECT_FALSE(OpenWithDesktop(QString()));
-
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
 
     const QList<QUrl> expected{QUrl::fromLocalFile(file), QUrl::fromLocalFile(file),
                                QUrl(QStringLiteral("https://example.com/a?b=c")),
@@ -186,5 +173,3 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
-
-#include "OsTest.moc"

@@ -146,6 +146,24 @@ TEST_F(ExportTest, CsvHasOneLineForEveryMasterBandWithItsTextsFromLeftToRight)
     }
 }
 
+TEST_F(ExportTest, CsvHasTheDetailRowsUnderTheirMasterButNotTheirHeadersAndFooters)
+{
+    auto pays = payList({{1, "Botha", "A", 0.0}, {2, "Smit", "A", 0.0}});
+    auto lines = ledgerLines({{2, "S1", 5.0, 0.0}, {1, "B1", 1.5, 0.0}, {1, "B2", 2.0, 0.0}});
+    kv::store::DataSource paySource(pays.get());
+    linkDetail(*lines, paySource, "Nommer");
+    Report report("Csv");
+    Band &master = report.addMasterData(*pays, 6);
+    master.addField({0, 0, 20, 6}, "Nommer");
+    master.addField({20, 0, 70, 6}, "Naam");
+    Detail &detail = report.addDetail(*lines, 6, 6, 6);
+    detail.header.addText({20, 0, 30, 6}, "Reference");
+    detail.data.addField({20, 0, 30, 6}, "Verw");
+    detail.data.addField({50, 0, 30, 6}, "Debiet").setFormat("0.00");
+    detail.footer.addExpression({50, 0, 30, 6}, sumOf("Debiet")).setFormat("0.00");
+    EXPECT_EQ(CsvLines(Prepare(report), ';'), QStringList({"1;Botha", "B1;1,50", "B2;2,00", "2;Smit", "S1;5,00"}));
+}
+
 TEST_F(ExportTest, TextPlacesItemsOnACharacterGrid)
 {
     const double col = 25.4 / 10;  // 10 characters an inch

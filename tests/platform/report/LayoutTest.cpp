@@ -21,15 +21,6 @@ protected:
     kv::rtl::RegionalOverride regional{regionalWith(QLatin1Char('.'), QLatin1Char(','))};
 };
 
-void expectRect(const PlacedItem *item, RectMm expected)
-{
-    ASSERT_NE(item, nullptr);
-    EXPECT_DOUBLE_EQ(item->rect.left, expected.left) << item->text.toStdString();
-    EXPECT_DOUBLE_EQ(item->rect.top, expected.top) << item->text.toStdString();
-    EXPECT_DOUBLE_EQ(item->rect.width, expected.width) << item->text.toStdString();
-    EXPECT_DOUBLE_EQ(item->rect.height, expected.height) << item->text.toStdString();
-}
-
 }  // namespace
 
 TEST_F(LayoutTest, TwoPageListPlacesTitleHeadersRowsSummaryAndFooters)
@@ -322,13 +313,7 @@ TEST_F(LayoutTest, AReportThatCannotBeLaidOutRaisesAnErrorNamingTheFault)
         SCOPED_TRACE(c.expected);
         Report report("Broken");
         c.build(report);
-        try {
-            Prepare(report);
-            ADD_FAILURE() << "no error";
-        } catch (const kv::KovaldiError &e) {
-            EXPECT_TRUE(e.message().startsWith("Report \"Broken\": ")) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.expected))) << e.message().toStdString();
-        }
+        expectLayoutError(report, QString::fromUtf8(c.expected));
     }
     EXPECT_FALSE(missingTable.Active());
 }

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <gtest/gtest.h>
+
 namespace kv::report::test {
 
 using kv::store::FieldType;
@@ -35,6 +37,33 @@ std::vector<Pay> numberedPays(int count)
     for (int i = 1; i <= count; ++i)
         rows.push_back({i, QStringLiteral("Name %1").arg(i), QStringLiteral("A"), 10.0 * i});
     return rows;
+}
+
+std::unique_ptr<kv::store::ClientDataSet> ledgerLines(const std::vector<LedgerLine> &rows)
+{
+    auto cds = std::make_unique<kv::store::ClientDataSet>(QStringLiteral("Lines"));
+    cds->FieldDefs()
+        .field(QStringLiteral("Nommer"), FieldType::Integer)
+        .field(QStringLiteral("Verw"), FieldType::String, 10)
+        .field(QStringLiteral("Debiet"), FieldType::Money)
+        .field(QStringLiteral("Krediet"), FieldType::Money);
+    cds->CreateDataSet();
+    cds->SetIndexFieldNames(QStringLiteral("Nommer"));
+    for (const LedgerLine &l : rows) {
+        cds->Append();
+        cds->FieldByName(QStringLiteral("Nommer")).SetAsInteger(l.nommer);
+        cds->FieldByName(QStringLiteral("Verw")).SetAsString(l.verw);
+        cds->FieldByName(QStringLiteral("Debiet")).SetValue(l.debiet);
+        cds->FieldByName(QStringLiteral("Krediet")).SetValue(l.krediet);
+        cds->Post();
+    }
+    return cds;
+}
+
+void linkDetail(kv::store::Table &detail, kv::store::DataSource &master, const QString &masterFields)
+{
+    detail.SetMasterFields(masterFields);
+    detail.SetMasterSource(&master);
 }
 
 std::unique_ptr<Report> listReport(kv::store::DataSet &pays)
@@ -102,6 +131,27 @@ QStringList transcript(const Page &page)
         lines << page.bands[std::size_t(b)].name + QStringLiteral(": ") + texts.join(QLatin1Char('|'));
     }
     return lines;
+}
+
+void expectRect(const PlacedItem *item, RectMm expected)
+{
+    ASSERT_NE(item, nullptr);
+    EXPECT_DOUBLE_EQ(item->rect.left, expected.left) << item->text.toStdString();
+    EXPECT_DOUBLE_EQ(item->rect.top, expected.top) << item->text.toStdString();
+    EXPECT_DOUBLE_EQ(item->rect.width, expected.width) << item->text.toStdString();
+    EXPECT_DOUBLE_EQ(item->rect.height, expected.height) << item->text.toStdString();
+}
+
+void expectLayoutError(const Report &report, const QString &expected)
+{
+    try {
+        Prepare(report);
+        ADD_FAILURE() << "no error";
+    } catch (const kv::KovaldiError &e) {
+        const QString prefix = QStringLiteral("Report \"%1\": ").arg(report.name);
+        EXPECT_TRUE(e.message().startsWith(prefix)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(expected)) << e.message().toStdString();
+    }
 }
 
 std::vector<const PlacedItem *> named(const Page &page, const QString &name)

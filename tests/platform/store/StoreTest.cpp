@@ -1,4 +1,5 @@
 #include "platform/rtl/Errors.h"
+#include "platform/rtl/RtlErrors.h"
 #include "platform/store/BatchMove.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/DataSetGuards.h"
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,27 @@ protected:
             ds["Dubbel"].SetAsFloat(ds["Tarief"].AsFloat() * 2);
         };
         t->Open();
+        return t;
+    }
+
+    // The lines table in Nommer order, one line a number (Bedrag a tenth of
+    // it), a detail of the master's staff on Nommer.
+    std::unique_ptr<Table> lineTable(std::initializer_list<int> numbers, DataSource &master)
+    {
+        auto t = std::make_unique<Table>("Lines");
+        t->SetDatabaseName(folder);
+        t->SetTableName("LINES");
+        t->SetLayout(lineLayout());
+        t->SetIndexFieldNames("Nommer");
+        t->Open();
+        for (int no : numbers) {
+            t->Append();
+            (*t)["Nommer"].SetAsInteger(no);
+            (*t)["Bedrag"].SetAsFloat(no / 10.0);
+            t->Post();
+        }
+        t->SetMasterFields("Nommer");
+        t->SetMasterSource(&master);
         return t;
     }
 
@@ -193,6 +217,25 @@ TEST_F(StoreTest, OpenedTablesClosesOnlyWhatItOpened)
     }
     EXPECT_TRUE(open->Active());
     EXPECT_TRUE(closed->Active());
+}
+
+// A filter for a scope: the dataset is narrowed inside and has its own
+// filter back afterwards, also when an error ends the scope.
+TEST_F(StoreTest, KeepFilterNarrowsForTheScopeAndPutsTheFilterBack)
+{
+    auto t = staff();
+    seed(*t);
+    t->SetFilter("Nommer >= 20");
+    t->SetFiltered(true);
+    try {
+        KeepFilter narrowed(*t, "Nommer = 10");
+        EXPECT_EQ(numbers(*t), QList<int>{10});
+        throw kv::KovaldiError("report failed");
+    } catch (const kv::KovaldiError &) {
+    }
+    EXPECT_EQ(t->Filter(), "Nommer >= 20");
+    EXPECT_TRUE(t->Filtered());
+    EXPECT_EQ(numbers(*t), (QList<int>{20, 30, 40}));
 }
 
 TEST_F(StoreTest, SetRangeLimitsRowsAndCancelRangeRestores)
@@ -334,6 +377,90 @@ TEST_F(StoreTest, StringsAreCutNullIsKeptApartFromZero)
     EXPECT_THROW(t->FieldByName("Tarief").SetAsString("abc"), kv::KovaldiError);
 }
 
+TEST(FieldValues, FloatMoneyAndCurrencyRefuseWhatTheCurrencyTypeCannotHoldAndNameTheField)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const FieldType type : {FieldType::Float, FieldType::Money, FieldType::Currency}) {
+        ClientDataSet cds("Amounts");
+        cds.FieldDefs().field("Bedrag", type).calc("Dubbel", type);
+        cds.OnCalcFields = [](DataSet &ds) { ds["Dubbel"].SetAsFloat(ds["Bedrag"].AsFloat() * 1e6); };
+        cds.CreateDataSet();
+        cds.Append();
+        cds["Bedrag"] = 12.5;
+        SCOPED_TRACE(fieldTypeName(type).toStdString());
+        const QVariant refused[] = {nan, inf, -inf, 1e15, -1e15, 922337203685477.625, -922337203685477.625,
+                                    QStringLiteral("1e300"), QStringLiteral(" -1e16 ")};
+        for (const QVariant &value : refused) {
+            SCOPED_TRACE(value.toString().toStdString());
+            try {
+                cds["Bedrag"].SetValue(value);
+                ADD_FAILURE() << "taken";
+            } catch (const kv::rtl::ConversionError &e) {
+                EXPECT_TRUE(e.message().contains("for field 'Bedrag'")) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains("922337203685477.5807")) << e.message().toStdString();
+            }
+            EXPECT_EQ(cds["Bedrag"].AsFloat(), 12.5);  // the value before stays
+        }
+        // The edges of the currency type, as doubles hold them, are taken.
+        for (const QVariant &value : {QVariant(922337203685477.5), QVariant(-922337203685477.5),
+                                      QVariant(QStringLiteral("-922337203685477")), QVariant(0.0001)}) {
+            EXPECT_NO_THROW(cds["Bedrag"].SetValue(value)) << value.toString().toStdString();
+            EXPECT_EQ(cds["Bedrag"].AsFloat(), value.toDouble());
+        }
+        // A calculated field may hold more: it is worked out, not typed or stored.
+        cds["Bedrag"] = 1e12;
+        cds.Post();
+        EXPECT_EQ(cds["Dubbel"].AsFloat(), 1e18);
+    }
+}
+
+TEST(FieldValues, DisplayTextFollowsTheFieldsDisplayFormat)
+{
+    ClientDataSet cds("Shown");
+    cds.FieldDefs()
+        .field("Bedrag", FieldType::Currency)
+        .field("Ouderdom", FieldType::Float)
+        .field("Dae", FieldType::Smallint)
+        .field("Hoev", FieldType::Float)
+        .display({"Bedrag"}, "#0.00")
+        .display({"Ouderdom"}, "#0.0")
+        .display({"Dae"}, "0.0");
+    cds.CreateDataSet();
+    cds.Append();
+    struct Case {
+        const char *field;
+        QVariant value;
+        const char *shown;
+        const char *plain;
+    };
+    const Case cases[] = {
+        {"Bedrag", 1234.5, "1234.50", "1234.5"},      {"Bedrag", 0.0, "0.00", "0"},
+        {"Bedrag", -0.004, "0.00", "-0.004"},         {"Bedrag", -17.125, "-17.13", "-17.125"},
+        {"Bedrag", QVariant(), "", ""},               {"Ouderdom", 41.6837782340862, "41.7", "41.6837782340862"},
+        {"Ouderdom", 65.0, "65.0", "65"},             {"Dae", 3, "3.0", "3"},
+        {"Hoev", 2.5, "2.5", "2.5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value.toString().toStdString());
+        cds[c.field].SetValue(c.value);
+        EXPECT_EQ(cds[c.field].DisplayText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(cds[c.field].AsString(), QString::fromUtf8(c.plain));
+    }
+}
+
+TEST(Layouts, DisplayFormatsNameNumberFieldsOfTheLayout)
+{
+    TableLayout l("SHOWN");
+    l.field("Bedrag", FieldType::Currency).str("Naam", 10).display({"Bedrag"}, "#0.00");
+    EXPECT_EQ(l.findField("Bedrag")->displayFormat, "#0.00");
+    EXPECT_EQ(l.subset({"Bedrag"}).findField("Bedrag")->displayFormat, "#0.00");  // a subset keeps it
+    EXPECT_TRUE(l.validate().isEmpty());
+    l.display({"Naam"}, "#0.00").display({"Geen"}, "#0.0");
+    EXPECT_EQ(l.validate(), (QStringList{"SHOWN: display format on field Naam, which is no number",
+                                         "SHOWN: display format for unknown field Geen"}));
+}
+
 TEST_F(StoreTest, MemoBlobAndAutoInc)
 {
     auto t = staff();
@@ -399,20 +526,8 @@ TEST_F(StoreTest, MasterDetailFollowsTheMasterAndCanBeChangedAtRunTime)
     auto master = staff();
     seed(*master);
     DataSource src(master.get());
-    Table lines("Lines");
-    lines.SetDatabaseName(folder);
-    lines.SetTableName("LINES");
-    lines.SetLayout(lineLayout());
-    lines.SetIndexFieldNames("Nommer");
-    lines.Open();
-    for (int no : {10, 10, 20, 30}) {
-        lines.Append();
-        lines["Nommer"].SetAsInteger(no);
-        lines["Bedrag"].SetAsFloat(no / 10.0);
-        lines.Post();
-    }
-    lines.SetMasterFields("Nommer");
-    lines.SetMasterSource(&src);
+    auto detail = lineTable({10, 10, 20, 30}, src);
+    Table &lines = *detail;
     master->First();
     EXPECT_EQ(lines.RecordCount(), 2);
     master->Next();
@@ -428,24 +543,38 @@ TEST_F(StoreTest, MasterDetailFollowsTheMasterAndCanBeChangedAtRunTime)
     EXPECT_EQ(lines.RecordCount(), 5);
 }
 
+TEST_F(StoreTest, ADetailFollowsAMasterWithItsControlsOffOnlyWhenAsked)
+{
+    auto master = staff();
+    seed(*master);
+    DataSource src(master.get());
+    auto detail = lineTable({10, 10, 20}, src);
+    Table &lines = *detail;
+    master->First();
+    ASSERT_EQ(lines.RecordCount(), 2);
+
+    master->DisableControls();
+    master->Next();
+    EXPECT_EQ(lines.RecordCount(), 2);  // the master told nobody
+    lines.FollowMaster();
+    EXPECT_EQ(lines.RecordCount(), 1);
+    EXPECT_EQ(lines["Nommer"].AsInteger(), 20);
+    master->Next();
+    lines.FollowMaster();
+    EXPECT_TRUE(lines.IsEmpty());
+    master->First();
+    master->EnableControls();  // the move catches up when the controls come back
+    EXPECT_EQ(lines.RecordCount(), 2);
+    lines.SetMasterSource(nullptr);
+}
+
 TEST_F(StoreTest, CalculatedFieldsThatReadADetailSeeTheDetailOfTheNewRow)
 {
     auto master = staff();
     seed(*master);
     DataSource src(master.get());
-    Table lines("Lines");
-    lines.SetDatabaseName(folder);
-    lines.SetTableName("LINES");
-    lines.SetLayout(lineLayout());
-    lines.SetIndexFieldNames("Nommer");
-    lines.Open();
-    for (int no : {10, 10, 20}) {
-        lines.Append();
-        lines["Nommer"].SetAsInteger(no);
-        lines.Post();
-    }
-    lines.SetMasterFields("Nommer");
-    lines.SetMasterSource(&src);
+    auto detail = lineTable({10, 10, 20}, src);
+    Table &lines = *detail;
     master->OnCalcFields = [&](DataSet &ds) { ds["Dubbel"].SetAsFloat(lines.RecordCount()); };
     master->First();
     EXPECT_EQ(master->FieldByName("Dubbel").AsFloat(), 2.0);
@@ -520,6 +649,33 @@ TEST_F(StoreTest, BatchMoveByPositionAndByName)
     EXPECT_EQ(byName["Naam"].AsString(), "Botha");
     EXPECT_DOUBLE_EQ(byName["Tarief"].AsFloat(), 10.0);
     EXPECT_TRUE(byName["Other"].IsNull());
+}
+
+TEST_F(StoreTest, QuickCheckReportsADamagedFile)
+{
+    seed(*staff());
+    const QString file = QDir(folder).filePath("kovaldi.sqlite");
+    const auto garble = [&](qint64 offset, qint64 length) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(out.seek(offset));
+        out.write(QByteArray(length, '\xA5'));
+    };
+    auto db = Session::instance().database(folder);
+    EXPECT_TRUE(db->quickCheck("main").isEmpty());
+    const qint64 root = db->scalar("SELECT rootpage FROM main.sqlite_master WHERE name='STAFF'").toLongLong();
+    const qint64 pageSize = db->scalar("PRAGMA main.page_size").toLongLong();
+    Session::instance().closeAll();
+
+    // A table's page overwritten: the file opens, the check finds it.
+    garble((root - 1) * pageSize, pageSize);
+    db = Session::instance().database(folder);
+    EXPECT_FALSE(db->quickCheck("main").isEmpty());
+
+    // The header overwritten under an open connection: too damaged to check.
+    garble(0, 100);
+    EXPECT_EQ(db->quickCheck("main"), QStringList{"file is not a database"});
+    EXPECT_THROW(db->quickCheck("nergens"), kv::DatabaseError);  // no such schema: not damage
 }
 
 TEST_F(StoreTest, SeveralFoldersAndOneTransactionOverAnAttachedFolder)

@@ -1,5 +1,4 @@
 #include "platform/rtl/Errors.h"
-#include "platform/rtl/Regional.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/DataSource.h"
@@ -7,16 +6,20 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/PictureEdit.h"
 #include "platform/ui/ProgressForm.h"
 #include "platform/ui/ScriptedDialogs.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QBuffer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -443,6 +446,20 @@ protected:
         cds.Post();
     }
 
+    // The list of a lookup over `Geslag`: "M" Manlik, "V" Vroulik.
+    static void fillGenderList(ClientDataSet &list)
+    {
+        list.FieldDefs().str("Kode", 1).str("Beskrywing", 20);
+        list.CreateDataSet();
+        for (const auto &[kode, text] : {std::pair{"M", "Manlik"}, std::pair{"V", "Vroulik"}}) {
+            list.Append();
+            list["Kode"] = QString::fromUtf8(kode);
+            list["Beskrywing"] = QString::fromUtf8(text);
+            list.Post();
+        }
+        list.First();
+    }
+
     ScriptedDialogs dialogs;
     ClientDataSet cds;
     DataSource source;
@@ -512,40 +529,6 @@ TEST_F(DataControlsTest, ControlsAreReadOnlyWhenTheFieldCannotBeChanged)
     edit.SetDataField("NoSuchField");
     EXPECT_TRUE(edit.isReadOnly());
     EXPECT_EQ(edit.text(), QString());
-}
-
-// The picture edit shows the number rounded by its picture, with the
-// regional decimal separator, nothing for an empty field, and is never
-// typed into, though the field could be changed.
-TEST_F(DataControlsTest, DBPictureEditShowsTheNumberThroughItsPictureAndIsNotTyped)
-{
-    cds.Edit();
-    cds["Tarief"] = 41.6837782340862;
-    cds.Post();
-    DBPictureEdit edit(QStringLiteral("#0.0"));
-    edit.SetDataSource(&source);
-    edit.SetDataField("Tarief");
-    EXPECT_EQ(edit.text(), QStringLiteral("41.7"));
-    EXPECT_TRUE(edit.isReadOnly());
-    cds.Next();
-    EXPECT_EQ(edit.text(), QString());
-    cds.Edit();
-    cds["Tarief"] = 0.04;
-    EXPECT_EQ(edit.text(), QStringLiteral("0.0"));
-    cds.Post();
-
-    kv::rtl::RegionalSettings comma;
-    comma.decimalSeparator = QLatin1Char(',');
-    comma.thousandSeparator = QLatin1Char('.');
-    kv::rtl::RegionalOverride local(comma);
-    cds.First();
-    EXPECT_EQ(edit.text(), QStringLiteral("41,7"));
-
-    QTest::keyClicks(&edit, "9");
-    QTest::keyClick(&edit, Qt::Key_Return);
-    EXPECT_EQ(cds.State(), DataSetState::Browse);
-    EXPECT_DOUBLE_EQ(cds["Tarief"].AsFloat(), 41.6837782340862);
-    EXPECT_EQ(edit.text(), QStringLiteral("41,7"));
 }
 
 TEST_F(DataControlsTest, TypingIntoAnEmptyDataSetInsertsARecord)
@@ -631,15 +614,7 @@ TEST_F(DataControlsTest, DBComboBoxShowsAndWritesTheChosenText)
 TEST_F(DataControlsTest, DBLookupComboBoxShowsTheListFieldAndWritesTheKey)
 {
     ClientDataSet list;
-    list.FieldDefs().str("Kode", 1).str("Beskrywing", 20);
-    list.CreateDataSet();
-    for (const auto &[kode, text] : {std::pair{"M", "Manlik"}, std::pair{"V", "Vroulik"}}) {
-        list.Append();
-        list["Kode"] = QString::fromUtf8(kode);
-        list["Beskrywing"] = QString::fromUtf8(text);
-        list.Post();
-    }
-    list.First();
+    fillGenderList(list);
     DataSource listSource(&list);
 
     DBLookupComboBox lookup;
@@ -665,6 +640,92 @@ TEST_F(DataControlsTest, DBLookupComboBoxShowsTheListFieldAndWritesTheKey)
     QCoreApplication::processEvents();
     EXPECT_EQ(lookup.count(), 3);
     EXPECT_EQ(lookup.currentText(), QStringLiteral("Vroulik"));
+}
+
+// A list that cannot be read: a scroll event's refusal leaves it to be read
+// later without a word; any other error reaches the caller, never hidden.
+// Either way the list's cursor is back on its record with its controls on.
+TEST_F(DataControlsTest, ALookupListThatCannotBeReadRaisesUnlessAScrollWasRefused)
+{
+    ClientDataSet list;
+    fillGenderList(list);
+    DataSource listSource(&list);
+    bool failing = true;
+    bool refuse = true;
+    list.AfterScroll = [&](DataSet &) {
+        if (!failing)
+            return;
+        if (refuse)
+            kv::Abort();
+        throw kv::DatabaseError(QStringLiteral("disk I/O error"));
+    };
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "database error");
+        refuse = refused;
+        failing = true;
+        DBLookupComboBox lookup;
+        lookup.SetDataSource(&source);
+        lookup.SetDataField("Geslag");
+        lookup.SetListSource(&listSource);
+        lookup.SetKeyField("Kode");
+        if (refused)
+            EXPECT_NO_THROW(lookup.SetListField("Beskrywing"));
+        else
+            EXPECT_THROW(lookup.SetListField("Beskrywing"), kv::DatabaseError);
+        EXPECT_EQ(lookup.count(), 0);
+        EXPECT_EQ(list.RecNo(), 1);
+        EXPECT_FALSE(list.ControlsDisabled());
+        failing = false;
+        lookup.SetListField("Beskrywing");
+        EXPECT_EQ(lookup.count(), 2);
+        EXPECT_EQ(lookup.currentText(), QStringLiteral("Vroulik"));
+    }
+    list.AfterScroll = nullptr;
+}
+
+// The grid reads rows while it paints, where no error may pass: a refused
+// scroll leaves the rows unread without a word; any other error is shown
+// once the paint is over, once, and no row is read until the dataset
+// changes. The cursor is back on its record either way.
+TEST_F(DataControlsTest, AGridShowsAReadErrorOnceAndIsSilentOnARefusedScroll)
+{
+    DataSetModel model;
+    model.setDataSource(&source);
+    struct Case {
+        const char *name;
+        std::function<void()> fail;
+        QStringList shown;
+    } const cases[] = {
+        {"refused", [] { kv::Abort(); }, {}},
+        {"database error", [] { throw kv::DatabaseError(QStringLiteral("disk I/O error")); },
+         {QStringLiteral("disk I/O error.")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        cds.First();
+        model.invalidate();
+        bool failing = true;
+        int scrolls = 0;
+        cds.AfterScroll = [&](DataSet &) {
+            ++scrolls;
+            if (failing)
+                c.fail();
+        };
+        EXPECT_FALSE(model.index(2, 1).data().isValid());
+        const int firstTry = scrolls;
+        EXPECT_FALSE(model.index(1, 1).data().isValid());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.texts(), c.shown);
+        EXPECT_EQ(scrolls > firstTry, c.shown.isEmpty());  // after an error nothing is read again
+        EXPECT_EQ(cds.RecNo(), 1);
+        EXPECT_FALSE(cds.ControlsDisabled());
+        failing = false;
+        model.invalidate();
+        EXPECT_EQ(model.index(2, 1).data().toString(), QStringLiteral("Carl"));
+        EXPECT_EQ(cds.RecNo(), 1);
+    }
+    cds.AfterScroll = nullptr;
 }
 
 TEST_F(DataControlsTest, DBImageShowsAndLoadsPictures)
@@ -792,6 +853,97 @@ TEST_F(DataControlsTest, DBGridFollowsTheDataSetAndMovesIt)
     EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 5)) & Qt::ItemIsEditable);
     grid.SetReadOnly(true);
     EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsEditable);
+}
+
+// Each column carries its own title, lock, colours, alignment, width and
+// visibility; a locked column is not typed into however the cell is reached,
+// and changing one column at run time leaves the others as they were.
+TEST_F(DataControlsTest, DBGridColumnsCarryTheirOwnSettings)
+{
+    DBGrid grid;
+    grid.SetDataSource(&source);
+    GridColumn name{"Naam", "Name"};
+    name.colour = QColor(Qt::cyan);
+    name.fontColour = QColor(Qt::darkBlue);
+    name.width = 140;
+    GridColumn rate{"Tarief", {}, true};
+    rate.alignment = Qt::AlignCenter;
+    GridColumn number{"Nommer", {}};
+    number.visible = false;
+    grid.SetColumns({number, name, rate});
+    grid.resize(500, 200);
+    grid.show();
+    QAbstractItemModel &model = *grid.model();
+
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Tarief"));
+    EXPECT_EQ(model.index(1, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::cyan));
+    EXPECT_EQ(model.index(1, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::darkBlue));
+    EXPECT_FALSE(model.index(1, 2).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(model.index(0, 2).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    EXPECT_EQ(model.index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(grid.horizontalHeader()->sectionSize(1), 140);
+    EXPECT_TRUE(grid.isColumnHidden(0));
+
+    // The locked column refuses typing, through the model and through keys.
+    EXPECT_TRUE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(model.index(0, 2), QStringLiteral("9")));
+    grid.setCurrentIndex(model.index(0, 2));
+    QTest::keyClicks(&grid, "9");
+    EXPECT_EQ(cds.State(), DataSetState::Browse);
+    EXPECT_TRUE(cds["Tarief"].IsNull());
+
+    // A run-time change of one column; the others keep their settings, and
+    // widths and visibility survive the dataset being closed and opened.
+    GridColumn unlocked = grid.Column("tarief");
+    EXPECT_TRUE(unlocked.readOnly);
+    unlocked.readOnly = false;
+    unlocked.title = QStringLiteral("Rate");
+    grid.SetColumn(unlocked);
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Rate"));
+    EXPECT_TRUE(model.setData(model.index(0, 2), QStringLiteral("12.5")));
+    EXPECT_EQ(cds["Tarief"].AsFloat(), 12.5);
+    cds.Post();
+    EXPECT_EQ(grid.Column("Naam").width, 140);
+    cds.Close();
+    cds.Open();
+    EXPECT_EQ(grid.horizontalHeader()->sectionSize(1), 140);
+    EXPECT_TRUE(grid.isColumnHidden(0));
+    EXPECT_EQ(model.index(0, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::cyan));
+
+    // The whole grid's lock still covers every column.
+    grid.SetReadOnly(true);
+    EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
+}
+
+// A column is never narrower than its title, whenever the grid is pointed at
+// other columns or another dataset; a column already wider keeps its width.
+TEST_F(DataControlsTest, DBGridColumnsAreAtLeastAsWideAsTheirTitles)
+{
+    DBGrid grid;
+    QHeaderView *header = grid.horizontalHeader();
+    // A highlighted section paints its title in bold.
+    const auto needed = [header](const QString &title) {
+        QFont bold = header->font();
+        bold.setBold(true);
+        return QFontMetrics(bold).horizontalAdvance(title)
+             + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    };
+    const QString longTitle = QStringLiteral("Hours or Days in 1 pay period of the position");
+    header->setDefaultSectionSize(60);
+    grid.SetColumns({{QStringLiteral("Nommer"), longTitle}, {QStringLiteral("Naam"), QStringLiteral("N")}});
+    grid.SetDataSource(&source);
+    EXPECT_GE(header->sectionSize(0), needed(longTitle));
+    EXPECT_EQ(header->sectionSize(1), 60);
+
+    cds.Close();  // the columns go and come back with the dataset
+    cds.Open();
+    EXPECT_GE(header->sectionSize(0), needed(longTitle));
+    grid.SetColumns({{QStringLiteral("Naam"), longTitle + longTitle}});
+    EXPECT_GE(header->sectionSize(0), needed(longTitle + longTitle));
+    EXPECT_LT(header->sectionSize(0), needed(longTitle + longTitle + longTitle));
 }
 
 TEST(DataSetModelLarge, AGridOverManyRowsReadsOnlyWhatItShowsAndPutsTheCursorBack)
@@ -922,6 +1074,184 @@ TEST_F(DataControlsTest, DBNavigatorPostWritesTheFocusedEditFirst)
     navigator->button(nbPost)->click();
     EXPECT_EQ(cds.State(), DataSetState::Browse);
     EXPECT_EQ(cds["Naam"].AsString(), QStringLiteral("AnnaX"));
+}
+
+// ================================================================ field lengths, ranges and display formats
+
+// Two employees with a String(30) name, a money amount shown "#0.00", an
+// age shown "#0.0" and a quantity without a display format.
+class FieldFormsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cds.FieldDefs()
+            .field("Nommer", FieldType::Integer)
+            .str("Naam", 30)
+            .field("Bedrag", FieldType::Currency)
+            .field("Ouderdom", FieldType::Float)
+            .field("Hoev", FieldType::Float)
+            .display({"Bedrag"}, "#0.00")
+            .display({"Ouderdom"}, "#0.0");
+        cds.CreateDataSet();
+        add(1, "Botha J", 1234.5, 41.6837782340862, 2.5);
+        add(2, "Dlamini S", 17.125, 65.0, 0.0);
+        cds.First();
+        source.SetDataSet(&cds);
+    }
+    void TearDown() override { EXPECT_EQ(dialogs.problems(), QString()); }
+
+    void add(int nommer, const char *naam, double bedrag, double ouderdom, double hoev)
+    {
+        cds.Append();
+        cds["Nommer"] = nommer;
+        cds["Naam"] = QString::fromUtf8(naam);
+        cds["Bedrag"] = bedrag;
+        cds["Ouderdom"] = ouderdom;
+        cds["Hoev"] = hoev;
+        cds.Post();
+    }
+
+    // A window that holds the control and has the keyboard focus, or null
+    // when the platform gives none.
+    bool focusOn(QWidget &window, QWidget *control)
+    {
+        window.show();
+        window.activateWindow();
+        control->setFocus();
+        return QTest::qWaitForWindowActive(&window) && QApplication::focusWidget() == control;
+    }
+
+    ScriptedDialogs dialogs;
+    ClientDataSet cds;
+    DataSource source;
+};
+
+TEST_F(FieldFormsTest, EditsTextsAndGridCellsShowNumbersInTheirDisplayFormat)
+{
+    struct Case {
+        const char *field;
+        int column;
+        QStringList shown;  // rows 1 and 2
+        QString plain;      // row 1 as typed into
+    };
+    const Case cases[] = {
+        {"Bedrag", 2, {"1234.50", "17.13"}, "1234.5"},
+        {"Ouderdom", 3, {"41.7", "65.0"}, "41.6837782340862"},
+        {"Hoev", 4, {"2.5", "0"}, "2.5"},
+        {"Naam", 1, {"Botha J", "Dlamini S"}, "Botha J"},
+    };
+    DBGrid grid;
+    grid.SetDataSource(&source);
+    QAbstractItemModel &model = *grid.model();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        DBEdit edit;
+        DBText label;
+        edit.SetDataSource(&source);
+        edit.SetDataField(c.field);
+        label.SetDataSource(&source);
+        label.SetDataField(c.field);
+        cds.First();
+        EXPECT_EQ(edit.text(), c.shown[0]);
+        EXPECT_EQ(label.text(), c.shown[0]);
+        EXPECT_EQ(model.index(0, c.column).data().toString(), c.shown[0]);
+        EXPECT_EQ(model.index(1, c.column).data().toString(), c.shown[1]);  // a row read by visiting it
+        EXPECT_EQ(model.index(0, c.column).data(Qt::EditRole).toString(), c.plain);
+        cds.Next();
+        EXPECT_EQ(edit.text(), c.shown[1]);
+        EXPECT_EQ(label.text(), c.shown[1]);
+    }
+
+    // A cell takes typed text as ever and shows it in the format.
+    cds.First();
+    ASSERT_TRUE(model.setData(model.index(0, 2), QStringLiteral("99.125")));
+    EXPECT_EQ(cds["Bedrag"].AsFloat(), 99.125);
+    EXPECT_EQ(model.index(0, 2).data().toString(), QStringLiteral("99.13"));
+    cds.Post();
+    EXPECT_EQ(model.index(0, 2).data().toString(), QStringLiteral("99.13"));
+}
+
+TEST_F(FieldFormsTest, AnEditHoldsThePlainValueWhileItHasTheFocusAndTheFormatAfter)
+{
+    QWidget window;
+    auto *edit = new DBEdit(&window);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 40);
+    edit->SetDataSource(&source);
+    edit->SetDataField("Bedrag");
+    EXPECT_EQ(edit->text(), QStringLiteral("1234.50"));
+    if (!focusOn(window, edit))
+        GTEST_SKIP() << "the platform gives no keyboard focus";
+    EXPECT_EQ(edit->text(), QStringLiteral("1234.5"));
+    edit->selectAll();
+    QTest::keyClicks(edit, "88.125");
+    other->setFocus();
+    EXPECT_EQ(cds["Bedrag"].AsFloat(), 88.125);
+    EXPECT_EQ(edit->text(), QStringLiteral("88.13"));
+    edit->setFocus();
+    EXPECT_EQ(edit->text(), QStringLiteral("88.125"));
+}
+
+TEST_F(FieldFormsTest, LineEditsOverAStringFieldTakeNoMoreThanTheFieldHolds)
+{
+    const QString thirty = QStringLiteral("Van der Merwe-Abrahamse J P Q ");
+    ASSERT_EQ(thirty.size(), 30);
+    DBEdit edit;
+    edit.SetDataSource(&source);
+    edit.SetDataField("Naam");
+    DBComboBox combo;
+    combo.SetDataSource(&source);
+    combo.SetDataField("Naam");
+    for (QLineEdit *line : {static_cast<QLineEdit *>(&edit), combo.lineEdit()}) {
+        line->selectAll();
+        QTest::keyClicks(line, thirty + "X");  // the 31st character is refused
+        EXPECT_EQ(line->text(), thirty);
+        line->selectAll();
+        line->insert(thirty + "XYZ");          // and so is a pasted text past 30
+        EXPECT_EQ(line->text(), thirty);
+    }
+    ASSERT_TRUE(edit.UpdateRecord());
+    cds.Post();
+    EXPECT_EQ(cds["Naam"].AsString(), thirty);  // nothing was cut on posting
+
+    // The grid's cell editor over the name is limited alike; over a number it is not.
+    DBGrid grid;
+    grid.SetDataSource(&source);
+    QStyleOptionViewItem option;
+    const auto editorOf = [&](int column) {
+        return qobject_cast<QLineEdit *>(
+            grid.itemDelegate()->createEditor(grid.viewport(), option, grid.model()->index(0, column)));
+    };
+    QLineEdit *nameEditor = editorOf(1);
+    ASSERT_NE(nameEditor, nullptr);
+    EXPECT_EQ(nameEditor->maxLength(), 30);
+    QLineEdit *amountEditor = editorOf(2);
+    ASSERT_NE(amountEditor, nullptr);
+    EXPECT_EQ(amountEditor->maxLength(), 32767);
+}
+
+TEST_F(FieldFormsTest, AnEditRefusesAmountsTheCurrencyTypeCannotHoldAndKeepsThem)
+{
+    DBEdit edit;
+    edit.SetDataSource(&source);
+    edit.SetDataField("Bedrag");
+    for (const char *typed : {"1e300", "-1e16", "922337203685478", "1e400"}) {
+        SCOPED_TRACE(typed);
+        dialogs.clear();
+        edit.selectAll();
+        QTest::keyClicks(&edit, typed);
+        EXPECT_FALSE(edit.UpdateRecord());
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.last().type, mtError);
+        EXPECT_TRUE(dialogs.last().text.contains("'Bedrag'")) << dialogs.last().text.toStdString();
+        EXPECT_EQ(edit.text(), QString::fromUtf8(typed));  // kept for correcting
+        EXPECT_TRUE(edit.dataLink().modified());
+        EXPECT_EQ(cds["Bedrag"].AsFloat(), 1234.5);
+    }
+    edit.selectAll();
+    QTest::keyClicks(&edit, "922337203685477");
+    EXPECT_TRUE(edit.UpdateRecord());
+    EXPECT_EQ(cds["Bedrag"].AsFloat(), 922337203685477.0);
 }
 
 }  // namespace
