@@ -68,25 +68,46 @@ protected:
     static QUrl url(const char *name) { return QUrl::fromLocalFile(payrollFile(QString::fromLatin1(name))); }
 };
 
+// The title carries the first and the last date of the whole day table in
+// the regional short date; the hours take the regional decimal separator,
+// and a value holding the separator is quoted.
 TEST_F(SpoedExport, TheRegisterOfOneWeekUnderTheDatesOfTheDayTable)
 {
-    const kv::test::UrlRecorder desktop;
-    onSpanA([&](TSpoedForm &form) {
-        form.menuAction(QStringLiteral("Week33"))->trigger();
-        EXPECT_EQ(dialogs().shown().size(), 0u);  // the register files say nothing
-        EXPECT_EQ(file("Register.csv"),
-                  lines({"Attendance Register - WEEK 3 - PERIODE VANAF 2025/02/24 TOT 2025/04/06",
-                         "Nommer,Naam,3M,3T,3W,3Th,3F,3S,3SU,W3TOT,W3N,W3O1,W3O2,",
-                         "1,\"Botha, J\",8.5,9,,0,,,,17.5,,,",
-                         "2,\"Smit \"\"Oom\"\" P\",,,,,,,,,,,"}));
-        // Each week replaces the file.
-        form.menuAction(QStringLiteral("Week23"))->trigger();
-        EXPECT_EQ(file("Register.csv"),
-                  lines({"Attendance Register - WEEK 2 - PERIODE VANAF 2025/02/24 TOT 2025/04/06",
-                         "Nommer,Naam,2M,2T,2W,2Th,2F,2S,2SU,W2TOT,W2N,W2O1,W2O2,",
-                         "1,\"Botha, J\",7.25,,,,,,,,,,", "2,\"Smit \"\"Oom\"\" P\",,,,,,,,,,,"}));
-    });
-    EXPECT_EQ(desktop.opened, (QList<QUrl>{url("Register.csv"), url("Register.csv")}));
+    struct Case {
+        rtl::RegionalSettings regional;
+        std::initializer_list<const char *> week3;
+        std::initializer_list<const char *> week2;
+    };
+    const Case cases[] = {
+        {{QLatin1Char('.'), QLatin1Char(','), QStringLiteral("yyyy/MM/dd")},
+         {"Attendance Register - WEEK 3 - PERIODE VANAF 2025/02/24 TOT 2025/04/06",
+          "Nommer,Naam,3M,3T,3W,3Th,3F,3S,3SU,W3TOT,W3N,W3O1,W3O2,", "1,\"Botha, J\",8.5,9,,0,,,,17.5,,,",
+          "2,\"Smit \"\"Oom\"\" P\",,,,,,,,,,,"},
+         {"Attendance Register - WEEK 2 - PERIODE VANAF 2025/02/24 TOT 2025/04/06",
+          "Nommer,Naam,2M,2T,2W,2Th,2F,2S,2SU,W2TOT,W2N,W2O1,W2O2,", "1,\"Botha, J\",7.25,,,,,,,,,,",
+          "2,\"Smit \"\"Oom\"\" P\",,,,,,,,,,,"}},
+        {{QLatin1Char(','), QLatin1Char(' '), QStringLiteral("dd.MM.yyyy")},
+         {"Attendance Register - WEEK 3 - PERIODE VANAF 24.02.2025 TOT 06.04.2025",
+          "Nommer,Naam,3M,3T,3W,3Th,3F,3S,3SU,W3TOT,W3N,W3O1,W3O2,", "1,\"Botha, J\",\"8,5\",9,,0,,,,\"17,5\",,,",
+          "2,\"Smit \"\"Oom\"\" P\",,,,,,,,,,,"},
+         {"Attendance Register - WEEK 2 - PERIODE VANAF 24.02.2025 TOT 06.04.2025",
+          "Nommer,Naam,2M,2T,2W,2Th,2F,2S,2SU,W2TOT,W2N,W2O1,W2O2,", "1,\"Botha, J\",\"7,25\",,,,,,,,,,",
+          "2,\"Smit \"\"Oom\"\" P\",,,,,,,,,,,"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.regional.shortDateFormat.toStdString());
+        const rtl::RegionalOverride regional(c.regional);
+        const kv::test::UrlRecorder desktop;
+        onSpanA([&](TSpoedForm &form) {
+            form.menuAction(QStringLiteral("Week33"))->trigger();
+            EXPECT_EQ(dialogs().shown().size(), 0u);  // the register files say nothing
+            EXPECT_EQ(file("Register.csv"), lines(c.week3));
+            // Each week replaces the file.
+            form.menuAction(QStringLiteral("Week23"))->trigger();
+            EXPECT_EQ(file("Register.csv"), lines(c.week2));
+        });
+        EXPECT_EQ(desktop.opened, (QList<QUrl>{url("Register.csv"), url("Register.csv")}));
+    }
 }
 
 TEST_F(SpoedExport, EachPageFileByteForByteWithEitherDecimalSeparator)

@@ -250,6 +250,8 @@ TEST(WeekRegister, DailyRateTariffsInFourDecimals)
         {200, 0, 200, 300, 33.3333, 44.4444},
         {100, 0, 100, 150, 16.6667, 22.2222},
         {180.00004, 17.99996, 162, 270, 27, 36},  // each read in four decimals first
+        // 270.28125 and 30.03125 are exact ties: to the even last digit.
+        {180.1875, 0, 180.1875, 270.2812, 30.0312, 40.0417},
     };
     for (const Case &c : cases) {
         const DailyRateTariffs t = dailyRateTariffs(c.total, c.ration);
