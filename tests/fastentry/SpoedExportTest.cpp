@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
 
 namespace kv::fastentry::test {
@@ -212,6 +213,47 @@ TEST_F(SpoedExport, NoPaySheetsAndAFileThatCannotBeWritten)
     });
     EXPECT_EQ(desktop.opened, QList<QUrl>{url("Verlof.csv")});
     EXPECT_TRUE(QFileInfo(payrollFile(QStringLiteral("Register.csv"))).isDir());
+}
+
+// A folder that takes no new file (immutable, which holds for root too):
+// the export is said, the old file keeps its bytes, and nothing is opened.
+TEST_F(SpoedExport, AFileThatCannotBeReplacedKeepsItsOldBytes)
+{
+    const QByteArray old = lines({"LEAVE FOR THIS PERIOD", "Number,Name,Balance,Inc,AWOL,PL,UL,SL,CL,Remarks", "9,Oud,1,,,,,,,"});
+    {
+        QFile f(payrollFile(QStringLiteral("Verlof.csv")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    // Made immutable for the export only, and writable again whatever happens.
+    struct Immutable {
+        QString folder;
+        bool on = false;
+        bool set(bool value)
+        {
+            on = QProcess::execute(QStringLiteral("chattr"), {value ? QStringLiteral("+i") : QStringLiteral("-i"), folder})
+                         == 0
+                     ? value
+                     : on;
+            return on == value;
+        }
+        ~Immutable()
+        {
+            if (on)
+                set(false);
+        }
+    } immutable{QFileInfo(payrollFile(QStringLiteral("Verlof.csv"))).absolutePath()};
+    if (!immutable.set(true))
+        GTEST_SKIP() << "chattr cannot make the payroll folder immutable here";
+    const kv::test::UrlRecorder desktop;
+    onSpanA([&](TSpoedForm &form) {
+        form.menuAction(QStringLiteral("ExporttoExcel4"))->trigger();
+        EXPECT_EQ(dialogs().last().type, ui::mtError);
+        EXPECT_TRUE(dialogs().last().text.contains(QStringLiteral("Verlof.csv"))) << dialogs().last().text.toStdString();
+    });
+    EXPECT_TRUE(immutable.set(false));
+    EXPECT_EQ(file("Verlof.csv"), old);
+    EXPECT_TRUE(desktop.opened.isEmpty());
 }
 
 }  // namespace
