@@ -251,8 +251,8 @@ bool TSpoedForm::hoursPerDay(double &factor)
         throw rtl::ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(Edit2->text()));
     if (factor < 0) {
         ui::MessageDlg(QStringLiteral("Hours per day is %1: a negative number of hours per day cannot turn hours "
-                                      "into days. Set the hours per day in the company setup first. Nothing was "
-                                      "posted.")
+                                      "into days. Set the hours per day under Setup, \"Overtime Calculation\", "
+                                      "first. Nothing was posted.")
                            .arg(Edit2->text()),
                        ui::mtError, ui::mbOK);
         return false;

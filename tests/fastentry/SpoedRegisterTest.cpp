@@ -360,8 +360,10 @@ TEST_F(SpoedRegister, TheHoursPerDayFactorIsReadBeforeAnythingIsPosted)
     };
     const Case cases[] = {
         {"0", "Hours per day is invalid and now took as 9", QVariant(5.0), ui::mtCustom},
-        {"-9", "Hours per day is -9: a negative number of hours per day cannot turn hours into days.", QVariant(1.0),
-         ui::mtError},
+        {"-9",
+         "Hours per day is -9: a negative number of hours per day cannot turn hours into days. Set the hours per day "
+         "under Setup, \"Overtime Calculation\", first. Nothing was posted.",
+         QVariant(1.0), ui::mtError},
         {"nege", "'nege' is not a valid floating point value", QVariant(1.0), ui::mtError},
         {"7.5", nullptr, QVariant(6.0), ui::mtCustom},
     };
