@@ -243,6 +243,50 @@ TEST_F(SpoedRegister, BothOvertimeMethodsSplitWeeksOneToSixByTheDayTable)
     EXPECT_TRUE(stored(4, QStringLiteral("W1tot")).isNull());
 }
 
+// A filter that leaves no pay sheet: every command runs its bar from 0 to
+// 0 and writes nothing.
+TEST_F(SpoedRegister, AFilterWithoutPaySheetsChangesNothing)
+{
+    struct Case {
+        const char *item;
+        bool asks;         // a question answered Yes
+        const char *typed; // then an input box, or none
+    };
+    const Case cases[] = {
+        {"Alleweke1", true, nullptr},           {"Resetweek72", true, nullptr},
+        {"Thursday3", true, "4"},               {"Overtimedaytotday1", false, nullptr},
+        {"Overtimeafterfullhours1", false, nullptr}, {"Specialcalculation1", false, nullptr},
+        {"Addweek61", false, nullptr},          {"Deductlunchhours1", true, "30"},
+        {"Converthrstodays1", true, nullptr},   {"Donotconverthrs1", true, nullptr},
+        {"SpecialPost1", true, nullptr},
+    };
+    fillRegister(2.5);
+    showSpoed(0, [&](TSpoedForm &form) {
+        form.ComboBox4->addItem(QStringLiteral("Span C"));
+        form.ComboBox4->setCurrentIndex(form.ComboBox4->findText(QStringLiteral("Span C")));
+        form.CheckBox1->setChecked(true);
+        ASSERT_TRUE(listed(QStringLiteral("Nommer")).isEmpty());
+        form.Edit2->setText(QStringLiteral("9"));
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.item);
+            if (c.asks)
+                dialogs().answer(ui::mrYes);
+            if (c.typed)
+                dialogs().input(QString::fromLatin1(c.typed));
+            form.ProgressBar2->SetMax(7);
+            run(form, c.item);
+            EXPECT_EQ(form.ProgressBar2->Max(), 0);
+            EXPECT_EQ(dialogs().problems(), QString());
+            EXPECT_EQ(dialogs().shown().size(), size_t(c.asks ? (c.typed ? 2 : 1) : 0));
+            dialogs().clear();
+        }
+    });
+    for (const QString &field : allRegisterFields())
+        EXPECT_EQ(storedColumn(field), (QStringList{"2.5", "2.5", "2.5", "2.5"})) << field.toStdString();
+    for (const char *field : {"Hoev1", "Hoev10", "Beskr1", "UreGewerk", "Bedrag9"})
+        EXPECT_EQ(storedColumn(QString::fromLatin1(field)), (QStringList{"", "", "", ""})) << field;
+}
+
 // A week total too large for a stored number fails on pay sheet 2: pay
 // sheet 1, already passed, keeps its old week fields too.
 TEST_F(SpoedRegister, AFailureOnTheWayLeavesEveryPaySheetAsItWas)
