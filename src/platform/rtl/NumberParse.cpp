@@ -168,4 +168,28 @@ int StrToIntDef(const QString &text, int defaultValue)
     return TryStrToInt(text, value) ? value : defaultValue;
 }
 
+bool IsNumericText(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (!isDigit(c) && c != QLatin1Char('.'))
+            return false;
+    }
+    return true;
+}
+
+bool TryPointDecimal(const QString &text, double &value)
+{
+    if (!IsNumericText(text) || text.count(QLatin1Char('.')) > 1 || text == QLatin1String("."))
+        return false;
+    const std::string digits = text.toStdString();
+    double parsed = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed);
+    if (error != std::errc() || end != digits.data() + digits.size())
+        return false;
+    value = parsed;
+    return true;
+}
+
 }  // namespace kv::rtl

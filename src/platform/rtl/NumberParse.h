@@ -20,4 +20,15 @@ bool TryStrToInt(const QString &text, int &value);
 int StrToInt(const QString &text);
 int StrToIntDef(const QString &text, int defaultValue);
 
+// True when the text is not empty and holds only the characters "0" to "9"
+// and "." (several points are accepted): "12.50" and "1.2.3" are, "", "-5"
+// and "1,5" are not. Files written by other programs (time clocks,
+// spreadsheets) are tested with it before a value is read.
+bool IsNumericText(const QString &text);
+
+// Digits with at most one "." among them and at least one digit ("8.5",
+// "12", ".5", "5."), read with the point as the decimal separator whatever
+// the regional settings. No sign, blank or exponent.
+bool TryPointDecimal(const QString &text, double &value);
+
 }  // namespace kv::rtl

@@ -12,6 +12,11 @@ namespace kv::rtl {
 QByteArray toWindows1252(const QString &text);
 QString fromWindows1252(const QByteArray &bytes);
 
+// A field of a comma-separated line: a text holding the separator, a quote
+// or a line break is put in quotes with its quotes doubled; any other text
+// stands as it is.
+QString CsvField(const QString &text, QChar separator = QLatin1Char(','));
+
 // Creates or replaces the file with each line followed by CR LF. The file is
 // replaced only once it is written completely. Throws InOutError.
 void WriteTextFile(const QString &path, const QStringList &lines);

@@ -268,6 +268,31 @@ TEST_F(RtlTest, ParsingFollowsACommaSeparator)
     EXPECT_EQ(StrToFloat(FloatToStr(1.0 / 3.0)), 0.333333333333333);
 }
 
+// Files of other programs: digits and points only, read with the point
+// under either regional separator.
+TEST_F(RtlTest, NumericTextAndPointDecimalsIgnoreTheRegionalSeparator)
+{
+    for (const RegionalSettings &settings : {regional(), commaSettings()}) {
+        const RegionalOverride region(settings);
+        for (const char *yes : {"12.50", "1.2.3", "0", ".", "007"})
+            EXPECT_TRUE(IsNumericText(QLatin1String(yes))) << yes;
+        for (const char *no : {"", "-5", "1,5", " 1", "1 ", "+1", "1e3", "12a"})
+            EXPECT_FALSE(IsNumericText(QLatin1String(no))) << no;
+        const std::vector<std::pair<const char *, double>> read = {
+            {"8.5", 8.5}, {"12", 12.0}, {".5", 0.5}, {"5.", 5.0}, {"007", 7.0}, {"104.12", 104.12}};
+        for (const auto &[text, expected] : read) {
+            double value = -1;
+            EXPECT_TRUE(TryPointDecimal(QLatin1String(text), value)) << text;
+            EXPECT_EQ(value, expected) << text;
+        }
+        for (const char *text : {"", ".", "1.2.3", "1,5", "-1", " 1", "1e3", "abc"}) {
+            double value = -1;
+            EXPECT_FALSE(TryPointDecimal(QLatin1String(text), value)) << text;
+            EXPECT_EQ(value, -1) << text;
+        }
+    }
+}
+
 TEST_F(RtlTest, StrToFloatNamesTheTextInItsError)
 {
     EXPECT_EQ(StrToFloat(QStringLiteral(" 42.5")), 42.5);
