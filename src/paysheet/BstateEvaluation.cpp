@@ -370,6 +370,11 @@ void TFormbstaat::connectEvaluationHandlers()
         if (!employeeWritesAllowed())
             Abort();
     };
+    // Below the employee file's levels the letters are only shown.
+    const bool writable = employees::employeeFileLevel();
+    for (ui::DBEdit *edit : TabSheet25->findChildren<ui::DBEdit *>())
+        edit->SetReadOnly(!writable);
+    Image->Text->SetReadOnly(!writable);
 
     FotoPopup = named(new QMenu(this), QStringLiteral("FotoPopup"));
     QAction *load = FotoPopup->addAction(QStringLiteral("Voer nuwe beeld in..."));

@@ -172,7 +172,8 @@ void showAccount12Report(data::TFormdata &module, store::DataSet &payrollInfo, Q
 {
     store::Table &sheets = *module.Table16;
     store::KeepFilter filterBack(sheets);
-    sheets.SetFilter(QStringLiteral("( Betaal = 'Betaal' ) and (Bedrag2 <> 0)"));
+    // An empty amount is no amount: the table's filters count it unequal to 0.
+    sheets.SetFilter(QStringLiteral("( Betaal = 'Betaal' ) and (Bedrag2 <> 0) and (Bedrag2 IS NOT NULL)"));
     sheets.SetFiltered(true);
     const std::unique_ptr<Report> layout = account12Report(module, payrollInfo);
     report::ShowPreview(*layout, parent);
