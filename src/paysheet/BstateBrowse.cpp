@@ -147,8 +147,7 @@ void TFormbstaat::showPostedSheet(int period)
     const bool english = data::mainWindow().Eng();
     if (posted.IsEmpty())
         BrowseNote->setText(
-            (english ? QStringLiteral("Period %1: no pay sheet of employee %2 was posted in this period")
-                     : QStringLiteral("Periode %1: geen betaalstaat van werknemer %2 is in hierdie periode gepos nie"))
+            (english ? QStringLiteral("Period %1: no pay sheet of %2") : QStringLiteral("Periode %1: geen betaalstaat vir %2 nie"))
                 .arg(period)
                 .arg(m_browsedEmployee));
     else

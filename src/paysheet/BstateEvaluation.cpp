@@ -154,8 +154,15 @@ QWidget *TFormbstaat::createEvaluationPage()
     printLayout->addStretch(1);
     layout->addWidget(print);
     layout->addStretch(1);
-    for (QListWidget *list : ScoreList)
+    for (QListWidget *list : ScoreList) {
         paintBase(list, QColor(kSilver));
+        // Locked lists stay readable on their silver.
+        QPalette readable = list->palette();
+        readable.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+        readable.setColor(QPalette::Disabled, QPalette::HighlightedText, Qt::white);
+        readable.setColor(QPalette::Disabled, QPalette::Highlight, QColor(Qt::darkGray));
+        list->setPalette(readable);
+    }
     return p;
 }
 

@@ -120,8 +120,6 @@ QWidget *TFormbstaat::createHeader()
     BitBtn23->setEnabled(false);
     BrowseNote = named(new QLabel, QStringLiteral("BrowseNote"));
     BrowseNote->setStyleSheet(QStringLiteral("color: darkred; font-weight: bold"));
-    BrowseNote->setWordWrap(true);
-    BrowseNote->setMaximumWidth(240);
     BrowseNote->hide();
     BPButton = toolButton(QStringLiteral("BPButton"), QStringLiteral("Display Tax codes"));
     BPButton->setCheckable(true);

@@ -95,6 +95,7 @@ QWidget *TFormbstaat::createFunctionsPage()
     PageControl8 = named(new QTabWidget, QStringLiteral("PageControl8"));
     TabSheet40 = page(QStringLiteral("TabSheet40"));
     auto *accumulate = new QFormLayout(TabSheet40);
+    accumulate->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     accumulate->addRow(
         note(caption(QStringLiteral("Hierdie opsie kan tuseen geselekteerde periodes ure gewerk sommeer en intrek na "
                                     "'n verdienste hoeveelheid."))));
@@ -107,6 +108,7 @@ QWidget *TFormbstaat::createFunctionsPage()
         box->SetKeyField(QStringLiteral("Periodenr"));
         box->SetListField(QStringLiteral("Periodenr;Begindatum;Einddatum"));
         box->setMaxVisibleItems(12);
+        box->setFixedWidth(260);
         return box;
     };
     DBLookupComboBox5 = periodLookup(QStringLiteral("DBLookupComboBox5"), QStringLiteral("BPeriode"));
@@ -119,11 +121,14 @@ QWidget *TFormbstaat::createFunctionsPage()
     for (int account = 4; account <= 10; ++account)
         ComboBox2->addItem(QString::number(account));
     ComboBox2->setCurrentIndex(-1);
+    for (QPushButton *b : {BitBtn48, BitBtn49})
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     accumulate->addRow(BitBtn48);
     accumulate->addRow(QStringLiteral("Verdienste rekening"), ComboBox2);
     accumulate->addRow(BitBtn49);
     TabSheet42 = page(QStringLiteral("TabSheet42"));
     auto *add = new QFormLayout(TabSheet42);
+    add->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     Edit44 = named(new QLineEdit(QStringLiteral("0")), QStringLiteral("Edit44"));
     Edit44->setFixedWidth(90);
     ComboBox3 = named(new QComboBox, QStringLiteral("ComboBox3"));
@@ -133,6 +138,7 @@ QWidget *TFormbstaat::createFunctionsPage()
     add->addRow(QStringLiteral("Ure om by te tel"), Edit44);
     add->addRow(QStringLiteral("Rekening"), ComboBox3);
     BitBtn50 = button(QStringLiteral("BitBtn50"), QStringLiteral("Ure bytel"));
+    BitBtn50->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     add->addRow(BitBtn50);
     PageControl8->addTab(TabSheet40, QStringLiteral("Oordra van ure gewerk in vorige periodes"));
     PageControl8->addTab(TabSheet42, QStringLiteral("Tel ure by op die bestaande ure"));

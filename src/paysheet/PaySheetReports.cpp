@@ -82,9 +82,6 @@ void addColumns(Report &layout, store::DataSet &rows, std::initializer_list<Colu
     }
     header.addHLine(0, 6.5, left);
     summary.addHLine(0, 1, left);
-    summary.addExpression({0, 2, 40, 5}, report::countOf())
-        .setFont(font(9, true))
-        .setFormatter([](const QVariant &count) { return QStringLiteral("%1").arg(count.toInt()); });
 }
 
 }  // namespace

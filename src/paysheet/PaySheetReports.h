@@ -3,7 +3,7 @@
 // account 12 over the paid pay sheets with a deduction in slot 2, the UIF,
 // SDL and PAYE reconciliation over the pay-period calendar, and the letter
 // on show. Plain layouts of this program's own: a title with the company,
-// a column header, one line a record and the totals.
+// a column header, one line a record and the totals of the amounts.
 
 #include <memory>
 

@@ -92,7 +92,7 @@ TEST_F(PeriodBrowser, BackThroughThePostedPeriodsAndForwardAgain)
     EXPECT_TRUE(shown().IsEmpty());
     EXPECT_EQ(form.NaamText->text(), QString());
     EXPECT_EQ(form.BrowseNote->text(),
-              QStringLiteral("Periode 9: geen betaalstaat van werknemer 4 is in hierdie periode gepos nie"));
+              QStringLiteral("Periode 9: geen betaalstaat vir 4 nie"));
 
     // Paging on keeps the employee, even from the empty period.
     form.SpeedButton35->click();
