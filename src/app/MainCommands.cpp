@@ -12,6 +12,7 @@
 #include "data/payrolls/Skep.h"
 #include "data/payrolls/Uitwisb.h"
 #include "data/Unitdata.h"
+#include "employees/Evalu.h"
 #include "employees/Indiens.h"
 #include "paysheet/Bstate.h"
 #include "platform/ini/IniFile.h"
@@ -239,6 +240,12 @@ void TMainForm::Blacklist1Click()
 {
     ClosePayroll1Click();
     notBuiltYet(QStringLiteral("Black list"));
+}
+
+void TMainForm::EvalueerButtonClick()
+{
+    if (accessAllowed({4, 5}, Refusal::Error))
+        employees::showEvaluationDialog(this);
 }
 
 void TMainForm::Feedback1Click()

@@ -5,6 +5,7 @@
 #include "app/Main.h"
 #include "data/Globals.h"
 #include "employees/EmployeeReportsLayout.h"
+#include "fastentry/SpoedF.h"
 #include "payrun/Lening.h"
 #include "paysheet/Bstate.h"
 #include "setup/PeriodeVerwyderF.h"
@@ -40,6 +41,7 @@ QStringList startUp(const QString &workingFolder)
     data::ShowRuleError = [](const QString &message) { ui::MessageDlg(message, ui::mtError, ui::mbOK); };
     employees::installEmployeeReportLayouts();
     paysheet::OpenAccountSetup = [](int account, paysheet::TFormbstaat *form) { setup::showAccountSetup(account, form); };
+    paysheet::OpenFastEntry = [](int caller, paysheet::TFormbstaat *form) { fastentry::showSpoedForm(caller, form); };
     paysheet::OpenPeriodRemoval = [](paysheet::TFormbstaat *form) { setup::showPeriodRemoval(form); };
     setup::OpenLeaveSetup = [] { setup::showLeaveSetup(QApplication::activeWindow()); };
     if (!data::Formdata) {

@@ -248,6 +248,7 @@ void TFormbstaat::EditBedragExit()
 }
 
 std::function<void(int account, TFormbstaat *form)> OpenAccountSetup;
+std::function<void(int caller, TFormbstaat *form)> OpenFastEntry;
 
 void TFormbstaat::EditBeskrDblClick(int account)
 {

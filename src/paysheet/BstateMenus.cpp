@@ -2,8 +2,8 @@
 // and the connections of every control's handler.
 //
 // The commands whose forms belong to work not built yet (the clock forms,
-// the leave file, the tax adjustment, the fast entry, the reprints) say so;
-// every other command of the menus reaches its form or tool.
+// the leave file, the tax adjustment, the labour costing) say so; every
+// other command of the menus reaches its form or tool.
 
 #include "paysheet/Bstate.h"
 #include "paysheet/BstateControls.h"
@@ -31,6 +31,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -98,6 +99,9 @@ void TFormbstaat::createMenus()
     const bool english = data::mainWindow().Eng();
     QMenu *menu = addMenu(nullptr, QStringLiteral("MENU1"), QStringLiteral("MENU"));
 
+    addCommand(menu, QStringLiteral("Spoedinskrywing1"), QStringLiteral("Speed entries and Leave"),
+               &F::SpeedButton45Click)
+        ->setShortcut(QKeySequence(Qt::Key_F4));
     QMenu *basic = addMenu(menu, QStringLiteral("Basieseloonprosedures1"), QStringLiteral("Basiese loon prosedures"));
     addNotBuilt(basic, QStringLiteral("Belastingaanpassing1"), QStringLiteral("Belasting aanpassing"));
     addCommand(basic, QStringLiteral("EMailPaysheets1"), QStringLiteral("E-Mail Paysheets"), &F::EMailPaysheets1Click);
@@ -117,6 +121,7 @@ void TFormbstaat::createMenus()
                 QStringLiteral("Druk loonkoeverte en betaalstate"));
     addCommand(basic, QStringLiteral("Buitekoeverttransaksies1"), QStringLiteral("Buite koevert transaksies"),
                &F::Buitekoeverttransaksies1Click);
+    addNotBuilt(basic, QStringLiteral("DoenArbeidtoedeling1"), QStringLiteral("Doen Arbeidtoedeling"));
     addCommand(basic, QStringLiteral("Possluitperiodeaf1"), QStringLiteral("Pos = sluit periode af"),
                &F::Possluitperiodeaf1Click);
     basic->menuAction()->setVisible(!english);
@@ -136,6 +141,7 @@ void TFormbstaat::createMenus()
     addPayslipMenu(basicEnglish, 1);
     addCommand(basicEnglish, QStringLiteral("Transactionsoutsideenvelope1"),
                QStringLiteral("Transactions outside envelope"), &F::Buitekoeverttransaksies1Click);
+    addNotBuilt(basicEnglish, QStringLiteral("Costing1"), QStringLiteral("Costing"));
     addCommand(basicEnglish, QStringLiteral("Updatecurrentperiod1"), QStringLiteral("Update current period"),
                &F::Possluitperiodeaf1Click);
     basicEnglish->menuAction()->setVisible(english);
@@ -160,13 +166,18 @@ void TFormbstaat::createMenus()
                             QStringLiteral("Ure of Tye invoer van handstelsels"));
     addNotBuilt(manual, QStringLiteral("Bywoningsure1"), QStringLiteral("Opsie1 : Invoer van bywoningsure en verlof"));
     addNotBuilt(manual, QStringLiteral("Bywoning21"), QStringLiteral("Opsie2 : Invoer bywoningstye en verlof"));
+    addCommand(manual, QStringLiteral("Opsie3BiometrieseBrenvoxklok1"),
+               QStringLiteral("Opsie3 : Biometriese Brenvox klok"), &F::SpeedButton54Click)
+        ->setToolTip(QStringLiteral("Vir daaglikse bywoning of vir ontvangerkenning van kontant"));
     addCommand(menu, QStringLiteral("ImportdatafromPackingTracker1"), QStringLiteral("Import data from Packing Tracker"),
                &F::ImportdatafromPackingTracker1Click);
     addCommand(menu, QStringLiteral("Haskveld1"), QStringLiteral("Haskveld"), &F::Haskveld1Click);
+    addNotBuilt(menu, QStringLiteral("HaskveldLabourCosting1"), QStringLiteral("Haskveld Labour Costing"));
 
     QMenu *special = addMenu(menu, QStringLiteral("Spesialeformulesenfunksies1"),
                              QStringLiteral("Spesiale formules en funksies"));
-    addNotBuilt(special, QStringLiteral("HerdrukvanA5Teksstate1"), QStringLiteral("Herdruk van A5 Teksstate"));
+    addCommand(special, QStringLiteral("HerdrukvanA5Teksstate1"), QStringLiteral("Herdruk van A5 Teksstate"),
+               &F::HerdrukvanA5Teksstate1Click);
     addCommand(special, QStringLiteral("Jaarliksebonus1"), QStringLiteral("Jaarlikse bonus"), &F::Jaarliksebonus1Click);
     addCommand(special, QStringLiteral("konsolideer1"), QStringLiteral("Konsolideer skuldrekeninge"),
                &F::konsolideer1Click);
@@ -193,6 +204,7 @@ void TFormbstaat::createMenus()
     addCommand(reports, QStringLiteral("Opsieskieseersenvoltooi1"), QStringLiteral("Opsies - kies eers en voltooi"),
                &F::BitBtn2Click)
         ->setToolTip(QStringLiteral("Doen voor elke verslag hieronder"));
+    addSummaryReportCommands(reports);
     addCommand(reports, QStringLiteral("Werkloosheidversekering1"), QStringLiteral("Rekening nommer 12 - WVF"),
                &F::Werkloosheidversekering1Click);
     addCommand(reports, QStringLiteral("VoerloneuitnaExcel1"), QStringLiteral("Export Wages to Excel"),
@@ -222,7 +234,8 @@ void TFormbstaat::createMenus()
     addNotBuilt(menu, QStringLiteral("RebuildHistoryfromPaysheets1"), QStringLiteral("Rebuild History from Paysheets"))
         ->setEnabled(false);
 
-    addNotBuilt(nullptr, QStringLiteral("SPOED1"), english ? QStringLiteral("SPEED") : QStringLiteral("SPOED"));
+    addCommand(nullptr, QStringLiteral("SPOED1"), english ? QStringLiteral("SPEED") : QStringLiteral("SPOED"),
+               &F::SpeedButton45Click);
     addCommand(nullptr, QStringLiteral("VERWERK1"), english ? QStringLiteral("PROCESS") : QStringLiteral("VERWERK"),
                &F::Verwerk1Click);
     QMenu *report = addMenu(nullptr, QStringLiteral("Report1"), QStringLiteral("Report"));
@@ -291,6 +304,7 @@ void TFormbstaat::connectHandlers()
     // The period calendar.
     ui::connectGuarded(Button2, &QPushButton::clicked, this, &F::Button2Click);
     ui::connectGuarded(BitBtn36, &QPushButton::clicked, this, &F::BitBtn36Click);
+    PageControl4Change();  // the period grid starts locked and silver
     ui::connectGuarded(DateTimePicker2->calendarWidget(), &QCalendarWidget::clicked, this, &F::DateTimePicker2CloseUp);
     ui::connectGuarded(DateTimePicker3->calendarWidget(), &QCalendarWidget::clicked, this, &F::DateTimePicker3CloseUp);
     ui::connectGuarded(DBLookupComboBox2, &QComboBox::activated, this, &F::DBLookupComboBox2CloseUp);
@@ -311,14 +325,13 @@ void TFormbstaat::connectHandlers()
     connectToolHandlers();
     connectLauncherHandlers();
     connectEvaluationHandlers();
+    ui::connectGuarded(BitBtn42, &QPushButton::clicked, this, &F::BitBtn42Click);
+    ui::connectGuarded(SpeedButton45, &QToolButton::clicked, this, &F::SpeedButton45Click);
     // Launchers of work that is not built yet.
-    notBuilt(BitBtn42, QStringLiteral("Enter Leave Taken"));
     notBuilt(BitBtn44, QStringLiteral("Go to the Leave File"));
     notBuilt(BitBtn33, QStringLiteral("Klere na Excel"));
     notBuilt(BitBtn34, QStringLiteral("Gereedskap na Excel"));
     notBuilt(SpeedButton21, QStringLiteral("Berekeninge vir huidige werknemer"));
-    notBuilt(BitBtn3, QStringLiteral("Druk Rekening opsomming"));
-    notBuilt(BitBtn10, QStringLiteral("Druk Rekening besonderhede"));
 }
 
 // ---------------------------------------------------------------- setup panel
@@ -348,6 +361,19 @@ void TFormbstaat::PageControl4Change()
 {
     DBGrid8->SetReadOnly(true);
     paintBase(DBGrid8, QColor(kSilver));
+    setPeriodDatesEditable(false);
+}
+
+// Only the two dates of the period grid are ever typed into; the other
+// columns (the posted status "Opdateer" among them) stay locked.
+void TFormbstaat::setPeriodDatesEditable(bool editable)
+{
+    for (const QString &field : {QStringLiteral("Begindatum"), QStringLiteral("Einddatum")}) {
+        ui::GridColumn column = DBGrid8->Column(field);
+        column.readOnly = !editable;
+        column.colour = editable ? QColor(Qt::white) : QColor();
+        DBGrid8->SetColumn(column);
+    }
 }
 
 void TFormbstaat::TabSheet7Exit()
@@ -495,9 +521,34 @@ void TFormbstaat::BitBtn36Click()
     DateTimePicker3->setEnabled(true);
     Button3->setEnabled(true);
     DBGrid8->SetReadOnly(false);
-    paintBase(DBGrid8, Qt::white);
+    setPeriodDatesEditable(true);
     DBLookupComboBox2->SetReadOnly(false);
     DBComboBox11->SetReadOnly(false);
+}
+
+// ---------------------------------------------------------------- fast entry
+
+namespace {
+
+void openFastEntry(int caller, TFormbstaat *form, const QString &command)
+{
+    if (!OpenFastEntry) {
+        notBuiltYet(command);
+        return;
+    }
+    OpenFastEntry(caller, form);
+}
+
+}  // namespace
+
+void TFormbstaat::SpeedButton45Click()
+{
+    openFastEntry(1, this, QStringLiteral("Speed Entries"));
+}
+
+void TFormbstaat::BitBtn42Click()
+{
+    openFastEntry(2, this, QStringLiteral("Enter Leave Taken"));
 }
 
 std::function<void(TFormbstaat *form)> OpenPeriodRemoval;

@@ -127,7 +127,7 @@ struct ValueLine {
 std::optional<double> pointNumber(const QString &text, const QString &what, QStringList &faults)
 {
     double value = 0;
-    if (!rtl::IsNumericText(text) || !rtl::TryPointDecimal(text, value)) {
+    if (!rtl::IsNumericText(text) || !rtl::TryPointStrToFloat(text, value)) {
         faults << QStringLiteral("%1 %2 is not a number").arg(what, quoted(text));
         return std::nullopt;
     }

@@ -1,10 +1,14 @@
 #include "setup/OpstelMail.h"
 
+#include "data/ExchangeServer.h"
 #include "data/Globals.h"
 #include "payslips/MailSender.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
+#include "platform/net/Ftp.h"
 #include "platform/rtl/Errors.h"
+#include "platform/rtl/NumberParse.h"
+#include "platform/secrets/SecretStore.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "setup/SetupSettings.h"
@@ -211,8 +215,67 @@ QWidget *TOpstelMailPages::createUploadPage()
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(QStringLiteral("Please enter the name given by Kovaldi"), page));
     layout->addWidget(EditUpload);
+
+    auto *server = new QGroupBox(QStringLiteral("Exchange server"), page);
+    EditExchangeHost = new QLineEdit(server);
+    EditExchangePort = new QLineEdit(server);
+    EditExchangeUser = new QLineEdit(server);
+    EditExchangePassword = new QLineEdit(server);
+    EditExchangePassword->setEchoMode(QLineEdit::Password);
+    EditExchangeSite = new QLineEdit(server);
+    EditExchangeCAFile = new QLineEdit(server);
+    CheckBoxPlainFtp = new QCheckBox(QStringLiteral("Plain FTP, without encryption"), server);
+    LabelPlainFtp = new QLabel(net::plainFtpWarning(), server);
+    LabelPlainFtp->setWordWrap(true);
+    LabelPlainFtp->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    LabelPlainFtp->hide();
+    ui::connectGuarded(CheckBoxPlainFtp, &QCheckBox::toggled, this, &TOpstelMailPages::PlainFtpClick);
+    auto *rows = new QFormLayout(server);
+    rows->addRow(QStringLiteral("Host"), EditExchangeHost);
+    rows->addRow(QStringLiteral("Port"), EditExchangePort);
+    rows->addRow(QStringLiteral("User"), EditExchangeUser);
+    rows->addRow(QStringLiteral("Password"), EditExchangePassword);
+    rows->addRow(QStringLiteral("Site folder"), EditExchangeSite);
+    rows->addRow(QStringLiteral("Trusted certificates (CA file)"), EditExchangeCAFile);
+    rows->addRow(QString(), CheckBoxPlainFtp);
+    rows->addRow(QString(), LabelPlainFtp);
+    layout->addWidget(server);
     layout->addStretch(1);
     return page;
+}
+
+void TOpstelMailPages::PlainFtpClick()
+{
+    LabelPlainFtp->setVisible(CheckBoxPlainFtp->isChecked());
+}
+
+void TOpstelMailPages::loadExchangeServer()
+{
+    const data::ExchangeServer server = data::readExchangeServer(data::ProgramFolder);
+    EditExchangeHost->setText(server.host);
+    EditExchangePort->setText(QString::number(server.port));
+    EditExchangeUser->setText(server.user);
+    EditExchangePassword->setText(secrets::readSecret(data::exchangePasswordSecret(data::ProgramFolder)));
+    EditExchangeSite->setText(server.siteFolder);
+    EditExchangeCAFile->setText(server.caFile);
+    CheckBoxPlainFtp->setChecked(server.plainFtp);
+    PlainFtpClick();
+}
+
+// A port that is no number between 1 and 65535 keeps the one stored.
+void TOpstelMailPages::saveExchangeServer()
+{
+    data::ExchangeServer server = data::readExchangeServer(data::ProgramFolder);
+    server.host = EditExchangeHost->text().trimmed();
+    int port = 0;
+    if (rtl::TryStrToInt(EditExchangePort->text().trimmed(), port) && port >= 1 && port <= 65535)
+        server.port = port;
+    server.user = EditExchangeUser->text();
+    server.siteFolder = EditExchangeSite->text().trimmed();
+    server.caFile = EditExchangeCAFile->text().trimmed();
+    server.plainFtp = CheckBoxPlainFtp->isChecked();
+    data::writeExchangeServer(data::ProgramFolder, server);
+    secrets::storeSecret(data::exchangePasswordSecret(data::ProgramFolder), EditExchangePassword->text());
 }
 
 QWidget *TOpstelMailPages::createSignaturePage()
@@ -244,6 +307,7 @@ void TOpstelMailPages::LoadSettings()
 {
     const QString folder = data::ProgramFolder;
     EditUpload->setText(mailFile(QStringLiteral("Upload.ini")).ReadString(QStringLiteral("Upload"), QStringLiteral("Folder"), {}));
+    loadExchangeServer();
     ComboBoxMethod->setCurrentIndex(mailFile(QStringLiteral("Method.ini")).ReadInteger(kEmail, QStringLiteral("Method"), -1));
     const ini::IniFile emails = mailFile(QStringLiteral("Emails.ini"));
     EditUIF->setText(emails.ReadString(kEmail, QStringLiteral("UIF"), installationAddress(QStringLiteral("UIFAddress"))));
@@ -270,6 +334,7 @@ void TOpstelMailPages::SaveSettings()
 {
     const QString folder = data::ProgramFolder;
     mailFile(QStringLiteral("Upload.ini")).WriteString(QStringLiteral("Upload"), QStringLiteral("Folder"), EditUpload->text());
+    saveExchangeServer();
     mailFile(QStringLiteral("Method.ini")).WriteInteger(kEmail, QStringLiteral("Method"), ComboBoxMethod->currentIndex());
     ini::IniFile emails = mailFile(QStringLiteral("Emails.ini"));
     emails.WriteString(kEmail, QStringLiteral("UIF"), EditUIF->text());

@@ -6,7 +6,8 @@
 // is shown and SaveSettings when it closes, however it closes.
 //
 // The files (program folder, section [Email] unless named):
-//   "Upload.ini" [Upload] Folder; "Method.ini" Method; "Emails.ini" UIF and
+//   "Upload.ini" [Upload] Folder; "Kovaldi.ini" [Exchange] (the exchange
+//   server, data/ExchangeServer.h); "Method.ini" Method; "Emails.ini" UIF and
 //   Kovaldi; "Gmail.ini" Username; "CoustomEmail.ini" Server, Port, Method
 //   (the TLS list's position, a minimum: TLS 1.2 unless chosen otherwise),
 //   Connection (0 STARTTLS, 1 TLS from the first byte), CAFile, Username.
@@ -52,6 +53,7 @@ public:
     void UseSignatureClick();         // "Use Signature"
     void TutorialClick();             // "Email Setup Tutorial"
     void TlsChoiceChange();           // the TLS list: the note on older versions
+    void PlainFtpClick();             // the plain-FTP box: the warning beside it
 
     // The pages, each a widget the dialog puts into its notebook.
     QWidget *EmailSetupPage = nullptr;
@@ -83,8 +85,18 @@ public:
     // "Setup"
     QLineEdit *EditUIF = nullptr;
     QLineEdit *EditKovaldi = nullptr;
-    // "Upload Setup"
+    // "Upload Setup": the company's folder, and the exchange server that
+    // holds it ("Kovaldi.ini" [Exchange], the password in the secret store;
+    // data/ExchangeServer.h).
     QLineEdit *EditUpload = nullptr;
+    QLineEdit *EditExchangeHost = nullptr;
+    QLineEdit *EditExchangePort = nullptr;
+    QLineEdit *EditExchangeUser = nullptr;
+    QLineEdit *EditExchangePassword = nullptr;
+    QLineEdit *EditExchangeSite = nullptr;
+    QLineEdit *EditExchangeCAFile = nullptr;
+    QCheckBox *CheckBoxPlainFtp = nullptr;  // "Plain FTP, without encryption"
+    QLabel *LabelPlainFtp = nullptr;        // says the password travels open; shown while ticked
     // "Employer Signature"
     QLabel *ImageSignature = nullptr;
     QPushButton *ButtonImportSignature = nullptr;
@@ -97,6 +109,8 @@ private:
     QWidget *createCustomPage();
     QWidget *createSetupPage();
     QWidget *createUploadPage();
+    void loadExchangeServer();
+    void saveExchangeServer();
     QWidget *createSignaturePage();
     void showSignature(const QString &path);
     void showTestMailOutcome(const QString &failure);

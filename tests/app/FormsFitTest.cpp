@@ -26,10 +26,16 @@
 #include "data/Unitdata.h"
 #include "employees/ByvoegWizF.h"
 #include "employees/EmployeeReportsLayout.h"
+#include "employees/Evalu.h"
 #include "employees/Increase.h"
 #include "employees/Indiens.h"
+#include "employees/UitwisF.h"
 #include "employees/UnitAvailableNumbers.h"
+#include "employees/UnitEmployeeImport.h"
 #include "employees/UnitOntslag.h"
+#include "fastentry/ImportEmployeeWorkHoursUnit.h"
+#include "fastentry/SpoedF.h"
+#include "fastentry/UnitHoursWorkedChoice.h"
 #include "payrun/BonusBerekeningF.h"
 #include "payrun/Coins.h"
 #include "payrun/Lening.h"
@@ -37,6 +43,7 @@
 #include "payrun/SkuldUitwis.h"
 #include "payrun/VerwerkWizF.h"
 #include "payrun/WaarskuwingF.h"
+#include "payslips/Herdruk.h"
 #include "payslips/Opsies.h"
 #include "payslips/PayslipMail.h"
 #include "payslips/PayslipPrint.h"
@@ -73,6 +80,7 @@
 #include "setup/UnitUIFSeup.h"
 
 #include <QAbstractButton>
+#include <QTabWidget>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -329,6 +337,7 @@ std::vector<FormCase> FormsFit::everyForm()
              payslips::TFormKoev form(fd());
              form.ShowModal();
          }},
+        {"reprint of stored text pay sheets", modal<payslips::THerdrukForm>()},
         {"EMP amounts", [] {
              store::ClientDataSet amounts(QStringLiteral("CDS_EMP"));
              returns::createEmpAmounts(amounts);
@@ -337,6 +346,15 @@ std::vector<FormCase> FormsFit::everyForm()
              form.ShowModal();
          }},
         {"EMP post", modal<returns::TFormEMPPost>(QList<int>{1, 2})},
+        // Fast entry: every page is brought up by the check.
+        {"fast entry", [] { fastentry::showSpoedForm(1, nullptr); },
+         [](ui::Form &form) {
+             auto &spoed = static_cast<fastentry::TSpoedForm &>(form);
+             spoed.CheckBox8->setChecked(true);
+             spoed.CheckBox7->setChecked(true);
+         }},
+        {"hours-worked choice", modal<fastentry::TFormHoursWorkedChoice>()},
+        {"cloud import", modal<fastentry::TFormImport>()},
         // Employees.
         {"employee form",
          [] {
@@ -361,6 +379,23 @@ std::vector<FormCase> FormsFit::everyForm()
              form.ShowModal();
          }},
         {"available numbers", modal<employees::TFormAvailableNumbers>()},
+        {"remove employees", [] {
+             employees::openEmployeeFileTables(fd());
+             employees::TUitwisForm form;
+             form.ShowModal();
+         }},
+        {"import an employee", [] {
+             employees::openEmployeeFileTables(fd());
+             employees::TFormEmployeeImport form;
+             form.ShowModal();
+         }},
+        // The help text shows on the evaluation page.
+        {"evaluation", modal<employees::TTabbedevalueerDlg>(),
+         [](ui::Form &form) {
+             auto &dialog = static_cast<employees::TTabbedevalueerDlg &>(form);
+             dialog.PageControl1->setCurrentWidget(dialog.EvaluationPage);
+             dialog.SpeedButton1->click();
+         }},
         {"dismissal", [] {
              data::PaySheetOpen = true;
              employees::TFormOntslag form;

@@ -13,6 +13,13 @@ bool TryStrToFloat(const QString &text, double &value);
 // Throws ConversionError "'abc' is not a valid floating point value".
 double StrToFloat(const QString &text);
 
+// A number typed with a full stop as decimal separator, whatever the regional
+// settings: blanks before it, an optional sign, digits with an optional "."
+// (at least one digit), an optional exponent, and nothing after it (no
+// blank, no comma). Used where a form reads typed hours or quantities the
+// same way on every computer.
+bool TryPointStrToFloat(const QString &text, double &value);
+
 // Optional blanks, optional sign, decimal digits or hexadecimal after "$" or
 // "0x"; nothing may follow. The value must fit a 32-bit integer.
 bool TryStrToInt(const QString &text, int &value);
@@ -23,12 +30,8 @@ int StrToIntDef(const QString &text, int defaultValue);
 // True when the text is not empty and holds only the characters "0" to "9"
 // and "." (several points are accepted): "12.50" and "1.2.3" are, "", "-5"
 // and "1,5" are not. Files written by other programs (time clocks,
-// spreadsheets) are tested with it before a value is read.
+// spreadsheets) are tested with it before a value is read with
+// TryPointStrToFloat.
 bool IsNumericText(const QString &text);
-
-// Digits with at most one "." among them and at least one digit ("8.5",
-// "12", ".5", "5."), read with the point as the decimal separator whatever
-// the regional settings. No sign, blank or exponent.
-bool TryPointDecimal(const QString &text, double &value);
 
 }  // namespace kv::rtl

@@ -611,12 +611,42 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel(t
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     connect(m_model, &DataSetModel::currentRowChanged, this, &DBGrid::followDataSet);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DBGrid::currentCellChanged);
+    connect(m_model, &DataSetModel::columnLayoutChanged, this, &DBGrid::applyColumnLayout);
     // A reset gives every column the default width again.
-    connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::fitColumnsToTitles);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { applyColumnLayout(-1); });
     connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation orientation) {
         if (orientation == Qt::Horizontal)
             fitColumnsToTitles();
     });
+}
+
+GridColumn DBGrid::Column(const QString &fieldName) const
+{
+    const int c = m_model->columnOf(fieldName);
+    if (c < 0)
+        return GridColumn{fieldName, {}};
+    return m_model->columns().isEmpty() ? GridColumn{fieldName, {}} : m_model->columns().at(c);
+}
+
+void DBGrid::SetColumn(const GridColumn &settings)
+{
+    m_model->setColumn(m_model->columnOf(settings.fieldName), settings);
+}
+
+// Widths and visibility live in the header, which forgets them when the
+// model is reset (a dataset opened or closed). A width too narrow for the
+// column's title still widens to it.
+void DBGrid::applyColumnLayout(int column)
+{
+    const QList<GridColumn> columns = m_model->columns();
+    QHeaderView *header = horizontalHeader();
+    const int first = column < 0 ? 0 : column;
+    const int last = column < 0 ? int(columns.size()) - 1 : column;
+    for (int c = first; c <= last && c < columns.size() && c < m_model->columnCount(); ++c) {
+        header->resizeSection(c, columns[c].width > 0 ? columns[c].width : header->defaultSectionSize());
+        setColumnHidden(c, !columns[c].visible);
+    }
+    fitColumnsToTitles();
 }
 
 // The header's own measure: its title in bold, as a highlighted section

@@ -70,6 +70,37 @@ void DataSetModel::setColumns(const QList<GridColumn> &columns)
 {
     m_columns = columns;
     rebuild();
+    emit columnLayoutChanged(-1);
+}
+
+int DataSetModel::columnOf(const QString &fieldName) const
+{
+    for (int c = 0; c < m_resolved.size(); ++c)
+        if (m_resolved[c].column.fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+void DataSetModel::setColumn(int column, const GridColumn &settings)
+{
+    if (column < 0 || column >= m_resolved.size())
+        return;
+    if (m_columns.isEmpty()) {
+        for (const ResolvedColumn &r : m_resolved)
+            m_columns << r.column;
+    }
+    const bool newField = m_columns[column].fieldName.compare(settings.fieldName, Qt::CaseInsensitive) != 0;
+    m_columns[column] = settings;
+    if (newField) {
+        rebuild();
+        emit columnLayoutChanged(-1);
+        return;
+    }
+    m_resolved[column].column = settings;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    if (m_rowCount > 0)
+        emit dataChanged(index(0, column), index(m_rowCount - 1, column));
+    emit columnLayoutChanged(column);
 }
 
 void DataSetModel::invalidate()
@@ -313,14 +344,26 @@ int DataSetModel::columnCount(const QModelIndex &parent) const
 
 QVariant DataSetModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rowCount || index.row() >= liveRowCount())
+    if (!index.isValid() || index.row() >= m_rowCount || index.row() >= liveRowCount()
+        || index.column() >= m_resolved.size())
         return QVariant();
     const int column = index.column();
-    if (role == Qt::TextAlignmentRole) {
+    const GridColumn &settings = m_resolved[column].column;
+    switch (role) {
+    case Qt::TextAlignmentRole: {
+        if (settings.alignment)
+            return int(settings.alignment);
         Field *f = fieldAt(column);
         if (f && store::isNumericType(f->DataType()))
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant();
+    }
+    case Qt::BackgroundRole:
+        return settings.colour.isValid() ? QVariant(settings.colour) : QVariant();
+    case Qt::ForegroundRole:
+        return settings.fontColour.isValid() ? QVariant(settings.fontColour) : QVariant();
+    default:
+        break;
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return QVariant();
@@ -368,7 +411,8 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
     Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     DataSet *ds = dataSet();
     Field *f = fieldAt(index.column());
-    if (!m_readOnly && f && ds->CanModify() && !f->Calculated() && !isBlobType(f->DataType()))
+    if (!m_readOnly && f && !m_resolved[index.column()].column.readOnly && ds->CanModify() && !f->Calculated()
+        && !isBlobType(f->DataType()))
         flags |= Qt::ItemIsEditable;
     return flags;
 }

@@ -9,20 +9,39 @@
 // read while the dataset is editing or has its controls disabled; they are
 // shown once that ends. While a record is being inserted, it is shown as an
 // extra last row.
+//
+// Each column may carry its own settings (GridColumn): a title, read-only
+// cells, a background and a text colour, a width, an alignment, and whether
+// it shows; the grid applies the width and the visibility.
 
 #include "platform/store/DataSource.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
+#include <utility>
+
 namespace kv::ui {
 
 struct GridColumn {
+    GridColumn() = default;
+    GridColumn(QString field, QString columnTitle, bool locked = false)
+        : fieldName(std::move(field)), title(std::move(columnTitle)), readOnly(locked)
+    {
+    }
+
     QString fieldName;
-    QString title;  // empty: the field name
+    QString title;              // empty: the field name
+    bool readOnly = false;      // its cells cannot be typed into
+    QColor colour;              // the cells' background; invalid: the grid's
+    QColor fontColour;          // the cells' text; invalid: the grid's
+    int width = 0;              // in pixels; 0: the grid's default width
+    Qt::Alignment alignment;    // none: numbers right, other fields left
+    bool visible = true;
 };
 
 class DataSetModel : public QAbstractTableModel {
@@ -36,6 +55,11 @@ public:
     // The columns shown; empty: every field of the dataset in its order.
     void setColumns(const QList<GridColumn> &columns);
     QList<GridColumn> columns() const { return m_columns; }
+    // The first column over the field (letter case ignored), -1 when none.
+    int columnOf(const QString &fieldName) const;
+    // Changes one column's settings in place; a new field name rebuilds the
+    // model, anything else repaints the column.
+    void setColumn(int column, const GridColumn &settings);
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool readOnly() const { return m_readOnly; }
 
@@ -63,6 +87,8 @@ public:
 
 signals:
     void currentRowChanged(int row);
+    // The width or visibility of a column may have changed; -1: of every column.
+    void columnLayoutChanged(int column);
 
 private:
     struct ResolvedColumn {

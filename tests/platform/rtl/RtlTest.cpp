@@ -268,9 +268,9 @@ TEST_F(RtlTest, ParsingFollowsACommaSeparator)
     EXPECT_EQ(StrToFloat(FloatToStr(1.0 / 3.0)), 0.333333333333333);
 }
 
-// Files of other programs: digits and points only, read with the point
-// under either regional separator.
-TEST_F(RtlTest, NumericTextAndPointDecimalsIgnoreTheRegionalSeparator)
+// Files of other programs: digits and points only, under either regional
+// separator; such a text is read with the full stop.
+TEST_F(RtlTest, NumericTextHoldsOnlyDigitsAndPoints)
 {
     for (const RegionalSettings &settings : {regional(), commaSettings()}) {
         const RegionalOverride region(settings);
@@ -278,18 +278,31 @@ TEST_F(RtlTest, NumericTextAndPointDecimalsIgnoreTheRegionalSeparator)
             EXPECT_TRUE(IsNumericText(QLatin1String(yes))) << yes;
         for (const char *no : {"", "-5", "1,5", " 1", "1 ", "+1", "1e3", "12a"})
             EXPECT_FALSE(IsNumericText(QLatin1String(no))) << no;
-        const std::vector<std::pair<const char *, double>> read = {
-            {"8.5", 8.5}, {"12", 12.0}, {".5", 0.5}, {"5.", 5.0}, {"007", 7.0}, {"104.12", 104.12}};
-        for (const auto &[text, expected] : read) {
-            double value = -1;
-            EXPECT_TRUE(TryPointDecimal(QLatin1String(text), value)) << text;
-            EXPECT_EQ(value, expected) << text;
-        }
-        for (const char *text : {"", ".", "1.2.3", "1,5", "-1", " 1", "1e3", "abc"}) {
-            double value = -1;
-            EXPECT_FALSE(TryPointDecimal(QLatin1String(text), value)) << text;
-            EXPECT_EQ(value, -1) << text;
-        }
+        double value = -1;
+        EXPECT_TRUE(TryPointStrToFloat(QStringLiteral("104.12"), value));
+        EXPECT_EQ(value, 104.12);
+    }
+}
+
+// Typed hours and quantities read with a full stop on every computer:
+// blanks only before the number, and the regional comma never separates.
+TEST_F(RtlTest, PointNumbersTakeAFullStopWhateverTheRegionalSettings)
+{
+    const RegionalOverride comma(commaSettings());
+    const std::vector<std::pair<const char *, double>> accepted = {
+        {"9.00", 9.0},  {"  7.5", 7.5},    {"-2.25", -2.25}, {"+4", 4.0},     {".5", 0.5},
+        {"5.", 5.0},    {"1.5e2", 150.0},  {"2E-1", 0.2},    {"-3e+1", -30.0}, {"0", 0.0},
+    };
+    for (const auto &[text, expected] : accepted) {
+        double value = -1;
+        EXPECT_TRUE(TryPointStrToFloat(QLatin1String(text), value)) << text;
+        EXPECT_EQ(value, expected) << text;
+    }
+    for (const char *text : {"", "   ", "7,5", "7.5 ", "7.5x", "1.2.3", "1e", "e3", ".", "+", "- 1", "1 000",
+                             "0x10", "$10", "inf", "nan", "1e999", "\t7"}) {
+        double value = -1;
+        EXPECT_FALSE(TryPointStrToFloat(QLatin1String(text), value)) << text;
+        EXPECT_EQ(value, -1) << "unchanged on failure: " << text;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QBuffer>
 #include <QHeaderView>
 #include <QLabel>
@@ -760,6 +761,69 @@ TEST_F(DataControlsTest, DBGridFollowsTheDataSetAndMovesIt)
     EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 5)) & Qt::ItemIsEditable);
     grid.SetReadOnly(true);
     EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsEditable);
+}
+
+// Each column carries its own title, lock, colours, alignment, width and
+// visibility; a locked column is not typed into however the cell is reached,
+// and changing one column at run time leaves the others as they were.
+TEST_F(DataControlsTest, DBGridColumnsCarryTheirOwnSettings)
+{
+    DBGrid grid;
+    grid.SetDataSource(&source);
+    GridColumn name{"Naam", "Name"};
+    name.colour = QColor(Qt::cyan);
+    name.fontColour = QColor(Qt::darkBlue);
+    name.width = 140;
+    GridColumn rate{"Tarief", {}, true};
+    rate.alignment = Qt::AlignCenter;
+    GridColumn number{"Nommer", {}};
+    number.visible = false;
+    grid.SetColumns({number, name, rate});
+    grid.resize(500, 200);
+    grid.show();
+    QAbstractItemModel &model = *grid.model();
+
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Tarief"));
+    EXPECT_EQ(model.index(1, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::cyan));
+    EXPECT_EQ(model.index(1, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::darkBlue));
+    EXPECT_FALSE(model.index(1, 2).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(model.index(0, 2).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    EXPECT_EQ(model.index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(grid.horizontalHeader()->sectionSize(1), 140);
+    EXPECT_TRUE(grid.isColumnHidden(0));
+
+    // The locked column refuses typing, through the model and through keys.
+    EXPECT_TRUE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(model.index(0, 2), QStringLiteral("9")));
+    grid.setCurrentIndex(model.index(0, 2));
+    QTest::keyClicks(&grid, "9");
+    EXPECT_EQ(cds.State(), DataSetState::Browse);
+    EXPECT_TRUE(cds["Tarief"].IsNull());
+
+    // A run-time change of one column; the others keep their settings, and
+    // widths and visibility survive the dataset being closed and opened.
+    GridColumn unlocked = grid.Column("tarief");
+    EXPECT_TRUE(unlocked.readOnly);
+    unlocked.readOnly = false;
+    unlocked.title = QStringLiteral("Rate");
+    grid.SetColumn(unlocked);
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Rate"));
+    EXPECT_TRUE(model.setData(model.index(0, 2), QStringLiteral("12.5")));
+    EXPECT_EQ(cds["Tarief"].AsFloat(), 12.5);
+    cds.Post();
+    EXPECT_EQ(grid.Column("Naam").width, 140);
+    cds.Close();
+    cds.Open();
+    EXPECT_EQ(grid.horizontalHeader()->sectionSize(1), 140);
+    EXPECT_TRUE(grid.isColumnHidden(0));
+    EXPECT_EQ(model.index(0, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::cyan));
+
+    // The whole grid's lock still covers every column.
+    grid.SetReadOnly(true);
+    EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
 }
 
 // A column is never narrower than its title, whenever the grid is pointed at

@@ -1,13 +1,13 @@
 #pragma once
 // The four-digit access code of the installation: it guards editing the
-// pay-period calendar in place (and the renumbering of employees). It is a
+// pay-period calendar in place and the renumbering of employees. It is a
 // program-wide setting, [Security] `AccessCode` of the program's settings
 // file, kept as a password hash; nothing is compiled in, so without the key
 // no typed code matches and the guarded commands stay closed.
 
 #include <QString>
 
-namespace kv::setup {
+namespace kv::data {
 
 // Four characters, each a digit 0 to 9.
 bool isFourDigitCode(const QString &code);
@@ -24,4 +24,4 @@ void setAccessCode(const QString &code);
 // whether a new code was stored.
 bool changeAccessCode();
 
-}  // namespace kv::setup
+}  // namespace kv::data

@@ -1,4 +1,4 @@
-#include "setup/AccessCode.h"
+#include "data/login/AccessCode.h"
 
 #include "data/Globals.h"
 #include "data/login/PasswordHash.h"
@@ -6,7 +6,7 @@
 #include "platform/rtl/Errors.h"
 #include "platform/ui/Dialogs.h"
 
-namespace kv::setup {
+namespace kv::data {
 
 namespace {
 
@@ -27,25 +27,25 @@ bool isFourDigitCode(const QString &code)
 
 bool accessCodeMatches(const QString &typed)
 {
-    const QString stored = ini::IniFile(data::programSettingsPath()).ReadString(kSection, kKey, QString());
-    return data::verifyPassword(typed, stored);
+    const QString stored = ini::IniFile(programSettingsPath()).ReadString(kSection, kKey, QString());
+    return verifyPassword(typed, stored);
 }
 
 void setAccessCode(const QString &code)
 {
-    ini::IniFile file(data::programSettingsPath());
+    ini::IniFile file(programSettingsPath());
     if (code.isEmpty()) {
         file.DeleteKey(kSection, kKey);
         return;
     }
     if (!isFourDigitCode(code))
         throw KovaldiError(QStringLiteral("The access code must be four digits"));
-    file.WriteString(kSection, kKey, data::hashPassword(code));
+    file.WriteString(kSection, kKey, hashPassword(code));
 }
 
 bool changeAccessCode()
 {
-    if (data::UserLevel != 5) {
+    if (UserLevel != 5) {
         ui::MessageDlg(QStringLiteral("Access too low"), ui::mtWarning, ui::mbOK);
         return false;
     }
@@ -68,4 +68,4 @@ bool changeAccessCode()
     return true;
 }
 
-}  // namespace kv::setup
+}  // namespace kv::data
