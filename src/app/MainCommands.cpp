@@ -7,10 +7,6 @@
 #include "app/PayRunCommands.h"
 #include "app/TerugVoering.h"
 #include "data/Globals.h"
-#include "data/login/Formwagw.h"
-#include "data/open/OpenBoxdir.h"
-#include "data/payrolls/Skep.h"
-#include "data/payrolls/Uitwisb.h"
 #include "data/Unitdata.h"
 #include "employees/Evalu.h"
 #include "employees/Indiens.h"
@@ -18,8 +14,14 @@
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ErrorDisplay.h"
+#include "reports/Verjaarsdag.h"
 #include "setup/Opstel.h"
 #include "setup/UnitSetup.h"
+#include "shell/Formwagw.h"
+#include "shell/OpenBoxdir.h"
+#include "shell/Skep.h"
+#include "shell/Uitwisb.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -40,12 +42,6 @@ bool accessAllowed(std::initializer_list<int> levels, Refusal refusal)
     return false;
 }
 
-void notBuiltYet(const QString &command)
-{
-    ui::MessageDlg(QStringLiteral("\"%1\" is not built yet in this version of Kovaldi.").arg(command),
-                   ui::mtInformation, ui::mbOK);
-}
-
 namespace {
 
 QString programSetting(const QString &key)
@@ -59,21 +55,28 @@ QString programSetting(const QString &key)
 
 void TMainForm::BitBtn2Click()
 {
-    data::TSkepDlg dlg(this);
+    shell::TSkepDlg dlg(this);
     dlg.ShowModal();
 }
 
 void TMainForm::BitBtn3Click()
 {
     ClosePayroll1Click();
-    data::TOpenBoxdir dialog(this);
-    dialog.ShowModal();
+    shell::TOpenBoxdir dialog(this);
+    if (dialog.ShowModal() != ui::mrOk)
+        return;
+    // The birthdays of the period greet every payroll opened; a failure of
+    // the list leaves the payroll open.
+    ui::guarded(this, [this] {
+        reports::TFormVerjaarsdag birthdays(this);
+        birthdays.ShowModal();
+    });
 }
 
 void TMainForm::BitBtn4Click()
 {
     ClosePayroll1Click();
-    data::TUitwisDlg dlg(this);
+    shell::TUitwisDlg dlg(this);
     dlg.ShowModal();
 }
 
@@ -134,7 +137,7 @@ void TMainForm::OpstelButtonClick()
 
 void TMainForm::Wagwoorde1Click()
 {
-    data::openUserList();
+    shell::openUserList();
 }
 
 void TMainForm::Indiensneming1Click()
@@ -152,6 +155,7 @@ void TMainForm::DoenLone1Click()
         return;
     {
         paysheet::TFormbstaat form(this);
+        handOpenersTo(form);
         form.ShowModal();
     }
     finishPayRun();
@@ -163,6 +167,7 @@ void TMainForm::SpeedButton9Click()
         return;
     {
         paysheet::TFormbstaat form(this);  // created, never shown: the clock form works over it
+        handOpenersTo(form);
         notBuiltYet(QStringLiteral("Process Clock Data"));
     }
     finishPayRun();
@@ -180,6 +185,7 @@ void TMainForm::DeductionTransactions1Click()
     SetDeductionReport(true);
     {
         paysheet::TFormbstaat form(this);
+        handOpenersTo(form);
         form.ShowModal();
     }
     finishPayRun();

@@ -99,12 +99,6 @@ bool employeeFileAllowed()
     return false;
 }
 
-void notBuiltYet(const QString &command)
-{
-    MessageDlg(QStringLiteral("\"%1\" is not built yet in this version of Kovaldi.").arg(command), ui::mtInformation,
-               ui::mbOK);
-}
-
 QString fingerIniPath()
 {
     return QDir(data::ProgramFolder).filePath(QStringLiteral("Finger.ini"));

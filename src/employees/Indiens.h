@@ -19,6 +19,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/NotBuilt.h"
 
 #include <QPointer>
 #include <QString>
@@ -99,9 +100,9 @@ void openEmployeeFileTables(data::TFormdata &module);
 // or its own set when the pay-sheet form is open).
 int showEmployeeForm(QWidget *parent = nullptr);
 
-// Tells the user that a command of the employee form is not part of this
-// version yet ("\"<command>\" is not built yet in this version of Kovaldi.").
-void notBuiltYet(const QString &command);
+// The commands of the employee form that are not part of this version yet
+// say so with the program's one message.
+using ui::notBuiltYet;
 
 // ---- the outside fingerprint programs ---------------------------------------
 

@@ -9,12 +9,12 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "data/login/AccessCode.h"
-#include "data/login/PasswordMask.h"
 #include "employees/EmployeePaySheet.h"
 #include "employees/EmployeeRenumber.h"
 #include "employees/UitwisF.h"
 #include "employees/UnitEmployeeImport.h"
 #include "platform/store/Table.h"
+#include "platform/ui/PasswordInputBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ProgressForm.h"
 
@@ -64,7 +64,7 @@ QString outsideGroupsText(const QList<EmployeeKey> &employees, bool english)
 bool TFormIndiens::accessCodeGiven(const QString &prompt, const QString &refusal)
 {
     QString code;
-    if (data::PasswordInputBox(QStringLiteral("Input"), prompt, code, this) && data::accessCodeMatches(code))
+    if (ui::PasswordInputBox(QStringLiteral("Input"), prompt, code, this) && data::accessCodeMatches(code))
         return true;
     ui::ShowMessage(refusal);
     return false;

@@ -6,9 +6,9 @@
 
 #include "data/Unitdata.h"
 #include "fastentry/SpoedFControls.h"
-#include "paysheet/NotBuilt.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "platform/ui/NotBuilt.h"
 #include "platform/ui/ProgressForm.h"
 
 #include <QCheckBox>
@@ -179,7 +179,7 @@ QAction *TSpoedForm::addNotBuilt(QMenu *menu, const QString &name, const QString
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(name);
-    ui::connectGuarded(action, &QAction::triggered, this, [caption] { paysheet::notBuiltYet(caption); });
+    ui::connectGuarded(action, &QAction::triggered, this, [caption] { ui::notBuiltYet(caption); });
     return action;
 }
 

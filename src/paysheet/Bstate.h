@@ -17,6 +17,7 @@
 // accounts, numbers the pay sheets and makes the employee table follow the
 // pay sheet; closing writes the settings back.
 
+#include "paysheet/AccountSetup.h"
 #include "platform/ui/Forms.h"
 
 #include <QHash>
@@ -122,23 +123,7 @@ bool entryTarget(EntryCell from, int key, EntryCell &to);
 // day (`DEELTAL`, shown as `text`), in English or Afrikaans.
 QString hoursFactorWarning(const QString &text, bool english);
 
-class TFormbstaat;
-
-// The account form that a double-click on a slot's description opens. The
-// setup area provides it (it builds on this form), installed at start-up.
-extern std::function<void(int account, TFormbstaat *form)> OpenAccountSetup;
-// The period-removal form of "Verwyder 'n periode"; the setup area
-// provides it too, installed at start-up.
-extern std::function<void(TFormbstaat *form)> OpenPeriodRemoval;
-
-// The fast-entry form, opened on its deductions page (caller 1: "SPOED",
-// "Speed Entries", "Speed entries and Leave") or its leave page (caller 2:
-// "Enter Leave Taken"). The fast-entry area provides it (it builds on this
-// form), installed at start-up; without it the commands say they are not
-// built.
-extern std::function<void(int caller, TFormbstaat *form)> OpenFastEntry;
-
-class TFormbstaat : public kv::ui::Form {
+class TFormbstaat : public kv::ui::Form, public PaySheetSlots {
     Q_OBJECT
 public:
     // The form's size, made smaller where the screen is smaller.
@@ -200,6 +185,22 @@ public:
     void EditBedragExit();
     // Double click on a slot's description: the account setup of that slot.
     void EditBeskrDblClick(int account);
+    // The account form that a double click on a slot's description opens,
+    // handed over by the form's creator (the setup area provides it);
+    // without it the double click says the form is not built yet.
+    AccountSetupOpener OpenAccountSetup;
+    // The period-removal form of "Verwyder 'n periode" (Button3), handed
+    // over by the form's creator as well (the setup area provides it).
+    std::function<void(QWidget *parent)> OpenPeriodRemoval;
+    // The fast-entry form, opened on its deductions page (caller 1: "SPOED",
+    // "Speed Entries", "Speed entries and Leave") or its leave page (caller
+    // 2: "Enter Leave Taken"), handed over by the creator too (the
+    // fast-entry area provides it); without it the commands say they are
+    // not built.
+    std::function<void(int caller, QWidget *parent)> OpenFastEntry;
+    QWidget *slotsWidget() override { return this; }
+    ui::ProgressBar *carryProgress() override { return ProgressBar1; }
+    void showSlot(int account, const QString &unit, bool paidInMoney) override;
     void NommerEditChange();
     void NaamEditChange();
     // The entry-grid control of a cell, and the cell of a control.

@@ -15,7 +15,6 @@
 #include "data/Unitdata.h"
 #include "paysheet/LedgerCheck.h"
 #include "paysheet/NamBankFile.h"
-#include "paysheet/NotBuilt.h"
 #include "paysheet/PayPeriods.h"
 #include "paysheet/TaxCodeRefresh.h"
 #include "platform/store/ClientDataSet.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "platform/ui/NotBuilt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,7 +89,7 @@ QAction *TFormbstaat::addNotBuilt(QMenu *menu, const QString &name, const QStrin
     QAction *action = menu ? menu->addAction(caption) : MainMenu1->addAction(caption);
     action->setObjectName(name);
     const QString command = withoutAccelerator(caption);
-    ui::connectGuarded(action, &QAction::triggered, this, [command] { notBuiltYet(command); });
+    ui::connectGuarded(action, &QAction::triggered, this, [command] { ui::notBuiltYet(command); });
     return action;
 }
 
@@ -265,7 +265,7 @@ void TFormbstaat::connectHandlers()
 {
     using F = TFormbstaat;
     auto notBuilt = [this](QAbstractButton *b, const QString &command) {
-        ui::connectGuarded(b, &QAbstractButton::clicked, this, [command] { notBuiltYet(command); });
+        ui::connectGuarded(b, &QAbstractButton::clicked, this, [command] { ui::notBuiltYet(command); });
     };
     createPeriodCloseControls();
     ui::connectGuarded(NommerEdit, &QLineEdit::textChanged, this, &F::NommerEditChange);
@@ -530,33 +530,31 @@ void TFormbstaat::BitBtn36Click()
 
 namespace {
 
-void openFastEntry(int caller, TFormbstaat *form, const QString &command)
+void openFastEntry(int caller, TFormbstaat &form, const QString &command)
 {
-    if (!OpenFastEntry) {
-        notBuiltYet(command);
+    if (!form.OpenFastEntry) {
+        ui::notBuiltYet(command);
         return;
     }
-    OpenFastEntry(caller, form);
+    form.OpenFastEntry(caller, &form);
 }
 
 }  // namespace
 
 void TFormbstaat::SpeedButton45Click()
 {
-    openFastEntry(1, this, QStringLiteral("Speed Entries"));
+    openFastEntry(1, *this, QStringLiteral("Speed Entries"));
 }
 
 void TFormbstaat::BitBtn42Click()
 {
-    openFastEntry(2, this, QStringLiteral("Enter Leave Taken"));
+    openFastEntry(2, *this, QStringLiteral("Enter Leave Taken"));
 }
-
-std::function<void(TFormbstaat *form)> OpenPeriodRemoval;
 
 void TFormbstaat::Button3Click()
 {
     if (!OpenPeriodRemoval) {
-        notBuiltYet(withoutAccelerator(Button3->text()));
+        ui::notBuiltYet(withoutAccelerator(Button3->text()));
         return;
     }
     OpenPeriodRemoval(this);

@@ -328,7 +328,7 @@ QWidget *TTabbedOpstelDlg::createTablesPage()
     // corrections of posted data) is set here too; nothing is compiled in.
     ChangeAccessCode = new QPushButton(QStringLiteral("Access Code..."), page);
     ChangeAccessCode->setEnabled(data::UserLevel == 5);
-    ui::connectGuarded(ChangeAccessCode, &QPushButton::clicked, this, [] { data::changeAccessCode(); });
+    ui::connectGuarded(ChangeAccessCode, &QPushButton::clicked, this, [] { changeAccessCode(); });
 
     auto *top = new QHBoxLayout;
     top->addWidget(ListBox1);

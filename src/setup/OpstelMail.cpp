@@ -26,27 +26,18 @@ namespace kv::setup {
 
 namespace {
 
-const QString kEmail = QStringLiteral("Email");
 const QString kSignature = QStringLiteral("Signature");
-const QString kGmail = QStringLiteral("Gmail.ini");
-const QString kCustom = QStringLiteral("CoustomEmail.ini");
 const QString kTestSubject = QStringLiteral("Test Email from Kovaldi");
 const QString kTestBody = QStringLiteral("This is a Test Email sent from Kovaldi");
 
-ini::IniFile mailFile(const QString &name)
+ini::IniFile uploadSettings()
 {
-    return ini::IniFile(payslips::mailSettingsFile(data::ProgramFolder, name));
+    return ini::IniFile(payslips::mailSettingsFile(data::ProgramFolder, QStringLiteral("Upload.ini")));
 }
 
 ini::IniFile signatureFile()
 {
     return ini::IniFile(payrollSettingsFile(QStringLiteral("SignatureSettings.ini")));
-}
-
-// Defaults of the installation for the two mailboxes of "Setup".
-QString installationAddress(const QString &key)
-{
-    return ini::IniFile(data::programSettingsPath()).ReadString(QStringLiteral("Mail"), key, {});
 }
 
 QLineEdit *passwordEdit(QWidget *parent)
@@ -197,7 +188,7 @@ QWidget *TOpstelMailPages::createSetupPage()
     auto *page = new QWidget;
     EditUIF = new QLineEdit(page);
     EditKovaldi = new QLineEdit(page);
-    const QString office = installationAddress(QStringLiteral("UIFAddress"));
+    const QString office = payslips::InstallationMailAddresses(data::ProgramFolder).UIF;
     auto *note = new QLabel(office.isEmpty() ? QString()
                                              : QStringLiteral("The UIF office's declarations mailbox is %1.").arg(office),
                             page);
@@ -306,51 +297,55 @@ QWidget *TOpstelMailPages::createSignaturePage()
 void TOpstelMailPages::LoadSettings()
 {
     const QString folder = data::ProgramFolder;
-    EditUpload->setText(mailFile(QStringLiteral("Upload.ini")).ReadString(QStringLiteral("Upload"), QStringLiteral("Folder"), {}));
+    EditUpload->setText(uploadSettings().ReadString(QStringLiteral("Upload"), QStringLiteral("Folder"), {}));
     loadExchangeServer();
-    ComboBoxMethod->setCurrentIndex(mailFile(QStringLiteral("Method.ini")).ReadInteger(kEmail, QStringLiteral("Method"), -1));
-    const ini::IniFile emails = mailFile(QStringLiteral("Emails.ini"));
-    EditUIF->setText(emails.ReadString(kEmail, QStringLiteral("UIF"), installationAddress(QStringLiteral("UIFAddress"))));
-    EditKovaldi->setText(
-        emails.ReadString(kEmail, QStringLiteral("Kovaldi"), installationAddress(QStringLiteral("SupportAddress"))));
+    ComboBoxMethod->setCurrentIndex(payslips::ReadMailMethod(folder));
+    const payslips::MailAddresses addresses = payslips::ReadMailAddresses(folder);
+    EditUIF->setText(addresses.UIF);
+    EditKovaldi->setText(addresses.Kovaldi);
 
-    EditGmailEmail->setText(mailFile(kGmail).ReadString(kEmail, QStringLiteral("Username"), {}));
-    EditGmailPassword->setText(payslips::readMailPassword(folder, kGmail, {}));
+    const payslips::GmailSettings gmail = payslips::ReadGmailSettings(folder);
+    EditGmailEmail->setText(gmail.Username);
+    EditGmailPassword->setText(gmail.Password);
 
-    const ini::IniFile custom = mailFile(kCustom);
-    EditServer->setText(custom.ReadString(kEmail, QStringLiteral("Server"), {}));
-    EditPort->setText(custom.ReadString(kEmail, QStringLiteral("Port"), {}));
-    // TLS 1.2 unless an older minimum was chosen before.
-    ComboBoxTls->setCurrentIndex(custom.ReadInteger(kEmail, QStringLiteral("Method"), 2));
+    // Empty boxes for what is missing, and TLS 1.2 unless an older minimum
+    // was chosen before.
+    payslips::CustomMailSettings blank;
+    blank.Method = 2;
+    const payslips::CustomMailSettings custom = payslips::ReadCustomMailSettings(folder, blank);
+    EditServer->setText(custom.Server);
+    EditPort->setText(custom.Port);
+    ComboBoxTls->setCurrentIndex(custom.Method);
     TlsChoiceChange();
-    const int connection = custom.ReadInteger(kEmail, QStringLiteral("Connection"), -1);
-    ComboBoxConnection->setCurrentIndex(connection == 1 || (connection == -1 && EditPort->text().trimmed() == QLatin1String("465")) ? 1 : 0);
-    EditCAFile->setText(custom.ReadString(kEmail, QStringLiteral("CAFile"), {}));
-    EditCustomEmail->setText(custom.ReadString(kEmail, QStringLiteral("Username"), {}));
-    EditCustomPassword->setText(payslips::readMailPassword(folder, kCustom, {}));
+    ComboBoxConnection->setCurrentIndex(
+        custom.Connection == 1 || (custom.Connection == -1 && EditPort->text().trimmed() == QLatin1String("465")) ? 1 : 0);
+    EditCAFile->setText(custom.CAFile);
+    EditCustomEmail->setText(custom.Username);
+    EditCustomPassword->setText(custom.Password);
 }
 
 void TOpstelMailPages::SaveSettings()
 {
     const QString folder = data::ProgramFolder;
-    mailFile(QStringLiteral("Upload.ini")).WriteString(QStringLiteral("Upload"), QStringLiteral("Folder"), EditUpload->text());
+    uploadSettings().WriteString(QStringLiteral("Upload"), QStringLiteral("Folder"), EditUpload->text());
     saveExchangeServer();
-    mailFile(QStringLiteral("Method.ini")).WriteInteger(kEmail, QStringLiteral("Method"), ComboBoxMethod->currentIndex());
-    ini::IniFile emails = mailFile(QStringLiteral("Emails.ini"));
-    emails.WriteString(kEmail, QStringLiteral("UIF"), EditUIF->text());
-    emails.WriteString(kEmail, QStringLiteral("Kovaldi"), EditKovaldi->text());
+    payslips::WriteMailMethod(folder, ComboBoxMethod->currentIndex());
+    payslips::WriteMailAddresses(folder, {EditUIF->text(), EditKovaldi->text()});
+    payslips::WriteGmailSettings(folder, {EditGmailEmail->text(), EditGmailPassword->text()});
+    payslips::WriteCustomMailSettings(folder, customSettingsOnScreen());
+}
 
-    mailFile(kGmail).WriteString(kEmail, QStringLiteral("Username"), EditGmailEmail->text());
-    payslips::writeMailPassword(folder, kGmail, EditGmailPassword->text());
-
-    ini::IniFile custom = mailFile(kCustom);
-    custom.WriteString(kEmail, QStringLiteral("Server"), EditServer->text());
-    custom.WriteString(kEmail, QStringLiteral("Port"), EditPort->text());
-    custom.WriteInteger(kEmail, QStringLiteral("Method"), ComboBoxTls->currentIndex());
-    custom.WriteInteger(kEmail, QStringLiteral("Connection"), ComboBoxConnection->currentIndex());
-    custom.WriteString(kEmail, QStringLiteral("CAFile"), EditCAFile->text());
-    custom.WriteString(kEmail, QStringLiteral("Username"), EditCustomEmail->text());
-    payslips::writeMailPassword(folder, kCustom, EditCustomPassword->text());
+payslips::CustomMailSettings TOpstelMailPages::customSettingsOnScreen() const
+{
+    payslips::CustomMailSettings settings;
+    settings.Server = EditServer->text();
+    settings.Port = EditPort->text();
+    settings.Method = ComboBoxTls->currentIndex();
+    settings.Connection = ComboBoxConnection->currentIndex();
+    settings.CAFile = EditCAFile->text();
+    settings.Username = EditCustomEmail->text();
+    settings.Password = EditCustomPassword->text();
+    return settings;
 }
 
 void TOpstelMailPages::TlsChoiceChange()
@@ -393,14 +388,9 @@ void TOpstelMailPages::Button1Click()
 
 void TOpstelMailPages::Button2Click()
 {
-    payslips::CustomMailSettings settings;
-    settings.Server = EditServer->text();
-    settings.Port = EditPort->text();
-    settings.Method = ComboBoxTls->currentIndex();
-    settings.Connection = ComboBoxConnection->currentIndex();
-    settings.CAFile = EditCAFile->text().trimmed();
-    settings.Username = EditCustomEmail->text().trimmed();
-    settings.Password = EditCustomPassword->text();
+    payslips::CustomMailSettings settings = customSettingsOnScreen();
+    settings.CAFile = settings.CAFile.trimmed();
+    settings.Username = settings.Username.trimmed();
     QString failure;
     try {
         payslips::SendMailCustom(settings, {settings.Username, kTestSubject, kTestBody, {}});

@@ -2,10 +2,10 @@
 
 #include "data/PeriodDates.h"
 #include "data/login/AccessCode.h"
-#include "data/login/PasswordMask.h"
 #include "data/Unitdata.h"
 #include "paysheet/PayPeriods.h"
 #include "platform/store/Table.h"
+#include "platform/ui/PasswordInputBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "setup/PeriodeVerwyderF.h"
@@ -333,7 +333,7 @@ void TFormPayPeriods::Button2Click()
 void TFormPayPeriods::Button7Click()
 {
     QString code;
-    if (!data::PasswordInputBox(QStringLiteral("Password"), QStringLiteral("Please enter the technician password:"), code,
+    if (!ui::PasswordInputBox(QStringLiteral("Password"), QStringLiteral("Please enter the technician password:"), code,
                           this))
         return;
     if (!data::accessCodeMatches(code)) {

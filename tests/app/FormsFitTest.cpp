@@ -17,12 +17,6 @@
 #include "app/PayRunCommands.h"
 #include "app/TerugVoering.h"
 #include "data/Globals.h"
-#include "data/login/Formwagw.h"
-#include "data/login/PasswordDlg.h"
-#include "data/open/BackupProgress.h"
-#include "data/open/OpenBoxdir.h"
-#include "data/payrolls/Skep.h"
-#include "data/payrolls/Uitwisb.h"
 #include "data/Unitdata.h"
 #include "employees/ByvoegWizF.h"
 #include "employees/EmployeeReportsLayout.h"
@@ -43,14 +37,14 @@
 #include "payrun/SkuldUitwis.h"
 #include "payrun/VerwerkWizF.h"
 #include "payrun/WaarskuwingF.h"
+#include "paysheet/Bstate.h"
+#include "paysheet/BuiteBondelF.h"
+#include "paysheet/ImportFormatF.h"
 #include "payslips/Herdruk.h"
 #include "payslips/Opsies.h"
 #include "payslips/PayslipMail.h"
 #include "payslips/PayslipPrint.h"
 #include "payslips/PostedPaySheet.h"
-#include "paysheet/Bstate.h"
-#include "paysheet/BuiteBondelF.h"
-#include "paysheet/ImportFormatF.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ProgressForm.h"
@@ -78,6 +72,12 @@
 #include "setup/UnitSDLSetup.h"
 #include "setup/UnitSetup.h"
 #include "setup/UnitUIFSeup.h"
+#include "shell/BackupProgress.h"
+#include "shell/Formwagw.h"
+#include "shell/OpenBoxdir.h"
+#include "shell/PasswordDlg.h"
+#include "shell/Skep.h"
+#include "shell/Uitwisb.h"
 
 #include <QAbstractButton>
 #include <QTabWidget>
@@ -274,12 +274,12 @@ std::vector<FormCase> FormsFit::everyForm()
 {
     std::vector<FormCase> cases = {
         // The shell and the payroll list.
-        {"log-in", modal<data::TPasswordDlg>()},
-        {"user list", modal<data::TFormwagw>()},
-        {"backup progress", modal<data::TBackupProgressForm>()},
-        {"select a payroll", modal<data::TOpenBoxdir>()},
-        {"new payroll", modal<data::TSkepDlg>()},
-        {"delete a payroll", modal<data::TUitwisDlg>()},
+        {"log-in", modal<shell::TPasswordDlg>()},
+        {"user list", modal<shell::TFormwagw>()},
+        {"backup progress", modal<shell::TBackupProgressForm>()},
+        {"select a payroll", modal<shell::TOpenBoxdir>()},
+        {"new payroll", modal<shell::TSkepDlg>()},
+        {"delete a payroll", modal<shell::TUitwisDlg>()},
         {"feedback", modal<app::TTerugVoeringForm>()},
         {"progress", modal<ui::TProgressForm>()},
         {"birthdays", modal<reports::TFormVerjaarsdag>()},

@@ -4,6 +4,7 @@
 
 #include "FastEntryFixture.h"
 
+#include "app/PayRunCommands.h"
 #include "data/Globals.h"
 #include "paysheet/Bstate.h"
 #include "platform/store/DataSetGuards.h"
@@ -85,6 +86,7 @@ TEST_F(SpoedForm, ThePaySheetFormOpensItOnTheDeductionsOrTheLeavePage)
     });
     {
         paysheet::TFormbstaat form;
+        app::handOpenersTo(form);  // as the main window creates it
         form.ShowModal();
     }
     EXPECT_EQ(opened, (QStringList{"Aftrekkings", "Aftrekkings", "Verlof"}));

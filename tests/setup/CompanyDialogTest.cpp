@@ -7,7 +7,6 @@
 #include "setup/Opstel.h"
 #include "setup/OpstelMail.h"
 #include "setup/Password.h"
-#include "data/login/AccessCode.h"
 
 #include "CompanyFixture.h"
 

@@ -102,6 +102,40 @@ TEST_F(MailSettingsForm, SettingsAreSavedAndReloadedWithThePasswordsKeptSecret)
     EXPECT_EQ(p.EditCustomPassword->text(), QStringLiteral("cu-Secret-2"));
 }
 
+TEST_F(MailSettingsForm, TheSenderReadsWhatThePagesSaveAndKeepsItsOwnDefaultsForTheRest)
+{
+    // Nothing saved yet: the pages show empty boxes, the sender its defaults.
+    const payslips::CustomMailSettings unsaved = payslips::ReadCustomMailSettings(programFolder());
+    EXPECT_EQ(unsaved.Server, QStringLiteral("Server"));
+    EXPECT_EQ(unsaved.Port, QStringLiteral("PortNumber"));
+    EXPECT_EQ(unsaved.Method, -1);
+    EXPECT_EQ(unsaved.Username, QStringLiteral("Email"));
+    EXPECT_EQ(unsaved.Password, QStringLiteral("Password"));
+    {
+        TOpstelMailPages pages;
+        pages.LoadSettings();
+        fill(pages);
+        pages.SaveSettings();
+    }
+    const QString folder = programFolder();
+    EXPECT_EQ(payslips::ReadMailMethod(folder), payslips::CustomMailMethod);
+    EXPECT_EQ(payslips::SendingAccount(folder), QStringLiteral("payroll@firm.test"));
+    const payslips::MailAddresses addresses = payslips::ReadMailAddresses(folder);
+    EXPECT_EQ(addresses.UIF, QStringLiteral("uif@test.local"));
+    EXPECT_EQ(addresses.Kovaldi, QStringLiteral("help@test.local"));
+    const payslips::GmailSettings gmail = payslips::ReadGmailSettings(folder);
+    EXPECT_EQ(gmail.Username, QStringLiteral("firm@test.local"));
+    EXPECT_EQ(gmail.Password, QStringLiteral("gm-Secret-1"));
+    const payslips::CustomMailSettings custom = payslips::ReadCustomMailSettings(folder);
+    EXPECT_EQ(custom.Server, QStringLiteral("mail.test.local"));
+    EXPECT_EQ(custom.Port, QStringLiteral("465"));
+    EXPECT_EQ(custom.Method, 1);
+    EXPECT_EQ(custom.Connection, 1);
+    EXPECT_EQ(custom.CAFile, QStringLiteral("/etc/firm-ca.pem"));
+    EXPECT_EQ(custom.Username, QStringLiteral("payroll@firm.test"));
+    EXPECT_EQ(custom.Password, QStringLiteral("cu-Secret-2"));
+}
+
 // The exchange server of "Upload Setup": kept in Kovaldi.ini [Exchange] with
 // its password in the secret store only; choosing plain FTP shows that the
 // password travels open; a port that is no port keeps the one stored.

@@ -1,4 +1,5 @@
 #include "setup/UnitPayperiods.h"
+#include "setup/Password.h"
 
 #include "CalendarFixture.h"
 
@@ -13,7 +14,7 @@ namespace kv::setup::test {
 namespace {
 
 using data::accessCodeMatches;
-using data::changeAccessCode;
+using setup::changeAccessCode;
 using data::isFourDigitCode;
 using data::setAccessCode;
 

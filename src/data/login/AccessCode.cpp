@@ -4,7 +4,6 @@
 #include "data/login/PasswordHash.h"
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/Errors.h"
-#include "platform/ui/Dialogs.h"
 
 namespace kv::data {
 
@@ -43,29 +42,5 @@ void setAccessCode(const QString &code)
     file.WriteString(kSection, kKey, hashPassword(code));
 }
 
-bool changeAccessCode()
-{
-    if (UserLevel != 5) {
-        ui::MessageDlg(QStringLiteral("Access too low"), ui::mtWarning, ui::mbOK);
-        return false;
-    }
-    QString code;
-    if (!ui::InputQuery(QStringLiteral("Access code"), QStringLiteral("New four-digit access code:"), code))
-        return false;
-    if (!isFourDigitCode(code)) {
-        ui::MessageDlg(QStringLiteral("The access code must be four digits"), ui::mtError, ui::mbOK);
-        return false;
-    }
-    QString again;
-    if (!ui::InputQuery(QStringLiteral("Access code"), QStringLiteral("Type the new access code again:"), again))
-        return false;
-    if (again != code) {
-        ui::MessageDlg(QStringLiteral("The two codes differ; the access code is not changed"), ui::mtError,
-                       ui::mbOK);
-        return false;
-    }
-    setAccessCode(code);
-    return true;
-}
 
 }  // namespace kv::data

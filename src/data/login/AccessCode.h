@@ -19,9 +19,4 @@ bool accessCodeMatches(const QString &typed);
 // code removes the setting.
 void setAccessCode(const QString &code);
 
-// The command that changes the code: at access level 5 asks for the new
-// code (twice) and stores it; below level 5 "Access too low". Returns
-// whether a new code was stored.
-bool changeAccessCode();
-
 }  // namespace kv::data

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -440,7 +441,8 @@ void DBLookupComboBox::loadList()
                     keys << key->Value();
                     texts << shown->AsString();
                 });
-            } catch (...) {
+                visit.finish();
+            } catch (const AbortError &) {
                 return;  // a scroll event refused; try again later
             }
         }
@@ -460,8 +462,8 @@ int DBLookupComboBox::indexOfKey(const QVariant &key) const
     QVariant wanted;
     try {
         wanted = store::coerceToType(m_keyDef, key);
-    } catch (...) {
-        return -1;
+    } catch (const rtl::ConversionError &) {
+        return -1;  // a key that is no value of the key field matches no entry
     }
     for (int i = 0; i < m_keys.size(); ++i) {
         if (store::compareValues(m_keys[i], wanted, m_keyDef.type, false) == 0)
@@ -527,13 +529,12 @@ void DBLookupComboBox::moveListTo(const QVariant &key)
     DataSet *list = m_listSource ? m_listSource->dataSet() : nullptr;
     if (!list || !list->Active() || list->State() != DataSetState::Browse)
         return;
-    m_movingList = true;
+    const QScopedValueRollback<bool> moving(m_movingList, true);
     try {
         list->Locate(m_keyField, key);
-    } catch (...) {
+    } catch (const AbortError &) {
         // Following the choice with the list is a courtesy; a refusal changes nothing.
     }
-    m_movingList = false;
 }
 
 // ---------------------------------------------------------------- DBImage

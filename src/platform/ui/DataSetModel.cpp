@@ -1,5 +1,6 @@
 #include "platform/ui/DataSetModel.h"
 
+#include "platform/rtl/Errors.h"
 #include "platform/ui/DataLink.h"
 #include "platform/ui/ErrorDisplay.h"
 
@@ -105,7 +106,7 @@ void DataSetModel::setColumn(int column, const GridColumn &settings)
 
 void DataSetModel::invalidate()
 {
-    m_cache.clear();
+    forgetRows();
     emitAllChanged();
 }
 
@@ -149,7 +150,7 @@ void DataSetModel::rebuild()
         Field *f = active ? ds->FindField(c.fieldName) : nullptr;
         m_resolved << ResolvedColumn{c, f ? f->Index() : -1};
     }
-    m_cache.clear();
+    forgetRows();
     m_missed = false;
     m_rowCount = liveRowCount();
     m_insertRowShown = active && ds->State() == DataSetState::Insert;
@@ -162,7 +163,7 @@ void DataSetModel::onDataChanged()
 {
     if (ignoring())
         return;
-    m_cache.clear();
+    forgetRows();
     adjustRowCount();
     emitAllChanged();
     noteCurrentRow();
@@ -211,7 +212,7 @@ void DataSetModel::adjustRowCount()
         endRemoveRows();
     } else {
         beginResetModel();
-        m_cache.clear();
+        forgetRows();
         m_rowCount = live;
         m_insertRowShown = inserting;
         endResetModel();
@@ -306,7 +307,7 @@ const QStringList *DataSetModel::cachedRow(int row) const
 void DataSetModel::readBlock(int row) const
 {
     DataSet *ds = dataSet();
-    if (!ds || !CursorVisit::possible(*ds))
+    if (!ds || m_readFailed || !CursorVisit::possible(*ds))
         return;
     if (m_cache.size() > cacheLimit)
         m_cache.clear();
@@ -315,9 +316,22 @@ void DataSetModel::readBlock(int row) const
     try {
         CursorVisit visit(*ds);
         visit.forRows(first, last, [this](int r) { m_cache.insert(r, rowTexts()); });
-    } catch (...) {
+        visit.finish();
+    } catch (const AbortError &) {
         // A scroll event refused the move; the rows stay unread.
+    } catch (const KovaldiError &e) {
+        // Rows are read while the grid paints, where no error may pass: it
+        // is shown once the paint is over, and no row is read again until
+        // the dataset changes.
+        m_readFailed = true;
+        QTimer::singleShot(0, this, [message = e.message()] { showError(message); });
     }
+}
+
+void DataSetModel::forgetRows()
+{
+    m_cache.clear();
+    m_readFailed = false;
 }
 
 void DataSetModel::retryLater() const

@@ -8,7 +8,9 @@
 // so a grid over a large table reads only the rows it shows. Rows are never
 // read while the dataset is editing or has its controls disabled; they are
 // shown once that ends. While a record is being inserted, it is shown as an
-// extra last row.
+// extra last row. A read that a scroll event refuses (Abort) leaves the rows
+// empty for now; any other error of a read is shown once the paint that met
+// it is over, and no row is read again until the dataset changes.
 //
 // Each column may carry its own settings (GridColumn): a title, read-only
 // cells, a background and a text colour, a width, an alignment, and whether
@@ -109,6 +111,7 @@ private:
     QStringList rowTexts() const;
     const QStringList *cachedRow(int row) const;
     void readBlock(int row) const;
+    void forgetRows();
     void retryLater() const;
 
     QPointer<store::DataSource> m_source;
@@ -120,6 +123,7 @@ private:
     bool m_insertRowShown = false;
     mutable QHash<int, QStringList> m_cache;
     mutable bool m_missed = false;
+    mutable bool m_readFailed = false;  // a read met an error; none until the next change
     mutable QTimer m_retry;
 };
 

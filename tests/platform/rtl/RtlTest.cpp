@@ -81,6 +81,21 @@ TEST(RoundTest, ValuesOutsideInt64Throw)
         EXPECT_THROW(Round(value), ConversionError) << value;
 }
 
+TEST(RoundTest, HalfEvenKeepsTheExtendedTypeBeyondInt64AndPassesInfinities)
+{
+    // Ties only on an exact half of the extended value (2^62 + 0.5 is one,
+    // beyond any double); nothing is cut to an integer type.
+    const std::vector<std::pair<long double, long double>> cases = {
+        {12345.5L, 12346.0L}, {12344.5L, 12344.0L}, {-12344.5L, -12344.0L},
+        {0.5000000000000000001L, 1.0L}, {-0.5L, 0.0L},
+        {4611686018427387904.5L, 4611686018427387904.0L}, {4611686018427387905.5L, 4611686018427387906.0L},
+        {1e20L, 1e20L}, {kInf, kInf}, {-kInf, -kInf},
+    };
+    for (const auto &[value, expected] : cases)
+        EXPECT_EQ(roundHalfEven(value), expected) << static_cast<double>(value);
+    EXPECT_TRUE(std::isnan(roundHalfEven(kNaN)));
+}
+
 TEST(ToCurrencyTest, RoundsTheExactProductWithTiesToEven)
 {
     // The double nearest to each text lies above or below it; a product

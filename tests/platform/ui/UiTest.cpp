@@ -446,6 +446,20 @@ protected:
         cds.Post();
     }
 
+    // The list of a lookup over `Geslag`: "M" Manlik, "V" Vroulik.
+    static void fillGenderList(ClientDataSet &list)
+    {
+        list.FieldDefs().str("Kode", 1).str("Beskrywing", 20);
+        list.CreateDataSet();
+        for (const auto &[kode, text] : {std::pair{"M", "Manlik"}, std::pair{"V", "Vroulik"}}) {
+            list.Append();
+            list["Kode"] = QString::fromUtf8(kode);
+            list["Beskrywing"] = QString::fromUtf8(text);
+            list.Post();
+        }
+        list.First();
+    }
+
     ScriptedDialogs dialogs;
     ClientDataSet cds;
     DataSource source;
@@ -600,15 +614,7 @@ TEST_F(DataControlsTest, DBComboBoxShowsAndWritesTheChosenText)
 TEST_F(DataControlsTest, DBLookupComboBoxShowsTheListFieldAndWritesTheKey)
 {
     ClientDataSet list;
-    list.FieldDefs().str("Kode", 1).str("Beskrywing", 20);
-    list.CreateDataSet();
-    for (const auto &[kode, text] : {std::pair{"M", "Manlik"}, std::pair{"V", "Vroulik"}}) {
-        list.Append();
-        list["Kode"] = QString::fromUtf8(kode);
-        list["Beskrywing"] = QString::fromUtf8(text);
-        list.Post();
-    }
-    list.First();
+    fillGenderList(list);
     DataSource listSource(&list);
 
     DBLookupComboBox lookup;
@@ -634,6 +640,92 @@ TEST_F(DataControlsTest, DBLookupComboBoxShowsTheListFieldAndWritesTheKey)
     QCoreApplication::processEvents();
     EXPECT_EQ(lookup.count(), 3);
     EXPECT_EQ(lookup.currentText(), QStringLiteral("Vroulik"));
+}
+
+// A list that cannot be read: a scroll event's refusal leaves it to be read
+// later without a word; any other error reaches the caller, never hidden.
+// Either way the list's cursor is back on its record with its controls on.
+TEST_F(DataControlsTest, ALookupListThatCannotBeReadRaisesUnlessAScrollWasRefused)
+{
+    ClientDataSet list;
+    fillGenderList(list);
+    DataSource listSource(&list);
+    bool failing = true;
+    bool refuse = true;
+    list.AfterScroll = [&](DataSet &) {
+        if (!failing)
+            return;
+        if (refuse)
+            kv::Abort();
+        throw kv::DatabaseError(QStringLiteral("disk I/O error"));
+    };
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "database error");
+        refuse = refused;
+        failing = true;
+        DBLookupComboBox lookup;
+        lookup.SetDataSource(&source);
+        lookup.SetDataField("Geslag");
+        lookup.SetListSource(&listSource);
+        lookup.SetKeyField("Kode");
+        if (refused)
+            EXPECT_NO_THROW(lookup.SetListField("Beskrywing"));
+        else
+            EXPECT_THROW(lookup.SetListField("Beskrywing"), kv::DatabaseError);
+        EXPECT_EQ(lookup.count(), 0);
+        EXPECT_EQ(list.RecNo(), 1);
+        EXPECT_FALSE(list.ControlsDisabled());
+        failing = false;
+        lookup.SetListField("Beskrywing");
+        EXPECT_EQ(lookup.count(), 2);
+        EXPECT_EQ(lookup.currentText(), QStringLiteral("Vroulik"));
+    }
+    list.AfterScroll = nullptr;
+}
+
+// The grid reads rows while it paints, where no error may pass: a refused
+// scroll leaves the rows unread without a word; any other error is shown
+// once the paint is over, once, and no row is read until the dataset
+// changes. The cursor is back on its record either way.
+TEST_F(DataControlsTest, AGridShowsAReadErrorOnceAndIsSilentOnARefusedScroll)
+{
+    DataSetModel model;
+    model.setDataSource(&source);
+    struct Case {
+        const char *name;
+        std::function<void()> fail;
+        QStringList shown;
+    } const cases[] = {
+        {"refused", [] { kv::Abort(); }, {}},
+        {"database error", [] { throw kv::DatabaseError(QStringLiteral("disk I/O error")); },
+         {QStringLiteral("disk I/O error.")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        cds.First();
+        model.invalidate();
+        bool failing = true;
+        int scrolls = 0;
+        cds.AfterScroll = [&](DataSet &) {
+            ++scrolls;
+            if (failing)
+                c.fail();
+        };
+        EXPECT_FALSE(model.index(2, 1).data().isValid());
+        const int firstTry = scrolls;
+        EXPECT_FALSE(model.index(1, 1).data().isValid());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.texts(), c.shown);
+        EXPECT_EQ(scrolls > firstTry, c.shown.isEmpty());  // after an error nothing is read again
+        EXPECT_EQ(cds.RecNo(), 1);
+        EXPECT_FALSE(cds.ControlsDisabled());
+        failing = false;
+        model.invalidate();
+        EXPECT_EQ(model.index(2, 1).data().toString(), QStringLiteral("Carl"));
+        EXPECT_EQ(cds.RecNo(), 1);
+    }
+    cds.AfterScroll = nullptr;
 }
 
 TEST_F(DataControlsTest, DBImageShowsAndLoadsPictures)
