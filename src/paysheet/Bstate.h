@@ -616,6 +616,7 @@ private:
     void showPostedSheet(int period);
     void setBrowsingFace(bool browsing);
     void releaseFieldsNotPosted();
+    void holdCurrentCommands(bool browsing);
     void rebindReleasedFields();
     // Evaluation.
     void loadScores();
@@ -676,6 +677,7 @@ private:
     QMetaObject::Connection m_evaluationFocus;
     int m_browsedEmployee = 0;
     QList<std::pair<kv::ui::DBEdit *, QString>> m_releasedFields;
+    QList<QAction *> m_heldCommands;  // menu commands held back while browsing
     bool m_created = false;
     bool m_closed = true;
     bool m_activating = false;

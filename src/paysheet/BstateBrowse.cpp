@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -145,6 +146,8 @@ void TFormbstaat::showPostedSheet(int period)
     store::Table &posted = *fd().Table3;
     posted.First();
     const bool english = data::mainWindow().Eng();
+    // Nothing of this employee to print in a period without their sheet.
+    BitBtn23->setEnabled(!posted.IsEmpty());
     if (posted.IsEmpty())
         BrowseNote->setText(
             (english ? QStringLiteral("Period %1: no pay sheet of %2") : QStringLiteral("Periode %1: geen betaalstaat vir %2 nie"))
@@ -176,6 +179,7 @@ void TFormbstaat::setBrowsingFace(bool browsing)
         menu->setEnabled(true);
     if (QAction *rebuild = findChild<QAction *>(QStringLiteral("RebuildHistoryfromPaysheets1")))
         rebuild->setEnabled(browsing);
+    holdCurrentCommands(browsing);
     for (QWidget *command : std::initializer_list<QWidget *>{BitBtn1, BitBtn5, BPButton, SpeedButton61})
         command->setEnabled(!browsing);
     DBText2->setVisible(!browsing);
@@ -188,6 +192,32 @@ void TFormbstaat::setBrowsingFace(bool browsing)
         releaseFieldsNotPosted();
     else
         rebindReleasedFields();
+}
+
+// The current pay sheets are closed while a posted period is on show, so
+// the commands of the menus that work on them wait until the clerk pages
+// forward again; only the paging and the history's rebuild stay.
+void TFormbstaat::holdCurrentCommands(bool browsing)
+{
+    if (!browsing) {
+        for (QAction *command : std::as_const(m_heldCommands))
+            command->setEnabled(true);
+        m_heldCommands.clear();
+        return;
+    }
+    QList<QAction *> commands;
+    for (const char *name : {"MENU1", "Report1"})
+        if (QAction *top = findChild<QAction *>(QString::fromLatin1(name)); top && top->menu())
+            commands += top->menu()->actions();
+    if (QAction *setup = findChild<QAction *>(QStringLiteral("Setup1")))
+        commands << setup;
+    for (QAction *command : std::as_const(commands)) {
+        if (command->isSeparator() || !command->isEnabled() ||
+            command->objectName() == QLatin1String("RebuildHistoryfromPaysheets1"))
+            continue;
+        command->setEnabled(false);
+        m_heldCommands << command;
+    }
 }
 
 void TFormbstaat::releaseFieldsNotPosted()

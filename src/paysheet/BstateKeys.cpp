@@ -229,6 +229,9 @@ bool TFormbstaat::PageKeyDown(int key)
 // the control that has the focus.
 void TFormbstaat::moveToPaySheet(int direction)
 {
+    // A posted period on show stays with its employee; the arrows page it.
+    if (Browsing())
+        return;
     commitTypedValue();
     store::Table &sheets = paySheets();
     if (direction < 0)

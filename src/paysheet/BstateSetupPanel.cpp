@@ -311,8 +311,9 @@ QWidget *TFormbstaat::createStatisticsPage()
     departments->addWidget(caption(QStringLiteral("Kosteberekening per departement vir huidige periode")));
     departments->addWidget(DBGrid10, 1);
     layout->addWidget(SpeedButton37, 0, Qt::AlignTop);
-    layout->addLayout(groups, 1);
-    layout->addLayout(departments, 2);
+    // Wide enough that both counts of a work group show without scrolling.
+    layout->addLayout(groups, 2);
+    layout->addLayout(departments, 3);
     return p;
 }
 

@@ -24,11 +24,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace kv::paysheet {
 
 namespace {
 
-constexpr QSize kDesignSize{960, 560};
+constexpr QSize kDesignSize{1000, 560};
 const QString kAccountsFilter = QStringLiteral("( No >= 11 ) and ( No <= 20 )");
 
 data::TFormdata &fd()
@@ -100,7 +102,13 @@ void TBuiteBondelForm::createControls()
     DBGrid1 = new ui::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetDataSource(fd().DataSource2);
-    DBGrid1->SetColumns({{QStringLiteral("Beskrywing"), QStringLiteral("Account")}});
+    // The account's number beside its name: accounts without a name are
+    // still told apart.
+    ui::GridColumn number(QStringLiteral("No"), QStringLiteral("No"));
+    number.width = 34;
+    ui::GridColumn name(QStringLiteral("Beskrywing"), QStringLiteral("Account"));
+    name.width = 140;
+    DBGrid1->SetColumns({number, name});
     DBGrid1->SetReadOnly(true);
     DBGrid1->SetRowSelect(true);
     DBNavigator2 = new ui::DBNavigator(this);
@@ -109,13 +117,18 @@ void TBuiteBondelForm::createControls()
     DBGrid2 = new ui::DBGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->SetDataSource(DetSource);
-    DBGrid2->SetColumns({{QStringLiteral("Nommer"), QStringLiteral("No")},
-                         {QStringLiteral("Naam"), QStringLiteral("Name")},
-                         {QStringLiteral("Datum"), QStringLiteral("Date")},
-                         {QStringLiteral("Debiet"), QStringLiteral("Debit")},
-                         {QStringLiteral("Krediet"), QStringLiteral("Credit")},
-                         {QStringLiteral("Verw"), QStringLiteral("Ref")},
-                         {QStringLiteral("Beskrywing"), QStringLiteral("Description")}});
+    // Every column of a line in view at once, so the clerk types a line
+    // without scrolling sideways.
+    QList<ui::GridColumn> lineColumns;
+    for (auto [field, title, width] : {std::tuple{"Nommer", "No", 44}, std::tuple{"Naam", "Name", 96},
+                                       std::tuple{"Datum", "Date", 90}, std::tuple{"Debiet", "Debit", 66},
+                                       std::tuple{"Krediet", "Credit", 66}, std::tuple{"Verw", "Ref", 50},
+                                       std::tuple{"Beskrywing", "Description", 96}}) {
+        ui::GridColumn column(QString::fromLatin1(field), QString::fromLatin1(title));
+        column.width = width;
+        lineColumns << column;
+    }
+    DBGrid2->SetColumns(lineColumns);
     DBNavigator1 = new ui::DBNavigator(this);
     DBNavigator1->SetDataSource(DetSource);
     DBNavigator1->SetVisibleButtons(ui::nbPrior | ui::nbNext | ui::nbInsert | ui::nbDelete | ui::nbPost |
@@ -144,7 +157,7 @@ void TBuiteBondelForm::createControls()
     row(CheckBox4, "Posnaam", ComboBox2, 4);
     row(CheckBox5, "Betaal", ComboBox3, 5);
     filterGrid->setRowStretch(6, 1);
-    filter->setFixedWidth(280);
+    filter->setFixedWidth(230);
 
     BitBtn2 = new QPushButton(QStringLiteral("Add names"), this);
     BitBtn4 = new QPushButton(QStringLiteral("with balances"), this);
@@ -162,7 +175,7 @@ void TBuiteBondelForm::createControls()
     lines->addWidget(DBGrid2, 1);
     lines->addWidget(DBNavigator1);
     auto *top = new QHBoxLayout;
-    DBGrid1->setFixedWidth(220);
+    DBGrid1->setFixedWidth(210);
     top->addLayout(accounts);
     top->addLayout(lines, 1);
     top->addWidget(filter);

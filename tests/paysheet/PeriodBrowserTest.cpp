@@ -45,8 +45,12 @@ protected:
         for (QWidget *page : {f.TabSheet2, f.TabSheet13, f.TabSheet10, f.TabSheet3, f.TabSheet12, f.TabSheet11,
                               f.TabSheet22, f.TabSheet39})
             EXPECT_EQ(f.PageControl1->isTabVisible(f.PageControl1->indexOf(page)), current) << page->objectName().toStdString();
-        for (const char *name : {"SPOED1", "VERWERK1", "EXIT1"})
+        // The menu commands that work on the current pay sheets wait too.
+        for (const char *name : {"SPOED1", "VERWERK1", "EXIT1", "Setup1", "Spesialeformulesenfunksies1",
+                                 "ImportdatafromPackingTracker1", "Navigasie1", "EMailPayslips1"})
             EXPECT_EQ(f.findChild<QAction *>(QString::fromLatin1(name))->isEnabled(), current) << name;
+        for (const char *name : {"VorigePeriode1", "VolgendePeriode1"})
+            EXPECT_TRUE(f.findChild<QAction *>(QString::fromLatin1(name))->isEnabled()) << name;
         EXPECT_EQ(f.findChild<QAction *>(QStringLiteral("RebuildHistoryfromPaysheets1"))->isEnabled(), !current);
         for (QWidget *command : std::initializer_list<QWidget *>{f.BitBtn1, f.BitBtn5, f.BPButton, f.SpeedButton61})
             EXPECT_EQ(command->isEnabled(), current) << command->objectName().toStdString();
@@ -85,6 +89,8 @@ TEST_F(PeriodBrowser, BackThroughThePostedPeriodsAndForwardAgain)
     EXPECT_EQ(form.BrowseNote->text(), QStringLiteral("Periode 11 (gepos)"));
     EXPECT_FALSE(shown().CanModify());
 
+    form.Volgendewerker1Click();  // Page Down keeps the employee of a posted period
+    EXPECT_EQ(shown().FieldByName(QStringLiteral("Nommer")).AsInteger(), 4);
     form.VorigePeriode1Click();
     EXPECT_DOUBLE_EQ(shown().FieldByName(QStringLiteral("Hoev1")).AsFloat(), 10);
     form.SpeedButton36->click();
@@ -93,11 +99,13 @@ TEST_F(PeriodBrowser, BackThroughThePostedPeriodsAndForwardAgain)
     EXPECT_EQ(form.NaamText->text(), QString());
     EXPECT_EQ(form.BrowseNote->text(),
               QStringLiteral("Periode 9: geen betaalstaat vir 4 nie"));
+    EXPECT_FALSE(form.BitBtn23->isEnabled());  // no payslip of this employee to print
 
     // Paging on keeps the employee, even from the empty period.
     form.SpeedButton35->click();
     EXPECT_EQ(calendarPeriod(), 10);
     EXPECT_EQ(shown().FieldByName(QStringLiteral("Nommer")).AsInteger(), 4);
+    EXPECT_TRUE(form.BitBtn23->isEnabled());
     form.VolgendePeriode1Click();
     EXPECT_DOUBLE_EQ(shown().FieldByName(QStringLiteral("Hoev1")).AsFloat(), 11);
     form.SpeedButton35->click();
