@@ -111,4 +111,15 @@ QString CsvField(const QString &text, QChar separator)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+QString CsvLine(const QStringList &fields, QChar separator)
+{
+    QString line;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += separator;
+        line += CsvField(fields.at(i), separator);
+    }
+    return line;
+}
+
 }  // namespace kv::rtl

@@ -12,11 +12,6 @@ namespace kv::rtl {
 QByteArray toWindows1252(const QString &text);
 QString fromWindows1252(const QByteArray &bytes);
 
-// A field of a comma-separated line: a text holding the separator, a quote
-// or a line break is put in quotes with its quotes doubled; any other text
-// stands as it is.
-QString CsvField(const QString &text, QChar separator = QLatin1Char(','));
-
 // Creates or replaces the file with each line followed by CR LF. The file is
 // replaced only once it is written completely. Throws InOutError.
 void WriteTextFile(const QString &path, const QStringList &lines);
@@ -28,5 +23,12 @@ void AppendTextLines(const QString &path, const QStringList &lines);
 // The lines of the file, ended by CR LF or LF; a final line break does not
 // start another line. Throws InOutError.
 QStringList ReadTextFile(const QString &path);
+
+// A field of a separated line: as it stands, or, when it holds the
+// separator, a double quote or a line break, between double quotes with
+// its double quotes doubled ("a,b" -> "\"a,b\"", 5" -> "\"5\"\"\"").
+QString CsvField(const QString &text, QChar separator = QLatin1Char(','));
+// The fields, each as CsvField gives it, joined by the separator.
+QString CsvLine(const QStringList &fields, QChar separator);
 
 }  // namespace kv::rtl
