@@ -86,10 +86,14 @@ void setSlotFrom(int slot, DataSet &accounts)
 
 // ---------------------------------------------------------------- program-wide helpers
 
+bool employeeFileLevel()
+{
+    return data::UserLevel >= 2 && data::UserLevel <= 5;
+}
+
 bool employeeFileAllowed()
 {
-    const int level = data::UserLevel;
-    if (level >= 2 && level <= 5)
+    if (employeeFileLevel())
         return true;
     MessageDlg(QStringLiteral("Te lae wagwoord"), ui::mtError, ui::mbOK);
     return false;

@@ -437,10 +437,10 @@ TEST_F(Lifecycle, CommandsOfLaterWorkSayTheyAreNotBuilt)
         EXPECT_EQ(sheet.slotsWidget(), &form);
     };
     showAndDrive(form, [&](TFormbstaat &f) {
-        auto *haskveld = f.findChild<QAction *>(QStringLiteral("Haskveld1"));
-        ASSERT_NE(haskveld, nullptr);
-        EXPECT_TRUE(haskveld->isVisible());
-        haskveld->trigger();
+        auto *clock = f.findChild<QAction *>(QStringLiteral("N5000ABiometrieseKlok1"));
+        ASSERT_NE(clock, nullptr);
+        EXPECT_TRUE(clock->isVisible());
+        clock->trigger();
         // A double click on a description opens the account setup of its slot.
         QTest::mouseDClick(f.EditABeskr[2], Qt::LeftButton);
         EXPECT_EQ(data::ReportMode, 13);
@@ -449,7 +449,7 @@ TEST_F(Lifecycle, CommandsOfLaterWorkSayTheyAreNotBuilt)
         ASSERT_NE(exit, nullptr);
     });
     EXPECT_EQ(dialogs().texts(),
-              (QStringList{QStringLiteral("\"Haskveld\" is not built yet in this version of Kovaldi.")}));
+              (QStringList{QStringLiteral("\"5000A Biometric Clock\" is not built yet in this version of Kovaldi.")}));
     EXPECT_EQ(dialogs().shown()[0].type, ui::mtInformation);
 }
 
