@@ -72,6 +72,8 @@ class ProgressBar;
 namespace kv::payslips {
 struct DotMatrixCommand;
 struct PaySheetParts;
+struct AccountCommand;
+struct SummaryCommand;
 }  // namespace kv::payslips
 
 namespace kv::paysheet {
@@ -259,6 +261,12 @@ public:
     // with the employer amounts of `CDS_EMP`'s row.
     void BitBtn19Click();
     void BitBtn2Click();   // the print options by themselves
+    void HerdrukvanA5Teksstate1Click();  // the reprint of stored text pay sheets
+    // "Start with biometric clocking" and "Opsie3 : Biometriese Brenvox klok".
+    void SpeedButton54Click();
+    void Redigeer1Click();  // the name box becomes editable
+    void BitBtn10Click();  // the account detail of the chosen account
+    void BitBtn3Click();   // the account summary of the chosen account
     void BitBtn23Click();  // the posted-period print
     void EMailPaysheets1Click();      // the PDF payslips, mailed
     void CreatePDFPaysheets1Click();  // the PDF payslips only
@@ -322,7 +330,10 @@ public:
     QLineEdit *NommerEdit = nullptr;
     QLineEdit *NaamEdit = nullptr;
     kv::ui::DBText *NommerText = nullptr;  // the pay sheet's number and name
-    kv::ui::DBText *NaamText = nullptr;
+    // The name box: read-only until "Redigeer" of its right-click menu.
+    kv::ui::DBEdit *NaamText = nullptr;
+    QMenu *NaamMenu = nullptr;
+    QAction *Redigeer1 = nullptr;
     kv::ui::DBText *DBText2 = nullptr;     // hours absent (`ASV`)
     QToolButton *SpeedButton36 = nullptr;  // previous period
     QToolButton *SpeedButton35 = nullptr;  // next period
@@ -442,8 +453,14 @@ public:
     NamBankSettingsPage *BankWindhoekPage = nullptr;
     // "Rekening uitdrukke".
     QPushButton *BitBtn2 = nullptr;  // hidden: the print options
-    QPushButton *BitBtn3 = nullptr, *BitBtn10 = nullptr;
+    QPushButton *BitBtn3 = nullptr, *BitBtn10 = nullptr;  // account summary, account detail
+    QLabel *AccountLabel = nullptr;                       // "Kies die verlangde rekening"
+    kv::ui::DBLookupComboBox *DBLookupComboBox1 = nullptr;  // the account list
+    QLabel *Label96 = nullptr;
     QPushButton *Button6 = nullptr;  // "Herbou skuld2.db"
+    // "Biometriese ontvangserkenning van goedere".
+    QWidget *BiometricPage = nullptr;
+    QToolButton *SpeedButton54 = nullptr;
     // "Statistiek".
     QToolButton *SpeedButton37 = nullptr;
     kv::ui::DBGrid *DBGrid3 = nullptr, *DBGrid10 = nullptr;
@@ -496,6 +513,8 @@ private:
     QWidget *createTransfersPage();
     QWidget *createAccountPrintsPage();
     QWidget *createStatisticsPage();
+    QWidget *createBiometricPage();
+    void lockNameBox();
     QWidget *createSetupPage();
     QWidget *createPeriodsPage();
     QWidget *createTariffsPage();
@@ -530,6 +549,12 @@ private:
     void createPeriodCloseControls();
     void closePeriod();
     void addPayslipMenu(QMenu *parent, int copy);
+    // The lists of "Verslae slegs vir huidige periode" and the launchers of
+    // the costing and contribution forms.
+    void addSummaryReportCommands(QMenu *reports);
+    payslips::SummaryCommand summaryCommand();
+    payslips::AccountCommand accountCommand();
+    QString payrollName() const;
     payslips::PaySheetParts payslipParts();
     payslips::DotMatrixCommand dotMatrixCommand();
     void connectPrintsAndLedger();

@@ -121,6 +121,7 @@ void TFormbstaat::createMenus()
     addNotBuilt(basic, QStringLiteral("Drukloonkoevertebetaalstate1"),
                 QStringLiteral("Druk loonkoeverte en betaalstate"));
     addNotBuilt(basic, QStringLiteral("Buitekoeverttransaksies1"), QStringLiteral("Buite koevert transaksies"));
+    addNotBuilt(basic, QStringLiteral("DoenArbeidtoedeling1"), QStringLiteral("Doen Arbeidtoedeling"));
     addCommand(basic, QStringLiteral("Possluitperiodeaf1"), QStringLiteral("Pos = sluit periode af"),
                &F::Possluitperiodeaf1Click);
     basic->menuAction()->setVisible(!english);
@@ -140,6 +141,7 @@ void TFormbstaat::createMenus()
     addPayslipMenu(basicEnglish, 1);
     addNotBuilt(basicEnglish, QStringLiteral("Transactionsoutsideenvelope1"),
                 QStringLiteral("Transactions outside envelope"));
+    addNotBuilt(basicEnglish, QStringLiteral("Costing1"), QStringLiteral("Costing"));
     addCommand(basicEnglish, QStringLiteral("Updatecurrentperiod1"), QStringLiteral("Update current period"),
                &F::Possluitperiodeaf1Click);
     basicEnglish->menuAction()->setVisible(english);
@@ -160,13 +162,18 @@ void TFormbstaat::createMenus()
                             QStringLiteral("Ure of Tye invoer van handstelsels"));
     addNotBuilt(manual, QStringLiteral("Bywoningsure1"), QStringLiteral("Opsie1 : Invoer van bywoningsure en verlof"));
     addNotBuilt(manual, QStringLiteral("Bywoning21"), QStringLiteral("Opsie2 : Invoer bywoningstye en verlof"));
+    addCommand(manual, QStringLiteral("Opsie3BiometrieseBrenvoxklok1"),
+               QStringLiteral("Opsie3 : Biometriese Brenvox klok"), &F::SpeedButton54Click)
+        ->setToolTip(QStringLiteral("Vir daaglikse bywoning of vir ontvangerkenning van kontant"));
     addNotBuilt(menu, QStringLiteral("ImportdatafromPackingTracker1"),
                 QStringLiteral("Import data from Packing Tracker"));
     addNotBuilt(menu, QStringLiteral("Haskveld1"), QStringLiteral("Haskveld"));
+    addNotBuilt(menu, QStringLiteral("HaskveldLabourCosting1"), QStringLiteral("Haskveld Labour Costing"));
 
     QMenu *special = addMenu(menu, QStringLiteral("Spesialeformulesenfunksies1"),
                              QStringLiteral("Spesiale formules en funksies"));
-    addNotBuilt(special, QStringLiteral("HerdrukvanA5Teksstate1"), QStringLiteral("Herdruk van A5 Teksstate"));
+    addCommand(special, QStringLiteral("HerdrukvanA5Teksstate1"), QStringLiteral("Herdruk van A5 Teksstate"),
+               &F::HerdrukvanA5Teksstate1Click);
     addCommand(special, QStringLiteral("Jaarliksebonus1"), QStringLiteral("Jaarlikse bonus"), &F::Jaarliksebonus1Click);
     addNotBuilt(special, QStringLiteral("konsolideer1"), QStringLiteral("Konsolideer skuldrekeninge"));
     addNotBuilt(special, QStringLiteral("Posaangepastetariewenapersoneeler1"),
@@ -190,6 +197,7 @@ void TFormbstaat::createMenus()
     addCommand(reports, QStringLiteral("Opsieskieseersenvoltooi1"), QStringLiteral("Opsies - kies eers en voltooi"),
                &F::BitBtn2Click)
         ->setToolTip(QStringLiteral("Doen voor elke verslag hieronder"));
+    addSummaryReportCommands(reports);
     addNotBuilt(reports, QStringLiteral("Werkloosheidversekering1"), QStringLiteral("Rekening nommer 12 - WVF"));
     addNotBuilt(reports, QStringLiteral("VoerloneuitnaExcel1"), QStringLiteral("Export Wages to Excel"));
     addNotBuilt(reports, QStringLiteral("VoerETIlysuitnaExcel1"), QStringLiteral("Export ETI list to Excel"));
@@ -310,8 +318,6 @@ void TFormbstaat::connectHandlers()
     notBuilt(BitBtn33, QStringLiteral("Klere na Excel"));
     notBuilt(BitBtn34, QStringLiteral("Gereedskap na Excel"));
     notBuilt(SpeedButton21, QStringLiteral("Berekeninge vir huidige werknemer"));
-    notBuilt(BitBtn3, QStringLiteral("Druk Rekening opsomming"));
-    notBuilt(BitBtn10, QStringLiteral("Druk Rekening besonderhede"));
     notBuilt(BitBtn9, QStringLiteral("Huidige boodskap vir almal"));
     notBuilt(BitBtn4, QStringLiteral("UIF SDL PAYE Reconsiliation"));
     notBuilt(BitBtn21, QStringLiteral("Ure na Dae omskakeling"));

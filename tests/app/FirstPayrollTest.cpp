@@ -182,6 +182,12 @@ TEST_F(FirstPayroll, PaysTheStatutoryAmountsAndKeepsTheSalariesIntoTheNextPeriod
             EXPECT_DOUBLE_EQ(sheet(e.number, "Bedrag1"), e.paye);
             EXPECT_DOUBLE_EQ(sheet(e.number, "Bedrag2"), e.uif);
             EXPECT_DOUBLE_EQ(sheet(e.number, "SDLAmount"), e.sdl);
+            // Paid to the cent: the net rounded to the coin is the net.
+            store::Table &sheets = *data::Formdata->Table16;
+            EXPECT_TRUE(sheets.Locate(QStringLiteral("Nommer"), e.number));
+            EXPECT_GT(sheets.FieldByName(QStringLiteral("Netto")).AsFloat(), 0);
+            EXPECT_DOUBLE_EQ(sheets.FieldByName(QStringLiteral("NKleing")).AsFloat(),
+                             sheets.FieldByName(QStringLiteral("Netto")).AsFloat());
         }
         processed = true;
         paySheets.Possluitperiodeaf1Click();

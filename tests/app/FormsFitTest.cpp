@@ -37,6 +37,7 @@
 #include "payrun/SkuldUitwis.h"
 #include "payrun/VerwerkWizF.h"
 #include "payrun/WaarskuwingF.h"
+#include "payslips/Herdruk.h"
 #include "payslips/Opsies.h"
 #include "payslips/PayslipMail.h"
 #include "payslips/PayslipPrint.h"
@@ -310,6 +311,7 @@ std::vector<FormCase> FormsFit::everyForm()
              payslips::TFormKoev form(fd());
              form.ShowModal();
          }},
+        {"reprint of stored text pay sheets", modal<payslips::THerdrukForm>()},
         {"EMP amounts", [] {
              store::ClientDataSet amounts(QStringLiteral("CDS_EMP"));
              returns::createEmpAmounts(amounts);
