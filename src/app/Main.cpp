@@ -228,6 +228,13 @@ void TMainForm::buildMenus()
 
     Reports1Action = menuBar()->addMenu(Reports1);
     Reports1Action->setVisible(false);
+    Personnel1 = new QMenu(QStringLiteral("&Personnel"), this);
+    Personnel1->setObjectName(QStringLiteral("Personnel1"));
+    Evaluation1 = Personnel1->addAction(QStringLiteral("&Evaluation"));
+    Evaluation1->setObjectName(QStringLiteral("Evaluation1"));
+    connectGuarded(Evaluation1, &QAction::triggered, this, &TMainForm::EvalueerButtonClick);
+    Personnel1Action = menuBar()->addMenu(Personnel1);
+    Personnel1Action->setVisible(false);
     Blacklist1 = menuBar()->addAction(QStringLiteral("&Black list"));
     Blacklist1->setObjectName(QStringLiteral("Blacklist1"));
     connectGuarded(Blacklist1, &QAction::triggered, this, &TMainForm::Blacklist1Click);
@@ -341,6 +348,7 @@ void TMainForm::SwitchToPayrollOpen(const QString &companyName)
     ButtonPanel->show();
     MainPanel->hide();
     Reports1Action->setVisible(true);
+    Personnel1Action->setVisible(true);
     StaticText1->setText(fStelsel);
     setWindowTitle(companyName);
 }
@@ -349,6 +357,7 @@ void TMainForm::showPayrollClosed()
 {
     ButtonPanel->hide();
     MainPanel->show();
+    Personnel1Action->setVisible(false);
     setWindowTitle(QStringLiteral("Main Menu"));
 }
 

@@ -7,18 +7,21 @@
 #include "app/PayRunCommands.h"
 #include "app/TerugVoering.h"
 #include "data/Globals.h"
-#include "data/login/Formwagw.h"
-#include "data/open/OpenBoxdir.h"
-#include "data/payrolls/Skep.h"
-#include "data/payrolls/Uitwisb.h"
 #include "data/Unitdata.h"
+#include "employees/Evalu.h"
 #include "employees/Indiens.h"
 #include "paysheet/Bstate.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ErrorDisplay.h"
+#include "reports/Verjaarsdag.h"
 #include "setup/Opstel.h"
 #include "setup/UnitSetup.h"
+#include "shell/Formwagw.h"
+#include "shell/OpenBoxdir.h"
+#include "shell/Skep.h"
+#include "shell/Uitwisb.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -39,12 +42,6 @@ bool accessAllowed(std::initializer_list<int> levels, Refusal refusal)
     return false;
 }
 
-void notBuiltYet(const QString &command)
-{
-    ui::MessageDlg(QStringLiteral("\"%1\" is not built yet in this version of Kovaldi.").arg(command),
-                   ui::mtInformation, ui::mbOK);
-}
-
 namespace {
 
 QString programSetting(const QString &key)
@@ -58,21 +55,28 @@ QString programSetting(const QString &key)
 
 void TMainForm::BitBtn2Click()
 {
-    data::TSkepDlg dlg(this);
+    shell::TSkepDlg dlg(this);
     dlg.ShowModal();
 }
 
 void TMainForm::BitBtn3Click()
 {
     ClosePayroll1Click();
-    data::TOpenBoxdir dialog(this);
-    dialog.ShowModal();
+    shell::TOpenBoxdir dialog(this);
+    if (dialog.ShowModal() != ui::mrOk)
+        return;
+    // The birthdays of the period greet every payroll opened; a failure of
+    // the list leaves the payroll open.
+    ui::guarded(this, [this] {
+        reports::TFormVerjaarsdag birthdays(this);
+        birthdays.ShowModal();
+    });
 }
 
 void TMainForm::BitBtn4Click()
 {
     ClosePayroll1Click();
-    data::TUitwisDlg dlg(this);
+    shell::TUitwisDlg dlg(this);
     dlg.ShowModal();
 }
 
@@ -133,7 +137,7 @@ void TMainForm::OpstelButtonClick()
 
 void TMainForm::Wagwoorde1Click()
 {
-    data::openUserList();
+    shell::openUserList();
 }
 
 void TMainForm::Indiensneming1Click()
@@ -151,6 +155,7 @@ void TMainForm::DoenLone1Click()
         return;
     {
         paysheet::TFormbstaat form(this);
+        handOpenersTo(form);
         form.ShowModal();
     }
     finishPayRun();
@@ -162,6 +167,7 @@ void TMainForm::SpeedButton9Click()
         return;
     {
         paysheet::TFormbstaat form(this);  // created, never shown: the clock form works over it
+        handOpenersTo(form);
         notBuiltYet(QStringLiteral("Process Clock Data"));
     }
     finishPayRun();
@@ -179,6 +185,7 @@ void TMainForm::DeductionTransactions1Click()
     SetDeductionReport(true);
     {
         paysheet::TFormbstaat form(this);
+        handOpenersTo(form);
         form.ShowModal();
     }
     finishPayRun();
@@ -239,6 +246,12 @@ void TMainForm::Blacklist1Click()
 {
     ClosePayroll1Click();
     notBuiltYet(QStringLiteral("Black list"));
+}
+
+void TMainForm::EvalueerButtonClick()
+{
+    if (accessAllowed({4, 5}, Refusal::Error))
+        employees::showEvaluationDialog(this);
 }
 
 void TMainForm::Feedback1Click()

@@ -3,6 +3,7 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/EmployeePaySheet.h"
+#include "employees/EmployeeReportsLayout.h"
 #include "platform/rtl/DateText.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/NumberText.h"
@@ -278,6 +279,8 @@ void previewEmployeeReport(const EmployeeReport &report)
 {
     if (installedPreview())
         installedPreview()(report);
+    else
+        showEmployeeReport(report);
 }
 
 // ---- data ------------------------------------------------------------------------------

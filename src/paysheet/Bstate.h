@@ -17,6 +17,7 @@
 // accounts, numbers the pay sheets and makes the employee table follow the
 // pay sheet; closing writes the settings back.
 
+#include "paysheet/AccountSetup.h"
 #include "platform/ui/Forms.h"
 
 #include <QHash>
@@ -119,16 +120,7 @@ bool entryTarget(EntryCell from, int key, EntryCell &to);
 // day (`DEELTAL`, shown as `text`), in English or Afrikaans.
 QString hoursFactorWarning(const QString &text, bool english);
 
-class TFormbstaat;
-
-// The account form that a double-click on a slot's description opens. The
-// setup area provides it (it builds on this form), installed at start-up.
-extern std::function<void(int account, TFormbstaat *form)> OpenAccountSetup;
-// The period-removal form of "Verwyder 'n periode"; the setup area
-// provides it too, installed at start-up.
-extern std::function<void(TFormbstaat *form)> OpenPeriodRemoval;
-
-class TFormbstaat : public kv::ui::Form {
+class TFormbstaat : public kv::ui::Form, public PaySheetSlots {
     Q_OBJECT
 public:
     // The form's size, made smaller where the screen is smaller.
@@ -190,6 +182,22 @@ public:
     void EditBedragExit();
     // Double click on a slot's description: the account setup of that slot.
     void EditBeskrDblClick(int account);
+    // The account form that a double click on a slot's description opens,
+    // handed over by the form's creator (the setup area provides it);
+    // without it the double click says the form is not built yet.
+    AccountSetupOpener OpenAccountSetup;
+    // The period-removal form of "Verwyder 'n periode" (Button3), handed
+    // over by the form's creator as well (the setup area provides it).
+    std::function<void(QWidget *parent)> OpenPeriodRemoval;
+    // The fast-entry form, opened on its deductions page (caller 1: "SPOED",
+    // "Speed Entries", "Speed entries and Leave") or its leave page (caller
+    // 2: "Enter Leave Taken"), handed over by the creator too (the
+    // fast-entry area provides it); without it the commands say they are
+    // not built.
+    std::function<void(int caller, QWidget *parent)> OpenFastEntry;
+    QWidget *slotsWidget() override { return this; }
+    ui::ProgressBar *carryProgress() override { return ProgressBar1; }
+    void showSlot(int account, const QString &unit, bool paidInMoney) override;
     void NommerEditChange();
     void NaamEditChange();
     // The entry-grid control of a cell, and the cell of a control.
@@ -243,6 +251,8 @@ public:
     void DateTimePicker3CloseUp();
     void DBLookupComboBox2CloseUp();
     void BitBtn36Click();
+    // Unlocks (and whitens) or locks the period grid's two date columns.
+    void setPeriodDatesEditable(bool editable);
     // "Verwyder 'n periode": the period-removal form, then the calendar
     // read again.
     void Button3Click();
@@ -279,6 +289,10 @@ public:
     // `SDL`, `FinYear`, `Month`, `Date`); open only while the period close runs.
     kv::store::ClientDataSet *CDS_EMP = nullptr;
     QToolButton *SpeedButton61 = nullptr;  // "Update Period"
+    QToolButton *SpeedButton45 = nullptr;  // "Speed Entries"
+    // The openers of the fast-entry form.
+    void SpeedButton45Click();
+    void BitBtn42Click();
     QLabel *Label97 = nullptr;             // status of the long pay-run commands
 
     // ---- the transfers tab (BstateTransfers.cpp): one command per bank or

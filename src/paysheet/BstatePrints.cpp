@@ -16,7 +16,6 @@
 #include "payslips/PieceworkSlips.h"
 #include "payslips/SummaryReports.h"
 #include "payslips/PostedPaySheet.h"
-#include "paysheet/NotBuilt.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"

@@ -384,19 +384,23 @@ QWidget *TFormbstaat::createPeriodsPage()
     left->addWidget(note(caption(QStringLiteral(
         "Aanvanklik hoef slegs een periode opgestel te word. Na POS sal die volgende periode outomaties bygevoeg "
         "word. Periodenr is 'n heelgetal wat gewoonlik by 1 begin"))));
-    DBGrid8 = grid(QStringLiteral("DBGrid8"), source("DataSource6"),
-                   {{QStringLiteral("Periodenr"), QStringLiteral("Periodenr")},
-                    {QStringLiteral("Begindatum"), QStringLiteral("Begindatum")},
-                    {QStringLiteral("Einddatum"), QStringLiteral("Einddatum")},
-                    {QStringLiteral("Opdateer"), QStringLiteral("Opdateer")},
-                    {QStringLiteral("NrWkn"), QStringLiteral("No of Employees")},
-                    {QStringLiteral("NrUif"), QStringLiteral("No of Uif contribution")},
-                    {QStringLiteral("NrSdl"), QStringLiteral("No of SDL Contribution")},
-                    {QStringLiteral("PayableUIF"), QStringLiteral("PayableUIF")},
-                    {QStringLiteral("PayableSDL"), QStringLiteral("PayableSDL")},
-                    {QStringLiteral("LeviableUIF"), QStringLiteral("LeviableUIF")},
-                    {QStringLiteral("LeviableSDL"), QStringLiteral("LeviableSDL")},
-                    {QStringLiteral("PAYE"), QStringLiteral("PAYE")}});
+    // Every column is locked; "Redigeer" unlocks the two dates only.
+    QList<ui::GridColumn> periodColumns;
+    for (const auto &[field, title] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"Periodenr", "Periodenr"},
+             {"Begindatum", "Begindatum"},
+             {"Einddatum", "Einddatum"},
+             {"Opdateer", "Opdateer"},
+             {"NrWkn", "No of Employees"},
+             {"NrUif", "No of Uif contribution"},
+             {"NrSdl", "No of SDL Contribution"},
+             {"PayableUIF", "PayableUIF"},
+             {"PayableSDL", "PayableSDL"},
+             {"LeviableUIF", "LeviableUIF"},
+             {"LeviableSDL", "LeviableSDL"},
+             {"PAYE", "PAYE"}})
+        periodColumns << ui::GridColumn{QString::fromLatin1(field), QString::fromLatin1(title), true};
+    DBGrid8 = grid(QStringLiteral("DBGrid8"), source("DataSource6"), periodColumns);
     DBGrid8->setToolTip(QStringLiteral("Gebruiker regter muisknop om vandag se datum in te trek"));
     DBGrid8->setContextMenuPolicy(Qt::CustomContextMenu);
     left->addWidget(DBGrid8, 1);

@@ -13,7 +13,6 @@
 #include "data/PayRun.h"
 #include "data/TableRules.h"
 #include "data/Unitdata.h"
-#include "data/payrolls/Skep.h"
 #include "employees/EmployeePaySheet.h"
 #include "payrun/VerwerkWizF.h"
 #include "payrun/WaarskuwingF.h"
@@ -23,6 +22,7 @@
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
 #include "returns/UnitEMP.h"
+#include "shell/Skep.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -83,7 +83,7 @@ protected:
     // South African tables whose first period is January 2026.
     void createPayroll()
     {
-        test::createPayroll(mainForm, kName, kPassword, [](data::TSkepDlg &dlg) {
+        test::createPayroll(mainForm, kName, kPassword, [](shell::TSkepDlg &dlg) {
             choose(dlg.BelastingTabelle, QStringLiteral("R.S.A."));
             choose(dlg.BetaalPeriode, QStringLiteral("Maandeliks"));
             dlg.DateTimePicker1->setDate(QDate(2026, 1, 1));

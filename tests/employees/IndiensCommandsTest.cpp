@@ -359,12 +359,10 @@ TEST_F(EmployeeFormTest, CommandsOfLaterVersionsSayTheyAreNotBuiltYet)
         const char *command;
         std::function<void()> run;
     } cases[] = {
-        {"Delete current employee", [&] { f.menuAction("Delete current employee")->trigger(); }},
-        {"Renumber current employee", [&] { f.menuAction("Renumber current employee")->trigger(); }},
-        {"Consolidate workers with same ID", [&] { f.menuAction("Consolidate workers with same ID")->trigger(); }},
-        {"Remove inactive employees", [&] { f.menuAction("Remove inactive employees")->trigger(); }},
+        {"Import/Export Format", [&] { f.menuAction("Import/Export Format")->trigger(); }},
+        {"Export Tax numbers", [&] { f.menuAction("Export Tax numbers")->trigger(); }},
+        {"Import IRP5 data2", [&] { f.menuAction("Import IRP5 data2")->trigger(); }},
         {"Custom Report", [&] { f.C11->trigger(); }},
-        {"Country codes", [&] { f.BitBtn10->click(); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command);
