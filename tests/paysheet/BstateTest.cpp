@@ -112,9 +112,9 @@ TEST_F(Lifecycle, LeavesNoWidgetOfItsOwnBehind)
         for (const QWidget *w : QApplication::topLevelWidgets())
             names << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
         names.sort();
-        return names;
+        return names.join(QStringLiteral(", ")).toStdString();
     };
-    const QStringList before = windows();
+    const std::string before = windows();
     for (int opened = 0; opened < 2; ++opened) {
         TFormbstaat form;
         showAndDrive(form, [](TFormbstaat &f) { f.Volgendewerker1Click(); });
