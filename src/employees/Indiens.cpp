@@ -54,11 +54,6 @@ constexpr int kPaySheetNameLength = 30;
 constexpr int kSlotTextLength = 20;
 constexpr int kIdCompareLength = 13;
 
-QString withoutAccelerator(QString caption)
-{
-    return caption.remove(QLatin1Char('&')).trimmed();
-}
-
 using store::ControlsOff;
 
 using store::OpenFor;

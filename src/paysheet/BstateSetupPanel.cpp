@@ -368,7 +368,10 @@ QWidget *TFormbstaat::createSetupPage()
     QWidget *a4 = page(QStringLiteral("TabSheet46"));
     TabSheet37 = page(QStringLiteral("TabSheet37"));
     TabSheet38 = page(QStringLiteral("TabSheet38"));
+    // A sheet that no tab shows: the page control owns it all the same.
     TabSheet45 = page(QStringLiteral("TabSheet45"));
+    TabSheet45->setParent(PageControl4);
+    TabSheet45->hide();
     TabSheet50 = createPayslipPrintingPage();
     const std::pair<QWidget *, QString> pages[] = {
         {TabSheet8, QStringLiteral("Boodskappe")},       {TabSheet7, QStringLiteral("Periodes")},

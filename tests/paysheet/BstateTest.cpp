@@ -18,6 +18,7 @@
 #include "platform/ui/DataControls.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
@@ -100,6 +101,26 @@ TEST_F(Lifecycle, OpensNumbersThePaySheetsAndLinksTheEmployee)
     // A pay sheet without employee keeps its job title.
     EXPECT_EQ(stored(9, QStringLiteral("Posnaam")).toString(), QStringLiteral("Drywer"));
     EXPECT_FALSE(fd().Table16->Active());
+}
+
+// Every widget of the form belongs to it: once the form is gone no window
+// of its own is left behind, however many times it was opened.
+TEST_F(Lifecycle, LeavesNoWidgetOfItsOwnBehind)
+{
+    const auto windows = [] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList names;
+        for (const QWidget *w : QApplication::topLevelWidgets())
+            names << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+        names.sort();
+        return names.join(QStringLiteral(", ")).toStdString();
+    };
+    const std::string before = windows();
+    for (int opened = 0; opened < 2; ++opened) {
+        TFormbstaat form;
+        showAndDrive(form, [](TFormbstaat &f) { f.Volgendewerker1Click(); });
+    }
+    EXPECT_EQ(windows(), before);
 }
 
 // The numbering is one store: when a pay sheet cannot be stored half-way,
