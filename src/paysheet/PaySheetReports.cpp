@@ -141,7 +141,7 @@ std::unique_ptr<Report> letterReport(data::TFormdata &module)
     report::Band &head = layout->addBand(BandKind::ReportTitle, 60);
     head.addField({0, 0, width, 7}, QStringLiteral("FirmaNaam"), &company).setFont(font(13, true));
     for (int n = 1; n <= 4; ++n)
-        head.addField({0, 7 + 5 * (n - 1), width / 2, 5}, QStringLiteral("Adreslyn%1").arg(n), &company)
+        head.addField({0, 7.0 + 5.0 * (n - 1), width / 2, 5}, QStringLiteral("Adreslyn%1").arg(n), &company)
             .setFont(font(9));
     head.addField({width / 2, 7, width / 2, 5}, QStringLiteral("Datum"), &letters)
         .setFont(font(10))

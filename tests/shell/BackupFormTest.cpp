@@ -72,8 +72,9 @@ protected:
         form.VoortButton->click();
         const QStringList texts = payroll.dialogs().texts();
         ASSERT_EQ(texts.size(), failure.isEmpty() ? 2 : 3) << texts.join('\n').toStdString();
-        if (!failure.isEmpty())
+        if (!failure.isEmpty()) {
             EXPECT_TRUE(texts[1].startsWith("Exception: " + failure)) << texts[1].toStdString();
+        }
         EXPECT_EQ(texts.last(), "Restore completed");
     }
 
