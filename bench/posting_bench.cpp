@@ -91,7 +91,7 @@ struct TableRows {
 TableRows readRows(store::Database &db, const QString &table)
 {
     TableRows out{table, db.columnNames(QStringLiteral("main"), table), {}};
-    store::Statement &st = db.prepare(QStringLiteral("SELECT * FROM %1").arg(store::quoteIdent(table)));
+    store::StatementLease st = db.prepare(QStringLiteral("SELECT * FROM %1").arg(store::quoteIdent(table)));
     while (st.step()) {
         QVariantList row;
         for (int i = 0; i < st.columnCount(); ++i)
@@ -118,7 +118,7 @@ qint64 rawInsert(const std::vector<TableRows> &all)
     db->begin();
     for (const TableRows &t : all) {
         const QString marks = QStringList(QList<QString>(t.columns.size(), QStringLiteral("?"))).join(',');
-        store::Statement &insert = db->prepare(
+        store::StatementLease insert = db->prepare(
             QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(store::quoteIdent(t.table), marks));
         for (const QVariantList &row : t.rows) {
             insert.reset();

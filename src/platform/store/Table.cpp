@@ -70,6 +70,7 @@ void Table::resolveLocation()
         throw DataSetError(QStringLiteral("%1: No database name set").arg(Name()));
     if (m_location.db)
         m_location.db->unregisterDataSet(this);
+    m_writes.reset();
     m_location = Session::instance().resolve(m_folder);
     m_location.db->registerDataSet(this);
 }
@@ -123,6 +124,7 @@ void Table::EmptyTable()
     const bool wasActive = Active();
     if (wasActive)
         CheckBrowseMode();
+    noteWrite();
     database().exec(QStringLiteral("DELETE FROM %1").arg(qualifiedName()));
     if (wasActive) {
         refetch(false);
@@ -382,6 +384,7 @@ void Table::openStorage()
     }
     m_selectSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
                       .arg(cols.isEmpty() ? QStringLiteral("NULL") : cols.join(QLatin1Char(',')), qualifiedName());
+    m_writes = database().writeCounter(m_location.schema, m_tableName);
     applyOrder();
     m_lastMasterValues = masterValues();
 }
@@ -419,7 +422,7 @@ std::vector<DataSet::Row> Table::fetchRows()
         sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
     }
     sql += QStringLiteral(" ORDER BY rowid");
-    Statement &st = database().prepare(sql);
+    StatementLease st = database().prepare(sql);
     st.bindAll(params);
     std::vector<Row> rows;
     while (st.step()) {
@@ -435,17 +438,88 @@ std::vector<DataSet::Row> Table::fetchRows()
 
 void Table::readRow(qint64 id, QVector<QVariant> &buffer)
 {
-    Statement &st = database().prepare(m_selectSql);
+    if (!rereadRow(id, buffer))
+        throw DataSetError(QStringLiteral("%1: Record not found (it may have been deleted)").arg(Name()));
+}
+
+bool Table::rereadRow(qint64 id, QVector<QVariant> &buffer)
+{
+    StatementLease st = database().prepare(m_selectSql);
     st.bind(1, id);
     if (!st.step()) {
         st.reset();
-        throw DataSetError(QStringLiteral("%1: Record not found (it may have been deleted)").arg(Name()));
+        return false;
     }
     const auto &defs = layout().fieldDefs();
     for (int i = 0; i < defs.size(); ++i)
         if (m_columns[i] >= 0)
             buffer[i] = fromStorage(st, m_columns[i], defs[i].type);
     st.reset();
+    return true;
+}
+
+// ---------------------------------------------------------------- shared rows
+
+// A row read inside the transaction that is still open cannot have been
+// written by another connection since: the transaction's lock on the file
+// keeps their commits out until it ends. What this connection wrote to the
+// table through another cursor is counted.
+bool Table::rowMayHaveChanged() const
+{
+    if (m_ownLocation)
+        return false;  // a private database: no other writer
+    return m_readTransaction == 0 || m_readTransaction != database().transactionId() || !m_writes
+           || *m_writes != m_writesSeen;
+}
+
+void Table::rowCaptured()
+{
+    m_readTransaction = database().transactionId();
+    m_writesSeen = m_writes ? *m_writes : 0;
+}
+
+void Table::noteWrite()
+{
+    if (!m_writes)
+        m_writes = database().writeCounter(m_location.schema, m_tableName);
+    ++*m_writes;
+}
+
+DataSet::RowCheck Table::writeIfUnchanged(qint64 id, const QVector<QVariant> &expected,
+                                          const std::function<void()> &write)
+{
+    Database &db = database();
+    // Not a Transaction: a failure here (another copy holding the lock, a
+    // key violation) undoes only this level, and the cursors keep their
+    // edits, so that nothing typed is lost.
+    db.begin();
+    try {
+        // The write lock first: nobody can write the row between the check
+        // and the write. The touch changes nothing, so a refusal commits it.
+        StatementLease touch =
+            db.prepare(QStringLiteral("UPDATE %1 SET rowid=rowid WHERE rowid=?").arg(qualifiedName()));
+        touch.bind(1, id);
+        touch.step();
+        touch.reset();
+        QVector<QVariant> stored(expected.size());
+        RowCheck check = RowCheck::Unchanged;
+        if (db.changes() == 0 || !rereadRow(id, stored))
+            check = RowCheck::Gone;
+        for (int i = 0; check == RowCheck::Unchanged && i < int(m_columns.size()); ++i)
+            if (m_columns[i] >= 0 && stored[i] != expected[i])
+                check = RowCheck::Changed;
+        if (check == RowCheck::Unchanged)
+            write();
+        db.commit();
+        return check;
+    } catch (...) {
+        try {
+            db.rollbackUnchanged();
+        } catch (...) {
+            // The error that brought us here says more.
+        }
+        throw;
+    }
 }
 
 qint64 Table::insertRow(QVector<QVariant> &buffer)
@@ -469,8 +543,9 @@ qint64 Table::insertRow(QVector<QVariant> &buffer)
                                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                              .arg(qualifiedName(), cols.join(QLatin1Char(',')),
                                                   marks.join(QLatin1Char(',')));
-    Statement &st = database().prepare(sql);
+    StatementLease st = database().prepare(sql);
     st.bindAll(params);
+    noteWrite();
     st.step();
     st.reset();
     return database().lastInsertRowId();
@@ -490,17 +565,19 @@ void Table::updateRow(qint64 id, const QVector<QVariant> &buffer, const std::vec
     if (sets.isEmpty())
         return;
     params << id;
-    Statement &st = database().prepare(
+    StatementLease st = database().prepare(
         QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(qualifiedName(), sets.join(QLatin1Char(','))));
     st.bindAll(params);
+    noteWrite();
     st.step();
     st.reset();
 }
 
 void Table::deleteRow(qint64 id)
 {
-    Statement &st = database().prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(qualifiedName()));
+    StatementLease st = database().prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(qualifiedName()));
     st.bind(1, id);
+    noteWrite();
     st.step();
     st.reset();
 }
