@@ -248,6 +248,7 @@ void DataSet::freshenForEdit()
         notify(DataEvent::Scrolled);
         throw RecordChangedError(QString::fromLatin1(kRecordDeleted));
     }
+    m_readForEdit = m_buffer;  // as stored, before a handler works anything out
     calculate();
     rowCaptured();
     m_original = m_buffer;
@@ -271,7 +272,8 @@ QStringList DataSet::typedValues(const std::vector<bool> &changed) const
 void DataSet::writeChecked(qint64 id, const std::function<void()> &write, const char *changedText,
                            const QStringList &typed)
 {
-    const RowCheck check = writeIfUnchanged(id, m_original, write);
+    const bool readForEdit = m_state == DataSetState::Edit && !m_readForEdit.isEmpty();
+    const RowCheck check = writeIfUnchanged(id, readForEdit ? m_readForEdit : m_original, write);
     if (check == RowCheck::Unchanged)
         return;
     m_state = DataSetState::Browse;
@@ -504,6 +506,7 @@ void DataSet::Edit()
         return;
     }
     fire(BeforeEdit);
+    m_readForEdit.clear();
     freshenForEdit();
     m_original = m_buffer;
     m_modified = false;

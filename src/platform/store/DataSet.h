@@ -251,6 +251,7 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     QVector<QVariant> m_buffer;
     QVector<QVariant> m_original;  // buffer as read, for Cancel and change detection
+    QVector<QVariant> m_readForEdit;  // the stored row as Edit read it afresh (empty: not read)
     std::vector<Row> m_rows;
     int m_current = -1;
     bool m_eof = true;

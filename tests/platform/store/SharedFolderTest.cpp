@@ -95,6 +95,18 @@ TEST_F(SharedFolderTest, EditStartsFromTheRowAsStoredNow)
     EXPECT_DOUBLE_EQ(storedBalance(2), -401.0);
 }
 
+// A handler that works a stored field out is no change by another copy.
+TEST_F(SharedFolderTest, AStoredFieldWorkedOutOnReadIsNoConflict)
+{
+    sheet->OnCalcFields = [](DataSet &ds) { ds["Balans"].SetAsFloat(ds["Bedrag"].AsFloat() * 2); };
+    sheet->Refresh();
+    ASSERT_TRUE(sheet->FindKey({1}));
+    sheet->Edit();
+    (*sheet)["Bedrag"].SetAsFloat(150.0);
+    sheet->Post();
+    EXPECT_DOUBLE_EQ(other->scalar("SELECT Bedrag FROM SHEET WHERE Klok=1").toDouble(), 150.0);
+}
+
 TEST_F(SharedFolderTest, ARowDeletedBeforeEditIsReportedAndTheCursorRefreshes)
 {
     ASSERT_TRUE(sheet->FindKey({2}));
