@@ -136,6 +136,9 @@ public:
 
     // A cached prepared statement, reset and ready to bind.
     StatementLease prepare(const QString &sql);
+    // The same, shared with a holder that runs it many times without looking
+    // it up by its text again; it stays usable when the cache is cleared.
+    std::shared_ptr<Statement> prepareShared(const QString &sql);
     void exec(const QString &sql, const QVariantList &params = {});
     // Runs a query and returns the first column of the first row (or null).
     QVariant scalar(const QString &sql, const QVariantList &params = {});
@@ -167,6 +170,16 @@ public:
     // counter is shared by every cursor on the table.
     std::shared_ptr<quint64> writeCounter(const QString &schema, const QString &table);
 
+    // AutoInc numbers: one more than the highest number in the column. While
+    // a transaction is open no other connection can write, so the highest
+    // number is read once and counted on from there; it is read again after
+    // the transaction ends, after a rollback, after any statement run through
+    // exec() and after forgetAutoInc() (a delete, or a number changed).
+    qint64 nextAutoInc(const QString &schema, const QString &table, const QString &column);
+    // A row was stored with this number given by its writer.
+    void autoIncUsed(const QString &schema, const QString &table, const QString &column, qint64 number);
+    void forgetAutoInc(const QString &schema, const QString &table);
+
     // SQLite's quick check of one schema's file: the problems it reports,
     // none when the file is sound. A file too damaged to be checked gives
     // that damage as its one problem; any other failure throws.
@@ -197,6 +210,8 @@ private:
     int m_depth = 0;
     qint64 m_transactions = 0;
     QHash<QString, std::shared_ptr<quint64>> m_writeCounters;  // "schema.table" in lower case
+    // "schema.table" in lower case -> column in lower case -> next number.
+    QHash<QString, QHash<QString, qint64>> m_nextAutoInc;
     std::vector<DataSet *> m_dataSets;
 };
 

@@ -4,11 +4,16 @@
 #include "platform/store/DataSet.h"
 #include "platform/store/Database.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QMetaObject>
+
+#include <memory>
 
 namespace kv::store {
 
 class DataSource;
+class TableInserter;
 
 class Table : public DataSet {
 public:
@@ -113,7 +118,11 @@ private:
     QMetaObject::Connection m_masterDestroyed;
     QVariantList m_lastMasterValues;
     std::vector<int> m_columns;
-    QString m_selectSql;
+    // The statements of the open table: the read of a row, the insert, and
+    // an update for each set of changed columns ('1' per changed field).
+    std::shared_ptr<Statement> m_select;
+    std::unique_ptr<TableInserter> m_inserter;
+    QHash<QByteArray, std::shared_ptr<Statement>> m_updates;
     // Writes of this table through this connection, and the count and the
     // transaction under which the buffer's row was last read or posted.
     std::shared_ptr<quint64> m_writes;
