@@ -85,7 +85,7 @@ qint64 plainSql(store::Database &db, const QList<QPair<int, int>> &moves)
     timer.start();
     db.begin();
     db.exec("CREATE TEMP TABLE plain_moves (o INTEGER PRIMARY KEY, n INTEGER NOT NULL)");
-    store::Statement &insert = db.prepare("INSERT INTO temp.plain_moves VALUES (?, ?)");
+    store::StatementLease insert = db.prepare("INSERT INTO temp.plain_moves VALUES (?, ?)");
     for (const auto &[from, to] : moves) {
         insert.reset();
         insert.bindAll({from, to});

@@ -99,7 +99,7 @@ struct TableRows {
 TableRows readRows(store::Database &db, const QString &table)
 {
     TableRows out{table, db.columnNames(QStringLiteral("main"), table), {}};
-    store::Statement &st = db.prepare(QStringLiteral("SELECT * FROM %1").arg(store::quoteIdent(table)));
+    store::StatementLease st = db.prepare(QStringLiteral("SELECT * FROM %1").arg(store::quoteIdent(table)));
     while (st.step()) {
         QVariantList row;
         for (int i = 0; i < st.columnCount(); ++i)
@@ -127,8 +127,8 @@ std::pair<qint64, qint64> rawInsert(const std::vector<TableRows> &all)
         for (const QString &c : t.columns)
             quoted << store::quoteIdent(c);
         const QString marks = QStringList(QList<QString>(t.columns.size(), QStringLiteral("?"))).join(',');
-        store::Statement &insert = db->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                   .arg(store::quoteIdent(t.table), quoted.join(','), marks));
+        store::StatementLease insert = db->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                       .arg(store::quoteIdent(t.table), quoted.join(','), marks));
         for (const QVariantList &row : t.rows) {
             insert.reset();
             insert.bindAll(row);

@@ -176,7 +176,7 @@ bool collides(Database &db, const EmployeeNumberField &f, int from, int to)
 void addLedgerHeadRows(Database &db, const EmployeeNumberField &f, int from, int to)
 {
     const QString t = table(f.table);
-    store::Statement &rows = db.prepare(QStringLiteral("SELECT a.rowid, a.Balans, b.rowid, b.Balans FROM %1 a JOIN %1 b "
+    store::StatementLease rows = db.prepare(QStringLiteral("SELECT a.rowid, a.Balans, b.rowid, b.Balans FROM %1 a JOIN %1 b "
                                                        "ON a.%2 = ? AND b.%2 = ? AND a.Rekening IS b.Rekening")
                                             .arg(t, column(f)));
     rows.bindAll({from, to});
@@ -290,7 +290,7 @@ void carryLedgerBalancesIntoPaySheet(Database &db, int number)
     const QString sheet = table(QStringLiteral("BSTAAT"));
     if (db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE Nommer = ?").arg(sheet), {number}).isNull())
         return;
-    store::Statement &rows =
+    store::StatementLease rows =
         db.prepare(QStringLiteral("SELECT Rekening, Balans FROM %1 WHERE Klok = ? AND Rekening BETWEEN ? AND ? "
                                   "ORDER BY Rekening, rowid")
                        .arg(table(QStringLiteral("SKULD1"))));
@@ -314,7 +314,7 @@ QList<StrayRows> rowsWithoutEmployee(Database &db)
 {
     QList<StrayRows> stray;
     for (const EmployeeNumberField &f : presentDetails(db)) {
-        store::Statement &q = db.prepare(QStringLiteral("SELECT %1, COUNT(*) FROM %2 WHERE %1 IS NOT NULL AND %1 NOT IN "
+        store::StatementLease q = db.prepare(QStringLiteral("SELECT %1, COUNT(*) FROM %2 WHERE %1 IS NOT NULL AND %1 NOT IN "
                                                         "(SELECT Nommer FROM %3 WHERE Nommer IS NOT NULL) GROUP BY %1")
                                              .arg(column(f), table(f.table), table(kMaster)));
         while (q.step())

@@ -34,15 +34,23 @@ const TableLayout &layoutOf(const QString &table)
     return *l;
 }
 
-// Creates the tables that are missing; returns those created.
+// Creates the tables that are missing; returns those created. When none is
+// missing nothing is written, so that a start or an open beside another
+// copy's long run takes no write lock.
 QStringList createMissing(const QString &folder, const QStringList &names)
 {
     Session::Location loc = Session::instance().resolve(folder);
-    QStringList created;
+    QStringList missing;
+    for (const QString &name : names)
+        if (!loc.db->tableExists(loc.schema, name))
+            missing << name;
+    if (missing.isEmpty())
+        return missing;
     store::Transaction tx(*loc.db);
-    for (const QString &name : names) {
+    QStringList created;
+    for (const QString &name : std::as_const(missing)) {
         if (loc.db->tableExists(loc.schema, name))
-            continue;
+            continue;  // another copy created it meanwhile
         loc.db->createTable(loc.schema, layoutOf(name));
         created << name;
     }
@@ -52,6 +60,8 @@ QStringList createMissing(const QString &folder, const QStringList &names)
 
 void insertDefaultRows(const QString &folder, const QStringList &tables)
 {
+    if (tables.isEmpty())
+        return;
     Session::Location loc = Session::instance().resolve(folder);
     store::Transaction tx(*loc.db);
     for (const TemplateRow &row : templateDefaultRows()) {

@@ -117,7 +117,7 @@ bool tableHoldsNumber(store::Table &table, const QString &field, int number)
 
 QSet<int> takenEmployeeNumbers(store::Table &employees)
 {
-    store::Statement &query =
+    store::StatementLease query =
         employees.database().prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL")
                                          .arg(store::quoteIdent(kNommer), employees.qualifiedName()));
     QSet<int> taken;

@@ -62,7 +62,7 @@ int nextFreeFrom(Database &db, int first)
 
 QList<EmployeeKey> readEmployeeKeys(Database &db)
 {
-    store::Statement &rows = db.prepare(QStringLiteral(
+    store::StatementLease rows = db.prepare(QStringLiteral(
         "SELECT Nommer, \"Van & voorletters\", Werkspan, Aktief, \"ID nommer\" FROM main.AANSTEL "
         "WHERE Nommer IS NOT NULL ORDER BY Nommer"));
     QList<EmployeeKey> keys;
@@ -74,7 +74,7 @@ QList<EmployeeKey> readEmployeeKeys(Database &db)
 
 QStringList readWorkGroups(Database &db)
 {
-    store::Statement &rows = db.prepare(QStringLiteral("SELECT Werkspan FROM main.WSPAN ORDER BY rowid"));
+    store::StatementLease rows = db.prepare(QStringLiteral("SELECT Werkspan FROM main.WSPAN ORDER BY rowid"));
     QStringList groups;
     while (rows.step())
         groups << text(rows, 0);

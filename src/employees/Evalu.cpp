@@ -64,7 +64,7 @@ QString key(int person, const QString &project)
 
 QList<Project> readProjects(Database &db)
 {
-    store::Statement &q = db.prepare(QStringLiteral(
+    store::StatementLease q = db.prepare(QStringLiteral(
         "SELECT rowid, Persoon, IFNULL(Projek, ''), IFNULL(Gewig, 0), IFNULL(Calc, 0), IFNULL(Punt, 0) "
         "FROM main.PROJEKTE WHERE Persoon IS NOT NULL ORDER BY Persoon, rowid"));
     QList<Project> projects;
@@ -77,7 +77,7 @@ QList<Project> readProjects(Database &db)
 
 QHash<QString, QList<WeightedMark>> readQualities(Database &db)
 {
-    store::Statement &q = db.prepare(QStringLiteral(
+    store::StatementLease q = db.prepare(QStringLiteral(
         "SELECT Persoon, IFNULL(Projek, ''), IFNULL(Gewig, 0), IFNULL(Punt, 0) FROM main.EIENSKAP "
         "WHERE Persoon IS NOT NULL"));
     QHash<QString, QList<WeightedMark>> qualities;

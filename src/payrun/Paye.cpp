@@ -91,6 +91,18 @@ void removeOldAnswer()
                                    .arg(QString::fromLatin1(kAnswerFile), answer.errorString()));
 }
 
+// The answer's first line as far as it can be shown: up to a line break of
+// any kind, and not more than a line of a message.
+QString answerLine(const QString &line)
+{
+    static const QRegularExpression kBreak(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]"));
+    constexpr int kLongest = 200;
+    QString first = line.section(kBreak, 0, 0);
+    if (first.size() > kLongest)
+        first = first.left(kLongest) + QStringLiteral("...");
+    return first;
+}
+
 double readAnswer(const QString &path)
 {
     const QString file = QString::fromLatin1(kAnswerFile);
@@ -106,9 +118,15 @@ double readAnswer(const QString &path)
                                    QStringLiteral("die antwoordlêer \"%1\" kon nie gelees word nie (%2)"))
                                    .arg(file, e.message()));
     }
-    const QString first = lines.isEmpty() ? QString() : lines.first();
-    if (const std::optional<double> tax = parseTaxAnswer(first))
+    const QString first = answerLine(lines.isEmpty() ? QString() : lines.first());
+    if (const std::optional<double> tax = parseTaxAnswer(first)) {
+        if (*tax < 0)
+            throw TaxExchangeError(say(QStringLiteral("the tax-table library answered a negative tax (%1)"),
+                                       QStringLiteral("die belastingtabel-biblioteek het 'n negatiewe belasting "
+                                                      "geantwoord (%1)"))
+                                       .arg(first));
         return *tax;
+    }
     // The library's refusal says why (a tax year whose table it does not
     // hold, say); it is passed on in its own words.
     static const QLatin1String kRefusal("ERROR: ");

@@ -592,9 +592,11 @@ std::optional<QString> writePosting(data::TFormdata &fd, const EmpAmounts &emp, 
         const int next = nextPeriod(*fd.Table6, company.FieldByName(QStringLiteral("BetaalPeriode")).AsString());
         postPaidSheets({sheets, *fd.Table21, *fd.Table19, *fd.Table34}, common, ages, progress);
         progress.hideCaption();
-        const std::optional<QString> employerFailure = storeEmployerAmounts(*fd.EMP_Detail, payroll, emp, common);
         moveCompanyOn(company, next);
         copyPaySheets(sheets, *fd.Table25, common.period, progress);
+        // The program folder's table last: its database is locked from this
+        // write to the commit, and every other payroll's posting waits for it.
+        const std::optional<QString> employerFailure = storeEmployerAmounts(*fd.EMP_Detail, payroll, emp, common);
         if (beforeCommit)
             beforeCommit();
         transaction.commit();

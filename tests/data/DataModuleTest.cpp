@@ -60,6 +60,27 @@ TEST(TemplateSet, OpeningAPayrollCreatesAMissingTable)
     EXPECT_TRUE(loc.db->tableExists(loc.schema, "Vakansie"));
 }
 
+// Another copy holds the write lock of the program folder (a posting
+// storing its employer amounts) and of the payroll: a start and an open
+// that find every table in place write nothing and so do not wait for it.
+TEST(TemplateSet, StartAndOpenBesideAnotherCopysWriteNeedNoLock)
+{
+    test::TestProgramFolder program;
+    const QString payroll = program.addPayroll("LONE2026");
+    store::Session::instance().closeAll();
+    std::vector<std::shared_ptr<store::Database>> others;
+    for (const QString &folder : {program.path(), payroll}) {
+        auto other = store::Database::openFolder(folder);
+        other->begin();
+        other->exec("CREATE TABLE Besig (x)");
+        others.push_back(other);
+    }
+    EXPECT_TRUE(ensureTemplateSet(program.path()).isEmpty());
+    EXPECT_TRUE(ensurePayrollTables(payroll).isEmpty());
+    for (const auto &other : others)
+        other->rollback();
+}
+
 TEST(DataModule, OpensEveryComponentOnAPayrollMadeFromTheTemplate)
 {
     test::TestPayroll payroll;

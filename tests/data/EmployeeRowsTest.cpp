@@ -113,7 +113,7 @@ protected:
         for (const EmployeeNumberField &f : employeeNumberFields()) {
             if (!db.tableExists("main", f.table))
                 continue;
-            store::Statement &q = db.prepare(QStringLiteral("SELECT rowid, %1 FROM main.%2")
+            store::StatementLease q = db.prepare(QStringLiteral("SELECT rowid, %1 FROM main.%2")
                                                  .arg(store::quoteIdent(f.field), store::quoteIdent(f.table)));
             while (q.step())
                 out[f.table][q.columnInt(0)] = int(q.columnInt(1));

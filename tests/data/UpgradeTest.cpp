@@ -37,7 +37,7 @@ void exec(const QString &folder, const QString &sql)
 QStringList tables(const QString &folder)
 {
     const store::Session::Location location = store::Session::instance().resolve(folder);
-    store::Statement &st = location.db->prepare(
+    store::StatementLease st = location.db->prepare(
         QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' ORDER BY upper(name)")
             .arg(quoteIdent(location.schema)));
     QStringList names;
@@ -63,7 +63,7 @@ QStringList rows(const QString &folder, const QString &table)
     QStringList quoted;
     for (const QString &c : columns)
         quoted << QStringLiteral("quote(%1)").arg(quoteIdent(c));
-    store::Statement &st = location.db->prepare(QStringLiteral("SELECT %1 FROM %2.%3 ORDER BY rowid")
+    store::StatementLease st = location.db->prepare(QStringLiteral("SELECT %1 FROM %2.%3 ORDER BY rowid")
                                                     .arg(quoted.join(", "), quoteIdent(location.schema), quoteIdent(table)));
     QStringList out;
     while (st.step()) {

@@ -314,6 +314,13 @@ struct FailureCase {
     const char *tables = "R.S.A.";
 };
 
+#define KV_EIGHTY_X "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+#define KV_TWO_HUNDRED_X KV_EIGHTY_X KV_EIGHTY_X "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+const char *const kEndlessLine = KV_TWO_HUNDRED_X KV_EIGHTY_X "\r\n";
+const char *const kEndlessLineQuoted = "answered \"" KV_TWO_HUNDRED_X "...\" instead";
+#undef KV_TWO_HUNDRED_X
+#undef KV_EIGHTY_X
+
 class FailingLibraryTest : public PayeTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(FailingLibraryTest, StopsWithTheEmployeeNamedAndLeavesThePaySheet)
@@ -356,7 +363,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"ErrorAnswer", STUB_TAXTABLES_LIBRARY, "ERROR: no table\r\n", 2026,
                                   "gave no tax: no table."},
                       FailureCase{"BareErrorAnswer", STUB_TAXTABLES_LIBRARY, "ERROR: \r\n", 2026,
-                                  "answered \"ERROR: \" instead of an amount"}),
+                                  "answered \"ERROR: \" instead of an amount"},
+                      FailureCase{"NegativeAnswer", STUB_TAXTABLES_LIBRARY, "-12,50\r\n", 2026,
+                                  "answered a negative tax (-12,50)"},
+                      // Only the first line is quoted, whatever ends it, and only a line's length of it.
+                      FailureCase{"LinesEndedByCarriageReturns", STUB_TAXTABLES_LIBRARY,
+                                  "no amount\rTraceback: secret\r", 2026, "answered \"no amount\" instead"},
+                      FailureCase{"EndlessLine", STUB_TAXTABLES_LIBRARY, kEndlessLine, 2026, kEndlessLineQuoted}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -131,7 +131,7 @@ protected:
     QStringList rows(const QString &sql)
     {
         store::Database &db = fd().Table16->database();
-        store::Statement &st = db.prepare(sql);
+        store::StatementLease st = db.prepare(sql);
         QStringList out;
         while (st.step()) {
             QStringList cells;

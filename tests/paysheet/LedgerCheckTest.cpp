@@ -109,7 +109,7 @@ protected:
     {
         const QStringList columns = db().columnNames("main", table);
         std::vector<Row> out;
-        store::Statement &st = db().prepare(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+        store::StatementLease st = db().prepare(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
         while (st.step()) {
             Row row;
             for (const QString &f : kFields) {
@@ -210,7 +210,7 @@ TEST_F(LedgerCheck, AFailedRebuildLeavesBothTablesAsTheyWere)
     const std::vector<Row> damaged = rows("SKULD2");
     // The fresh table cannot be made: another table holds its index names.
     QStringList indexes;
-    store::Statement &st = db().prepare("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='SKULD2'");
+    store::StatementLease st = db().prepare("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='SKULD2'");
     while (st.step())
         indexes << st.columnText(0);
     st.reset();

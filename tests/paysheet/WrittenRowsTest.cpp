@@ -40,7 +40,7 @@ QString tableChecksum(store::Database &db, const QString &schema, const QString 
         if (!skip.contains(c, Qt::CaseInsensitive))
             columns << store::quoteIdent(c);
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    store::Statement &st = db.prepare(QStringLiteral("SELECT %1 FROM %2.%3 ORDER BY rowid")
+    store::StatementLease st = db.prepare(QStringLiteral("SELECT %1 FROM %2.%3 ORDER BY rowid")
                                           .arg(columns.join(QLatin1Char(',')), store::quoteIdent(schema),
                                                store::quoteIdent(table)));
     while (st.step()) {
@@ -67,7 +67,7 @@ QString tableChecksum(store::Database &db, const QString &schema, const QString 
 QStringList tableNames(store::Database &db, const QString &schema)
 {
     QStringList names;
-    store::Statement &st = db.prepare(
+    store::StatementLease st = db.prepare(
         QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type='table' ORDER BY name").arg(store::quoteIdent(schema)));
     while (st.step())
         names << st.columnText(0);
@@ -292,7 +292,7 @@ TEST_F(WrittenRows, ThreePeriodsWriteEveryTableAsRecorded)
     // The one change the record allows: every history row has its row
     // number, counted on in the order the rows were stored.
     QStringList numbers, expected;
-    store::Statement &st = db.prepare("SELECT Nr FROM Trsaksie ORDER BY rowid");
+    store::StatementLease st = db.prepare("SELECT Nr FROM Trsaksie ORDER BY rowid");
     while (st.step())
         numbers << (st.columnIsNull(0) ? QStringLiteral("-") : st.columnText(0));
     st.reset();

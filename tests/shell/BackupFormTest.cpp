@@ -82,7 +82,7 @@ protected:
     QStringList declarations()
     {
         const store::Session::Location location = store::Session::instance().resolve(program());
-        store::Statement &st = location.db->prepare(
+        store::StatementLease st = location.db->prepare(
             QStringLiteral("SELECT Payroll, Code, Amount FROM %1.EMP_Detail ORDER BY Payroll, Code")
                 .arg(store::quoteIdent(location.schema)));
         QStringList rows;

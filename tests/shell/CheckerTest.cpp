@@ -125,7 +125,7 @@ TEST_F(CheckerTest, ARebuildThatCannotFinishLeavesTheTableAsItWas)
     fix(form, "Lys");
 
     ASSERT_EQ(payroll.dialogs().texts().size(), 1);
-    EXPECT_TRUE(payroll.dialogs().texts().first().contains("UNIQUE")) << payroll.dialogs().texts().first().toStdString();
+    EXPECT_TRUE(payroll.dialogs().texts().first().contains("Key violation")) << payroll.dialogs().texts().first().toStdString();
     EXPECT_EQ(count(payroll.payrollFolder(), "SELECT count(*) FROM %1.Lys"), 250);
     EXPECT_EQ(count(payroll.payrollFolder(),
                     "SELECT count(*) FROM %1.sqlite_master WHERE name LIKE 'Lys%%' AND name <> 'Lys' AND name <> 'Lys.Naam'"),
@@ -145,7 +145,7 @@ TEST_F(CheckerTest, ALockedDatabaseIsReportedTableByTable)
 
     ASSERT_GT(locked.size(), 50);
     for (const data::TableCheckResult &result : locked)
-        EXPECT_TRUE(result.problem.contains("locked")) << result.table.toStdString() << ": " << result.problem.toStdString();
+        EXPECT_TRUE(result.problem.contains(store::busyMessage())) << result.table.toStdString() << ": " << result.problem.toStdString();
     for (const data::TableCheckResult &result : data::checkTables(payroll.payrollFolder()))
         EXPECT_EQ(result.problem, "") << result.table.toStdString();
 }

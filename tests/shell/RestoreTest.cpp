@@ -206,6 +206,30 @@ TEST_F(RestoreTest, FindsThePayrollInEitherFormOfArchive)
         EXPECT_EQ(data::payrollFolderInArchive(c.entries, "TOETS", program), c.found) << c.what;
 }
 
+// The other copy would go on writing to the file moved away.
+TEST_F(RestoreTest, APayrollThatAnotherCopyHasOpenIsNotRestored)
+{
+    const QString folder = payroll.payrollFolder();
+    setCompanies(folder, {"Voor"});
+    data::writePayrollArchive(programFile("TOETS.ZIP"), folder, program());
+    setCompanies(folder, {"Na"});
+    auto otherCopy = store::Database::openFolder(folder);
+    shell::TOpenBoxdir dialog;
+    showAndTick(dialog);
+    payroll.dialogs().clear();
+    payroll.dialogs().answer(ui::mrYes).answer(ui::mrYes);
+
+    dialog.BitBtn2->click();
+
+    EXPECT_EQ(payroll.dialogs().last().type, ui::mtError);
+    EXPECT_TRUE(payroll.dialogs().last().text.contains("is open in another copy of the program"))
+        << payroll.dialogs().last().text.toStdString();
+    EXPECT_EQ(companies(folder), QStringList{"Na"});
+    EXPECT_FALSE(workFoldersLeft());
+    otherCopy->exec("UPDATE FIRMA SET FirmaNaam='Steeds'");  // its file is still the payroll's
+    EXPECT_EQ(companies(folder), QStringList{"Steeds"});
+}
+
 TEST_F(RestoreTest, UnsafeOrForeignArchiveIsRefusedWithNothingChanged)
 {
     const QString folder = payroll.payrollFolder();

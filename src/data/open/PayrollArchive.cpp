@@ -43,6 +43,12 @@ bool isRollbackJournal(const QString &file)
     return file.endsWith(QLatin1String("-journal"));
 }
 
+// Files that belong to the open connections, not to the payroll.
+bool isConnectionFile(const QString &file)
+{
+    return isRollbackJournal(file) || QFileInfo(file).fileName() == QLatin1String(store::inUseFileName());
+}
+
 // Every file below folder, sub-folders included, in name order.
 QStringList filesBelow(const QString &folder)
 {
@@ -189,7 +195,7 @@ void writePayrollArchive(const QString &archivePath, const QString &payrollFolde
     const QDir payrollDir(payroll);
     const QString entryFolder = QFileInfo(payroll).fileName() + QLatin1Char('/');
     for (const QString &file : filesBelow(payroll)) {
-        if (isRollbackJournal(file) || file == self)
+        if (isConnectionFile(file) || file == self)
             continue;
         archive.addFile(file == liveDatabase ? payrollCopy : file, entryFolder + payrollDir.relativeFilePath(file));
     }
@@ -267,6 +273,13 @@ void restorePayrollArchive(const QString &archivePath, const QString &payrollFol
                                .arg(archivePath));
 
     releaseConnections(target);
+    // Another copy that has the payroll open would go on writing to the
+    // file that is moved away.
+    const store::FolderUse sole(target, store::FolderUse::Exclusive);
+    if (sole.inUse())
+        throw KovaldiError(QStringLiteral("The payroll in %1 is open in another copy of the program. Close it there "
+                                          "and restore again")
+                               .arg(target));
     const auto swap = [&] { swapFolders(target, restored, work.filePath(QStringLiteral("old")), work); };
     if (sharedRows == SharedRows::Keep)
         swap();

@@ -48,7 +48,7 @@ bool isLockCode(int code)
 
 QStringList tableNames(Database &db, const QString &schema)
 {
-    store::Statement &st = db.prepare(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND "
+    store::StatementLease st = db.prepare(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND "
                                                      "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name COLLATE NOCASE")
                                           .arg(quoteIdent(schema)));
     QStringList names;
@@ -60,7 +60,7 @@ QStringList tableNames(Database &db, const QString &schema)
 
 QStringList integrityProblems(Database &db, const QString &schema, const QString &table)
 {
-    store::Statement &st =
+    store::StatementLease st =
         db.prepare(QStringLiteral("PRAGMA %1.integrity_check(%2)").arg(quoteIdent(schema), quoteIdent(table)));
     QStringList problems;
     while (st.step()) {
@@ -95,7 +95,7 @@ QString inSchema(const QString &sql, const QString &schema)
 
 QStringList declarations(Database &db, const QString &schema, const QString &type, const QString &table)
 {
-    store::Statement &st = db.prepare(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = ? AND "
+    store::StatementLease st = db.prepare(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = ? AND "
                                                      "tbl_name = ? AND sql IS NOT NULL ORDER BY name")
                                           .arg(quoteIdent(schema)));
     st.bindAll({type, table});

@@ -220,10 +220,74 @@ void DataSet::readCurrent()
     if (m_current >= 0 && m_current < int(m_rows.size())) {
         readRow(m_rows[m_current].id, m_buffer);
         calculate();
+        rowCaptured();
     } else {
         m_buffer.fill(QVariant());
     }
     m_original = m_buffer;
+}
+
+namespace {
+
+const char *const kRecordDeleted = "The record was deleted by another user.";
+const char *const kChangedWhileEditing =
+    "Another user changed the record while it was being edited, so the changes were not stored. "
+    "The record now shows what is stored.";
+const char *const kChangedBeforeDelete =
+    "Another user changed the record after it was shown, so it was not deleted. "
+    "The record now shows what is stored.";
+
+}  // namespace
+
+// A record that another connection may have written since it was read is
+// read again, so that the edit starts from what is stored now.
+void DataSet::freshenForEdit()
+{
+    if (m_current < 0 || m_current >= int(m_rows.size()) || !rowMayHaveChanged())
+        return;
+    const QVector<QVariant> before = m_buffer;
+    if (!rereadRow(m_rows[m_current].id, m_buffer)) {
+        refetch(true);
+        notify(DataEvent::Scrolled);
+        throw RecordChangedError(QString::fromLatin1(kRecordDeleted));
+    }
+    m_readForEdit = m_buffer;  // as stored, before a handler works anything out
+    calculate();
+    rowCaptured();
+    m_original = m_buffer;
+    if (m_buffer != before)
+        notify(DataEvent::RecordChanged);
+}
+
+QStringList DataSet::typedValues(const std::vector<bool> &changed) const
+{
+    QStringList out;
+    for (int i = 0; i < int(changed.size()); ++i)
+        if (changed[i])
+            out << m_layout.fieldDefs()[i].name + QStringLiteral(" = ")
+                       + (m_buffer[i].isNull() ? QStringLiteral("(empty)") : m_fields[i]->AsString());
+    return out;
+}
+
+// Writes the current row only while it is stored as it was read; otherwise
+// nothing is written, the cursor shows the row as it is now, and the error
+// names what was typed so that it can be entered again.
+void DataSet::writeChecked(qint64 id, const std::function<void()> &write, const char *changedText,
+                           const QStringList &typed)
+{
+    const bool readForEdit = m_state == DataSetState::Edit && !m_readForEdit.isEmpty();
+    const RowCheck check = writeIfUnchanged(id, readForEdit ? m_readForEdit : m_original, write);
+    if (check == RowCheck::Unchanged)
+        return;
+    m_state = DataSetState::Browse;
+    m_modified = false;
+    refetch(true);
+    notify(DataEvent::StateChanged);
+    notify(DataEvent::Scrolled);
+    QString text = QString::fromLatin1(check == RowCheck::Gone ? kRecordDeleted : changedText);
+    if (!typed.isEmpty())
+        text += QStringLiteral(" The changes that were not stored: ") + typed.join(QStringLiteral("; "));
+    throw RecordChangedError(text);
 }
 
 void DataSet::clearCalculated()
@@ -446,6 +510,8 @@ void DataSet::Edit()
         return;
     }
     fire(BeforeEdit);
+    m_readForEdit.clear();
+    freshenForEdit();
     m_original = m_buffer;
     m_modified = false;
     setState(DataSetState::Edit);
@@ -497,7 +563,9 @@ void DataSet::Post()
                 changed[i] = true;
                 any = true;
             }
-        if (any)
+        if (any && rowMayHaveChanged())
+            writeChecked(id, [&] { updateRow(id, m_buffer, changed); }, kChangedWhileEditing, typedValues(changed));
+        else if (any)
             updateRow(id, m_buffer, changed);
         keyChanged = compareKey(keyOfBuffer(m_buffer), m_rows[m_current].key) != 0;
     }
@@ -540,10 +608,12 @@ void DataSet::placePosted(qint64 id, bool keyChanged)
     }
     if (m_rows.empty())
         m_current = -1;
-    if (!belongs)
+    if (!belongs) {
         readCurrent();
-    else
+    } else {
         m_original = m_buffer;
+        rowCaptured();
+    }
     m_eof = m_bof = m_rows.empty();
 }
 
@@ -578,7 +648,11 @@ void DataSet::Delete()
     if (m_readOnly)
         throw DataSetError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(m_name));
     fire(BeforeDelete);
-    deleteRow(m_rows[m_current].id);
+    const qint64 id = m_rows[m_current].id;
+    if (rowMayHaveChanged())
+        writeChecked(id, [&] { deleteRow(id); }, kChangedBeforeDelete, {});
+    else
+        deleteRow(id);
     m_state = DataSetState::Browse;
     m_rows.erase(m_rows.begin() + m_current);
     if (m_current >= int(m_rows.size()))

@@ -179,6 +179,30 @@ protected:
     virtual qint64 insertRow(QVector<QVariant> &buffer) = 0;  // may fill AutoInc fields
     virtual void updateRow(qint64 id, const QVector<QVariant> &buffer, const std::vector<bool> &changed) = 0;
     virtual void deleteRow(qint64 id) = 0;
+    // ---- rows that other connections share
+    // Whether the stored row may differ from the buffer as it was last read
+    // or posted: another connection (or cursor) may have written it since.
+    // Private storage says never.
+    virtual bool rowMayHaveChanged() const { return false; }
+    // The buffer now holds the row as stored (read or just posted).
+    virtual void rowCaptured() {}
+    // Reads the row as stored now; false when it is gone.
+    virtual bool rereadRow(qint64 id, QVector<QVariant> &buffer)
+    {
+        readRow(id, buffer);
+        return true;
+    }
+    enum class RowCheck { Unchanged, Changed, Gone };
+    // Runs `write` only while the stored row still holds the stored fields
+    // of `expected`, with no other writer between the check and the write.
+    virtual RowCheck writeIfUnchanged(qint64 id, const QVector<QVariant> &expected,
+                                      const std::function<void()> &write)
+    {
+        (void)id;
+        (void)expected;
+        write();
+        return RowCheck::Unchanged;
+    }
     // Whether a posted record still belongs to this cursor's link (master).
     virtual bool belongsToLink(const QVector<QVariant> &) const { return true; }
     // Values given to a new record before OnNewRecord (the master's link fields).
@@ -208,6 +232,10 @@ protected:
 
 private:
     void readCurrent();
+    void freshenForEdit();
+    void writeChecked(qint64 id, const std::function<void()> &write, const char *changedText,
+                      const QStringList &typed);
+    QStringList typedValues(const std::vector<bool> &changed) const;
     void calculate();
     void recalculateAfterLinks();
     void clearCalculated();
@@ -228,6 +256,7 @@ private:
     quint64 m_fieldsSerial = 0;
     QVector<QVariant> m_buffer;
     QVector<QVariant> m_original;  // buffer as read, for Cancel and change detection
+    QVector<QVariant> m_readForEdit;  // the stored row as Edit read it afresh (empty: not read)
     std::vector<Row> m_rows;
     int m_current = -1;
     bool m_eof = true;

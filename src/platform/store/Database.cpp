@@ -2,9 +2,16 @@
 
 #include "platform/rtl/Errors.h"
 #include "platform/store/DataSet.h"
+#include "platform/store/Table.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -36,6 +43,57 @@ static QString sqliteMessage(sqlite3 *db, int rc)
     return QString::fromUtf8(msg ? msg : sqlite3_errstr(rc));
 }
 
+// The file of the connection that SQLite finds damaged: the one database
+// of the connection, or among several the first whose quick check fails.
+static QString damagedFileOf(sqlite3 *db)
+{
+    QStringList schemas;
+    for (int i = 0; const char *name = sqlite3_db_name(db, i); ++i)
+        schemas << QString::fromUtf8(name);
+    QString damaged;
+    for (const QString &schema : std::as_const(schemas)) {
+        if (schema == QLatin1String("temp") || !damaged.isEmpty())
+            continue;
+        if (schemas.size() > 2) {
+            sqlite3_stmt *check = nullptr;
+            const QByteArray sql = "PRAGMA " + quoteIdent(schema).toUtf8() + ".quick_check(1)";
+            int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &check, nullptr);
+            if (rc == SQLITE_OK)
+                rc = sqlite3_step(check);
+            const bool sound = rc == SQLITE_ROW
+                               && qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)), "ok") == 0;
+            sqlite3_finalize(check);
+            if (sound)
+                continue;
+        }
+        const char *file = sqlite3_db_filename(db, schema.toUtf8().constData());
+        damaged = QString::fromUtf8(file ? file : "");
+    }
+    return damaged.isEmpty() ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : damaged;
+}
+
+QString busyMessage()
+{
+    return QStringLiteral("Another copy of the program is writing to this payroll (or to the program folder). "
+                          "Wait a moment and try again.");
+}
+
+// The error of a failed statement, in words for the clerk: SQLite's own
+// text only where it says what is wrong with the data, never the SQL (the
+// caller's code is no business of the clerk's).
+static DatabaseError statementError(sqlite3 *db, int rc, const QString &sql)
+{
+    QString text = sqliteMessage(db, rc);
+    if ((rc & 0xff) == SQLITE_BUSY)
+        text = busyMessage();
+    else if (isDamageCode(rc))
+        text = QStringLiteral("The database %1 is damaged (%2)").arg(damagedFileOf(db), sqliteCodeText(rc));
+    else if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
+        text = QStringLiteral("Key violation: another record already has this key (%1)")
+                   .arg(text.section(QLatin1Char(':'), 1).trimmed());
+    return DatabaseError(text, rc, sql);
+}
+
 // ---------------------------------------------------------------- Statement
 
 Statement::Statement(sqlite3 *db, const QString &sql) : m_db(db), m_sql(sql)
@@ -53,7 +111,7 @@ Statement::~Statement()
 
 void Statement::fail(int rc) const
 {
-    throw DatabaseError(QStringLiteral("%1 [%2]").arg(sqliteMessage(m_db, rc), m_sql), rc);
+    throw statementError(m_db, rc, m_sql);
 }
 
 void Statement::reset()
@@ -175,6 +233,32 @@ QVariant Statement::column(int i) const
     }
 }
 
+// ---------------------------------------------------------------- FolderUse
+
+// Open-file-description locks: two connections of one process then see
+// each other as two processes do. A file system without locks shows no use.
+FolderUse::FolderUse(const QString &folder, Mode mode)
+{
+    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(inUseFileName()));
+    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (m_fd < 0)
+        return;
+    struct flock lock {};
+    lock.l_type = mode == Shared ? F_RDLCK : F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(m_fd, F_OFD_SETLK, &lock) != 0) {
+        m_inUse = errno == EAGAIN || errno == EACCES;
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+FolderUse::~FolderUse()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
 // ---------------------------------------------------------------- Database
 
 Database::Database(sqlite3 *db, const QString &folder) : m_db(db), m_folder(folder) {}
@@ -183,6 +267,7 @@ Database::~Database()
 {
     m_statements.clear();
     sqlite3_close_v2(m_db);
+    m_use.reset();
 }
 
 QString Database::canonicalFolder(const QString &folder)
@@ -223,6 +308,7 @@ std::shared_ptr<Database> Database::openFolder(const QString &folder)
         throw DatabaseError(QStringLiteral("Folder does not exist: %1").arg(folder));
     sqlite3 *h = openHandle(canon + QLatin1Char('/') + QLatin1String(databaseFileName()));
     std::shared_ptr<Database> db(new Database(h, canon));
+    db->m_use = std::make_unique<FolderUse>(canon, FolderUse::Shared);
     // Rollback journal, not WAL: several computers may share the folder.
     db->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     return db;
@@ -233,9 +319,9 @@ std::shared_ptr<Database> Database::openMemory()
     return std::shared_ptr<Database>(new Database(openHandle(QStringLiteral(":memory:")), QString()));
 }
 
-Statement &Database::prepare(const QString &sql)
+StatementLease Database::prepare(const QString &sql)
 {
-    return *prepareShared(sql);
+    return StatementLease(prepareShared(sql));
 }
 
 std::shared_ptr<Statement> Database::prepareShared(const QString &sql)
@@ -253,11 +339,9 @@ void Database::exec(const QString &sql, const QVariantList &params)
     if (params.isEmpty()) {
         char *err = nullptr;
         int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
-        if (rc != SQLITE_OK) {
-            QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
-            sqlite3_free(err);
-            throw DatabaseError(QStringLiteral("%1 [%2]").arg(msg, sql), rc);
-        }
+        sqlite3_free(err);
+        if (rc != SQLITE_OK)
+            throw statementError(m_db, rc, sql);
         return;
     }
     Statement st(m_db, sql);
@@ -268,7 +352,7 @@ void Database::exec(const QString &sql, const QVariantList &params)
 
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
 {
-    Statement &st = prepare(sql);
+    StatementLease st = prepare(sql);
     st.bindAll(params);
     QVariant v = st.step() ? st.column(0) : QVariant();
     st.reset();
@@ -332,7 +416,13 @@ void Database::detach(const QString &alias)
 {
     if (!m_attached.contains(alias))
         return;
-    m_statements.clear();  // statements may name the schema
+    // A cursor on the schema would read a database that is gone.
+    for (DataSet *ds : m_dataSets)
+        if (auto *table = dynamic_cast<Table *>(ds); table && table->Active()
+            && table->schema().compare(alias, Qt::CaseInsensitive) == 0)
+            throw DataSetError(QStringLiteral("The tables of %1 cannot be let go while the table %2 is open")
+                                   .arg(m_attached.value(alias), table->TableName()));
+    m_statements.clear();  // statements may name the schema; held leases keep theirs
     exec(QStringLiteral("DETACH DATABASE %1").arg(quoteIdent(alias)));
     m_attached.remove(alias);
 }
@@ -352,11 +442,30 @@ QStringList Database::attachedFolders() const { return m_attached.values(); }
 
 void Database::begin()
 {
-    if (m_depth == 0)
-        exec(QStringLiteral("BEGIN IMMEDIATE"));
-    else
+    if (m_depth == 0) {
+        // Deferred: each database of the connection is locked by the first
+        // statement that reads or writes it, not all of them at the start,
+        // so a long run on one payroll leaves the program folder's database
+        // free until the run writes it.
+        exec(QStringLiteral("BEGIN"));
+        ++m_transactions;
+    } else {
         exec(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    }
     ++m_depth;
+}
+
+qint64 Database::transactionId() const
+{
+    return m_depth > 0 && !sqlite3_get_autocommit(m_db) ? m_transactions : 0;
+}
+
+std::shared_ptr<quint64> Database::writeCounter(const QString &schema, const QString &table)
+{
+    std::shared_ptr<quint64> &counter = m_writeCounters[(schema + QLatin1Char('.') + table).toLower()];
+    if (!counter)
+        counter = std::make_shared<quint64>(0);
+    return counter;
 }
 
 void Database::commit()
@@ -376,6 +485,24 @@ void Database::rollback()
 {
     if (m_depth == 0)
         return;
+    rollbackLevel();
+    refreshCursorsAfterRollback();
+}
+
+void Database::rollbackUnchanged()
+{
+    if (m_depth == 0)
+        return;
+    // A failed statement may have ended the whole transaction (SQLite may
+    // do so on a busy file), and with it what the outer levels wrote.
+    const bool lost = m_depth > 1 && sqlite3_get_autocommit(m_db) != 0;
+    rollbackLevel();
+    if (lost)
+        refreshCursorsAfterRollback();
+}
+
+void Database::rollbackLevel()
+{
     if (m_depth == 1) {
         // A failed statement may already have ended the transaction.
         if (!sqlite3_get_autocommit(m_db))
@@ -386,7 +513,6 @@ void Database::rollback()
     }
     --m_depth;
     m_nextAutoInc.clear();
-    refreshCursorsAfterRollback();
 }
 
 void Database::refreshCursorsAfterRollback()
@@ -487,14 +613,17 @@ void Database::unregisterDataSet(DataSet *ds)
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Database &db) : m_db(db) { m_db.begin(); }
+Transaction::Transaction(Database &db) : Transaction(db.shared_from_this()) {}
+
+Transaction::Transaction(std::shared_ptr<Database> db) : m_db(std::move(db)) { m_db->begin(); }
 
 Transaction::~Transaction()
 {
     if (m_open) {
         try {
-            m_db.rollback();
+            m_db->rollback();
         } catch (...) {
+            // A rollback that fails while an error unwinds has nobody to tell.
         }
     }
 }
@@ -502,8 +631,8 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     if (!m_open)
-        return;
-    m_db.commit();
+        throw DatabaseError(QStringLiteral("The transaction is over already; it cannot be committed again"));
+    m_db->commit();
     m_open = false;
 }
 
@@ -512,7 +641,7 @@ void Transaction::rollback()
     if (!m_open)
         return;
     m_open = false;
-    m_db.rollback();
+    m_db->rollback();
 }
 
 // ---------------------------------------------------------------- Session

@@ -33,6 +33,8 @@ QString sqlColumnType(FieldType type);
 bool isDamageCode(int sqliteCode);
 // SQLite's words for a result code ("file is not a database").
 QString sqliteCodeText(int sqliteCode);
+// What a clerk is told when another connection holds the write lock.
+QString busyMessage();
 
 class Statement {
 public:
@@ -63,6 +65,64 @@ private:
     QString m_sql;
 };
 
+// The name of the file by which the connections to a folder show that they
+// have it open (see FolderUse).
+inline const char *inUseFileName() { return "kovaldi.inuse"; }
+
+// Every connection to a folder holds a shared lock on the folder's in-use
+// file while it is open. Work that replaces the whole folder (a restore)
+// takes the lock exclusively for its length: that fails while any other
+// connection, in this process or another copy of the program, has the
+// folder open.
+class FolderUse {
+public:
+    enum Mode { Shared, Exclusive };
+    FolderUse(const QString &folder, Mode mode);
+    ~FolderUse();
+    FolderUse(const FolderUse &) = delete;
+    FolderUse &operator=(const FolderUse &) = delete;
+    bool held() const { return m_fd >= 0; }
+    // Another connection's lock stood in the way (not a folder that cannot
+    // be locked at all).
+    bool inUse() const { return m_inUse; }
+
+private:
+    int m_fd = -1;
+    bool m_inUse = false;
+};
+
+// A statement handed out by Database::prepare. It owns the statement with
+// the cache: what empties the cache (a detach, a dropped table) leaves a
+// held lease usable, and nothing holds a reference into the cache. A lease
+// is held by name (`StatementLease st = db.prepare(...)`); it gives way to
+// `Statement &` only as a named lease, never as the temporary.
+class StatementLease {
+public:
+    explicit StatementLease(std::shared_ptr<Statement> statement) : m_statement(std::move(statement)) {}
+
+    Statement &statement() const { return *m_statement; }
+    operator Statement &() & { return *m_statement; }
+    operator Statement &() && = delete;
+
+    void reset() { m_statement->reset(); }
+    void bind(int index, const QVariant &value) { m_statement->bind(index, value); }
+    void bindAll(const QVariantList &values) { m_statement->bindAll(values); }
+    bool step() { return m_statement->step(); }
+    int columnCount() const { return m_statement->columnCount(); }
+    QString columnName(int i) const { return m_statement->columnName(i); }
+    QString columnDeclType(int i) const { return m_statement->columnDeclType(i); }
+    bool columnIsNull(int i) const { return m_statement->columnIsNull(i); }
+    qint64 columnInt(int i) const { return m_statement->columnInt(i); }
+    double columnDouble(int i) const { return m_statement->columnDouble(i); }
+    QString columnText(int i) const { return m_statement->columnText(i); }
+    QByteArray columnBlob(int i) const { return m_statement->columnBlob(i); }
+    QVariant column(int i) const { return m_statement->column(i); }
+    const QString &sql() const { return m_statement->sql(); }
+
+private:
+    std::shared_ptr<Statement> m_statement;
+};
+
 class Database : public std::enable_shared_from_this<Database> {
 public:
     // Opens (creating when missing) the database file of a folder.
@@ -77,7 +137,7 @@ public:
     sqlite3 *handle() const { return m_db; }
 
     // A cached prepared statement, reset and ready to bind.
-    Statement &prepare(const QString &sql);
+    StatementLease prepare(const QString &sql);
     // The same, shared with a holder that runs it many times without looking
     // it up by its text again; it stays usable when the cache is cleared.
     std::shared_ptr<Statement> prepareShared(const QString &sql);
@@ -99,8 +159,18 @@ public:
     void begin();
     void commit();
     void rollback();
+    // The same for a level whose only writes failed or changed nothing: the
+    // open cursors keep their rows and their edits.
+    void rollbackUnchanged();
     bool inTransaction() const { return m_depth > 0; }
     int transactionDepth() const { return m_depth; }
+    // A number that names the outermost transaction while it is open, 0
+    // outside one (or when SQLite ended it after a failed statement).
+    qint64 transactionId() const;
+
+    // How often a table was written through this connection's cursors; the
+    // counter is shared by every cursor on the table.
+    std::shared_ptr<quint64> writeCounter(const QString &schema, const QString &table);
 
     // AutoInc numbers: one more than the highest number in the column. While
     // a transaction is open no other connection can write, so the highest
@@ -132,31 +202,36 @@ public:
 private:
     Database(sqlite3 *db, const QString &folder);
     void refreshCursorsAfterRollback();
+    void rollbackLevel();
 
     sqlite3 *m_db;
     QString m_folder;
+    std::unique_ptr<FolderUse> m_use;
     QHash<QString, std::shared_ptr<Statement>> m_statements;
     QHash<QString, QString> m_attached;  // alias -> canonical folder
     int m_depth = 0;
+    qint64 m_transactions = 0;
+    QHash<QString, std::shared_ptr<quint64>> m_writeCounters;  // "schema.table" in lower case
     // "schema.table" in lower case -> column in lower case -> next number.
     QHash<QString, QHash<QString, qint64>> m_nextAutoInc;
     std::vector<DataSet *> m_dataSets;
 };
 
 // Brackets one user action's writes: rolls back when it goes out of scope
-// unless committed.
+// unless committed. It shares the ownership of its database, which a closed
+// session cannot then take from under it; it commits once.
 class Transaction {
 public:
     explicit Transaction(Database &db);
-    explicit Transaction(const std::shared_ptr<Database> &db) : Transaction(*db) {}
+    explicit Transaction(std::shared_ptr<Database> db);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
-    void commit();
-    void rollback();
+    void commit();    // raises when committed or rolled back already
+    void rollback();  // nothing when it is over already
 
 private:
-    Database &m_db;
+    std::shared_ptr<Database> m_db;
     bool m_open = true;
 };
 

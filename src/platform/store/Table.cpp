@@ -71,6 +71,7 @@ void Table::resolveLocation()
         throw DataSetError(QStringLiteral("%1: No database name set").arg(Name()));
     if (m_location.db)
         m_location.db->unregisterDataSet(this);
+    m_writes.reset();
     m_location = Session::instance().resolve(m_folder);
     m_location.db->registerDataSet(this);
 }
@@ -124,6 +125,7 @@ void Table::EmptyTable()
     const bool wasActive = Active();
     if (wasActive)
         CheckBrowseMode();
+    noteWrite();
     database().exec(QStringLiteral("DELETE FROM %1").arg(qualifiedName()));
     if (wasActive) {
         refetch(false);
@@ -386,6 +388,7 @@ void Table::openStorage()
             .arg(cols.isEmpty() ? QStringLiteral("NULL") : cols.join(QLatin1Char(',')), qualifiedName()));
     m_updates.clear();
     m_inserter = std::make_unique<TableInserter>(database(), m_location.schema, m_tableName, layout());
+    m_writes = database().writeCounter(m_location.schema, m_tableName);
     applyOrder();
     m_lastMasterValues = masterValues();
 }
@@ -426,7 +429,7 @@ std::vector<DataSet::Row> Table::fetchRows()
         sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
     }
     sql += QStringLiteral(" ORDER BY rowid");
-    Statement &st = database().prepare(sql);
+    StatementLease st = database().prepare(sql);
     st.bindAll(params);
     std::vector<Row> rows;
     while (st.step()) {
@@ -442,12 +445,18 @@ std::vector<DataSet::Row> Table::fetchRows()
 
 void Table::readRow(qint64 id, QVector<QVariant> &buffer)
 {
+    if (!rereadRow(id, buffer))
+        throw DataSetError(QStringLiteral("%1: Record not found (it may have been deleted)").arg(Name()));
+}
+
+bool Table::rereadRow(qint64 id, QVector<QVariant> &buffer)
+{
     Statement &st = *m_select;
     st.reset();
     st.bind(1, id);
     if (!st.step()) {
         st.reset();
-        throw DataSetError(QStringLiteral("%1: Record not found (it may have been deleted)").arg(Name()));
+        return false;
     }
     const auto &defs = layout().fieldDefs();
     QVariant *values = buffer.data();  // shared with the record as read: copied once, not checked per field
@@ -455,10 +464,76 @@ void Table::readRow(qint64 id, QVector<QVariant> &buffer)
         if (m_columns[i] >= 0)
             values[i] = fromStorage(st, m_columns[i], defs[i].type);
     st.reset();
+    return true;
+}
+
+// ---------------------------------------------------------------- shared rows
+
+// A row read inside the transaction that is still open cannot have been
+// written by another connection since: the transaction's lock on the file
+// keeps their commits out until it ends. What this connection wrote to the
+// table through another cursor is counted.
+bool Table::rowMayHaveChanged() const
+{
+    if (m_ownLocation)
+        return false;  // a private database: no other writer
+    return m_readTransaction == 0 || m_readTransaction != database().transactionId() || !m_writes
+           || *m_writes != m_writesSeen;
+}
+
+void Table::rowCaptured()
+{
+    m_readTransaction = database().transactionId();
+    m_writesSeen = m_writes ? *m_writes : 0;
+}
+
+void Table::noteWrite()
+{
+    if (!m_writes)
+        m_writes = database().writeCounter(m_location.schema, m_tableName);
+    ++*m_writes;
+}
+
+DataSet::RowCheck Table::writeIfUnchanged(qint64 id, const QVector<QVariant> &expected,
+                                          const std::function<void()> &write)
+{
+    Database &db = database();
+    // Not a Transaction: a failure here (another copy holding the lock, a
+    // key violation) undoes only this level, and the cursors keep their
+    // edits, so that nothing typed is lost.
+    db.begin();
+    try {
+        // The write lock first: nobody can write the row between the check
+        // and the write. The touch changes nothing, so a refusal commits it.
+        StatementLease touch =
+            db.prepare(QStringLiteral("UPDATE %1 SET rowid=rowid WHERE rowid=?").arg(qualifiedName()));
+        touch.bind(1, id);
+        touch.step();
+        touch.reset();
+        QVector<QVariant> stored(expected.size());
+        RowCheck check = RowCheck::Unchanged;
+        if (db.changes() == 0 || !rereadRow(id, stored))
+            check = RowCheck::Gone;
+        for (int i = 0; check == RowCheck::Unchanged && i < int(m_columns.size()); ++i)
+            if (m_columns[i] >= 0 && stored[i] != expected[i])
+                check = RowCheck::Changed;
+        if (check == RowCheck::Unchanged)
+            write();
+        db.commit();
+        return check;
+    } catch (...) {
+        try {
+            db.rollbackUnchanged();
+        } catch (...) {
+            // The error that brought us here says more.
+        }
+        throw;
+    }
 }
 
 qint64 Table::insertRow(QVector<QVariant> &buffer)
 {
+    noteWrite();
     return m_inserter->insert(buffer);
 }
 
@@ -495,6 +570,7 @@ void Table::updateRow(qint64 id, const QVector<QVariant> &buffer, const std::vec
         if (columns[i] == '1')
             st.bind(++param, toStorage(defs[i], buffer[i]));
     st.bind(++param, id);
+    noteWrite();
     st.step();
     st.reset();
 }
@@ -502,8 +578,9 @@ void Table::updateRow(qint64 id, const QVector<QVariant> &buffer, const std::vec
 void Table::deleteRow(qint64 id)
 {
     database().forgetAutoInc(m_location.schema, m_tableName);
-    Statement &st = database().prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(qualifiedName()));
+    StatementLease st = database().prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(qualifiedName()));
     st.bind(1, id);
+    noteWrite();
     st.step();
     st.reset();
 }

@@ -85,12 +85,18 @@ protected:
     void deleteRow(qint64 id) override;
     bool belongsToLink(const QVector<QVariant> &buffer) const override;
     void initNewRecord(QVector<QVariant> &buffer) override;
+    bool rowMayHaveChanged() const override;
+    void rowCaptured() override;
+    bool rereadRow(qint64 id, QVector<QVariant> &buffer) override;
+    RowCheck writeIfUnchanged(qint64 id, const QVector<QVariant> &expected,
+                              const std::function<void()> &write) override;
 
     // For client datasets: a database of their own.
     void setLocation(const Session::Location &location);
 
 private:
     void resolveLocation();
+    void noteWrite();
     void applyOrder();
     void connectMaster();
     void disconnectMaster();
@@ -117,6 +123,11 @@ private:
     std::shared_ptr<Statement> m_select;
     std::unique_ptr<TableInserter> m_inserter;
     QHash<QByteArray, std::shared_ptr<Statement>> m_updates;
+    // Writes of this table through this connection, and the count and the
+    // transaction under which the buffer's row was last read or posted.
+    std::shared_ptr<quint64> m_writes;
+    quint64 m_writesSeen = 0;
+    qint64 m_readTransaction = 0;
 };
 
 }  // namespace kv::store

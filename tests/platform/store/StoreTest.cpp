@@ -98,6 +98,16 @@ protected:
         return t;
     }
 
+    // The lines table of another folder, created there when asked.
+    static void pointAtLines(Table &t, const QString &otherFolder, bool create = false)
+    {
+        t.SetDatabaseName(otherFolder);
+        t.SetTableName("LINES");
+        t.SetLayout(lineLayout());
+        if (create)
+            t.CreateTable();
+    }
+
     static void add(Table &t, int no, const QString &name, const QString &team, double tariff,
                     QDate begin = QDate(2024, 3, 1))
     {
@@ -682,10 +692,7 @@ TEST_F(StoreTest, SeveralFoldersAndOneTransactionOverAnAttachedFolder)
 {
     QTemporaryDir other;
     Table shared;
-    shared.SetDatabaseName(other.path());
-    shared.SetTableName("LINES");
-    shared.SetLayout(lineLayout());
-    shared.CreateTable();
+    pointAtLines(shared, other.path(), true);
 
     Session::instance().attach(folder, other.path(), "prog");
     auto t = staff();
@@ -757,6 +764,127 @@ TEST_F(StoreTest, ClientDataSetOrdersAndFilters)
     EXPECT_EQ(cds.RecordCount(), 2);
     cds.EmptyDataSet();
     EXPECT_TRUE(cds.IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StoreTest, NestedTransactionsAreSavepointsThatRollBackAlone)
+{
+    auto t = staff();
+    seed(*t);
+    Database &db = t->database();
+    {
+        Transaction outer(db);
+        add(*t, 50, "Buiten", "A", 1);
+        {
+            Transaction middle(db);
+            add(*t, 60, "Middel", "A", 1);
+            {
+                Transaction inner(db);
+                add(*t, 70, "Binne", "A", 1);
+                EXPECT_EQ(db.transactionDepth(), 3);
+            }  // rolled back alone
+            EXPECT_EQ(numbers(*t), (QList<int>{10, 20, 30, 40, 50, 60}));
+            middle.commit();
+        }
+        {
+            Transaction dropped(db);
+            ASSERT_TRUE(t->FindKey({10}));
+            t->Delete();
+            dropped.rollback();
+        }
+        EXPECT_EQ(numbers(*t), (QList<int>{10, 20, 30, 40, 50, 60}));
+        outer.commit();
+        EXPECT_THROW(outer.commit(), kv::DatabaseError);  // once only
+    }
+    EXPECT_FALSE(db.inTransaction());
+    Session::instance().closeAll();
+    EXPECT_EQ(numbers(*staff()), (QList<int>{10, 20, 30, 40, 50, 60}));
+}
+
+TEST_F(StoreTest, ATransactionKeepsItsDatabaseWhenTheSessionLetsGo)
+{
+    auto db = Session::instance().database(folder);
+    Transaction tx(*db);
+    db->exec("INSERT INTO STAFF (Nommer) VALUES (1)");
+    std::weak_ptr<Database> weak = db;
+    db.reset();
+    Session::instance().closeAll();
+    EXPECT_FALSE(weak.expired());
+    tx.commit();
+    EXPECT_EQ(Session::instance().database(folder)->scalar("SELECT COUNT(*) FROM STAFF").toInt(), 1);
+}
+
+// A statement held across a detach stays usable; a cursor on the detached
+// folder keeps the detach from happening.
+TEST_F(StoreTest, DetachingAFolderWithAnOpenCursorIsRefusedAndHeldStatementsSurvive)
+{
+    QTemporaryDir other;
+    Table shared;
+    pointAtLines(shared, other.path(), true);
+    Session::instance().attach(folder, other.path(), "prog");
+    auto db = Session::instance().database(folder);
+    Table lines;
+    pointAtLines(lines, other.path());
+    lines.Open();
+    lines.Append();
+    lines["Nommer"].SetAsInteger(1);
+    lines.Post();
+
+    StatementLease held = db->prepare("SELECT COUNT(*) FROM main.STAFF");
+    try {
+        db->detach("prog");
+        FAIL() << "detached under an open cursor";
+    } catch (const kv::DataSetError &e) {
+        EXPECT_TRUE(e.message().contains("the table LINES is open")) << e.message().toStdString();
+    }
+    lines.Next();  // the cursor still reads its folder
+    EXPECT_EQ(lines["Nommer"].AsInteger(), 1);
+    lines.Close();
+    db->detach("prog");
+    EXPECT_TRUE(db->schemaFor(other.path()).isEmpty());
+    ASSERT_TRUE(held.step());
+    EXPECT_EQ(held.columnInt(0), 0);
+    held.reset();
+}
+
+TEST_F(StoreTest, ErrorTextsLeaveTheStatementOutAndNameADamagedFile)
+{
+    auto t = staff();
+    seed(*t);
+    t->Append();
+    t->FieldByName("Nommer").SetAsInteger(20);
+    try {
+        t->Post();
+        FAIL() << "a duplicate key was stored";
+    } catch (const kv::DatabaseError &e) {
+        EXPECT_EQ(e.message(), "Key violation: another record already has this key (STAFF.Nommer)");
+        EXPECT_TRUE(e.sql().startsWith("INSERT INTO")) << e.sql().toStdString();
+    }
+    t->Cancel();
+    try {
+        t->database().exec("SELECT nothing FROM STAFF");
+        FAIL();
+    } catch (const kv::DatabaseError &e) {
+        EXPECT_FALSE(e.message().contains("SELECT")) << e.message().toStdString();
+    }
+    t.reset();
+    const QString file = QDir(folder).filePath("kovaldi.sqlite");
+    Session::instance().closeAll();
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+        out.write(QByteArray(100, '\xA5'));
+    }
+    try {
+        Session::instance().database(folder)->scalar("SELECT COUNT(*) FROM STAFF");
+        FAIL() << "a damaged file was read";
+    } catch (const kv::DatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(file)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("damaged")) << e.message().toStdString();
+    }
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ protected:
     }
     QStringList stored(const QString &table)
     {
-        Statement &st = Session::instance().database(m_dir.path())->prepare(
+        StatementLease st = Session::instance().database(m_dir.path())->prepare(
             QStringLiteral("SELECT typeof(Nr), Nr, Klok, quote(Naam), Bedrag, Datum, typeof(Klaar), Klaar FROM %1 "
                            "ORDER BY rowid").arg(table));
         QStringList rows;
