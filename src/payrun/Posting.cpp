@@ -8,10 +8,10 @@
 
 #include "data/AccountSlots.h"
 #include "data/Globals.h"
-#include "data/PaySheetCalc.h"
 #include "data/PeriodDates.h"
 #include "data/Unitdata.h"
 #include "payrun/EmpDetail.h"
+#include "payrun/HistoryWriters.h"
 #include "payrun/Opsom.h"
 #include "payrun/PostingRows.h"
 #include "platform/rtl/Errors.h"
@@ -43,7 +43,6 @@ const QString kUpdated = QStringLiteral("JA");
 const QString kNotUpdated = QStringLiteral("NEE");
 const QString kPaidFilter = QStringLiteral("( Betaal = 'Betaal' )");
 const QString kLeaveReason = QStringLiteral("Normale verlof inkrement");
-const QString kLedgerParticulars = QStringLiteral("Betaling/Aftrekking");
 
 const QString kLevelTooLowEnglish = QStringLiteral("Password level too low");
 const QString kLevelTooLow = QStringLiteral("Wagwoord vlak te laag");
@@ -323,93 +322,12 @@ int nextPeriod(Table &calendar, const QString &payFrequency)
     return last + 1;
 }
 
-// Each employee's age, read once instead of following the personnel record
-// of every pay sheet.
-QHash<int, double> employeeAges(const Table &staffComponent)
-{
-    Table staff(QStringLiteral("PostingAges"));
-    staff.SetDatabaseName(staffComponent.DatabaseName());
-    staff.SetTableName(staffComponent.TableName());
-    if (staffComponent.hasLayout())
-        staff.SetLayout(staffComponent.declaredLayout());
-    staff.OnCalcFields = data::Table12CalcFields;
-    staff.Open();
-    QHash<int, double> ages;
-    Field &number = staff.FieldByName(QStringLiteral("Nommer"));
-    Field &age = staff.FieldByName(QStringLiteral("Ouderdom1"));
-    for (staff.First(); !staff.Eof(); staff.Next())
-        ages.insert(number.AsInteger(), age.AsFloat());
-    staff.Close();
-    return ages;
-}
-
 // ---- the rows of one pay sheet
 
 struct Common {
     int period = 0;
     QDate begin, end;
     QString user;
-};
-
-class HistoryWriter {
-public:
-    explicit HistoryWriter(Table &t) : m_t(t)
-    {
-        for (const char *name : {"Periode", "Klok", "Rekening", "Datum", "Verwysing", "Beskrywing", "Hoev", "Tarief",
-                                 "Debiet", "Krediet", "Bygewerk", "Kode", "Ind", "Klaringno"})
-            m_f.push_back(&t.FieldByName(QString::fromLatin1(name)));
-    }
-    void write(const Common &c, int employee, const HistoryRow &row)
-    {
-        m_t.Append();
-        m_f[0]->SetAsInteger(c.period);
-        m_f[1]->SetAsInteger(employee);
-        m_f[2]->SetAsInteger(row.account);
-        m_f[3]->SetValue(c.end);
-        m_f[4]->SetAsString(kPostedReference);
-        m_f[5]->SetAsString(row.description);
-        m_f[6]->SetAsFloat(row.quantity);
-        m_f[7]->SetAsFloat(row.tariff);
-        m_f[8]->SetAsFloat(row.debit);
-        m_f[9]->SetAsFloat(row.credit);
-        m_f[10]->SetAsString(c.user);
-        m_f[11]->SetAsString(row.code);
-        if (row.indicator)
-            m_f[12]->SetAsString(*row.indicator);
-        if (row.clearing)
-            m_f[13]->SetAsString(*row.clearing);
-        m_t.Post();
-    }
-
-private:
-    Table &m_t;
-    std::vector<Field *> m_f;
-};
-
-class LedgerWriter {
-public:
-    explicit LedgerWriter(Table &t) : m_t(t)
-    {
-        for (const char *name : {"Datum", "Verw", "Besonderhede", "Debiet", "Krediet", "Bygewerk", "Rekening", "Klok"})
-            m_f.push_back(&t.FieldByName(QString::fromLatin1(name)));
-    }
-    void write(const Common &c, int employee, const LedgerLine &line)
-    {
-        m_t.Append();
-        m_f[0]->SetValue(c.end);
-        m_f[1]->SetAsString(kPostedReference);
-        m_f[2]->SetAsString(kLedgerParticulars);
-        m_f[3]->SetAsFloat(line.debit);
-        m_f[4]->SetAsFloat(line.credit);
-        m_f[5]->SetAsString(c.user);
-        m_f[6]->SetAsInteger(line.account);
-        m_f[7]->SetAsInteger(employee);
-        m_t.Post();
-    }
-
-private:
-    Table &m_t;
-    std::vector<Field *> m_f;
 };
 
 class LeaveWriter {
@@ -476,6 +394,7 @@ void postPaidSheets(PostingTables t, const Common &common, const QHash<int, doub
     HistoryWriter history(t.history);
     LedgerWriter ledger(t.ledger);
     LeaveWriter leave(t.leave);
+    const RowStamp stamp{common.period, common.end, common.user, kPostedReference};
     Field &paid = t.sheets.FieldByName(QStringLiteral("Betaal"));
     Field &number = t.sheets.FieldByName(QStringLiteral("Nommer"));
     Field &increment = t.sheets.FieldByName(QStringLiteral("Verlofink"));
@@ -491,9 +410,9 @@ void postPaidSheets(PostingTables t, const Common &common, const QHash<int, doub
         leave.write(common, employee, leaveIncrement);
         const PostedRows rows = postedRows(sheet);
         for (const HistoryRow &row : rows.history)
-            history.write(common, employee, row);
+            history.write(stamp, employee, row);
         for (const LedgerLine &line : rows.ledger)
-            ledger.write(common, employee, line);
+            ledger.write(stamp, employee, line);
     }
 }
 

@@ -259,6 +259,19 @@ public:
     // "Jaarlikse bonus": the annual-bonus dialog.
     void Jaarliksebonus1Click();
 
+    // ---- corrections of posted periods (BstateCorrections.cpp)
+    // "Belasting aanpassing" / "Tax adjustments": the print options for the
+    // employee and work-group ranges, then the tax adjustment form with this
+    // form hidden.
+    void Belastingaanpassing1Click();
+    // "Pos belasting verskille alleenlik na die transaksie lêer".
+    void Posbelastingverskilleallenliknadietransaksieler1Click();
+    // "Wysig syfers reeds gepos": after the access code every column of the
+    // period grid can be typed into, until the setup page changes.
+    void Wysigsyfersreedsgepos1Click();
+    // Locks or unlocks every column of the period grid (white when unlocked).
+    void setPeriodFiguresEditable(bool editable);
+
     // ---- period close (BstateClose.cpp)
     // The period-close command ("Update Period", "<== Update period", "Pos =
     // sluit periode af", "Update current period"): end-date gate, debt-ledger
