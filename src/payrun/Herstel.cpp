@@ -13,6 +13,7 @@
 #include "platform/ui/Layouts.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -132,6 +133,7 @@ void TFormherstel::createControls()
     Memo2 = named(new QPlainTextEdit, QStringLiteral("Memo2"));
     Memo2->setReadOnly(true);
     Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo2->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));  // the report's columns line up
     BitBtn1 = named(new QPushButton(QStringLiteral("Terug")), QStringLiteral("BitBtn1"));
 
     auto *settings = new QGridLayout(group);

@@ -87,7 +87,9 @@ QDate periodDate(Table &calendar, int period, const char *field)
     store::Statement &s = loc.db->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE Periodenr = ? ORDER BY rowid DESC LIMIT 1")
                                               .arg(store::quoteIdent(QString::fromLatin1(field)), sqlName(loc, calendar)));
     s.bind(1, period);
-    return s.step() ? dateOf(s, 0) : QDate();
+    const QDate date = s.step() ? dateOf(s, 0) : QDate();
+    s.reset();  // no read left open on the payroll
+    return date;
 }
 
 Settings readSettings(data::TFormdata &fd)
