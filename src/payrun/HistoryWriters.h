@@ -1,10 +1,14 @@
 #pragma once
 // Appending posted rows: a payment-history row (`Trsaksie`) or a debt-ledger
 // line (`SKULD2`) of PostingRows.h with the fields every row of one action
-// shares. A reference longer than the table's field keeps its first
-// characters, as the field holds them.
+// shares. The rows are appended past the component's cursor (the history
+// keeps many rows a period, and a cursor's row list would grow with every
+// one); finish() makes an open component fetch its rows again. A reference
+// longer than the table's field keeps its first characters, as the field
+// holds them. Each row sets its own link fields (account and employee).
 
 #include "payrun/PostingRows.h"
+#include "platform/store/TableWriter.h"
 
 #include <QDate>
 #include <QHash>
@@ -13,7 +17,6 @@
 #include <vector>
 
 namespace kv::store {
-class Field;
 class Table;
 }  // namespace kv::store
 
@@ -36,20 +39,22 @@ class HistoryWriter {
 public:
     explicit HistoryWriter(store::Table &history);
     void write(const RowStamp &stamp, int employee, const HistoryRow &row);
+    void finish() { m_w.finish(); }
 
 private:
-    store::Table &m_t;
-    std::vector<store::Field *> m_f;
+    store::TableWriter m_w;
+    std::vector<int> m_f;
 };
 
 class LedgerWriter {
 public:
     explicit LedgerWriter(store::Table &ledger);
     void write(const RowStamp &stamp, int employee, const LedgerLine &line);
+    void finish() { m_w.finish(); }
 
 private:
-    store::Table &m_t;
-    std::vector<store::Field *> m_f;
+    store::TableWriter m_w;
+    std::vector<int> m_f;
 };
 
 }  // namespace kv::payrun

@@ -200,6 +200,7 @@ int rebuildPeriodHistory(data::TFormdata &fd, int period, const QDate &end, cons
                 ++written;
             }
         }
+        writer.finish();
         return written;
     });
 }
@@ -241,6 +242,8 @@ int writeTaxDifferences(data::TFormdata &fd, const QString &user)
             historyRows.write(stamp, tax.employee, rows.history.front());
             ledgerLines.write(stamp, tax.employee, rows.ledger.front());
         }
+        historyRows.finish();
+        ledgerLines.finish();
         return static_cast<int>(taxSlots.size());
     });
 }
