@@ -72,7 +72,10 @@
 #include "setup/UnitSDLSetup.h"
 #include "setup/UnitSetup.h"
 #include "setup/UnitUIFSeup.h"
+#include "shell/BackupForm.h"
 #include "shell/BackupProgress.h"
+#include "shell/MainFChecker.h"
+#include "shell/UpgradeStatus.h"
 #include "shell/Formwagw.h"
 #include "shell/OpenBoxdir.h"
 #include "shell/PasswordDlg.h"
@@ -80,6 +83,7 @@
 #include "shell/Uitwisb.h"
 
 #include <QAbstractButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QApplication>
 #include <QDate>
@@ -280,6 +284,14 @@ std::vector<FormCase> FormsFit::everyForm()
         {"select a payroll", modal<shell::TOpenBoxdir>()},
         {"new payroll", modal<shell::TSkepDlg>()},
         {"delete a payroll", modal<shell::TUitwisDlg>()},
+        {"backup and restore", modal<shell::TBackupForm>(),
+         [](ui::Form &form) {
+             // The page with the most text: the support mail.
+             auto &wizard = static_cast<shell::TBackupForm &>(form);
+             wizard.NB->setCurrentIndex(shell::TBackupForm::StuurEpos);
+         }},
+        {"key-violation checker", modal<shell::TMainFormChecker>()},
+        {"upgrade status", modal<shell::TFormUpgradeStatus>()},
         {"feedback", modal<app::TTerugVoeringForm>()},
         {"progress", modal<ui::TProgressForm>()},
         {"birthdays", modal<reports::TFormVerjaarsdag>()},
