@@ -1,5 +1,6 @@
 // The pay-sheet form's commands that correct posted periods: the tax
-// adjustment and the posting of its tax differences. The unlocking of the
+// adjustment, the posting of its tax differences and the history rebuilt
+// from the posted pay sheets on show. The unlocking of the
 // period grid lives with the grid's other commands (BstateMenus.cpp).
 
 #include "paysheet/Bstate.h"
@@ -10,6 +11,7 @@
 #include "payslips/Opsies.h"
 #include "payslips/PayslipPrint.h"
 #include "platform/store/ClientDataSet.h"
+#include "platform/store/Table.h"
 
 namespace kv::paysheet {
 
@@ -31,5 +33,15 @@ void TFormbstaat::Belastingaanpassing1Click()
 }
 
 void TFormbstaat::Posbelastingverskilleallenliknadietransaksieler1Click() { payrun::postTaxDifferencesCommand(); }
+
+// The period rebuilt is the calendar row whose posted pay sheets are on show.
+void TFormbstaat::RebuildHistoryfromPaysheets1Click()
+{
+    if (!Browsing())
+        return;
+    store::Table &calendar = *data::Formdata->Table6;
+    payrun::rebuildHistoryCommand(calendar.FieldByName(QStringLiteral("Periodenr")).AsInteger(),
+                                  calendar.FieldByName(QStringLiteral("Einddatum")).AsDate(), this);
+}
 
 }  // namespace kv::paysheet
