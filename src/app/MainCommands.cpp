@@ -11,6 +11,7 @@
 #include "employees/Evalu.h"
 #include "employees/Indiens.h"
 #include "paysheet/Bstate.h"
+#include "payrun/Jaarafsl.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/ui/Dialogs.h"
@@ -216,8 +217,11 @@ void TMainForm::SpeedButton10Click()
 
 void TMainForm::JaarafsluitButtonClick()
 {
-    if (accessAllowed({5}, Refusal::Information))
-        notBuiltYet(QStringLiteral("Year End"));
+    if (accessAllowed({5}, Refusal::Information)) {
+        payrun::TJaarafsDlg dialog(this);
+        dialog.ShowModal();
+        JaarAfsluit = dialog.YearEndDone();
+    }
     if (JaarAfsluit)
         ClosePayroll1Click();
 }

@@ -8,10 +8,10 @@
 
 #include "data/AccountSlots.h"
 #include "data/Globals.h"
-#include "data/PaySheetCalc.h"
 #include "data/PeriodDates.h"
 #include "data/Unitdata.h"
 #include "payrun/EmpDetail.h"
+#include "payrun/HistoryWriters.h"
 #include "payrun/Opsom.h"
 #include "payrun/PostingRows.h"
 #include "platform/rtl/Errors.h"
@@ -44,7 +44,6 @@ const QString kUpdated = QStringLiteral("JA");
 const QString kNotUpdated = QStringLiteral("NEE");
 const QString kPaidFilter = QStringLiteral("( Betaal = 'Betaal' )");
 const QString kLeaveReason = QStringLiteral("Normale verlof inkrement");
-const QString kLedgerParticulars = QStringLiteral("Betaling/Aftrekking");
 
 const QString kLevelTooLowEnglish = QStringLiteral("Password level too low");
 const QString kLevelTooLow = QStringLiteral("Wagwoord vlak te laag");
@@ -301,98 +300,12 @@ int nextPeriod(Table &calendar, const QString &payFrequency)
     return last + 1;
 }
 
-// Each employee's age, read once instead of following the personnel record
-// of every pay sheet.
-QHash<int, double> employeeAges(const Table &staffComponent)
-{
-    Table staff(QStringLiteral("PostingAges"));
-    staff.SetDatabaseName(staffComponent.DatabaseName());
-    staff.SetTableName(staffComponent.TableName());
-    if (staffComponent.hasLayout())
-        staff.SetLayout(staffComponent.declaredLayout());
-    staff.OnCalcFields = data::Table12CalcFields;
-    staff.Open();
-    QHash<int, double> ages;
-    Field &number = staff.FieldByName(QStringLiteral("Nommer"));
-    Field &age = staff.FieldByName(QStringLiteral("Ouderdom1"));
-    for (staff.First(); !staff.Eof(); staff.Next())
-        ages.insert(number.AsInteger(), age.AsFloat());
-    staff.Close();
-    return ages;
-}
-
 // ---- the rows of one pay sheet
 
 struct Common {
     int period = 0;
     QDate begin, end;
     QString user;
-};
-
-// The history takes many rows a period and keeps them all: they are
-// appended past its cursor, whose row list would grow with every period.
-class HistoryWriter {
-public:
-    explicit HistoryWriter(Table &t) : m_w(t)
-    {
-        for (const char *name : {"Periode", "Klok", "Rekening", "Datum", "Verwysing", "Beskrywing", "Hoev", "Tarief",
-                                 "Debiet", "Krediet", "Bygewerk", "Kode", "Ind", "Klaringno"})
-            m_f.push_back(m_w.fieldIndex(QString::fromLatin1(name)));
-    }
-    void write(const Common &c, int employee, const HistoryRow &row)
-    {
-        m_w.set(m_f[0], c.period);
-        m_w.set(m_f[1], employee);
-        m_w.set(m_f[2], row.account);
-        m_w.set(m_f[3], c.end);
-        m_w.set(m_f[4], kPostedReference);
-        m_w.set(m_f[5], row.description);
-        m_w.set(m_f[6], row.quantity);
-        m_w.set(m_f[7], row.tariff);
-        m_w.set(m_f[8], row.debit);
-        m_w.set(m_f[9], row.credit);
-        m_w.set(m_f[10], c.user);
-        m_w.set(m_f[11], row.code);
-        if (row.indicator)
-            m_w.set(m_f[12], *row.indicator);
-        if (row.clearing)
-            m_w.set(m_f[13], *row.clearing);
-        m_w.append();
-    }
-    void finish() { m_w.finish(); }
-
-private:
-    store::TableWriter m_w;
-    std::vector<int> m_f;
-};
-
-// The ledger lines and leave rows are appended past their cursors too; each
-// row sets its own link fields (account and employee), so the cursors' links
-// to their masters give nothing.
-class LedgerWriter {
-public:
-    explicit LedgerWriter(Table &t) : m_w(t)
-    {
-        for (const char *name : {"Datum", "Verw", "Besonderhede", "Debiet", "Krediet", "Bygewerk", "Rekening", "Klok"})
-            m_f.push_back(m_w.fieldIndex(QString::fromLatin1(name)));
-    }
-    void write(const Common &c, int employee, const LedgerLine &line)
-    {
-        m_w.set(m_f[0], c.end);
-        m_w.set(m_f[1], kPostedReference);
-        m_w.set(m_f[2], kLedgerParticulars);
-        m_w.set(m_f[3], line.debit);
-        m_w.set(m_f[4], line.credit);
-        m_w.set(m_f[5], c.user);
-        m_w.set(m_f[6], line.account);
-        m_w.set(m_f[7], employee);
-        m_w.append();
-    }
-    void finish() { m_w.finish(); }
-
-private:
-    store::TableWriter m_w;
-    std::vector<int> m_f;
 };
 
 class LeaveWriter {
@@ -459,6 +372,7 @@ void postPaidSheets(PostingTables t, const Common &common, const QHash<int, doub
     HistoryWriter history(t.history);
     LedgerWriter ledger(t.ledger);
     LeaveWriter leave(t.leave);
+    const RowStamp stamp{common.period, common.end, common.user, kPostedReference};
     Field &paid = t.sheets.FieldByName(QStringLiteral("Betaal"));
     Field &number = t.sheets.FieldByName(QStringLiteral("Nommer"));
     Field &increment = t.sheets.FieldByName(QStringLiteral("Verlofink"));
@@ -474,9 +388,9 @@ void postPaidSheets(PostingTables t, const Common &common, const QHash<int, doub
         leave.write(common, employee, leaveIncrement);
         const PostedRows rows = postedRows(sheet);
         for (const HistoryRow &row : rows.history)
-            history.write(common, employee, row);
+            history.write(stamp, employee, row);
         for (const LedgerLine &line : rows.ledger)
-            ledger.write(common, employee, line);
+            ledger.write(stamp, employee, line);
     }
     history.finish();
     ledger.finish();

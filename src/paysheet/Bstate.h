@@ -262,6 +262,22 @@ public:
     // "Jaarlikse bonus": the annual-bonus dialog.
     void Jaarliksebonus1Click();
 
+    // ---- corrections of posted periods (BstateCorrections.cpp)
+    // "Belasting aanpassing" / "Tax adjustments": the print options for the
+    // employee and work-group ranges, then the tax adjustment form with this
+    // form hidden.
+    void Belastingaanpassing1Click();
+    // "Pos belasting verskille alleenlik na die transaksie lêer".
+    void Posbelastingverskilleallenliknadietransaksieler1Click();
+    // "Rebuild History from Paysheets": the browsed posted period's payment
+    // history written again from its posted pay sheets.
+    void RebuildHistoryfromPaysheets1Click();
+    // "Wysig syfers reeds gepos": after the access code every column of the
+    // period grid can be typed into, until the setup page changes.
+    void Wysigsyfersreedsgepos1Click();
+    // Locks or unlocks every column of the period grid (white when unlocked).
+    void setPeriodFiguresEditable(bool editable);
+
     // ---- period close (BstateClose.cpp)
     // The period-close command ("Update Period", "<== Update period", "Pos =
     // sluit periode af", "Update current period"): end-date gate, debt-ledger

@@ -2,12 +2,13 @@
 // and the connections of every control's handler.
 //
 // The commands whose forms belong to work not built yet (the clock forms,
-// the leave file, the tax adjustment, the labour costing) say so; every
-// other command of the menus reaches its form or tool.
+// the leave file, the labour costing) say so; every other command of the
+// menus reaches its form or tool.
 
 #include "paysheet/Bstate.h"
 #include "paysheet/BstateControls.h"
 #include "payrun/BonusBerekeningF.h"
+#include "payrun/PostedCorrections.h"
 #include "payrun/ProcessLaunch.h"
 
 #include "data/Globals.h"
@@ -103,7 +104,8 @@ void TFormbstaat::createMenus()
                &F::SpeedButton45Click)
         ->setShortcut(QKeySequence(Qt::Key_F4));
     QMenu *basic = addMenu(menu, QStringLiteral("Basieseloonprosedures1"), QStringLiteral("Basiese loon prosedures"));
-    addNotBuilt(basic, QStringLiteral("Belastingaanpassing1"), QStringLiteral("Belasting aanpassing"));
+    addCommand(basic, QStringLiteral("Belastingaanpassing1"), QStringLiteral("Belasting aanpassing"),
+               &F::Belastingaanpassing1Click);
     addCommand(basic, QStringLiteral("EMailPaysheets1"), QStringLiteral("E-Mail Paysheets"), &F::EMailPaysheets1Click);
     addCommand(basic, QStringLiteral("CreatePDFPaysheets1"), QStringLiteral("Create PDF Paysheets"),
                &F::CreatePDFPaysheets1Click);
@@ -128,7 +130,8 @@ void TFormbstaat::createMenus()
 
     QMenu *basicEnglish = addMenu(menu, QStringLiteral("Basicwageprocedures1"),
                                   QStringLiteral("Basic wage procedures"));
-    addNotBuilt(basicEnglish, QStringLiteral("Taxadjustments1"), QStringLiteral("Tax adjustments"));
+    addCommand(basicEnglish, QStringLiteral("Taxadjustments1"), QStringLiteral("Tax adjustments"),
+               &F::Belastingaanpassing1Click);
     addCommand(basicEnglish, QStringLiteral("EMailPaysheets2"), QStringLiteral("E-Mail Paysheets"),
                &F::EMailPaysheets1Click);
     addCommand(basicEnglish, QStringLiteral("CreatePDFPaysheets2"), QStringLiteral("Create PDF Paysheets"),
@@ -179,6 +182,9 @@ void TFormbstaat::createMenus()
     addCommand(special, QStringLiteral("HerdrukvanA5Teksstate1"), QStringLiteral("Herdruk van A5 Teksstate"),
                &F::HerdrukvanA5Teksstate1Click);
     addCommand(special, QStringLiteral("Jaarliksebonus1"), QStringLiteral("Jaarlikse bonus"), &F::Jaarliksebonus1Click);
+    addCommand(special, QStringLiteral("Posbelastingverskilleallenliknadietransaksieler1"),
+               QStringLiteral("Pos belasting verskille alleenlik na die transaksie lêer"),
+               &F::Posbelastingverskilleallenliknadietransaksieler1Click);
     addCommand(special, QStringLiteral("konsolideer1"), QStringLiteral("Konsolideer skuldrekeninge"),
                &F::konsolideer1Click);
     addCommand(special, QStringLiteral("Posaangepastetariewenapersoneeler1"),
@@ -231,7 +237,8 @@ void TFormbstaat::createMenus()
     QMenu *history = addMenu(menu, QStringLiteral("PaysheetHistory1"), QStringLiteral("Paysheet History"));
     addNotBuilt(history, QStringLiteral("PaysheetHistoryReport1"), QStringLiteral("Paysheet History Report"));
     // Of use only while a posted period is on show.
-    addNotBuilt(menu, QStringLiteral("RebuildHistoryfromPaysheets1"), QStringLiteral("Rebuild History from Paysheets"))
+    addCommand(menu, QStringLiteral("RebuildHistoryfromPaysheets1"), QStringLiteral("Rebuild History from Paysheets"),
+               &F::RebuildHistoryfromPaysheets1Click)
         ->setEnabled(false);
 
     addCommand(nullptr, QStringLiteral("SPOED1"), english ? QStringLiteral("SPEED") : QStringLiteral("SPOED"),
@@ -255,7 +262,8 @@ void TFormbstaat::createMenus()
                &F::Einddatumisvandag1Click);
     addCommand(PopupMenu1, QStringLiteral("Wysigopdateerstatus1"), QStringLiteral("Wysig opdateer status"),
                &F::Wysigopdateerstatus1Click);
-    addNotBuilt(PopupMenu1, QStringLiteral("Wysigsyfersreedsgepos1"), QStringLiteral("Wysig syfers reeds gepos"));
+    addCommand(PopupMenu1, QStringLiteral("Wysigsyfersreedsgepos1"), QStringLiteral("Wysig syfers reeds gepos"),
+               &F::Wysigsyfersreedsgepos1Click);
     addCommand(PopupMenu1, QStringLiteral("PostToEMP1"), QStringLiteral("EMP Post"), &F::PostToEMP1Click);
 }
 
@@ -361,6 +369,7 @@ void TFormbstaat::PageControl4Change()
 {
     DBGrid8->SetReadOnly(true);
     paintBase(DBGrid8, QColor(kSilver));
+    setPeriodFiguresEditable(false);
     setPeriodDatesEditable(false);
 }
 
@@ -374,6 +383,26 @@ void TFormbstaat::setPeriodDatesEditable(bool editable)
         column.colour = editable ? QColor(Qt::white) : QColor();
         DBGrid8->SetColumn(column);
     }
+}
+
+// "Wysig syfers reeds gepos" opens every column, the period number and the
+// posted totals among them; "Redigeer" opens the two dates only.
+void TFormbstaat::setPeriodFiguresEditable(bool editable)
+{
+    for (ui::GridColumn column : DBGrid8->dataSetModel()->columns()) {
+        column.readOnly = !editable;
+        column.colour = editable ? QColor(Qt::white) : QColor();
+        DBGrid8->SetColumn(column);
+    }
+}
+
+void TFormbstaat::Wysigsyfersreedsgepos1Click()
+{
+    if (!payrun::correctionCodeGiven(QStringLiteral("Authorization Code to edit values of Period table"), this))
+        return;
+    DBGrid8->SetReadOnly(false);
+    paintBase(DBGrid8, QColor(Qt::white));
+    setPeriodFiguresEditable(true);
 }
 
 void TFormbstaat::TabSheet7Exit()

@@ -31,6 +31,8 @@
 #include "fastentry/SpoedF.h"
 #include "fastentry/UnitHoursWorkedChoice.h"
 #include "payrun/BonusBerekeningF.h"
+#include "payrun/Herstel.h"
+#include "payrun/Jaarafsl.h"
 #include "payrun/Coins.h"
 #include "payrun/Lening.h"
 #include "payrun/Opsom.h"
@@ -322,6 +324,8 @@ std::vector<FormCase> FormsFit::everyForm()
         {"outside-envelope transactions", modal<paysheet::TBuiteBondelForm>()},
         {"processing wizard", modal<payrun::TVerwerkWizForm>()},
         {"annual bonus", modal<payrun::TBonusBerekeningForm>()},
+        {"tax adjustment", modal<payrun::TFormherstel>()},
+        {"year end", modal<payrun::TJaarafsDlg>()},
         {"coins", modal<payrun::TKleingeldform>()},
         {"period summary", modal<payrun::TFormOpsom>()},
         {"debt ledger", modal<payrun::TTabbedSkuldDlg>()},

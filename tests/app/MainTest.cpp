@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, CommandsRefuseTheLevelsTheyDoNotAllow)
         {"UIF", &TMainForm::IRP5ButtonClick, 3, "not built yet", ui::mtInformation},
         {"IRP5", &TMainForm::SpeedButton10Click, 4, tooLow, ui::mtError},
         {"year end", &TMainForm::JaarafsluitButtonClick, 4, tooLow, ui::mtInformation},
-        {"year end", &TMainForm::JaarafsluitButtonClick, 5, "not built yet", ui::mtInformation},
+        {"year end", &TMainForm::JaarafsluitButtonClick, 5, "", ui::mtCustom},  // opens the year-end dialog
         {"wage run", &TMainForm::DoenLone1Click, 2, "Password too low", ui::mtError},
         {"wage run", &TMainForm::DoenLone1Click, 4, "Password too low", ui::mtError},
         {"wage run", &TMainForm::DoenLone1Click, 1, "No paysheets available - please enrol employees", ui::mtCustom},

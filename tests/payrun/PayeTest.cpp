@@ -17,19 +17,6 @@ namespace {
 const QString kBorn40 = QStringLiteral("1986-02-28");    // 40
 const QString kBorn1960 = QStringLiteral("1960-06-01");  // 65 and 272 days
 
-QByteArray fileBytes(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &name, const QByteArray &bytes)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 class PayeTest : public StepsTest {
 protected:
     PayeTest()

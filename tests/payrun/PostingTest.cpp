@@ -5,11 +5,14 @@
 
 #include "payrun/Posting.h"
 #include "payrun/PostingRows.h"
+#include "payrun/PostedCorrections.h"
 
 #include "data/Globals.h"
 #include "data/PayRun.h"
 #include "data/PeriodDates.h"
 #include "data/Unitdata.h"
+#include "data/login/AccessCode.h"
+#include "data/login/PasswordHash.h"
 #include "payrun/EmpDetail.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/Regional.h"
@@ -21,6 +24,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
@@ -70,6 +75,7 @@ protected:
 
     data::TFormdata &fd() { return *data::Formdata; }
     ui::ScriptedDialogs &dialogs() { return m_payroll.dialogs(); }
+    void onModal(ui::ModalHook hook) { m_payroll.onModal(std::move(hook)); }
 
     void setCompany(const QVariantMap &values)
     {
@@ -467,6 +473,202 @@ TEST_F(Posting, EachBalanceSlotIsReducedByItsPairedDeduction)
     EXPECT_EQ(rows("SELECT Bal1, Bal2, Bal3, Bal4, Bal5, Bal6, Bal7, Bal8, Bal9, Bal10 FROM BSTAAT"),
               QStringList({"970|960|950|940|930|920|910|900|990|980"}));
     EXPECT_EQ(rows("SELECT Bal1, Bal9 FROM Bstaat1"), QStringList({"970|990"}));
+}
+
+}  // namespace
+}  // namespace kv::payrun::test
+
+namespace kv::payrun::test {
+namespace {
+
+const char *kRowFields = "SELECT Klok, Rekening, Hoev, Tarief, Beskrywing, Kode, Debiet, Krediet, Ind, Klaringno "
+                         "FROM Trsaksie WHERE Periode = 1 ORDER BY Klok, Rekening, rowid";
+
+TEST_F(Posting, ARebuildFromThePostedPaySheetsWritesWhatPostingWroteUpToAccount22)
+{
+    addSmallPayroll();
+    post();
+    ASSERT_TRUE(data::PostingSucceeded) << dialogs().problems().toStdString();
+    const QStringList posted = rows(QStringLiteral("SELECT Klok, Rekening, Hoev, Tarief, Beskrywing, Kode, Debiet, "
+                                                   "Krediet, Ind, Klaringno FROM Trsaksie WHERE Rekening <= 22 "
+                                                   "ORDER BY Klok, Rekening"));
+    ASSERT_EQ(posted.size(), 11);  // the small payroll's rows without the credits of 23 and 25
+    rows(QStringLiteral("DELETE FROM Trsaksie"));
+    // The rows of the next period, which the rebuild leaves alone.
+    rows(QStringLiteral("INSERT INTO Trsaksie (Periode, Klok, Rekening) VALUES (2, 1, 1)"));
+
+    EXPECT_EQ(rebuildPeriodHistory(fd(), 1, kEnd, QStringLiteral("Herbou")), 11);
+    EXPECT_EQ(rows(QString::fromLatin1(kRowFields)), posted);
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Periode, Datum, Verwysing, Bygewerk FROM Trsaksie WHERE Periode = 1")),
+              QStringList({"1|2025-03-31|Generated |Herbou"}));
+    // Run twice, the rows double; nothing is removed.
+    rebuildPeriodHistory(fd(), 1, kEnd, QStringLiteral("Herbou"));
+    EXPECT_EQ(historyRowCount(fd(), 1), 22);
+    EXPECT_EQ(historyRowCount(fd(), 2), 1);
+}
+
+TEST_F(Posting, TheEmployerMedicalRowOfARebuildFollowsTheHighestSlotAndTheAge)
+{
+    // Slots 2 and 5 coded "3810": the higher slot wins, also when it is 0.
+    // The age is the employee's `Ouderdom1` (65 by the end of the tax year
+    // counts), as posting takes it.
+    struct Case {
+        int number;
+        double slot5;
+        double age;
+        const char *row22;  // "" for none
+    } const cases[] = {{1, 450, 64.2, "22|450|450|4474"}, {2, 450, 65.01, "22|450|450|4493"}, {3, 0, 40, ""}};
+    for (const Case &c : cases)
+        addSheet(c.number,
+                 {{"Hoev2", 1.0}, {"Tarief2", 300.0}, {"Kode02", "3810"}, {"Hoev5", 1.0}, {"Tarief5", c.slot5},
+                  {"Kode05", "3810"}},
+                 c.age);
+    post();
+    ASSERT_TRUE(data::PostingSucceeded) << dialogs().problems().toStdString();
+    rows(QStringLiteral("DELETE FROM Trsaksie"));
+    rebuildPeriodHistory(fd(), 1, kEnd, QStringLiteral("Herbou"));
+    for (const Case &c : cases)
+        EXPECT_EQ(rows(QStringLiteral("SELECT Rekening, Tarief, Debiet, Kode FROM Trsaksie WHERE Klok = %1 AND "
+                                      "Rekening = 22")
+                           .arg(c.number))
+                      .join(QString()),
+                  QLatin1String(c.row22))
+            << c.number;
+}
+
+class Corrections : public Posting {
+protected:
+    Corrections()
+    {
+        data::setHashIterationsForTests(1000);
+        data::setAccessCode(QStringLiteral("2468"));
+    }
+    ~Corrections() override { data::setAccessCode(QString()); }
+
+    void typeCode(const QString &code, const QString &title)
+    {
+        onModal([code, title](ui::Form &box) {
+            EXPECT_EQ(box.objectName(), "PasswordInputBox");
+            EXPECT_EQ(box.Caption(), title);
+            box.findChild<QLineEdit *>(QStringLiteral("PasswordEdit"))->setText(code);
+            box.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+            return int(ui::mrNone);
+        });
+    }
+    // The posted period 1 as the current one again, with tax differences on
+    // the pay sheets: 120.00, a refund of 80.00, and an unpaid sheet's.
+    void postedWithDifferences()
+    {
+        addSmallPayroll();
+        post();
+        ASSERT_TRUE(data::PostingSucceeded) << dialogs().problems().toStdString();
+        setCompany({{"Periode", 1}, {"EPerDatum", kEnd}});
+        rows(QStringLiteral("UPDATE BSTAAT SET Bedrag1 = CASE Nommer WHEN 1 THEN 120 WHEN 2 THEN -80 ELSE 50 END, "
+                            "ABeskr1 = 'PAYE', Kode11 = '4102'"));
+        rows(QStringLiteral("DELETE FROM Trsaksie"));
+        rows(QStringLiteral("DELETE FROM SKULD2"));
+        dialogs().clear();
+    }
+    void answerBothQuestions()
+    {
+        dialogs().answer(ui::mrYes, QStringLiteral("Pos net BELASTING")).answer(ui::mrYes, QStringLiteral("HUIDIGE"));
+    }
+};
+
+TEST_F(Corrections, TaxDifferencesArePostedAsHistoryAndLedgerRowsOfTheCurrentPeriod)
+{
+    postedWithDifferences();
+    answerBothQuestions();
+    postTaxDifferencesCommand();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Periode, Klok, Rekening, Verwysing, Datum, Bygewerk, Tarief, Hoev, "
+                                  "Beskrywing, Kode, Debiet, Krediet, Ind, Klaringno FROM Trsaksie ORDER BY Klok")),
+              QStringList({"1|1|11|BELASTING |2025-03-31|Klerk|120|1|PAYE|4102|120|0|-|-",
+                           "1|2|11|BELASTING |2025-03-31|Klerk|-80|1|PAYE|4102|0|80|-|-"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Klok, Rekening, Verw, Datum, Besonderhede, Bygewerk, Krediet, Debiet, Balans "
+                                  "FROM SKULD2 ORDER BY Klok")),
+              QStringList({"1|11|BELASTING |2025-03-31|Betaling/Aftrekking|Klerk|120|0|-",
+                           "2|11|BELASTING |2025-03-31|Betaling/Aftrekking|Klerk|0|80|-"}));
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("Done!"));
+
+    // Again: the clerk is told the period holds such rows already; No writes nothing.
+    answerBothQuestions();
+    dialogs().answer(ui::mrNo, QStringLiteral("reeds 2 rye"));
+    postTaxDifferencesCommand();
+    EXPECT_EQ(count(QStringLiteral("Trsaksie")), 2);
+    answerBothQuestions();
+    dialogs().answer(ui::mrYes, QStringLiteral("reeds 2 rye"));
+    postTaxDifferencesCommand();
+    EXPECT_EQ(count(QStringLiteral("Trsaksie")), 4);
+    EXPECT_EQ(count(QStringLiteral("SKULD2")), 4);
+    EXPECT_TRUE(dialogs().problems().isEmpty()) << dialogs().problems().toStdString();
+}
+
+TEST_F(Corrections, TaxDifferencesAreRefusedAtLevel4AndOnAnUnpostedPeriod)
+{
+    postedWithDifferences();
+    const QStringList before = snapshot();
+    data::UserLevel = 4;
+    postTaxDifferencesCommand();
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("Wagwoord vlak te laag"));
+    data::UserLevel = 5;
+    setCompany({{"Periode", 2}});  // appended by the posting, not posted
+    postTaxDifferencesCommand();
+    EXPECT_TRUE(dialogs().last().text.startsWith(QStringLiteral("Periode 2 is nog nie gepos nie.")));
+    // Either question answered No.
+    setCompany({{"Periode", 1}});
+    dialogs().answer(ui::mrNo, QStringLiteral("Pos net BELASTING"));
+    postTaxDifferencesCommand();
+    dialogs().answer(ui::mrYes, QStringLiteral("Pos net BELASTING")).answer(ui::mrNo, QStringLiteral("HUIDIGE"));
+    postTaxDifferencesCommand();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(dialogs().problems().isEmpty()) << dialogs().problems().toStdString();
+}
+
+TEST_F(Corrections, TheAccessCodeGuardsByLevelAndCodeAndSaysHowToSetOne)
+{
+    const QString title = QStringLiteral("Authorization Code");
+    struct Case {
+        int level;
+        const char *typed;  // nullptr: no box is shown
+        bool given;
+        const char *message;
+    } const cases[] = {
+        {4, nullptr, false, "Password level too low"}, {1, nullptr, false, "Password level too low"},
+        {3, "2468", true, ""},  {5, "2468", true, ""},
+        {5, "1357", false, "Invalid code!"},  {5, " 2468", false, "Invalid code!"},
+        {5, "2468 ", false, "Invalid code!"}, {5, "", false, "Invalid code!"},
+    };
+    kv::test::TestMainWindow english(true);
+    for (const Case &c : cases) {
+        dialogs().clear();
+        data::UserLevel = c.level;
+        if (c.typed)
+            typeCode(QString::fromLatin1(c.typed), title);
+        EXPECT_EQ(correctionCodeGiven(title), c.given) << c.level << " " << (c.typed ? c.typed : "-");
+        EXPECT_EQ(dialogs().texts().join(QString()), QLatin1String(c.message)) << c.level;
+    }
+    data::setAccessCode(QString());
+    dialogs().clear();
+    EXPECT_FALSE(correctionCodeGiven(title));
+    EXPECT_TRUE(dialogs().last().text.contains(QStringLiteral("\"Access Code...\""))) << dialogs().last().text.toStdString();
+}
+
+TEST_F(Corrections, TheRebuildCommandSaysHowManyRowsThePeriodHoldsAndNoWritesNothing)
+{
+    addSmallPayroll();
+    post();
+    ASSERT_TRUE(data::PostingSucceeded);
+    dialogs().clear();
+    typeCode(QStringLiteral("2468"), QStringLiteral("Authorization Code"));
+    dialogs().answer(ui::mrNo, QStringLiteral("Period 1 holds 13 history rows now."));
+    rebuildHistoryCommand(1, kEnd);
+    EXPECT_EQ(count(QStringLiteral("Trsaksie")), 13);
+    typeCode(QStringLiteral("2468"), QStringLiteral("Authorization Code"));
+    dialogs().answer(ui::mrYes, QStringLiteral("Period 1 holds 13 history rows now."));
+    rebuildHistoryCommand(1, kEnd);
+    EXPECT_EQ(count(QStringLiteral("Trsaksie")), 24);
+    EXPECT_EQ(dialogs().texts().last(), QStringLiteral("Update complete"));
+    EXPECT_TRUE(dialogs().problems().isEmpty()) << dialogs().problems().toStdString();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "data/TableRules.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace kv::payrun::test {
 
@@ -25,6 +26,19 @@ void setAll(store::DataSet &ds, const QVariantMap &values)
 }
 
 }  // namespace
+
+QByteArray fileBytes(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
 
 StepsTest::StepsTest() : m_previousFolder(QDir::currentPath()), m_regional(pointSeparator())
 {

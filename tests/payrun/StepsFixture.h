@@ -31,6 +31,10 @@ using EnglishWindow = kv::test::TestMainWindow;
 // 1 June birthday are exact and the tax year ends eight months later.
 inline const QDate kToday(2025, 6, 1);
 
+// A file's bytes ("" when it cannot be read), and a file written with bytes.
+QByteArray fileBytes(const QString &name);
+void writeFile(const QString &name, const QByteArray &bytes);
+
 class StepsTest : public ::testing::Test {
 protected:
     StepsTest();

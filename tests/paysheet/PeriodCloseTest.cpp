@@ -6,6 +6,8 @@
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
+#include "data/login/AccessCode.h"
+#include "data/login/PasswordHash.h"
 #include "payrun/EmpDetail.h"
 #include "payrun/WaarskuwingF.h"
 #include "platform/rtl/Errors.h"
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -395,6 +398,61 @@ TEST_F(PeriodClose, RedigeerUnlocksOnlyThePeriodDatesOfTheGrid)
     for (const char *field : fields)
         EXPECT_FALSE(editable(field)) << "after a page change: " << field;
     EXPECT_FALSE(model.index(0, begin).data(Qt::BackgroundRole).isValid());
+}
+
+// "Wysig syfers reeds gepos" unlocks every column of the period grid, the
+// period number and the posted totals among them, after the access code;
+// a wrong code leaves it locked, and another setup page locks it again.
+TEST_F(PeriodClose, EditingPostedFiguresUnlocksTheWholeGridAfterTheAccessCode)
+{
+    data::setHashIterationsForTests(1000);
+    data::setAccessCode(QStringLiteral("2468"));
+    data::UserLevel = 3;
+    TFormbstaat form;
+    ui::DBGrid &grid = *form.DBGrid8;
+    QAbstractItemModel &model = *grid.model();
+    const auto editableColumns = [&] {
+        int editable = 0;
+        for (int column = 0; column < model.columnCount(); ++column)
+            editable += bool(model.flags(model.index(0, column)) & Qt::ItemIsEditable);
+        return editable;
+    };
+    QAction *item = form.findChild<QAction *>(QStringLiteral("Wysigsyfersreedsgepos1"));
+    ASSERT_NE(item, nullptr);
+    int asked = 0;
+    const auto typeCode = [&](const QString &code) {
+        payroll().onModal([&asked, code](ui::Form &box) {
+            ++asked;
+            EXPECT_EQ(box.Caption(), QStringLiteral("Authorization Code to edit values of Period table"));
+            box.findChild<QLineEdit *>(QStringLiteral("PasswordEdit"))->setText(code);
+            box.findChild<QPushButton *>(QStringLiteral("OK"))->click();
+            return int(ui::mrNone);
+        });
+    };
+
+    typeCode(QStringLiteral("1357"));
+    item->trigger();
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("Invalid code!"));
+    EXPECT_TRUE(grid.ReadOnly());
+    EXPECT_EQ(editableColumns(), 0);
+
+    for (int time = 1; time <= 2; ++time) {  // asked each time, unlocked both times
+        typeCode(QStringLiteral("2468"));
+        item->trigger();
+        EXPECT_FALSE(grid.ReadOnly());
+        EXPECT_EQ(editableColumns(), 12);
+    }
+    EXPECT_EQ(asked, 3);
+    const int paye = grid.dataSetModel()->columnOf(QStringLiteral("PAYE"));
+    EXPECT_EQ(model.index(0, paye).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_TRUE(model.setData(model.index(0, paye), QStringLiteral("1234.5")));
+    fd().Table6->Post();
+    EXPECT_DOUBLE_EQ(fd().Table6->FieldByName(QStringLiteral("PAYE")).AsFloat(), 1234.5);
+
+    form.PageControl4Change();
+    EXPECT_TRUE(grid.ReadOnly());
+    EXPECT_EQ(editableColumns(), 0);
+    data::setAccessCode(QString());
 }
 
 // "EMP Post" on the period grid posts the rows selected there, in the

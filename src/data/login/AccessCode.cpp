@@ -24,6 +24,11 @@ bool isFourDigitCode(const QString &code)
     return true;
 }
 
+bool accessCodeSet()
+{
+    return !ini::IniFile(programSettingsPath()).ReadString(kSection, kKey, QString()).isEmpty();
+}
+
 bool accessCodeMatches(const QString &typed)
 {
     const QString stored = ini::IniFile(programSettingsPath()).ReadString(kSection, kKey, QString());

@@ -12,6 +12,9 @@ namespace kv::data {
 // Four characters, each a digit 0 to 9.
 bool isFourDigitCode(const QString &code);
 
+// Whether the installation has an access code.
+bool accessCodeSet();
+
 // Whether `typed` is the installation's access code; false when none is set.
 bool accessCodeMatches(const QString &typed);
 

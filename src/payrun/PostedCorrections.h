@@ -1,0 +1,60 @@
+#pragma once
+// Corrections of posted periods, guarded by the access level and the
+// installation's access code:
+// - rebuilding a posted period's payment history from its posted pay sheets
+//   (`Bstaat1`): the rows posting wrote for accounts 1 to 22, appended;
+// - posting the tax differences that the tax adjustment put into deduction
+//   slot 1 as history rows and ledger lines of the company's current period,
+//   which must be posted already;
+// - the check in front of unlocking the period grid's posted figures.
+// Each command writes all of its rows in one transaction.
+
+#include <QDate>
+#include <QString>
+
+class QWidget;
+
+namespace kv::data {
+class TFormdata;
+}
+
+namespace kv::payrun {
+
+// The reference of rebuilt rows and of posted tax differences, as the
+// 10-character reference fields keep them.
+inline const QString kRebuiltReference = QStringLiteral("Generated from posted paysheets");
+inline const QString kTaxDifferenceReference = QStringLiteral("BELASTING AANGEPAS");
+
+// Level 3 or 5, an access code set for the installation, and the code typed
+// in the masked box titled `title`. Each refusal says why ("Invalid code!"
+// for a wrong, empty or cancelled entry; how to set a code when none is set).
+bool correctionCodeGiven(const QString &title, QWidget *owner = nullptr);
+
+// ---- rebuilding history
+
+// The payment-history rows the period holds.
+int historyRowCount(data::TFormdata &module, int period);
+
+// Appends, in one transaction, the rows of accounts 1 to 22 that posting
+// writes for each paid posted pay sheet of `period`, with the reference
+// "Generated " (the first ten characters of kRebuiltReference), the date
+// `end` and the user's name. Deletes nothing. Returns the rows written.
+int rebuildPeriodHistory(data::TFormdata &module, int period, const QDate &end, const QString &user);
+
+// The command: the code, then the question naming how many rows the period
+// already holds, then the rebuild and "Update complete".
+void rebuildHistoryCommand(int period, const QDate &end, QWidget *owner = nullptr);
+
+// ---- posting tax differences
+
+// Appends, in one transaction, a history row and a ledger line of account 11
+// for each paid pay sheet whose `Bedrag1` is not 0, with the company's
+// current period and its end date. Returns the pay sheets posted.
+int writeTaxDifferences(data::TFormdata &module, const QString &user);
+
+// The command: level 3 or 5, the current period posted, the two questions, a
+// question when the period already holds rows of this reference, the rows
+// and "Done!".
+void postTaxDifferencesCommand();
+
+}  // namespace kv::payrun
