@@ -41,13 +41,13 @@ void fill(store::Database &db, int count)
     db.exec(QStringLiteral("UPDATE FIRMA SET BPeriode = 1, EPeriode = 12, Periode = 12, BKlok = 0, EKlok = 32000, "
                            "BWspan = '', EWspan = 'zzzz', BetaalPeriode = 'Maandeliks', BelastingTabelle = 'R.S.A.', "
                            "Belastingjaar = 2026"));
-    store::Statement &sheet = db.prepare(QStringLiteral(
+    store::StatementLease sheet = db.prepare(QStringLiteral(
         "INSERT INTO BSTAAT (Nommer, Naam, Betaal, LBS, Hoev1, Tarief1) VALUES (?, ?, 'Betaal', 'Geregistreer', 1, ?)"));
-    store::Statement &staff = db.prepare(QStringLiteral(
+    store::StatementLease staff = db.prepare(QStringLiteral(
         "INSERT INTO AANSTEL (Nommer, \"Van & voorletters\", LBS, Geboortedatum) VALUES (?, ?, 'Geregistreer', ?)"));
-    store::Statement &employed =
+    store::StatementLease employed =
         db.prepare(QStringLiteral("INSERT INTO Ontslag (Nommer, Indiensdatum) VALUES (?, ?)"));
-    store::Statement &history = db.prepare(
+    store::StatementLease history = db.prepare(
         QStringLiteral("INSERT INTO Trsaksie (Periode, Klok, Rekening, Debiet, Krediet, Verwysing) VALUES (?, ?, ?, ?, ?, 'GEGENEREER')"));
     for (int n = 1; n <= count; ++n) {
         const QString name = QStringLiteral("Werker %1").arg(n);
@@ -96,7 +96,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     for (int pass = 0; pass < 2; ++pass) {
         timer.start();
-        store::Statement &raw = db.prepare(QStringLiteral(
+        store::StatementLease raw = db.prepare(QStringLiteral(
             "SELECT Klok, Rekening, SUM(Krediet - Debiet) FROM Trsaksie WHERE Periode BETWEEN 1 AND 12 GROUP BY Klok, Rekening"));
         while (raw.step())
             sum += raw.columnInt(0);

@@ -95,7 +95,7 @@ struct TaxSlot {
 std::vector<TaxSlot> paidTaxSlots(Table &sheets)
 {
     const store::Session::Location loc = locate(sheets);
-    store::Statement &s = loc.db->prepare(
+    store::StatementLease s = loc.db->prepare(
         QStringLiteral("SELECT Nommer, Betaal, Bedrag1, ABeskr1, Kode11 FROM %1 ORDER BY Nommer, rowid")
             .arg(sqlName(loc, sheets)));
     std::vector<TaxSlot> out;

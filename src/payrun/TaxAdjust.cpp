@@ -84,7 +84,7 @@ QDate dateOf(const store::Statement &s, int column)
 QDate periodDate(Table &calendar, int period, const char *field)
 {
     const store::Session::Location loc = locate(calendar);
-    store::Statement &s = loc.db->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE Periodenr = ? ORDER BY rowid DESC LIMIT 1")
+    store::StatementLease s = loc.db->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE Periodenr = ? ORDER BY rowid DESC LIMIT 1")
                                               .arg(store::quoteIdent(QString::fromLatin1(field)), sqlName(loc, calendar)));
     s.bind(1, period);
     const QDate date = s.step() ? dateOf(s, 0) : QDate();
@@ -119,7 +119,7 @@ Settings readSettings(data::TFormdata &fd)
 QHash<int, Employee> readEmployees(Table &staff)
 {
     const store::Session::Location loc = locate(staff);
-    store::Statement &s =
+    store::StatementLease s =
         loc.db->prepare(QStringLiteral("SELECT Nommer, LBS, Geboortedatum FROM %1").arg(sqlName(loc, staff)));
     QHash<int, Employee> out;
     while (s.step())
@@ -131,7 +131,7 @@ QHash<int, Employee> readEmployees(Table &staff)
 QHash<int, std::vector<EmploymentPeriod>> readEmployment(Table &employment)
 {
     const store::Session::Location loc = locate(employment);
-    store::Statement &s = loc.db->prepare(
+    store::StatementLease s = loc.db->prepare(
         QStringLiteral("SELECT Nommer, Indiensdatum, Ontslagdatum FROM %1 ORDER BY Nommer, rowid")
             .arg(sqlName(loc, employment)));
     QHash<int, std::vector<EmploymentPeriod>> out;
@@ -145,7 +145,7 @@ QHash<int, std::vector<EmploymentPeriod>> readEmployment(Table &employment)
 std::array<double, kAccounts + 1> readPercentages(Table &chart)
 {
     const store::Session::Location loc = locate(chart);
-    store::Statement &s = loc.db->prepare(QStringLiteral("SELECT No, Bel FROM %1").arg(sqlName(loc, chart)));
+    store::StatementLease s = loc.db->prepare(QStringLiteral("SELECT No, Bel FROM %1").arg(sqlName(loc, chart)));
     std::array<double, kAccounts + 1> out{};
     while (s.step()) {
         const qint64 account = s.columnInt(0);
@@ -408,7 +408,7 @@ double adjustmentPeriodsPerYear(const QString &betaalPeriode)
 QHash<int, AccountTotals> historyTotals(Table &history, int first, int last)
 {
     const store::Session::Location loc = locate(history);
-    store::Statement &s = loc.db->prepare(
+    store::StatementLease s = loc.db->prepare(
         QStringLiteral("SELECT Klok, Rekening, SUM(IFNULL(Krediet, 0) - IFNULL(Debiet, 0)) FROM %1 "
                        "WHERE Periode BETWEEN ? AND ? AND Rekening BETWEEN 1 AND %2 GROUP BY Klok, Rekening")
             .arg(sqlName(loc, history))

@@ -29,7 +29,7 @@ struct Item {
     QString name;
     bool fromTemplate = false;
     bool conditional = false;  // skipped unless it exists in the old payroll
-    QString condition;         // another table whose presence decides; empty: the item itself
+    QString condition{};       // another table whose presence decides; empty: the item itself
 };
 
 Item table(const char *name) { return {Item::Table, QString::fromLatin1(name)}; }
@@ -107,7 +107,7 @@ QString spelled(store::Database &db, const QString &schema, const QString &name)
 // indexes, and copies every row.
 void copyTable(store::Database &db, const QString &schema, const QString &name)
 {
-    store::Statement &ddl = db.prepare(
+    store::StatementLease ddl = db.prepare(
         QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE tbl_name = ? AND sql IS NOT NULL "
                        "ORDER BY type = 'index', rowid")
             .arg(store::quoteIdent(schema)));
