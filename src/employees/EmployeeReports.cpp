@@ -3,6 +3,7 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/EmployeePaySheet.h"
+#include "employees/EmployeeWalk.h"
 #include "platform/rtl/DateText.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/NumberText.h"
@@ -13,7 +14,6 @@
 #include <QHash>
 
 #include <cmath>
-#include <optional>
 
 namespace kv::employees {
 
@@ -64,39 +64,6 @@ QStringList reportHeading(data::TFormdata &module)
 {
     return {data::mainWindow().Stelsel(), companyName(module)};
 }
-
-// A walk over the employee table in its current order with the controls
-// still, which puts the cursor back where it stood. `wholeFile` lifts the
-// cursor's filter for the walk.
-class EmployeeWalk {
-public:
-    EmployeeWalk(Table &employees, bool wholeFile) : m_table(employees), m_filtered(employees.Filtered())
-    {
-        if (!employees.IsEmpty())
-            m_bookmark = employees.GetBookmark();
-        m_table.DisableControls();
-        if (wholeFile && m_filtered)
-            m_table.SetFiltered(false);
-    }
-    ~EmployeeWalk()
-    {
-        try {
-            if (m_table.Filtered() != m_filtered)
-                m_table.SetFiltered(m_filtered);
-            if (m_bookmark && m_table.BookmarkValid(*m_bookmark))
-                m_table.GotoBookmark(*m_bookmark);
-        } catch (...) {
-        }
-        m_table.EnableControls();
-    }
-    EmployeeWalk(const EmployeeWalk &) = delete;
-    EmployeeWalk &operator=(const EmployeeWalk &) = delete;
-
-private:
-    Table &m_table;
-    bool m_filtered;
-    std::optional<store::Bookmark> m_bookmark;
-};
 
 bool inRange(DataSet &employee, int from, int to)
 {

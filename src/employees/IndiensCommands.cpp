@@ -11,6 +11,7 @@
 #include "employees/ByvoegWizF.h"
 #include "employees/EmployeePaySheet.h"
 #include "employees/EmployeeReports.h"
+#include "employees/EquityReports.h"
 #include "employees/UnitAvailableNumbers.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
@@ -252,24 +253,8 @@ void TFormIndiens::createMenus()
     notBuiltAction(scale, QStringLiteral("Decrease"));
 
     QMenu *equity = MainMenu1->addMenu(QStringLiteral("E&quity"));
-    const std::pair<const char *, std::vector<const char *>> equityMenus[] = {
-        {"EEA2",
-         {"Occupational Categories including disabilities", "Occupational Categories with disabilities only",
-          "Occupational Levels including disabilities", "Occupational Levels with disabilities only"}},
-        {"Workforce movement",
-         {"Recruited including disabilities", "Recruited with disabilities only", "Promoted including disabilities",
-          "Promoted with disabilities only", "Terminated including disabilities", "Terminated with disabilities only"}},
-        {"Termination", {"All", "Disabilities only"}},
-        {"Skills training",
-         {"Categories - All", "Categories - disabilities only", "Levels - All", "Levels - disabilities only"}},
-    };
-    for (const auto &[title, items] : equityMenus) {
-        QMenu *sub = equity->addMenu(QString::fromUtf8(title));
-        for (const char *item : items)
-            notBuiltAction(sub, QString::fromUtf8(item));
-    }
-    for (const char *item : {"Operational", "Supportive", "General Report"})
-        notBuiltAction(equity, QString::fromUtf8(item));
+    addEquityCommands(equity, this);
+    notBuiltAction(equity, QStringLiteral("General Report"));
 
     QMenu *reports = MainMenu1->addMenu(QStringLiteral("Reports"));
     action(reports, QStringLiteral("Profile"), &TFormIndiens::Profile1Click);
