@@ -557,6 +557,14 @@ void TFormIndiens::BitBtn4Click()
     Edit7->clear();
 }
 
+void TFormIndiens::ImportExportFormat1Click()
+{
+    PanelFormat->adjustSize();
+    PanelFormat->move((width() - PanelFormat->width()) / 2, (height() - PanelFormat->height()) / 2);
+    PanelFormat->raise();
+    PanelFormat->show();
+}
+
 void TFormIndiens::Button1Click()
 {
     PanelFormat->hide();

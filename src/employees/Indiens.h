@@ -142,6 +142,7 @@ public:
     void BitBtn3Click();               // bank branch panel: fill
     void BitBtn4Click();               // bank branch panel: cancel
     void Button1Click();               // format info panel: okay
+    void ImportExportFormat1Click();   // shows the format info panel
     void i3Click();                    // subject report of all employees
     void i4Click();                    // subject report of the current employee
     void C11Click();                   // custom report
@@ -372,6 +373,7 @@ private:
     bool setupExists() const;
     void removeCommasInNames();
     void setEquityFlagsWritable(bool writable);
+    void setServiceGridWritable();
     void startFingerprintProgram(const char *key);
     void takePositionTariff();
     void takePositionDuties();

@@ -12,6 +12,8 @@
 #include "employees/EmployeePaySheet.h"
 #include "employees/EmployeeReports.h"
 #include "employees/EquityReports.h"
+#include "employees/ServiceRecords.h"
+#include "employees/TaxNumberFiles.h"
 #include "employees/UnitAvailableNumbers.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
@@ -240,21 +242,17 @@ void TFormIndiens::createMenus()
                              "Clear ID Number if Passport Number is filled"})
         notBuiltAction(group, QString::fromUtf8(item));
     group->addSeparator();
-    notBuiltAction(group, QStringLiteral("Import/Export Format"));
+    action(group, QStringLiteral("Import/Export Format"), &TFormIndiens::ImportExportFormat1Click);
     QMenu *exportMenu = group->addMenu(QStringLiteral("Export"));
-    notBuiltAction(exportMenu, QStringLiteral("Export Tax numbers"));
-    notBuiltAction(exportMenu, QStringLiteral("Export IRP5 data"));
-    QMenu *importMenu = group->addMenu(QStringLiteral("Import"));
-    for (const char *item : {"Import Taxno from SARS csv", "Import Taxno from csv", "Import IRP5 data",
-                             "Import IRP5 data2"})
-        notBuiltAction(importMenu, QString::fromUtf8(item));
+    addTaxNumberCommands(exportMenu, group->addMenu(QStringLiteral("Import")), this);
     QMenu *scale = group->addMenu(QStringLiteral("Scale"));
     notBuiltAction(scale, QStringLiteral("Increase"));
     notBuiltAction(scale, QStringLiteral("Decrease"));
 
     QMenu *equity = MainMenu1->addMenu(QStringLiteral("E&quity"));
     addEquityCommands(equity, this);
-    notBuiltAction(equity, QStringLiteral("General Report"));
+    ui::connectGuarded(equity->addAction(QStringLiteral("General Report")), &QAction::triggered, this,
+                       [] { generalEquityReport(fd()); });
 
     QMenu *reports = MainMenu1->addMenu(QStringLiteral("Reports"));
     action(reports, QStringLiteral("Profile"), &TFormIndiens::Profile1Click);
@@ -317,8 +315,7 @@ void TFormIndiens::createPopupMenus()
 
     auto *service = new QMenu(this);
     service->setObjectName(QStringLiteral("PopupMenuService"));
-    for (const char *item : {"Service Dates Validation", "Edit Table", "Export", "Import"})
-        notBuiltAction(service, QString::fromUtf8(item));
+    addServiceRecordCommands(service, this, [this] { setServiceGridWritable(); });
     popupOnRightClick(DBGrid2, service);
 }
 
@@ -490,6 +487,15 @@ void TFormIndiens::setEquityFlagsWritable(bool writable)
         colours.setColor(QPalette::Button, writable ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0));
         flag->setPalette(colours);
     }
+}
+
+// "Edit Table" of the service-record grid: editable, on white, until the form closes.
+void TFormIndiens::setServiceGridWritable()
+{
+    DBGrid2->SetReadOnly(false);
+    QPalette colours = DBGrid2->palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    DBGrid2->setPalette(colours);
 }
 
 void TFormIndiens::Otherinfo1Click()

@@ -1,6 +1,7 @@
 #include "platform/report/Export.h"
 
 #include "platform/report/Painter.h"
+#include "platform/rtl/CsvText.h"
 #include "platform/rtl/Regional.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/rtl/TextFile.h"
@@ -41,17 +42,6 @@ QPageLayout pdfLayout(const Page &page)
 
 // ---- CSV
 
-QString csvField(const QString &text, QChar separator)
-{
-    const bool quote = text.contains(separator) || text.contains(QLatin1Char('"'))
-                       || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-    if (!quote)
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 QString csvLine(const Page &page, int band, QChar separator)
 {
     std::vector<const PlacedItem *> items;
@@ -63,7 +53,7 @@ QString csvLine(const Page &page, int band, QChar separator)
     });
     QStringList fields;
     for (const PlacedItem *item : items)
-        fields << csvField(item->text, separator);
+        fields << rtl::CsvField(item->text, separator);
     return fields.join(separator);
 }
 
