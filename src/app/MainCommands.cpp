@@ -13,6 +13,7 @@
 #include "data/payrolls/Uitwisb.h"
 #include "data/Unitdata.h"
 #include "employees/Indiens.h"
+#include "employees/UnitSwartlys.h"
 #include "paysheet/Bstate.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
@@ -238,7 +239,8 @@ void TMainForm::SpeedButton12Click()
 void TMainForm::Blacklist1Click()
 {
     ClosePayroll1Click();
-    notBuiltYet(QStringLiteral("Black list"));
+    employees::TFormSwartlys form(this);
+    form.ShowModal();
 }
 
 void TMainForm::Feedback1Click()

@@ -8,6 +8,7 @@
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
+#include "employees/Blacklist.h"
 #include "employees/ByvoegWizF.h"
 #include "employees/EmployeePaySheet.h"
 #include "employees/EmployeeReports.h"
@@ -56,62 +57,6 @@ QString stripped(QString caption)
 {
     return caption.remove(QLatin1Char('&')).trimmed();
 }
-
-// The program-wide black list, in the program folder beside the template
-// tables; made when it does not exist yet.
-store::TableLayout blacklistLayout()
-{
-    store::TableLayout t(QStringLiteral("Blacklist"));
-    t.str(QStringLiteral("IDNommer"), 15)
-        .str(QStringLiteral("Van"), 30)
-        .str(QStringLiteral("Vollename"), 100)
-        .str(QStringLiteral("Rede"), 100)
-        .str(QStringLiteral("Adreslyn1"), 30)
-        .str(QStringLiteral("Adreslyn2"), 30)
-        .str(QStringLiteral("Adreslyn3"), 30)
-        .str(QStringLiteral("Poskode"), 10)
-        .field(QStringLiteral("DatumGelys"), store::FieldType::Date)
-        .str(QStringLiteral("LysMaatskappy"), 30)
-        .str(QStringLiteral("Kontak"), 30)
-        .str(QStringLiteral("Telefoon"), 15)
-        .str(QStringLiteral("Faksimilie"), 15)
-        .str(QStringLiteral("Selfoon"), 15)
-        .str(QStringLiteral("Epos"), 40)
-        .primaryKey({QStringLiteral("IDNommer")})
-        .index(QStringLiteral("numeries"), {QStringLiteral("IDNommer")}, true);
-    return t;
-}
-
-// The form's own cursor on the black list, open for one command.
-class Blacklist {
-public:
-    Blacklist()
-    {
-        m_table.SetDatabaseName(data::ProgramFolder);
-        m_table.SetTableName(QStringLiteral("Blacklist"));
-        m_table.SetLayout(blacklistLayout());
-        if (!m_table.Exists())
-            m_table.CreateTable();
-        m_table.SetIndexName(QStringLiteral("numeries"));
-        m_table.Open();
-    }
-    ~Blacklist()
-    {
-        if (m_table.Active()) {
-            if (m_table.State() != DataSetState::Browse)
-                m_table.Cancel();
-            m_table.Close();
-        }
-    }
-    Blacklist(const Blacklist &) = delete;
-    Blacklist &operator=(const Blacklist &) = delete;
-
-    Table &table() { return m_table; }
-    bool lists(const QString &id) { return m_table.FindKey({id}); }
-
-private:
-    Table m_table{QStringLiteral("Swartlys")};
-};
 
 using store::OpenFor;
 
@@ -361,7 +306,7 @@ void TFormIndiens::N1Click()
     const QString name = staff.FieldByName(QStringLiteral("Van & voorletters")).AsString();
     if (answeredNo(QStringLiteral("Plaas ") + name + QStringLiteral(" op die Swart lys ?")))
         return;
-    Blacklist list;
+    BlacklistTable list(data::ProgramFolder);
     const QString reason =
         ui::InputBox(QStringLiteral("Swart lys rede"), QStringLiteral("Rede vir Swartlys plasing? "), QString());
     const QString id = staff.FieldByName(QStringLiteral("ID nommer")).AsString();
@@ -400,7 +345,7 @@ void TFormIndiens::N1Click()
 
 void TFormIndiens::Testifblacklisted1Click()
 {
-    Blacklist list;
+    BlacklistTable list(data::ProgramFolder);
     const QString id = employees().FieldByName(QStringLiteral("ID nommer")).AsString();
     ui::ShowMessage(list.lists(id) ? QStringLiteral("Persoon is gelys") : QStringLiteral("Persoon is nie gelys nie"));
 }

@@ -30,6 +30,7 @@
 #include "employees/Indiens.h"
 #include "employees/UnitAvailableNumbers.h"
 #include "employees/UnitOntslag.h"
+#include "employees/UnitSwartlys.h"
 #include "payrun/BonusBerekeningF.h"
 #include "payrun/Coins.h"
 #include "payrun/Lening.h"
@@ -347,6 +348,7 @@ std::vector<FormCase> FormsFit::everyForm()
              employees::TFormOntslag form;
              form.ShowModal();
          }},
+        {"black list", modal<employees::TFormSwartlys>()},
         // Setup.
         {"company dialog", modal<setup::TTabbedOpstelDlg>(), clickHelpButtons},
         {"service code", modal<setup::TPasswordDlg1>()},
