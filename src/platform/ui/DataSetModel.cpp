@@ -368,7 +368,8 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
     Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     DataSet *ds = dataSet();
     Field *f = fieldAt(index.column());
-    if (!m_readOnly && f && ds->CanModify() && !f->Calculated() && !isBlobType(f->DataType()))
+    const bool columnReadOnly = index.column() < m_resolved.size() && m_resolved[index.column()].column.readOnly;
+    if (!m_readOnly && !columnReadOnly && f && ds->CanModify() && !f->Calculated() && !isBlobType(f->DataType()))
         flags |= Qt::ItemIsEditable;
     return flags;
 }

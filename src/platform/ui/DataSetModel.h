@@ -23,6 +23,7 @@ namespace kv::ui {
 struct GridColumn {
     QString fieldName;
     QString title;  // empty: the field name
+    bool readOnly = false;  // shown only, in a grid that may be edited
 };
 
 class DataSetModel : public QAbstractTableModel {
