@@ -341,6 +341,29 @@ EmployeeReport warningsReport(data::TFormdata &module, bool everyone)
     return report;
 }
 
+EmployeeReport behaviourNotesReport(data::TFormdata &module, bool everyone, bool credits)
+{
+    Table &employees = *module.Table12;
+    const QString note = credits ? QStringLiteral("Krediete") : QStringLiteral("Debiete");
+    auto notes = linesByEmployee(*module.Table15, QStringLiteral("PERSOPM"), QStringLiteral("KlokNr"),
+                                 {QStringLiteral("Datum"), note});
+    for (QList<QStringList> &lines : notes)
+        lines.removeIf([](const QStringList &line) { return line.at(1).trimmed().isEmpty(); });
+    const bool english = data::mainWindow().Eng();
+    const QString title = credits ? (english ? QStringLiteral("Notes about good behaviour")
+                                             : QStringLiteral("Aantekeninge oor goeie gedrag"))
+                                  : (english ? QStringLiteral("Notes about unacceptable behavious")
+                                             : QStringLiteral("Aantekeninge oor onaanvaarbare gedrag"));
+    EmployeeReport report{title,
+                          {companyName(module), everyone ? data::mainWindow().Stelsel() : text(employees, kName)},
+                          english ? QStringList{QStringLiteral("Date"), QStringLiteral("Note")}
+                                  : QStringList{QStringLiteral("Datum"), QStringLiteral("Aantekening")},
+                          {},
+                          {kPrinted, kPage}};
+    report.sections = employeeSections(employees, everyone, notes);
+    return report;
+}
+
 EmployeeReport subjectReport(data::TFormdata &module, bool everyone)
 {
     Table &employees = *module.Table12;
@@ -462,6 +485,13 @@ void warningsReportCommand(data::TFormdata &module, bool everyone)
 void subjectReportCommand(data::TFormdata &module, bool everyone)
 {
     previewEmployeeReport(subjectReport(module, everyone));
+}
+
+void behaviourNotesCommand(data::TFormdata &module, bool credits)
+{
+    const int answer = ui::MessageDlg(QStringLiteral("Druk almal uit ?"), ui::mtConfirmation, ui::mbYesNo);
+    if (answer == ui::mrYes || answer == ui::mrNo)
+        previewEmployeeReport(behaviourNotesReport(module, answer == ui::mrYes, credits));
 }
 
 void duplicateBankAccountsCommand(data::TFormdata &module)

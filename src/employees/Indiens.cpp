@@ -213,8 +213,8 @@ void TFormIndiens::connectHandlers()
     connectGuarded(SpeedButton18, &QPushButton::clicked, this, &TFormIndiens::SpeedButton18Click);
     connectGuarded(SpeedButton19, &QPushButton::clicked, this, &TFormIndiens::SpeedButton19Click);
     connectGuarded(SpeedButton20, &QPushButton::clicked, this, &TFormIndiens::SpeedButton20Click);
-    connectGuarded(SpeedButton14, &QPushButton::clicked, this, &TFormIndiens::NotesPrintClick);
-    connectGuarded(SpeedButton15, &QPushButton::clicked, this, &TFormIndiens::NotesPrintClick);
+    connectGuarded(SpeedButton14, &QPushButton::clicked, this, [] { behaviourNotesCommand(fd(), false); });
+    connectGuarded(SpeedButton15, &QPushButton::clicked, this, [] { behaviourNotesCommand(fd(), true); });
     connectGuarded(BitBtn10, &QPushButton::clicked, this, [this] { notBuiltYet(withoutAccelerator(BitBtn10->text())); });
     connectGuarded(BitBtn12, &QPushButton::clicked, this, &TFormIndiens::BitBtn12Click);
     connectGuarded(SpeedButton8, &QPushButton::clicked, this, &TFormIndiens::SpeedButton8Click);

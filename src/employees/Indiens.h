@@ -182,7 +182,6 @@ public:
     void SpeedButton18Click();  // fingerprints: find
     void SpeedButton19Click();  // fingerprints: clear
     void SpeedButton20Click();  // fingerprints: load
-    void NotesPrintClick();     // the two print buttons of the notes page
     void Exit1Click();
 
     // ---- commands whose forms are other units'

@@ -458,12 +458,6 @@ void TFormIndiens::Exit1Click()
     Close();
 }
 
-void TFormIndiens::NotesPrintClick()
-{
-    // What these print is still open; the question is asked as before.
-    MessageDlg(QStringLiteral("Druk almal uit ?"), ui::mtInformation, ui::mbYesNo);
-}
-
 // ---------------------------------------------------------------- fingerprints
 
 void TFormIndiens::SpeedButton17Click()
