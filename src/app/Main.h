@@ -79,6 +79,12 @@ public:
     void SpeedButton12Click();
     // Menus.
     void Blacklist1Click();
+    void Personeelrekords1Click();
+    void OnderhoudButtonClick();
+    void GeheimButtonClick();
+    void BeplanButtonClick();
+    void Dienskontrakte1Click();
+    void KontrakteButtonClick();
     void Feedback1Click();
     void reportLauncher(int kind);
     void PrintingofAttendanceRegisters1Click();
@@ -106,6 +112,8 @@ public:
     QMenu *Reports1 = nullptr;
     QAction *Reports1Action = nullptr;
     QAction *Blacklist1 = nullptr;
+    QMenu *Personnel1 = nullptr;
+    QAction *Personnel1Action = nullptr;
     QAction *Feedback1 = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QLabel *StatusPanels[3] = {nullptr, nullptr, nullptr};
@@ -122,6 +130,7 @@ private:
     void buildMainPanel(QWidget *parent);
     void buildButtonPanel(QWidget *parent);
     void buildMenus();
+    void buildPersonnelMenu();
     void buildStatusBar();
     void showPayrollClosed();
     QToolButton *speedButton(QWidget *parent, const QString &name, const QString &caption,

@@ -43,6 +43,12 @@
 #include "payslips/PayslipPrint.h"
 #include "payslips/PostedPaySheet.h"
 #include "paysheet/Bstate.h"
+#include "personnel/Beplan.h"
+#include "personnel/KontrakteF.h"
+#include "personnel/Krim.h"
+#include "personnel/LeaveOptions.h"
+#include "personnel/Onderh.h"
+#include "personnel/Rekord.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ProgressForm.h"
@@ -349,6 +355,14 @@ std::vector<FormCase> FormsFit::everyForm()
              form.ShowModal();
          }},
         {"black list", modal<employees::TFormSwartlys>()},
+        // Personnel.
+        {"employee records", modal<personnel::TTabbedRekordsDlg>(), clickHelpButtons},
+        {"leave-detail options", modal<personnel::TFormVerlofDet>()},
+        {"work-group options", modal<personnel::TFormWerkspan>()},
+        {"interview", modal<personnel::TOnderhoud>(), clickHelpButtons},
+        {"confidential information", modal<personnel::TTabbedKrimDlg>(), clickHelpButtons},
+        {"service contracts", modal<personnel::TKontrakteForm>()},
+        {"work-force planning", modal<personnel::TTabbedBeplanDlg>(), clickHelpButtons},
         // Setup.
         {"company dialog", modal<setup::TTabbedOpstelDlg>(), clickHelpButtons},
         {"service code", modal<setup::TPasswordDlg1>()},
