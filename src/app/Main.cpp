@@ -242,6 +242,9 @@ void TMainForm::buildPersonnelMenu()
 {
     Personnel1 = new QMenu(QStringLiteral("&Personnel"), this);
     Personnel1->setObjectName(QStringLiteral("Personnel1"));
+    Evaluation1 = Personnel1->addAction(QStringLiteral("&Evaluation"));
+    Evaluation1->setObjectName(QStringLiteral("Evaluation1"));
+    connectGuarded(Evaluation1, &QAction::triggered, this, &TMainForm::EvalueerButtonClick);
     const struct {
         const char *name, *caption;
         void (TMainForm::*handler)();

@@ -79,6 +79,7 @@ public:
     void SpeedButton12Click();
     // Menus.
     void Blacklist1Click();
+    void EvalueerButtonClick();  // "Personnel" / "&Evaluation"
     void Personeelrekords1Click();
     void OnderhoudButtonClick();
     void GeheimButtonClick();
@@ -112,8 +113,10 @@ public:
     QMenu *Reports1 = nullptr;
     QAction *Reports1Action = nullptr;
     QAction *Blacklist1 = nullptr;
+    // The personnel dialogs; shown while a payroll is open, like the reports.
     QMenu *Personnel1 = nullptr;
     QAction *Personnel1Action = nullptr;
+    QAction *Evaluation1 = nullptr;
     QAction *Feedback1 = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QLabel *StatusPanels[3] = {nullptr, nullptr, nullptr};

@@ -7,11 +7,8 @@
 #include "app/PayRunCommands.h"
 #include "app/TerugVoering.h"
 #include "data/Globals.h"
-#include "data/login/Formwagw.h"
-#include "data/open/OpenBoxdir.h"
-#include "data/payrolls/Skep.h"
-#include "data/payrolls/Uitwisb.h"
 #include "data/Unitdata.h"
+#include "employees/Evalu.h"
 #include "employees/Indiens.h"
 #include "employees/UnitSwartlys.h"
 #include "paysheet/Bstate.h"
@@ -23,8 +20,14 @@
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ErrorDisplay.h"
+#include "reports/Verjaarsdag.h"
 #include "setup/Opstel.h"
 #include "setup/UnitSetup.h"
+#include "shell/Formwagw.h"
+#include "shell/OpenBoxdir.h"
+#include "shell/Skep.h"
+#include "shell/Uitwisb.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -45,12 +48,6 @@ bool accessAllowed(std::initializer_list<int> levels, Refusal refusal)
     return false;
 }
 
-void notBuiltYet(const QString &command)
-{
-    ui::MessageDlg(QStringLiteral("\"%1\" is not built yet in this version of Kovaldi.").arg(command),
-                   ui::mtInformation, ui::mbOK);
-}
-
 namespace {
 
 QString programSetting(const QString &key)
@@ -64,21 +61,28 @@ QString programSetting(const QString &key)
 
 void TMainForm::BitBtn2Click()
 {
-    data::TSkepDlg dlg(this);
+    shell::TSkepDlg dlg(this);
     dlg.ShowModal();
 }
 
 void TMainForm::BitBtn3Click()
 {
     ClosePayroll1Click();
-    data::TOpenBoxdir dialog(this);
-    dialog.ShowModal();
+    shell::TOpenBoxdir dialog(this);
+    if (dialog.ShowModal() != ui::mrOk)
+        return;
+    // The birthdays of the period greet every payroll opened; a failure of
+    // the list leaves the payroll open.
+    ui::guarded(this, [this] {
+        reports::TFormVerjaarsdag birthdays(this);
+        birthdays.ShowModal();
+    });
 }
 
 void TMainForm::BitBtn4Click()
 {
     ClosePayroll1Click();
-    data::TUitwisDlg dlg(this);
+    shell::TUitwisDlg dlg(this);
     dlg.ShowModal();
 }
 
@@ -139,7 +143,7 @@ void TMainForm::OpstelButtonClick()
 
 void TMainForm::Wagwoorde1Click()
 {
-    data::openUserList();
+    shell::openUserList();
 }
 
 void TMainForm::Indiensneming1Click()
@@ -157,6 +161,7 @@ void TMainForm::DoenLone1Click()
         return;
     {
         paysheet::TFormbstaat form(this);
+        handOpenersTo(form);
         form.ShowModal();
     }
     finishPayRun();
@@ -168,6 +173,7 @@ void TMainForm::SpeedButton9Click()
         return;
     {
         paysheet::TFormbstaat form(this);  // created, never shown: the clock form works over it
+        handOpenersTo(form);
         notBuiltYet(QStringLiteral("Process Clock Data"));
     }
     finishPayRun();
@@ -185,6 +191,7 @@ void TMainForm::DeductionTransactions1Click()
     SetDeductionReport(true);
     {
         paysheet::TFormbstaat form(this);
+        handOpenersTo(form);
         form.ShowModal();
     }
     finishPayRun();
@@ -290,6 +297,12 @@ void TMainForm::KontrakteButtonClick()
 {
     personnel::TKontrakteForm form(this);
     form.ShowModal();
+}
+
+void TMainForm::EvalueerButtonClick()
+{
+    if (accessAllowed({4, 5}, Refusal::Error))
+        employees::showEvaluationDialog(this);
 }
 
 void TMainForm::Feedback1Click()

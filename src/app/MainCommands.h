@@ -2,9 +2,11 @@
 // Access checks of the main window's commands, and the message of a command
 // whose form is not part of the program yet.
 
-#include <initializer_list>
+#include "platform/ui/NotBuilt.h"
 
 #include <QString>
+
+#include <initializer_list>
 
 namespace kv::app {
 
@@ -19,7 +21,8 @@ enum class Refusal {
 // the refusal and returns false.
 bool accessAllowed(std::initializer_list<int> levels, Refusal refusal);
 
-// Tells the user that a command's form is not built yet.
-void notBuiltYet(const QString &command);
+// The commands whose form is not part of the program yet say so with the
+// program's one message.
+using ui::notBuiltYet;
 
 }  // namespace kv::app

@@ -2,23 +2,18 @@
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
+#include "fastentry/SpoedF.h"
+#include "paysheet/Bstate.h"
 #include "platform/ui/Dialogs.h"
-
-#include <QApplication>
-#include <QCursor>
+#include "platform/ui/WaitCursor.h"
+#include "setup/PeriodeVerwyderF.h"
+#include "setup/URekOpstel.h"
 
 namespace kv::app {
 
 namespace {
 
 using store::Table;
-
-// Restores the default cursor on every way out.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 void ensureFirstPeriod(data::TFormdata &fd)
 {
@@ -96,7 +91,7 @@ void showCurrentPeriod(data::TFormdata &fd, PayRunVariant variant)
 
 bool preparePayRun(PayRunVariant variant)
 {
-    WaitCursor cursor;
+    ui::WaitCursor cursor;
     if (data::UserLevel == 2 || data::UserLevel == 4) {
         ui::MessageDlg(QStringLiteral("Password too low"), ui::mtError, ui::mbOK);
         return false;
@@ -123,6 +118,13 @@ void finishPayRun()
     for (store::Query *q : {fd.Query2, fd.Query3, fd.Query4})
         q->Close();
     fd.Tablemagt->Close();
+}
+
+void handOpenersTo(paysheet::TFormbstaat &form)
+{
+    form.OpenAccountSetup = [](int account, paysheet::PaySheetSlots &sheet) { setup::showAccountSetup(account, &sheet); };
+    form.OpenPeriodRemoval = [](QWidget *parent) { setup::showPeriodRemoval(parent); };
+    form.OpenFastEntry = [](int caller, QWidget *parent) { fastentry::showSpoedForm(caller, parent); };
 }
 
 }  // namespace kv::app

@@ -3,21 +3,11 @@
 #include "app/DesktopClose.h"
 #include "app/Laai.h"
 #include "app/Main.h"
-#include "data/Globals.h"
-#include "employees/EmployeeReportsLayout.h"
-#include "payrun/Lening.h"
-#include "paysheet/Bstate.h"
-#include "setup/PeriodeVerwyderF.h"
-#include "setup/UnitLeaveSetup.h"
-#include "setup/UnitSetup.h"
-#include "setup/URekOpstel.h"
-#include "data/TableLayouts.h"
+#include "data/Startup.h"
 #include "data/TableRules.h"
-#include "data/TemplateSet.h"
-#include "data/Unitdata.h"
+#include "payrun/Lening.h"
 #include "platform/os/Os.h"
 #include "platform/os/TerminationSignals.h"
-#include "platform/store/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 
@@ -25,36 +15,16 @@
 
 namespace kv::app {
 
-static QString withoutTrailingSeparator(const QString &path)
-{
-    QString folder = QDir::cleanPath(QDir(path).absolutePath());
-    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    return folder;
-}
-
 QStringList startUp(const QString &workingFolder)
 {
-    data::ProgramFolder = withoutTrailingSeparator(workingFolder);
-    store::Table::setLayoutProvider([](const QString &table) { return data::findTableLayout(table); });
     data::ShowRuleError = [](const QString &message) { ui::MessageDlg(message, ui::mtError, ui::mbOK); };
-    employees::installEmployeeReportLayouts();
-    paysheet::OpenAccountSetup = [](int account, paysheet::TFormbstaat *form) { setup::showAccountSetup(account, form); };
-    paysheet::OpenPeriodRemoval = [](paysheet::TFormbstaat *form) { setup::showPeriodRemoval(form); };
-    setup::OpenLeaveSetup = [] { setup::showLeaveSetup(QApplication::activeWindow()); };
-    if (!data::Formdata) {
-        data::Formdata = new data::TFormdata();
-        data::Formdata->FormCreate();
-    }
-    return data::ensureTemplateSet(data::ProgramFolder);
+    return data::startDataModule(workingFolder);
 }
 
 void shutDown()
 {
     payrun::releaseLedgerDialog();
-    delete data::Formdata;
-    data::Formdata = nullptr;
-    store::Session::instance().closeAll();
+    data::stopDataModule();
 }
 
 int runProgram(int &argc, char **argv)

@@ -111,15 +111,6 @@ constexpr double kHundredths[10] = {0.0, 0.01, 0.02, 0.03, 0.04, 0.05, 0.06, 0.0
 constexpr long double kExtraCent = 0.01L;
 constexpr long double kTenCents = 0.1L;
 
-long double roundHalfEven(long double value)
-{
-    long double whole = std::floor(value);
-    const long double fraction = value - whole;  // exact
-    if (fraction > 0.5L || (fraction == 0.5L && std::fmod(whole, 2.0L) != 0))
-        whole += 1;
-    return whole;
-}
-
 // ---- the coin rules, on the net's two-decimal text
 
 double withLastDigit(FixedText &text, char digit, long double added = 0)
@@ -221,7 +212,7 @@ double RoundToCentsHalfEven(double amount)
 {
     if (!std::isfinite(amount))
         return amount;
-    const long double cents = roundHalfEven(static_cast<long double>(amount) * 100.0L);
+    const long double cents = rtl::roundHalfEven(static_cast<long double>(amount) * 100.0L);
     return static_cast<double>(cents / 100.0L);
 }
 

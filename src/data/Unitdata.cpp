@@ -533,6 +533,14 @@ void TFormdata::closeAll()
         (*it)->Close();
 }
 
+void TFormdata::refreshOpenTables()
+{
+    // Masters first: a detail then follows its master's fresh row.
+    for (const auto &ds : m_dataSets)
+        if (ds->Active() && ds->State() == store::DataSetState::Browse)
+            ds->Refresh();
+}
+
 void TFormdata::pointAt(const QString &payrollFolder, const QString &programFolder)
 {
     closeAll();

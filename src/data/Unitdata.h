@@ -46,6 +46,9 @@ public:
     // payroll's connection so that one transaction covers both.
     void pointAt(const QString &payrollFolder, const QString &programFolder);
     void closeAll();
+    // Every open cursor that is not being edited fetches its rows again:
+    // after writes that went past the cursors (EmployeeRows).
+    void refreshOpenTables();
 
     kv::store::Table *table(const QString &componentName) const;
     kv::store::DataSource *dataSource(const QString &name) const;

@@ -108,11 +108,6 @@ void makeActive(Table &employee)
 
 // ---- shared table helpers ---------------------------------------------------
 
-bool isValidEmployeeNumber(int number)
-{
-    return number >= kFirstEmployeeNumber && number <= kLastEmployeeNumber;
-}
-
 bool tableHoldsNumber(store::Table &table, const QString &field, int number)
 {
     const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")

@@ -21,6 +21,7 @@
 // fills when it becomes active; the indicator and clearing fields come from
 // the chart of accounts by account number.
 
+#include "data/EmployeeRows.h"
 #include "platform/store/DataSetGuards.h"
 
 #include <QSet>
@@ -41,9 +42,12 @@ namespace kv::employees {
 using store::OpenedTables;
 
 // Employee numbers are 16-bit table keys; the program numbers from 1.
-inline constexpr int kFirstEmployeeNumber = 1;
-inline constexpr int kLastEmployeeNumber = 32767;
-bool isValidEmployeeNumber(int number);
+using data::kFirstEmployeeNumber;
+using data::kLastEmployeeNumber;
+inline bool isValidEmployeeNumber(int number)
+{
+    return data::isEmployeeNumber(number);
+}
 
 // Whether a row of the table holds `number` in `field`. Asks the table
 // itself, so a filter or range of the cursor does not hide a row.

@@ -3,6 +3,7 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/EmployeePaySheet.h"
+#include "employees/EmployeeReportsLayout.h"
 #include "employees/EmployeeWalk.h"
 #include "platform/rtl/DateText.h"
 #include "platform/rtl/NumberParse.h"
@@ -245,6 +246,8 @@ void previewEmployeeReport(const EmployeeReport &report)
 {
     if (installedPreview())
         installedPreview()(report);
+    else
+        showEmployeeReport(report);
 }
 
 // ---- data ------------------------------------------------------------------------------

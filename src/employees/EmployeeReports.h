@@ -80,9 +80,10 @@ struct EmployeeReport {
     QStringList pageFooter;
 };
 
-// Shows a report. The program installs the preview, the report engine's
-// layout of these reports (installEmployeeReportLayouts,
-// EmployeeReportsLayout.h); without one nothing is shown.
+// Shows a report: through the report engine's layout of these reports and
+// its preview (showEmployeeReport, EmployeeReportsLayout.h), or through the
+// preview set in its place (tests read the report so); setting an empty one
+// puts the report engine's back.
 using EmployeeReportPreview = std::function<void(const EmployeeReport &report)>;
 EmployeeReportPreview setEmployeeReportPreview(EmployeeReportPreview preview);
 void previewEmployeeReport(const EmployeeReport &report);

@@ -198,9 +198,4 @@ void showEmployeeReport(const EmployeeReport &r)
     report::ShowPreview(*layout, QApplication::activeWindow());
 }
 
-void installEmployeeReportLayouts()
-{
-    setEmployeeReportPreview(showEmployeeReport);
-}
-
 }  // namespace kv::employees

@@ -5,11 +5,8 @@
 // footer. The texts are values, never layout text, so a name holding
 // "[...]" prints as it is.
 //
-// The program installs it once at start-up, in an executable that links the
-// report engine (kovaldi_report):
-//   kv::employees::installEmployeeReportLayouts();
-// after which previewEmployeeReport lays every employee report out and
-// shows the engine's preview.
+// previewEmployeeReport lays every employee report out so and shows the
+// engine's preview.
 
 #include "employees/EmployeeReports.h"
 
@@ -35,8 +32,5 @@ std::unique_ptr<report::Report> employeeReportLayout(const EmployeeReport &repor
 
 // Lays the report out and shows the preview modally.
 void showEmployeeReport(const EmployeeReport &report);
-
-// Makes showEmployeeReport the preview of previewEmployeeReport.
-void installEmployeeReportLayouts();
 
 }  // namespace kv::employees

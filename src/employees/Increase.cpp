@@ -3,6 +3,7 @@
 #include "data/Unitdata.h"
 #include "employees/EmployeePaySheet.h"
 #include "platform/rtl/NumberParse.h"
+#include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ErrorDisplay.h"
 
@@ -136,13 +137,16 @@ void TVerhoging::SpeedButton1Click()
         raiseEveryone(module, factor);
 }
 
+// One transaction: a failure on the way raises no tariff at all.
 void TVerhoging::raiseEveryone(data::TFormdata &module, double factor)
 {
     Table &sheets = *module.Table16;
+    store::Transaction walk(sheets.database());
     for (sheets.First(); !sheets.Eof(); sheets.Next()) {
         ProgressBar1->StepIt();
         raisePaySheetTariff(module, factor);
     }
+    walk.commit();
 }
 
 void TVerhoging::OKBtnClick()

@@ -95,12 +95,6 @@ bool employeeFileAllowed()
     return false;
 }
 
-void notBuiltYet(const QString &command)
-{
-    MessageDlg(QStringLiteral("\"%1\" is not built yet in this version of Kovaldi.").arg(command), ui::mtInformation,
-               ui::mbOK);
-}
-
 QString fingerIniPath()
 {
     return QDir(data::ProgramFolder).filePath(QStringLiteral("Finger.ini"));
@@ -215,7 +209,7 @@ void TFormIndiens::connectHandlers()
     connectGuarded(SpeedButton20, &QPushButton::clicked, this, &TFormIndiens::SpeedButton20Click);
     connectGuarded(SpeedButton14, &QPushButton::clicked, this, [] { behaviourNotesCommand(fd(), false); });
     connectGuarded(SpeedButton15, &QPushButton::clicked, this, [] { behaviourNotesCommand(fd(), true); });
-    connectGuarded(BitBtn10, &QPushButton::clicked, this, [this] { notBuiltYet(withoutAccelerator(BitBtn10->text())); });
+    connectGuarded(BitBtn10, &QPushButton::clicked, this, &TFormIndiens::BitBtn10Click);
     connectGuarded(BitBtn12, &QPushButton::clicked, this, &TFormIndiens::BitBtn12Click);
     connectGuarded(SpeedButton8, &QPushButton::clicked, this, &TFormIndiens::SpeedButton8Click);
     connectGuarded(SpeedButton11, &QPushButton::clicked, this, &TFormIndiens::SpeedButton11Click);

@@ -11,10 +11,16 @@
 //   IndiensPages.cpp     the controls of the pages and their two languages;
 //   IndiensSearch.cpp    the three orders, the ID search and the search form;
 //   IndiensKeys.cpp      moving between the fields with the keyboard;
-//   IndiensCommands.cpp  the pop-up menus and the commands behind them.
+//   IndiensCommands.cpp  the pop-up menus and the commands behind them;
+//   IndiensFile.cpp      renumbering, removing and importing employees;
+//   IndiensGroup.cpp     the "Grou&p" menu's bulk corrections and consolidation.
 
+#include "data/EmployeeRows.h"
+#include "employees/EmployeeOrder.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/NotBuilt.h"
 
 #include <QPointer>
 #include <QString>
@@ -51,30 +57,6 @@ class TFormdata;
 
 namespace kv::employees {
 
-// ---- the orders of the employee table ---------------------------------------
-
-// Numeries: by number, inactive employees after the active ones (the
-// ordinary order). SNumeries: by number only, which key searches by number
-// need. Alfabeties: by surname and initials, inactive employees last.
-enum class EmployeeOrder { Numeries, SNumeries, Alfabeties };
-
-// The fields each order sorts on. "Aktief" sorts before "Onaktief".
-QString employeeOrderFields(EmployeeOrder order);
-void setEmployeeOrder(store::Table &employees, EmployeeOrder order);
-
-// Switches the employee table to SNumeries for the life of the object and
-// puts Numeries back when it ends, whatever the order was before.
-class NumberOrderScope {
-public:
-    explicit NumberOrderScope(store::Table &employees);
-    ~NumberOrderScope();
-    NumberOrderScope(const NumberOrderScope &) = delete;
-    NumberOrderScope &operator=(const NumberOrderScope &) = delete;
-
-private:
-    store::Table &m_employees;
-};
-
 // ---- opening the employee file --------------------------------------------
 
 // Whether the logged-in user may open the employee file (levels 2 to 5).
@@ -93,9 +75,9 @@ void openEmployeeFileTables(data::TFormdata &module);
 // or its own set when the pay-sheet form is open).
 int showEmployeeForm(QWidget *parent = nullptr);
 
-// Tells the user that a command of the employee form is not part of this
-// version yet ("\"<command>\" is not built yet in this version of Kovaldi.").
-void notBuiltYet(const QString &command);
+// The commands of the employee form that are not part of this version yet
+// say so with the program's one message.
+using ui::notBuiltYet;
 
 // ---- the outside fingerprint programs ---------------------------------------
 
@@ -202,6 +184,37 @@ public:
     void SpeedButton11Click();  // warnings of the current employee
     void SpeedButton13Click();  // warnings of everyone
     void BitBtn12Click();       // duplicate bank accounts
+
+    // ---- the "Grou&p" menu's bulk corrections (IndiensGroup.cpp)
+    void ConsolidateworkerswithsameID1Click();
+    void WorkAddress1Click();
+    void PostalAddress1Click();
+    void ResidentialAddress1Click();
+    void WorkTelephoneandFax1Click();
+    void Unstructured1Click();
+    void PostalPhysical1Click();
+    void Indicator1Click();
+    void PostalCareofindicator1Click();
+    void SetOVERDEDUCTIONandFIXEDRATE1Click();
+    void VerwyderspasiesinID1Click();
+    void RemovespacesinInitials1Click();
+    void ResetReasoncode1Click();
+    void ResetCertificatetoITReg1Click();
+    void SetNatureofPersonaccordingtoIDnrsandPasspnrscompleted1Click();
+    void CopyBankAccountType1Click();
+    void CopyAccountHolderRelationship1Click();
+    void CopyAllBankingDetails1Click();
+    void AccountHolder1Click();
+    void ResetAccounttypeto0forall1Click();
+    void CopySIC7code1Click();
+    void EnterDOBfromIDno1Click();
+    void RemoveDOB1Click();
+    void ClearIDNumbers1Click();
+    void FillCountryCodesforpeoplewithPassportNumbers1Click();
+    void ClearIDNumbersifPassportNumber1Click();
+    void Increase1Click();   // "Scale" / "Increase": the form by 110 %
+    void Decrease1Click();   // "Scale" / "Decrease": the form by 90 %
+    void BitBtn10Click();    // "Country codes": CountryOfIssue.pdf of the program folder
 
     // False from creation until FormShow; the add wizard clears it around
     // each pay-sheet creation so that no message is shown per employee.
@@ -369,6 +382,27 @@ private:
     void pageThroughEmployees(bool forward);
     bool focusControl(QWidget *target);
     void checkDuplicateIds();
+    void createGroupMenu(QMenu *group);
+    // Renumbering, removing and the progress labels they show.
+    bool accessCodeGiven(const QString &prompt, const QString &refusal);
+    void showRenumberStep(const data::EmployeeNumberField &table);
+    // Shows the status labels (and, with a maximum, the progress bar at 0,
+    // step 1) for the life of the object.
+    class ProgressShown {
+    public:
+        ProgressShown(TFormIndiens &form, int barMaximum = 0);
+        ~ProgressShown();
+        ProgressShown(const ProgressShown &) = delete;
+        ProgressShown &operator=(const ProgressShown &) = delete;
+
+    private:
+        TFormIndiens &m_form;
+    };
+    // The bulk corrections: one question, then the change on every employee shown.
+    bool confirmed(const QString &question, ui::DialogType type = ui::mtInformation);
+    void copyFromCurrent(const QString &question, const QStringList &fields);
+    void correctEach(const QString &question, const std::function<bool(store::Table &)> &change);
+    void scaleBy(int percent);
     bool setupExists() const;
     void removeCommasInNames();
     void setEquityFlagsWritable(bool writable);
@@ -383,6 +417,8 @@ private:
     bool m_shown = false;
     bool m_closed = false;
     bool m_blinkRed = false;
+    data::EmployeeRows m_renumberStep{};
+    bool m_renumberStepShown = false;
 };
 
 // The open employee form (none while it does not exist).

@@ -10,6 +10,7 @@
 #include "data/Unitdata.h"
 #include "employees/Blacklist.h"
 #include "employees/ByvoegWizF.h"
+#include "employees/EmployeeCorrections.h"
 #include "employees/EmployeePaySheet.h"
 #include "employees/EmployeeReports.h"
 #include "employees/EquityReports.h"
@@ -163,36 +164,7 @@ void TFormIndiens::createMenus()
     Numericalregardlessifpersoninactive1 = action(sort, QStringLiteral("N&umerical regardless if inactive"),
                                                   &TFormIndiens::Numericalregardlessifpersoninactive1Click);
     RemoveCommas1 = action(group, QStringLiteral("Remove Commas In Name"), &TFormIndiens::RemoveCommas1Click);
-    group->addSeparator();
-    notBuiltAction(group, QStringLiteral("Consolidate workers with same ID"));
-    QMenu *copy = group->addMenu(QStringLiteral("Copy addresses"));
-    for (const char *item : {"Work Address", "Box or Bag Postal Address", "Residential Address",
-                             "WorkTelephone and Fax", "Postal Unstructured ", "Postal Physical", "Postal Indicator",
-                             "Postal Care of indicator"})
-        notBuiltAction(copy, QString::fromUtf8(item));
-    for (const char *item : {"Set OVER DEDUCTION  and FIXED RATE", "Remove spaces in ID numbers",
-                             "Remove spaces and fullstops in Initials", "Reset Reason code ",
-                             "Reset Certificate to ITReg",
-                             "Set Nature of Person according to IDnrs and Passpnrs completed"})
-        notBuiltAction(group, QString::fromUtf8(item));
-    QMenu *banking = group->addMenu(QStringLiteral("Copy Banking Details"));
-    for (const char *item : {"Copy Bank Account Type", "Copy Account Holder Relationship", "Copy All Banking Details",
-                             "Account Holder"})
-        notBuiltAction(banking, QString::fromUtf8(item));
-    notBuiltAction(group, QStringLiteral("Reset Account type to \"0\" for all"));
-    action(group, QStringLiteral("Fill in Bank Branch Code for all Employees"),
-           &TFormIndiens::FillinBankBranchCodeforall1Click);
-    for (const char *item : {"Copy SIC7 code", "Enter DOB from IDno", "Remove DOB - RSA ID not available",
-                             "Clear ID Numbers", "Fill Country Codes for Employees with Passport Numbers",
-                             "Clear ID Number if Passport Number is filled"})
-        notBuiltAction(group, QString::fromUtf8(item));
-    group->addSeparator();
-    action(group, QStringLiteral("Import/Export Format"), &TFormIndiens::ImportExportFormat1Click);
-    QMenu *exportMenu = group->addMenu(QStringLiteral("Export"));
-    addTaxNumberCommands(exportMenu, group->addMenu(QStringLiteral("Import")), this);
-    QMenu *scale = group->addMenu(QStringLiteral("Scale"));
-    notBuiltAction(scale, QStringLiteral("Increase"));
-    notBuiltAction(scale, QStringLiteral("Decrease"));
+    createGroupMenu(group);
 
     QMenu *equity = MainMenu1->addMenu(QStringLiteral("E&quity"));
     addEquityCommands(equity, this);
@@ -377,30 +349,16 @@ void TFormIndiens::RemoveCommas2Click()
     RemoveCommas1Click();
 }
 
-// Every employee in the current order is posted, with or without a comma.
-// The rows are listed first, so that a name that moves in the alphabetical
-// order is neither missed nor visited twice.
+// Every employee in the current order is posted, with or without a comma,
+// all in one transaction.
 void TFormIndiens::removeCommasInNames()
 {
-    Table &staff = employees();
-    std::vector<store::Bookmark> rows;
-    staff.DisableControls();
-    try {
-        for (staff.First(); !staff.Eof(); staff.Next())
-            rows.push_back(staff.GetBookmark());
-        for (store::Bookmark row : rows) {
-            staff.GotoBookmark(row);
-            QString name = staff.FieldByName(QStringLiteral("Van & voorletters")).AsString();
-            name.remove(QLatin1Char(','));
-            staff.Edit();
-            staff.FieldByName(QStringLiteral("Van & voorletters")).SetAsString(name);
-            staff.Post();
-        }
-    } catch (...) {
-        staff.EnableControls();
-        throw;
-    }
-    staff.EnableControls();
+    correctEveryEmployee(employees(), [](Table &staff) {
+        QString name = staff.FieldByName(QStringLiteral("Van & voorletters")).AsString();
+        name.remove(QLatin1Char(','));
+        staff.FieldByName(QStringLiteral("Van & voorletters")).SetAsString(name);
+        return true;
+    });
 }
 
 void TFormIndiens::a4Click()
@@ -634,31 +592,6 @@ void TFormIndiens::SpeedButton13Click()
 void TFormIndiens::BitBtn12Click()
 {
     duplicateBankAccountsCommand(fd());
-}
-
-void TFormIndiens::BitBtn6Click()
-{
-    notBuiltYet(QStringLiteral("Renumber all employees - make backup beforehand"));
-}
-
-void TFormIndiens::BitBtn7Click()
-{
-    notBuiltYet(QStringLiteral("Renumber current employee"));
-}
-
-void TFormIndiens::Removeanemployee1Click()
-{
-    notBuiltYet(QStringLiteral("Delete current employee"));
-}
-
-void TFormIndiens::Removeinactiveemployees1Click()
-{
-    notBuiltYet(QStringLiteral("Remove inactive employees"));
-}
-
-void TFormIndiens::Import2Click()
-{
-    notBuiltYet(QStringLiteral("Import employee from other payroll"));
 }
 
 }  // namespace kv::employees

@@ -6,14 +6,17 @@
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
+#include "employees/UitwisF.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/store/Table.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/store/DataSetGuards.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +29,7 @@ namespace kv::employees {
 
 using store::DataSet;
 using store::Table;
+using ui::MessageDlg;
 
 namespace {
 
@@ -294,9 +298,41 @@ void TNaamZoemForm::BitBtn1Click()
     Close();
 }
 
+// The marked rows' employees are read first and named in the first
+// question, so that the clerk sees whom the removal takes; each is then
+// removed in a transaction of its own.
 void TNaamZoemForm::BitBtn14Click()
 {
-    notBuiltYet(QStringLiteral("Multi Verwyder"));
+    Table &staff = employeeTable();
+    staff.CheckBrowseMode();
+    QList<int> marked;
+    QStringList names;
+    {
+        ControlsOff off(staff);
+        const store::Bookmark position = staff.IsEmpty() ? 0 : staff.GetBookmark();
+        for (const QModelIndex &row : DBGrid1->selectionModel()->selectedRows()) {
+            staff.SetRecNo(row.row() + 1);
+            marked << staff.FieldByName(QStringLiteral("Nommer")).AsInteger();
+            names << QStringLiteral("%1  %2").arg(marked.back()).arg(staff.FieldByName(kNameField).AsString());
+        }
+        if (position && staff.BookmarkValid(position))
+            staff.GotoBookmark(position);
+    }
+    QString question = QStringLiteral("Alle data van die gemerkte persone word permanent verwyder - is u seker? .");
+    if (!names.isEmpty())
+        question += QStringLiteral("\n\n") + names.join(QLatin1Char('\n'));
+    if (MessageDlg(question, ui::mtWarning, ui::mbYesNo) != ui::mrYes
+        || MessageDlg(QStringLiteral("LAASTE WAARSKUWING : Alle inligting van die gemerkte persone word permanent "
+                                     "verwyder - hierdie is nie net 'n ontslag opsie nie - is u seker? ."),
+                      ui::mtWarning, ui::mbYesNo)
+            != ui::mrYes)
+        return;
+    {
+        TUitwisForm removal(this, Label3);
+        removal.removeEmployees(marked);
+    }
+    DBGrid1->clearSelection();
+    ui::ShowMessage(QStringLiteral("Voltooi"));
 }
 
 void TNaamZoemForm::Panel2Resize()

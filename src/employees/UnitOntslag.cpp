@@ -26,22 +26,6 @@ const QString kQuestion = QStringLiteral(
     " word ontslaan - is u seker? . Die persoon se betaallêer word verwyder en op onaktief gestel. "
     "Die ontslagdatum sal geag word as vandag se datum maar kan geredigeer word.");
 
-// The last employment period, or a new one when the employee has none; the
-// period is left in edit or insert state.
-void closeLastPeriod(Table &periods, const DismissalChoice &choice)
-{
-    if (periods.IsEmpty()) {
-        periods.Insert();
-    } else {
-        periods.Last();
-        periods.Edit();
-    }
-    periods.FieldByName(QStringLiteral("Ontslagdatum")).SetValue(choice.date);
-    periods.FieldByName(QStringLiteral("RedeVirOntslag")).SetAsString(choice.serviceStatus);
-    periods.FieldByName(QStringLiteral("EquityReason")).SetAsString(choice.equityReason);
-    periods.Post();
-}
-
 void markDismissed(Table &employee, const DismissalChoice &choice)
 {
     employee.Edit();
@@ -65,6 +49,20 @@ void deletePaySheet(Table &sheets, int employee, bool paySheetOpen)
 
 }  // namespace
 
+void closeLastEmploymentPeriod(Table &periods, const DismissalChoice &choice)
+{
+    if (periods.IsEmpty()) {
+        periods.Insert();
+    } else {
+        periods.Last();
+        periods.Edit();
+    }
+    periods.FieldByName(QStringLiteral("Ontslagdatum")).SetValue(choice.date);
+    periods.FieldByName(QStringLiteral("RedeVirOntslag")).SetAsString(choice.serviceStatus);
+    periods.FieldByName(QStringLiteral("EquityReason")).SetAsString(choice.equityReason);
+    periods.Post();
+}
+
 void dismissEmployee(data::TFormdata &module, const DismissalChoice &choice, bool paySheetOpen)
 {
     Table &employee = *module.Table12;
@@ -72,7 +70,7 @@ void dismissEmployee(data::TFormdata &module, const DismissalChoice &choice, boo
     const int number = employee.FieldByName(kNommer).AsInteger();
     store::Transaction transaction(employee.database());
     if (employee.FieldByName(QStringLiteral("Aktief")).AsString() == QLatin1String("Aktief")) {
-        closeLastPeriod(*module.TableOntslag, choice);
+        closeLastEmploymentPeriod(*module.TableOntslag, choice);
         markDismissed(employee, choice);
     }
     deletePaySheet(*module.Table16, number, paySheetOpen);

@@ -29,6 +29,10 @@ namespace kv::data {
 class TFormdata;
 }
 
+namespace kv::store {
+class Table;
+}
+
 namespace kv::employees {
 
 // What the clerk chose on the form.
@@ -46,6 +50,12 @@ struct DismissalChoice {
 // the pay-sheet table stands; else the employee's, when there is one). An
 // error leaves every table as it was.
 void dismissEmployee(data::TFormdata &module, const DismissalChoice &choice, bool paySheetOpen);
+
+// The employee's last employment period in `periods` (the dismissal records
+// of the current employee) gets the dismissal date, the service status as
+// its reason and the equity reason, and is posted; a new period when the
+// employee has none. The fast-entry form's multi-dismissal shares it.
+void closeLastEmploymentPeriod(store::Table &periods, const DismissalChoice &choice);
 
 class TFormOntslag : public ui::Form {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "payrun/Bonus.h"
 #include "platform/rtl/DateText.h"
 #include "platform/rtl/NumberParse.h"
+#include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
@@ -16,27 +17,23 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace kv::payrun {
 
 namespace {
 
-// A list of its own on one table of the open payroll's folder, open only
-// while the list is filled.
-class OwnTable {
-public:
-    explicit OwnTable(const QString &name)
-    {
-        m_table.SetDatabaseName(data::Formdata->Tablemagt->DatabaseName());
-        m_table.SetTableName(name);
-        m_table.Open();
-    }
-    ~OwnTable() { m_table.Close(); }
-    store::Table *operator->() { return &m_table; }
-    store::Table &operator*() { return m_table; }
-
-private:
-    store::Table m_table;
-};
+// Reads every row of one table of the open payroll's folder through a
+// cursor of its own, open only while the rows are read.
+void forEachRow(const QString &name, const std::function<void(store::Table &)> &read)
+{
+    store::Table t(name);
+    t.SetDatabaseName(data::Formdata->Tablemagt->DatabaseName());
+    t.SetTableName(name);
+    store::OpenFor open(t);
+    for (t.First(); !t.Eof(); t.Next())
+        read(t);
+}
 
 QString text(store::Table &t, const char *field) { return t.FieldByName(QLatin1String(field)).AsString(); }
 
@@ -101,29 +98,18 @@ void TBonusBerekeningForm::createControls()
 void TBonusBerekeningForm::FormCreate()
 {
     QStringList periods, employees, groups, accounts;
-    {
-        OwnTable t(QStringLiteral("PERIODES"));
-        for (t->First(); !t->Eof(); t->Next())
-            periods << QStringLiteral("%1 - %2 tot %3")
-                           .arg(text(*t, "Periodenr"), rtl::DateToStr(t->FieldByName(QStringLiteral("Begindatum")).AsDate()),
-                                rtl::DateToStr(t->FieldByName(QStringLiteral("Einddatum")).AsDate()));
-    }
-    {
-        OwnTable t(QStringLiteral("BSTAAT"));
-        for (t->First(); !t->Eof(); t->Next())
-            employees << text(*t, "Nommer") + QStringLiteral(" - ") + text(*t, "Naam");
-    }
-    {
-        OwnTable t(QStringLiteral("WSPAN"));
-        for (t->First(); !t->Eof(); t->Next())
-            groups << text(*t, "Werkspan");
-    }
-    {
-        OwnTable t(QStringLiteral("REKENING"));
-        for (t->First(); !t->Eof(); t->Next())
-            if (t->FieldByName(QStringLiteral("No")).AsInteger() <= 10)
-                accounts << text(*t, "No") + QStringLiteral(" - ") + text(*t, "Beskrywing");
-    }
+    forEachRow(QStringLiteral("PERIODES"), [&](store::Table &t) {
+        periods << QStringLiteral("%1 - %2 tot %3")
+                       .arg(text(t, "Periodenr"), rtl::DateToStr(t.FieldByName(QStringLiteral("Begindatum")).AsDate()),
+                            rtl::DateToStr(t.FieldByName(QStringLiteral("Einddatum")).AsDate()));
+    });
+    forEachRow(QStringLiteral("BSTAAT"),
+               [&](store::Table &t) { employees << text(t, "Nommer") + QStringLiteral(" - ") + text(t, "Naam"); });
+    forEachRow(QStringLiteral("WSPAN"), [&](store::Table &t) { groups << text(t, "Werkspan"); });
+    forEachRow(QStringLiteral("REKENING"), [&](store::Table &t) {
+        if (t.FieldByName(QStringLiteral("No")).AsInteger() <= 10)
+            accounts << text(t, "No") + QStringLiteral(" - ") + text(t, "Beskrywing");
+    });
     fill(BPerList, periods, false);
     fill(EPerList, periods, false);
     fill(BWerknemer, employees, false);

@@ -27,9 +27,6 @@ const QString kTariffQuestion = QStringLiteral(
     "Bereken oortyd tariewe - indien u \"Yes\" kies , sal tarief 2 en tarief 3 weer bereken word volgens die "
     "opgestelde oortyd skale ?");
 const QString kNegativePayments = QStringLiteral("There are negative payments - Please correct");
-const QString kNoHoursFactor = QStringLiteral(
-    "Tariffs 2 and 3 cannot be recalculated: the hours per day (RESET.INI [RESET] DEELTAL) is 0. Correct it in the "
-    "overtime setup first.");
 
 // The form's progress bar and status label, each optional.
 class Progress {
@@ -106,7 +103,7 @@ bool recalculateTariffs(Table &sheets, Progress &progress)
         return true;
     if (data::HoursFactor == 0 || !std::isfinite(data::HoursFactor)) {
         progress.hide();
-        ui::MessageDlg(kNoHoursFactor, ui::mtError, ui::mbOK);
+        ui::MessageDlg(noHoursFactorMessage(), ui::mtError, ui::mbOK);
         return false;
     }
     const double normalRate = companyNumber("Oortydtarief1");
@@ -185,6 +182,13 @@ void runWizard(QWidget *paySheetForm)
 }
 
 }  // namespace
+
+QString noHoursFactorMessage()
+{
+    return QStringLiteral(
+        "Tariffs 2 and 3 cannot be recalculated: the hours per day (RESET.INI [RESET] DEELTAL) is 0. Correct it in "
+        "the overtime setup first.");
+}
 
 void applyOvertimeTariffs(store::DataSet &paySheet, double normalRate, double sundayRate, double hoursFactor)
 {

@@ -28,6 +28,7 @@
 // to the caller's error display.
 
 #include <QPointer>
+#include <QString>
 
 class QLabel;
 class QWidget;
@@ -65,5 +66,8 @@ LaunchOutcome launchProcessing(QWidget *paySheetForm, const PaySheetFormParts &p
 // RoundToCents(`Tarief1` x normalRate / hoursFactor), `Tarief3` the same
 // with sundayRate (FIRMA `Oortydtarief1`, `Oortydtarief2`).
 void applyOvertimeTariffs(store::DataSet &paySheet, double normalRate, double sundayRate, double hoursFactor);
+
+// Why tariffs 2 and 3 cannot be worked out while HoursFactor is 0.
+QString noHoursFactorMessage();
 
 }  // namespace kv::payrun

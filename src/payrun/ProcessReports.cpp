@@ -8,6 +8,7 @@
 #include "payrun/ProcessReportLayouts.h"
 #include "platform/report/Preview.h"
 #include "platform/store/ClientDataSet.h"
+#include "platform/store/DataSetGuards.h"
 #include "platform/store/Filter.h"
 #include "platform/store/Query.h"
 #include "platform/store/Table.h"
@@ -58,28 +59,6 @@ void clearPaySheetFilter()
     sheets.SetFilter(QString());
 }
 
-// Narrows the pay-sheet table for one report; afterwards it is unfiltered,
-// also when the report fails.
-class PaySheetFilter {
-public:
-    explicit PaySheetFilter(const QString &filter) : m_sheets(*fd().Table16)
-    {
-        m_sheets.SetFilter(filter);
-        m_sheets.SetFiltered(true);
-    }
-    ~PaySheetFilter()
-    {
-        try {
-            clearPaySheetFilter();
-        } catch (...) {
-        }
-    }
-    PaySheetFilter(const PaySheetFilter &) = delete;
-    PaySheetFilter &operator=(const PaySheetFilter &) = delete;
-
-private:
-    Table &m_sheets;
-};
 
 // ---- coin analysis
 
@@ -124,7 +103,9 @@ void printPeriodSummary(QWidget *parent)
 
 void printPayrollSummary(QWidget *parent)
 {
-    PaySheetFilter filter(rangeFilter());
+    // Narrowed for the report; afterwards unfiltered, also when it fails.
+    clearPaySheetFilter();
+    store::KeepFilter filter(*fd().Table16, rangeFilter());
     preview(payrollSummaryReport(fd()), parent);
 }
 
@@ -191,11 +172,7 @@ bool inAnyBank(const QString &bank, const QStringList &banks)
 bool hasTransfersOutsideBanks(const EmployeeBanks &details, const QStringList &banks)
 {
     Table &sheets = *fd().Table16;
-    sheets.DisableControls();
-    struct Enable {
-        Table &t;
-        ~Enable() { t.EnableControls(); }
-    } enable{sheets};
+    store::ControlsOff off(sheets);
     for (sheets.First(); !sheets.Eof(); sheets.Next())
         if (!inAnyBank(details.value(sheets.FieldByName(QStringLiteral("Nommer")).AsInteger()).bank, banks))
             return true;
@@ -209,7 +186,8 @@ void printTransferLists(QWidget *parent)
     const QString folder = fd().Table16->DatabaseName();
     const EmployeeBanks details = employeeBanks(folder);
     const QStringList banks = payrollBanks(folder);
-    PaySheetFilter filter(QStringLiteral("(Betaalmetode = ") + store::QuotedFilterText(kTransfer)
+    clearPaySheetFilter();
+    store::KeepFilter filter(*fd().Table16, QStringLiteral("(Betaalmetode = ") + store::QuotedFilterText(kTransfer)
                           + QStringLiteral(" ) and ") + rangeFilter());
     for (const QString &bank : banks)
         preview(transferListReport(fd(), payrollName(), bank, details,

@@ -17,6 +17,7 @@
 // accounts, numbers the pay sheets and makes the employee table follow the
 // pay sheet; closing writes the settings back.
 
+#include "paysheet/AccountSetup.h"
 #include "platform/ui/Forms.h"
 
 #include <QHash>
@@ -72,6 +73,8 @@ class ProgressBar;
 namespace kv::payslips {
 struct DotMatrixCommand;
 struct PaySheetParts;
+struct AccountCommand;
+struct SummaryCommand;
 }  // namespace kv::payslips
 
 namespace kv::paysheet {
@@ -117,16 +120,7 @@ bool entryTarget(EntryCell from, int key, EntryCell &to);
 // day (`DEELTAL`, shown as `text`), in English or Afrikaans.
 QString hoursFactorWarning(const QString &text, bool english);
 
-class TFormbstaat;
-
-// The account form that a double-click on a slot's description opens. The
-// setup area provides it (it builds on this form), installed at start-up.
-extern std::function<void(int account, TFormbstaat *form)> OpenAccountSetup;
-// The period-removal form of "Verwyder 'n periode"; the setup area
-// provides it too, installed at start-up.
-extern std::function<void(TFormbstaat *form)> OpenPeriodRemoval;
-
-class TFormbstaat : public kv::ui::Form {
+class TFormbstaat : public kv::ui::Form, public PaySheetSlots {
     Q_OBJECT
 public:
     // The form's size, made smaller where the screen is smaller.
@@ -188,6 +182,22 @@ public:
     void EditBedragExit();
     // Double click on a slot's description: the account setup of that slot.
     void EditBeskrDblClick(int account);
+    // The account form that a double click on a slot's description opens,
+    // handed over by the form's creator (the setup area provides it);
+    // without it the double click says the form is not built yet.
+    AccountSetupOpener OpenAccountSetup;
+    // The period-removal form of "Verwyder 'n periode" (Button3), handed
+    // over by the form's creator as well (the setup area provides it).
+    std::function<void(QWidget *parent)> OpenPeriodRemoval;
+    // The fast-entry form, opened on its deductions page (caller 1: "SPOED",
+    // "Speed Entries", "Speed entries and Leave") or its leave page (caller
+    // 2: "Enter Leave Taken"), handed over by the creator too (the
+    // fast-entry area provides it); without it the commands say they are
+    // not built.
+    std::function<void(int caller, QWidget *parent)> OpenFastEntry;
+    QWidget *slotsWidget() override { return this; }
+    ui::ProgressBar *carryProgress() override { return ProgressBar1; }
+    void showSlot(int account, const QString &unit, bool paidInMoney) override;
     void NommerEditChange();
     void NaamEditChange();
     // The entry-grid control of a cell, and the cell of a control.
@@ -241,6 +251,8 @@ public:
     void DateTimePicker3CloseUp();
     void DBLookupComboBox2CloseUp();
     void BitBtn36Click();
+    // Unlocks (and whitens) or locks the period grid's two date columns.
+    void setPeriodDatesEditable(bool editable);
     // "Verwyder 'n periode": the period-removal form, then the calendar
     // read again.
     void Button3Click();
@@ -259,6 +271,12 @@ public:
     // with the employer amounts of `CDS_EMP`'s row.
     void BitBtn19Click();
     void BitBtn2Click();   // the print options by themselves
+    void HerdrukvanA5Teksstate1Click();  // the reprint of stored text pay sheets
+    // "Start with biometric clocking" and "Opsie3 : Biometriese Brenvox klok".
+    void SpeedButton54Click();
+    void Redigeer1Click();  // the name box becomes editable
+    void BitBtn10Click();  // the account detail of the chosen account
+    void BitBtn3Click();   // the account summary of the chosen account
     void BitBtn23Click();  // the posted-period print
     void EMailPaysheets1Click();      // the PDF payslips, mailed
     void CreatePDFPaysheets1Click();  // the PDF payslips only
@@ -271,6 +289,10 @@ public:
     // `SDL`, `FinYear`, `Month`, `Date`); open only while the period close runs.
     kv::store::ClientDataSet *CDS_EMP = nullptr;
     QToolButton *SpeedButton61 = nullptr;  // "Update Period"
+    QToolButton *SpeedButton45 = nullptr;  // "Speed Entries"
+    // The openers of the fast-entry form.
+    void SpeedButton45Click();
+    void BitBtn42Click();
     QLabel *Label97 = nullptr;             // status of the long pay-run commands
 
     // ---- the transfers tab (BstateTransfers.cpp): one command per bank or
@@ -322,7 +344,10 @@ public:
     QLineEdit *NommerEdit = nullptr;
     QLineEdit *NaamEdit = nullptr;
     kv::ui::DBText *NommerText = nullptr;  // the pay sheet's number and name
-    kv::ui::DBText *NaamText = nullptr;
+    // The name box: read-only until "Redigeer" of its right-click menu.
+    kv::ui::DBEdit *NaamText = nullptr;
+    QMenu *NaamMenu = nullptr;
+    QAction *Redigeer1 = nullptr;
     kv::ui::DBText *DBText2 = nullptr;     // hours absent (`ASV`)
     QToolButton *SpeedButton36 = nullptr;  // previous period
     QToolButton *SpeedButton35 = nullptr;  // next period
@@ -442,8 +467,14 @@ public:
     NamBankSettingsPage *BankWindhoekPage = nullptr;
     // "Rekening uitdrukke".
     QPushButton *BitBtn2 = nullptr;  // hidden: the print options
-    QPushButton *BitBtn3 = nullptr, *BitBtn10 = nullptr;
+    QPushButton *BitBtn3 = nullptr, *BitBtn10 = nullptr;  // account summary, account detail
+    QLabel *AccountLabel = nullptr;                       // "Kies die verlangde rekening"
+    kv::ui::DBLookupComboBox *DBLookupComboBox1 = nullptr;  // the account list
+    QLabel *Label96 = nullptr;
     QPushButton *Button6 = nullptr;  // "Herbou skuld2.db"
+    // "Biometriese ontvangserkenning van goedere".
+    QWidget *BiometricPage = nullptr;
+    QToolButton *SpeedButton54 = nullptr;
     // "Statistiek".
     QToolButton *SpeedButton37 = nullptr;
     kv::ui::DBGrid *DBGrid3 = nullptr, *DBGrid10 = nullptr;
@@ -496,6 +527,8 @@ private:
     QWidget *createTransfersPage();
     QWidget *createAccountPrintsPage();
     QWidget *createStatisticsPage();
+    QWidget *createBiometricPage();
+    void lockNameBox();
     QWidget *createSetupPage();
     QWidget *createPeriodsPage();
     QWidget *createTariffsPage();
@@ -530,6 +563,12 @@ private:
     void createPeriodCloseControls();
     void closePeriod();
     void addPayslipMenu(QMenu *parent, int copy);
+    // The lists of "Verslae slegs vir huidige periode" and the launchers of
+    // the costing and contribution forms.
+    void addSummaryReportCommands(QMenu *reports);
+    payslips::SummaryCommand summaryCommand();
+    payslips::AccountCommand accountCommand();
+    QString payrollName() const;
     payslips::PaySheetParts payslipParts();
     payslips::DotMatrixCommand dotMatrixCommand();
     void connectPrintsAndLedger();

@@ -64,8 +64,13 @@ void TFormbstaat::createPeriodCloseControls()
     SpeedButton61 = new QToolButton(Panel9);
     SpeedButton61->setObjectName(QStringLiteral("SpeedButton61"));
     SpeedButton61->setText(QStringLiteral("Update Period"));
-    if (QLayout *launchers = Panel9->layout())
+    SpeedButton45 = new QToolButton(Panel9);
+    SpeedButton45->setObjectName(QStringLiteral("SpeedButton45"));
+    SpeedButton45->setText(QStringLiteral("Speed Entries"));
+    if (QLayout *launchers = Panel9->layout()) {
         launchers->addWidget(SpeedButton61);
+        launchers->addWidget(SpeedButton45);
+    }
 
     Label97 = new QLabel(ProgressBar1->parentWidget());
     Label97->setObjectName(QStringLiteral("Label97"));

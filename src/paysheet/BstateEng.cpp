@@ -98,6 +98,9 @@ constexpr EnglishCaption kCaptions[] = {
     {"Label81", ""},
     {"Label84", ""},
     {"Label85", ""},
+    {"Label96", "The reference numbers printed in the summary report can be setup for each person - see page "
+                "Employee/References"},
+    {"AccountLabel", "Account"},
     {"Label109", "Date of emloyment - will appear on paysheet"},
     {"Label193", "Deduction1 refnr"},
     {"Label194", "Deduction2 refnr"},

@@ -5,14 +5,15 @@
 
 #include "paysheet/Bstate.h"
 
+#include "data/AccountSlots.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
-#include "paysheet/NotBuilt.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "platform/ui/NotBuilt.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -243,16 +244,24 @@ void TFormbstaat::EditBedragExit()
     paySheets().Refresh();
 }
 
-std::function<void(int account, TFormbstaat *form)> OpenAccountSetup;
-
 void TFormbstaat::EditBeskrDblClick(int account)
 {
     data::ReportMode = account;
     if (OpenAccountSetup) {
-        OpenAccountSetup(account, this);
+        OpenAccountSetup(account, *this);
         return;
     }
-    notBuiltYet(data::mainWindow().Eng() ? QStringLiteral("Account setup") : QStringLiteral("Rekening opstelling"));
+    ui::notBuiltYet(data::mainWindow().Eng() ? QStringLiteral("Account setup") : QStringLiteral("Rekening opstelling"));
+}
+
+void TFormbstaat::showSlot(int account, const QString &unit, bool paidInMoney)
+{
+    if (data::isEarningAccount(account)) {
+        EditUnit[account - 1]->setText(unit);
+        EarningCheck[account - 1]->setChecked(!paidInMoney);
+    } else {
+        DeductionCheck[account - data::kEarningAccounts - 1]->setChecked(!paidInMoney);
+    }
 }
 
 void TFormbstaat::NommerEditChange()

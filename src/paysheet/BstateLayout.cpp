@@ -99,9 +99,10 @@ QWidget *TFormbstaat::createHeader()
     NommerText = named(new ui::DBText, QStringLiteral("NommerText"));
     NommerText->SetDataSource(paySheets());
     NommerText->SetDataField(QStringLiteral("Nommer"));
-    NaamText = named(new ui::DBText, QStringLiteral("NaamText"));
+    NaamText = named(new ui::DBEdit, QStringLiteral("NaamText"));
     NaamText->SetDataSource(paySheets());
     NaamText->SetDataField(QStringLiteral("Naam"));
+    lockNameBox();
     QFont big = NaamText->font();
     big.setBold(true);
     big.setPointSize(big.pointSize() + 2);

@@ -15,7 +15,6 @@
 #include "data/Unitdata.h"
 #include "paysheet/LedgerCheck.h"
 #include "paysheet/NamBankFile.h"
-#include "paysheet/NotBuilt.h"
 #include "paysheet/PayPeriods.h"
 #include "paysheet/TaxCodeRefresh.h"
 #include "platform/store/ClientDataSet.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "platform/ui/NotBuilt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +31,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -93,7 +94,7 @@ QAction *TFormbstaat::addNotBuilt(QMenu *menu, const QString &name, const QStrin
     QAction *action = menu ? menu->addAction(caption) : MainMenu1->addAction(caption);
     action->setObjectName(name);
     const QString command = withoutAccelerator(caption);
-    ui::connectGuarded(action, &QAction::triggered, this, [command] { notBuiltYet(command); });
+    ui::connectGuarded(action, &QAction::triggered, this, [command] { ui::notBuiltYet(command); });
     return action;
 }
 
@@ -103,6 +104,9 @@ void TFormbstaat::createMenus()
     const bool english = data::mainWindow().Eng();
     QMenu *menu = addMenu(nullptr, QStringLiteral("MENU1"), QStringLiteral("MENU"));
 
+    addCommand(menu, QStringLiteral("Spoedinskrywing1"), QStringLiteral("Speed entries and Leave"),
+               &F::SpeedButton45Click)
+        ->setShortcut(QKeySequence(Qt::Key_F4));
     QMenu *basic = addMenu(menu, QStringLiteral("Basieseloonprosedures1"), QStringLiteral("Basiese loon prosedures"));
     addNotBuilt(basic, QStringLiteral("Belastingaanpassing1"), QStringLiteral("Belasting aanpassing"));
     addCommand(basic, QStringLiteral("EMailPaysheets1"), QStringLiteral("E-Mail Paysheets"), &F::EMailPaysheets1Click);
@@ -121,6 +125,7 @@ void TFormbstaat::createMenus()
     addNotBuilt(basic, QStringLiteral("Drukloonkoevertebetaalstate1"),
                 QStringLiteral("Druk loonkoeverte en betaalstate"));
     addNotBuilt(basic, QStringLiteral("Buitekoeverttransaksies1"), QStringLiteral("Buite koevert transaksies"));
+    addNotBuilt(basic, QStringLiteral("DoenArbeidtoedeling1"), QStringLiteral("Doen Arbeidtoedeling"));
     addCommand(basic, QStringLiteral("Possluitperiodeaf1"), QStringLiteral("Pos = sluit periode af"),
                &F::Possluitperiodeaf1Click);
     basic->menuAction()->setVisible(!english);
@@ -140,6 +145,7 @@ void TFormbstaat::createMenus()
     addPayslipMenu(basicEnglish, 1);
     addNotBuilt(basicEnglish, QStringLiteral("Transactionsoutsideenvelope1"),
                 QStringLiteral("Transactions outside envelope"));
+    addNotBuilt(basicEnglish, QStringLiteral("Costing1"), QStringLiteral("Costing"));
     addCommand(basicEnglish, QStringLiteral("Updatecurrentperiod1"), QStringLiteral("Update current period"),
                &F::Possluitperiodeaf1Click);
     basicEnglish->menuAction()->setVisible(english);
@@ -160,13 +166,18 @@ void TFormbstaat::createMenus()
                             QStringLiteral("Ure of Tye invoer van handstelsels"));
     addNotBuilt(manual, QStringLiteral("Bywoningsure1"), QStringLiteral("Opsie1 : Invoer van bywoningsure en verlof"));
     addNotBuilt(manual, QStringLiteral("Bywoning21"), QStringLiteral("Opsie2 : Invoer bywoningstye en verlof"));
+    addCommand(manual, QStringLiteral("Opsie3BiometrieseBrenvoxklok1"),
+               QStringLiteral("Opsie3 : Biometriese Brenvox klok"), &F::SpeedButton54Click)
+        ->setToolTip(QStringLiteral("Vir daaglikse bywoning of vir ontvangerkenning van kontant"));
     addNotBuilt(menu, QStringLiteral("ImportdatafromPackingTracker1"),
                 QStringLiteral("Import data from Packing Tracker"));
     addNotBuilt(menu, QStringLiteral("Haskveld1"), QStringLiteral("Haskveld"));
+    addNotBuilt(menu, QStringLiteral("HaskveldLabourCosting1"), QStringLiteral("Haskveld Labour Costing"));
 
     QMenu *special = addMenu(menu, QStringLiteral("Spesialeformulesenfunksies1"),
                              QStringLiteral("Spesiale formules en funksies"));
-    addNotBuilt(special, QStringLiteral("HerdrukvanA5Teksstate1"), QStringLiteral("Herdruk van A5 Teksstate"));
+    addCommand(special, QStringLiteral("HerdrukvanA5Teksstate1"), QStringLiteral("Herdruk van A5 Teksstate"),
+               &F::HerdrukvanA5Teksstate1Click);
     addCommand(special, QStringLiteral("Jaarliksebonus1"), QStringLiteral("Jaarlikse bonus"), &F::Jaarliksebonus1Click);
     addNotBuilt(special, QStringLiteral("konsolideer1"), QStringLiteral("Konsolideer skuldrekeninge"));
     addNotBuilt(special, QStringLiteral("Posaangepastetariewenapersoneeler1"),
@@ -190,6 +201,7 @@ void TFormbstaat::createMenus()
     addCommand(reports, QStringLiteral("Opsieskieseersenvoltooi1"), QStringLiteral("Opsies - kies eers en voltooi"),
                &F::BitBtn2Click)
         ->setToolTip(QStringLiteral("Doen voor elke verslag hieronder"));
+    addSummaryReportCommands(reports);
     addNotBuilt(reports, QStringLiteral("Werkloosheidversekering1"), QStringLiteral("Rekening nommer 12 - WVF"));
     addNotBuilt(reports, QStringLiteral("VoerloneuitnaExcel1"), QStringLiteral("Export Wages to Excel"));
     addNotBuilt(reports, QStringLiteral("VoerETIlysuitnaExcel1"), QStringLiteral("Export ETI list to Excel"));
@@ -212,7 +224,8 @@ void TFormbstaat::createMenus()
     addNotBuilt(history, QStringLiteral("PaysheetHistoryReport1"), QStringLiteral("Paysheet History Report"));
     addNotBuilt(menu, QStringLiteral("RebuildHistoryfromPaysheets1"), QStringLiteral("Rebuild History from Paysheets"));
 
-    addNotBuilt(nullptr, QStringLiteral("SPOED1"), english ? QStringLiteral("SPEED") : QStringLiteral("SPOED"));
+    addCommand(nullptr, QStringLiteral("SPOED1"), english ? QStringLiteral("SPEED") : QStringLiteral("SPOED"),
+               &F::SpeedButton45Click);
     addCommand(nullptr, QStringLiteral("VERWERK1"), english ? QStringLiteral("PROCESS") : QStringLiteral("VERWERK"),
                &F::Verwerk1Click);
     QMenu *report = addMenu(nullptr, QStringLiteral("Report1"), QStringLiteral("Report"));
@@ -242,7 +255,7 @@ void TFormbstaat::connectHandlers()
 {
     using F = TFormbstaat;
     auto notBuilt = [this](QAbstractButton *b, const QString &command) {
-        ui::connectGuarded(b, &QAbstractButton::clicked, this, [command] { notBuiltYet(command); });
+        ui::connectGuarded(b, &QAbstractButton::clicked, this, [command] { ui::notBuiltYet(command); });
     };
     createPeriodCloseControls();
     ui::connectGuarded(NommerEdit, &QLineEdit::textChanged, this, &F::NommerEditChange);
@@ -281,6 +294,7 @@ void TFormbstaat::connectHandlers()
     // The period calendar.
     ui::connectGuarded(Button2, &QPushButton::clicked, this, &F::Button2Click);
     ui::connectGuarded(BitBtn36, &QPushButton::clicked, this, &F::BitBtn36Click);
+    PageControl4Change();  // the period grid starts locked and silver
     ui::connectGuarded(DateTimePicker2->calendarWidget(), &QCalendarWidget::clicked, this, &F::DateTimePicker2CloseUp);
     ui::connectGuarded(DateTimePicker3->calendarWidget(), &QCalendarWidget::clicked, this, &F::DateTimePicker3CloseUp);
     ui::connectGuarded(DBLookupComboBox2, &QComboBox::activated, this, &F::DBLookupComboBox2CloseUp);
@@ -299,7 +313,8 @@ void TFormbstaat::connectHandlers()
     ui::connectGuarded(SpeedButton61, &QToolButton::clicked, this, &F::SpeedButton61Click);
     connectPrintsAndLedger();
     connectTransferHandlers();
-    notBuilt(BitBtn42, QStringLiteral("Enter Leave Taken"));
+    ui::connectGuarded(BitBtn42, &QPushButton::clicked, this, &F::BitBtn42Click);
+    ui::connectGuarded(SpeedButton45, &QToolButton::clicked, this, &F::SpeedButton45Click);
     notBuilt(BitBtn44, QStringLiteral("Go to the Leave File"));
     notBuilt(BitBtn48, QStringLiteral("Ure Opgehoop"));
     notBuilt(BitBtn49, QStringLiteral("Dra oor na hoev"));
@@ -310,8 +325,6 @@ void TFormbstaat::connectHandlers()
     notBuilt(BitBtn33, QStringLiteral("Klere na Excel"));
     notBuilt(BitBtn34, QStringLiteral("Gereedskap na Excel"));
     notBuilt(SpeedButton21, QStringLiteral("Berekeninge vir huidige werknemer"));
-    notBuilt(BitBtn3, QStringLiteral("Druk Rekening opsomming"));
-    notBuilt(BitBtn10, QStringLiteral("Druk Rekening besonderhede"));
     notBuilt(BitBtn9, QStringLiteral("Huidige boodskap vir almal"));
     notBuilt(BitBtn4, QStringLiteral("UIF SDL PAYE Reconsiliation"));
     notBuilt(BitBtn21, QStringLiteral("Ure na Dae omskakeling"));
@@ -346,6 +359,19 @@ void TFormbstaat::PageControl4Change()
 {
     DBGrid8->SetReadOnly(true);
     paintBase(DBGrid8, QColor(kSilver));
+    setPeriodDatesEditable(false);
+}
+
+// Only the two dates of the period grid are ever typed into; the other
+// columns (the posted status "Opdateer" among them) stay locked.
+void TFormbstaat::setPeriodDatesEditable(bool editable)
+{
+    for (const QString &field : {QStringLiteral("Begindatum"), QStringLiteral("Einddatum")}) {
+        ui::GridColumn column = DBGrid8->Column(field);
+        column.readOnly = !editable;
+        column.colour = editable ? QColor(Qt::white) : QColor();
+        DBGrid8->SetColumn(column);
+    }
 }
 
 void TFormbstaat::TabSheet7Exit()
@@ -410,7 +436,7 @@ void TFormbstaat::Stats1Click()
 
 void TFormbstaat::SpeedButton37Click()
 {
-    notBuiltYet(QStringLiteral("Bereken statistieke"));
+    ui::notBuiltYet(QStringLiteral("Bereken statistieke"));
 }
 
 void TFormbstaat::Vorigegewerkteureoordranabetaallegger1Click()
@@ -498,17 +524,40 @@ void TFormbstaat::BitBtn36Click()
     DateTimePicker3->setEnabled(true);
     Button3->setEnabled(true);
     DBGrid8->SetReadOnly(false);
-    paintBase(DBGrid8, Qt::white);
+    setPeriodDatesEditable(true);
     DBLookupComboBox2->SetReadOnly(false);
     DBComboBox11->SetReadOnly(false);
 }
 
-std::function<void(TFormbstaat *form)> OpenPeriodRemoval;
+// ---------------------------------------------------------------- fast entry
+
+namespace {
+
+void openFastEntry(int caller, TFormbstaat &form, const QString &command)
+{
+    if (!form.OpenFastEntry) {
+        ui::notBuiltYet(command);
+        return;
+    }
+    form.OpenFastEntry(caller, &form);
+}
+
+}  // namespace
+
+void TFormbstaat::SpeedButton45Click()
+{
+    openFastEntry(1, *this, QStringLiteral("Speed Entries"));
+}
+
+void TFormbstaat::BitBtn42Click()
+{
+    openFastEntry(2, *this, QStringLiteral("Enter Leave Taken"));
+}
 
 void TFormbstaat::Button3Click()
 {
     if (!OpenPeriodRemoval) {
-        notBuiltYet(withoutAccelerator(Button3->text()));
+        ui::notBuiltYet(withoutAccelerator(Button3->text()));
         return;
     }
     OpenPeriodRemoval(this);

@@ -4,16 +4,21 @@
 
 #include "paysheet/Bstate.h"
 
+#include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "payrun/Lening.h"
+#include "payslips/AccountStatements.h"
 #include "payslips/DotMatrix.h"
+#include "payslips/Herdruk.h"
 #include "payslips/Opsies.h"
 #include "payslips/PayslipMail.h"
 #include "payslips/PayslipPrint.h"
+#include "payslips/PieceworkSlips.h"
+#include "payslips/SummaryReports.h"
 #include "payslips/PostedPaySheet.h"
-#include "paysheet/NotBuilt.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/Table.h"
+#include "platform/ui/DataControls.h"
 #include "platform/ui/ErrorDisplay.h"
 
 #include <QMenu>
@@ -75,8 +80,47 @@ void TFormbstaat::addPayslipMenu(QMenu *parent, int copy)
             [this] { payslips::DotMatrixPayslip(dotMatrixCommand()); });
     command(names.dotMatrixDirect, QStringLiteral("Dot Matrix Direct Print"),
             [this] { payslips::DotMatrixDirectPrint(dotMatrixCommand()); });
-    addNotBuilt(menu, QString::fromLatin1(names.a5Piecework), QStringLiteral("A5 Piecework Payslip"));
-    addNotBuilt(menu, QString::fromLatin1(names.withPiecework), QStringLiteral("Payslip with Piecework"));
+    command(names.a5Piecework, QStringLiteral("A5 Piecework Payslip"),
+            [this] { payslips::A5PieceworkPayslipClick(payslipParts()); });
+    command(names.withPiecework, QStringLiteral("Payslip with Piecework"),
+            [this] { payslips::PayslipWithPieceworkClick(payslipParts()); });
+}
+
+void TFormbstaat::addSummaryReportCommands(QMenu *reports)
+{
+    using payslips::SummaryReport;
+    auto list = [this, reports](const char *name, const QString &caption, SummaryReport which) {
+        QAction *action = reports->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        ui::connectGuarded(action, &QAction::triggered, this,
+                           [this, which] { payslips::printSummaryReport(which, summaryCommand()); });
+        return action;
+    };
+    list("Sigbladverdienstes1", QStringLiteral("Sigblad verdienstes"), SummaryReport::Earnings);
+    list("Sigbladaftrekkings1", QStringLiteral("Sigblad aftrekkings"), SummaryReport::Deductions);
+    list("Hoeveelhede151", QStringLiteral("Hoeveelhede 1-5"), SummaryReport::Quantities1);
+    list("Hoeveelhede6101", QStringLiteral("Hoeveelhede 6 -10"), SummaryReport::Quantities2);
+    list("SkuldBalanse1", QStringLiteral("Skuld Balanse"), SummaryReport::Balances);
+    list("Rekeningnommer131", QStringLiteral("Rekening nommer 13"), SummaryReport::Account13)
+        ->setToolTip(QStringLiteral("Vir Namibia"));
+    addNotBuilt(reports, QStringLiteral("BydraersverslaeRek13tot201"), QStringLiteral("Bydraers verslae Rek13 tot 20"));
+}
+
+QString TFormbstaat::payrollName() const
+{
+    if (CDS_StelselInfo && CDS_StelselInfo->Active() && !CDS_StelselInfo->IsEmpty())
+        return CDS_StelselInfo->FieldByName(QStringLiteral("StalselNaam")).AsString();
+    return data::mainWindow().Stelsel();
+}
+
+payslips::SummaryCommand TFormbstaat::summaryCommand()
+{
+    payslips::SummaryCommand command;
+    command.form = this;
+    command.options = CDS_BSOpsies;
+    command.showOptions = [this] { BitBtn2Click(); };
+    command.payrollName = payrollName();
+    return command;
 }
 
 payslips::PaySheetParts TFormbstaat::payslipParts()
@@ -111,6 +155,35 @@ void TFormbstaat::BitBtn2Click()
         sheets.Locate(QStringLiteral("Nommer"), number);
 }
 
+payslips::AccountCommand TFormbstaat::accountCommand()
+{
+    payslips::AccountCommand command;
+    command.form = this;
+    command.accountText = DBLookupComboBox1->currentText();
+    command.account = DBLookupComboBox1->KeyValue().toInt();
+    command.options = CDS_BSOpsies;
+    command.showOptions = [this] { BitBtn2Click(); };
+    command.showLedger = payrun::showLedgerForStatements;
+    command.hideLedger = payrun::hideLedgerAfterStatements;
+    return command;
+}
+
+void TFormbstaat::BitBtn10Click()
+{
+    payslips::PrintAccountDetail(accountCommand());
+}
+
+void TFormbstaat::BitBtn3Click()
+{
+    payslips::PrintAccountSummary(accountCommand());
+}
+
+void TFormbstaat::HerdrukvanA5Teksstate1Click()
+{
+    payslips::THerdrukForm form(this);
+    form.ShowModal();
+}
+
 void TFormbstaat::BitBtn23Click()
 {
     payslips::PrintPostedPaySheets(*data::Formdata, this);
@@ -130,6 +203,8 @@ void TFormbstaat::connectPrintsAndLedger()
 {
     ui::connectGuarded(BitBtn2, &QPushButton::clicked, this, &TFormbstaat::BitBtn2Click);
     ui::connectGuarded(BitBtn23, &QPushButton::clicked, this, &TFormbstaat::BitBtn23Click);
+    ui::connectGuarded(BitBtn10, &QPushButton::clicked, this, &TFormbstaat::BitBtn10Click);
+    ui::connectGuarded(BitBtn3, &QPushButton::clicked, this, &TFormbstaat::BitBtn3Click);
     for (int i = 0; i < int(LedgerButton.size()); ++i) {
         const int slot = balanceSlotOfButton(i + 1);
         ui::connectGuarded(LedgerButton[i], &QToolButton::clicked, this, [slot] { payrun::showLedgerForSlot(slot); });

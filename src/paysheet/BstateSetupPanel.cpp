@@ -60,6 +60,7 @@ QFrame *TFormbstaat::createSetupPanel()
     TabSheet12 = createTransfersPage();
     TabSheet3 = createAccountPrintsPage();
     TabSheet10 = createStatisticsPage();
+    BiometricPage = createBiometricPage();
     TabSheet13 = createSetupPage();
     TabSheet2 = page(QStringLiteral("TabSheet2"));
     Label63 = label(QStringLiteral("Label63"), QStringLiteral("Kovaldi - Help Index"));
@@ -79,6 +80,7 @@ QFrame *TFormbstaat::createSetupPanel()
         {TabSheet12, QStringLiteral("Oorplasings")},
         {TabSheet3, QStringLiteral("Rekening uitdrukke")},
         {TabSheet10, QStringLiteral("Statistiek")},
+        {BiometricPage, QStringLiteral("Biometriese ontvangserkenning van goedere")},
         {TabSheet13, QStringLiteral("Opstelling")},
         {TabSheet2, QStringLiteral("YouTube Tutorials")},
         {TabSheet41, QStringLiteral("Two or more updates to the same period")},
@@ -260,10 +262,22 @@ QWidget *TFormbstaat::createAccountPrintsPage()
     BitBtn2 = button(QStringLiteral("BitBtn2"), QStringLiteral("Word gebruik moenie uithaal"));
     BitBtn2->hide();
     BitBtn3 = button(QStringLiteral("BitBtn3"), QStringLiteral("Druk Rekening opsomming"));
-    BitBtn10 = button(QStringLiteral("BitBtn10"), QStringLiteral("Druk Rekening besonderhede"));
+    BitBtn10 = button(QStringLiteral("BitBtn10"), QStringLiteral("Druk Rekening Detail"));
     Button6 = button(QStringLiteral("Button6"), QStringLiteral("Herbou skuld2.db"));
+    AccountLabel = label(QStringLiteral("AccountLabel"), QStringLiteral("Kies die verlangde rekening"));
+    DBLookupComboBox1 = named(new ui::DBLookupComboBox, QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->SetListSource(source("DataSource2"));
+    DBLookupComboBox1->SetKeyField(QStringLiteral("No"));
+    DBLookupComboBox1->SetListField(QStringLiteral("Beskrywing"));
+    DBLookupComboBox1->setMinimumWidth(220);
+    Label96 = note(label(QStringLiteral("Label96"),
+                         QStringLiteral("Wanneer 'n opsomming uitgedruk word, word die verwysingsnommers (sien "
+                                        "aanstelling bladsy) saam uitgedruk - per rekening en per persoon")));
+    layout->addWidget(AccountLabel, 0, Qt::AlignLeft);
+    layout->addWidget(DBLookupComboBox1, 0, Qt::AlignLeft);
     for (QPushButton *b : {BitBtn2, BitBtn3, BitBtn10, Button6})
         layout->addWidget(b, 0, Qt::AlignLeft);
+    layout->addWidget(Label96);
     layout->addStretch(1);
     return p;
 }
@@ -367,19 +381,23 @@ QWidget *TFormbstaat::createPeriodsPage()
     left->addWidget(note(caption(QStringLiteral(
         "Aanvanklik hoef slegs een periode opgestel te word. Na POS sal die volgende periode outomaties bygevoeg "
         "word. Periodenr is 'n heelgetal wat gewoonlik by 1 begin"))));
-    DBGrid8 = grid(QStringLiteral("DBGrid8"), source("DataSource6"),
-                   {{QStringLiteral("Periodenr"), QStringLiteral("Periodenr")},
-                    {QStringLiteral("Begindatum"), QStringLiteral("Begindatum")},
-                    {QStringLiteral("Einddatum"), QStringLiteral("Einddatum")},
-                    {QStringLiteral("Opdateer"), QStringLiteral("Opdateer")},
-                    {QStringLiteral("NrWkn"), QStringLiteral("No of Employees")},
-                    {QStringLiteral("NrUif"), QStringLiteral("No of Uif contribution")},
-                    {QStringLiteral("NrSdl"), QStringLiteral("No of SDL Contribution")},
-                    {QStringLiteral("PayableUIF"), QStringLiteral("PayableUIF")},
-                    {QStringLiteral("PayableSDL"), QStringLiteral("PayableSDL")},
-                    {QStringLiteral("LeviableUIF"), QStringLiteral("LeviableUIF")},
-                    {QStringLiteral("LeviableSDL"), QStringLiteral("LeviableSDL")},
-                    {QStringLiteral("PAYE"), QStringLiteral("PAYE")}});
+    // Every column is locked; "Redigeer" unlocks the two dates only.
+    QList<ui::GridColumn> periodColumns;
+    for (const auto &[field, title] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"Periodenr", "Periodenr"},
+             {"Begindatum", "Begindatum"},
+             {"Einddatum", "Einddatum"},
+             {"Opdateer", "Opdateer"},
+             {"NrWkn", "No of Employees"},
+             {"NrUif", "No of Uif contribution"},
+             {"NrSdl", "No of SDL Contribution"},
+             {"PayableUIF", "PayableUIF"},
+             {"PayableSDL", "PayableSDL"},
+             {"LeviableUIF", "LeviableUIF"},
+             {"LeviableSDL", "LeviableSDL"},
+             {"PAYE", "PAYE"}})
+        periodColumns << ui::GridColumn{QString::fromLatin1(field), QString::fromLatin1(title), true};
+    DBGrid8 = grid(QStringLiteral("DBGrid8"), source("DataSource6"), periodColumns);
     DBGrid8->setToolTip(QStringLiteral("Gebruiker regter muisknop om vandag se datum in te trek"));
     DBGrid8->setContextMenuPolicy(Qt::CustomContextMenu);
     left->addWidget(DBGrid8, 1);

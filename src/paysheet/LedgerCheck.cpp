@@ -7,8 +7,7 @@
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/ui/Dialogs.h"
-
-#include <QApplication>
+#include "platform/ui/WaitCursor.h"
 
 #include <exception>
 
@@ -22,15 +21,6 @@ namespace {
 
 const QString kLedger = QStringLiteral("SKULD2");
 const QString kSavedLedger = QStringLiteral("SKULD3");
-
-// The hourglass for the whole screen while a scope runs.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 const TableLayout &ledgerLayout()
 {
@@ -134,7 +124,7 @@ void checkLedgerTable(data::TFormdata &module)
     if (!ledgerTableWritable(folder)) {
         ui::ShowMessage(QStringLiteral("Foute op SKULD2.DB lêer gevind. Kovaldi gaan die fout outomaties probeer herstel"));
         {
-            WaitCursor wait;
+            ui::WaitCursor wait;
             rebuildLedgerTable(folder);
         }
         ui::ShowMessage(QStringLiteral("Die fout is suksesvol herstel"));

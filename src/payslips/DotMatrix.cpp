@@ -4,10 +4,10 @@
 #include "payslips/DotMatrix.h"
 
 #include "data/Unitdata.h"
+#include "payslips/TextColumns.h"
 #include "platform/os/RawPrinter.h"
 #include "platform/rtl/DateText.h"
 #include "platform/rtl/NumberText.h"
-#include "platform/rtl/Regional.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/store/Table.h"
 
@@ -24,22 +24,6 @@ const QString kRule = QString(77, QLatin1Char('-'));
 // The one company whose sheets show a day rate in place of the leave days.
 const QString kDayRateCompany = QStringLiteral("KRAALDAM BOERDERYE");
 
-QString spaces(int count)
-{
-    return QString(qMax(count, 1), QLatin1Char(' '));
-}
-
-// Fixed point with "." whatever the regional settings, right-aligned to the
-// width; a wider number is written whole.
-QString num(double value, int decimals, int width)
-{
-    QString text = rtl::FixedText(value, decimals);
-    const QChar separator = rtl::regional().decimalSeparator;
-    if (separator != QLatin1Char('.'))
-        text.replace(separator, QLatin1Char('.'));
-    return text.rightJustified(width, QLatin1Char(' '));
-}
-
 // A slot description: its first 15 characters, filled to 16 columns.
 QString description(const QString &text)
 {
@@ -54,11 +38,11 @@ QString header(bool withBalances)
 
 QString slotLine(const DotMatrixSheet::Slot &slot, bool withBalances)
 {
-    QString line = description(slot.description) + num(slot.tariff, 2, 8) + num(slot.quantity, 1, 6) +
-                   num(slot.amount, 2, 10) + QStringLiteral(" |") + description(slot.deduction) +
-                   num(slot.deductionAmount, 2, 9);
+    QString line = description(slot.description) + fixedColumns(slot.tariff, 2, 8) +
+                   fixedColumns(slot.quantity, 1, 6) + fixedColumns(slot.amount, 2, 10) + QStringLiteral(" |") +
+                   description(slot.deduction) + fixedColumns(slot.deductionAmount, 2, 9);
     if (withBalances)
-        line += num(slot.balance, 2, 10);
+        line += fixedColumns(slot.balance, 2, 10);
     return line;
 }
 
@@ -72,11 +56,13 @@ double dayRate(const DotMatrixSheet &s)
 QString roundedNetLine(const DotMatrixSheet &s, bool hideLeave)
 {
     if (s.FirmaNaam == kDayRateCompany)
-        return spaces(12) + QStringLiteral("         DAGTARIEF") + num(dayRate(s), 2, 10) + QStringLiteral(" |") +
-               spaces(7) + QStringLiteral("    NETTO AFGEROND") + num(s.NKleing, 2, 10);
+        return spaces(12) + QStringLiteral("         DAGTARIEF") + fixedColumns(dayRate(s), 2, 10) +
+               QStringLiteral(" |") + spaces(7) + QStringLiteral("    NETTO AFGEROND") + fixedColumns(s.NKleing, 2, 10);
     const QString leave = hideLeave ? spaces(41)
-                                    : QStringLiteral("Leave available :") + num(s.Verlofbal, 1, 5) + spaces(19);
-    return leave + QStringLiteral("|") + spaces(11) + QStringLiteral("NETTO ROUNDED ") + num(s.NKleing, 2, 10);
+                                    : QStringLiteral("Leave available :") + fixedColumns(s.Verlofbal, 1, 5) +
+                                          spaces(19);
+    return leave + QStringLiteral("|") + spaces(11) + QStringLiteral("NETTO ROUNDED ") +
+           fixedColumns(s.NKleing, 2, 10);
 }
 
 QStringList companyLines(const DotMatrixSheet &s)
@@ -186,10 +172,10 @@ QStringList dotMatrixSheetLines(const DotMatrixSheet &s, bool withBalances, bool
     lines << QStringLiteral("Work group : ") + s.Werkspan << kRule << header(withBalances);
     for (const DotMatrixSheet::Slot &slot : s.rows)
         lines << slotLine(slot, withBalances);
-    lines << spaces(16) + QStringLiteral("BRUTO INCOME  ") + num(s.TotVerd, 2, 10) + QStringLiteral(" |") + spaces(7) +
-                 QStringLiteral("TOTAL DEDUCTIONS  ") + num(s.TotAft, 2, 10);
-    lines << spaces(12) + QStringLiteral("CASH EARNINGS     ") + num(s.Kontver, 2, 10) + QStringLiteral(" |") +
-                 spaces(12) + QStringLiteral("NET CALCULATED") + num(s.Netto, 2, 10);
+    lines << spaces(16) + QStringLiteral("BRUTO INCOME  ") + fixedColumns(s.TotVerd, 2, 10) + QStringLiteral(" |") +
+                 spaces(7) + QStringLiteral("TOTAL DEDUCTIONS  ") + fixedColumns(s.TotAft, 2, 10);
+    lines << spaces(12) + QStringLiteral("CASH EARNINGS     ") + fixedColumns(s.Kontver, 2, 10) + QStringLiteral(" |") +
+                 spaces(12) + QStringLiteral("NET CALCULATED") + fixedColumns(s.Netto, 2, 10);
     lines << roundedNetLine(s, hideLeave) << QString() << s.Koevert_boodskap.left(kCut) << kRule;
     lines << companyLines(s);
     for (int i = 0; i < s.Ryhoogte - 2; ++i)

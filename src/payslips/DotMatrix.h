@@ -36,6 +36,12 @@ namespace kv::payslips {
 // sets it; the other text prints of the pay-sheet form share it.
 extern QString PrinterPort;
 
+// The port questions of the account statement and the reprint, in the
+// clerk's language: "Print to LPT1 ?", then "Print to LPT2 ?" ("Druk na
+// LPT1 ?", "Druk na LPT2 ?"). Sets PrinterPort to the port answered Yes;
+// empty when both are declined.
+QString askStatementPort(bool english);
+
 // What one text pay sheet prints, read from the current pay sheet, its
 // employee and the company record.
 struct DotMatrixSheet {

@@ -19,40 +19,6 @@
 namespace kv::payslips {
 namespace {
 
-// Holds the selection filter on the pay-sheet table for one command and, on
-// every way out, an error included, puts the table's own filter back and
-// closes the print options, which the options dialog expects closed.
-class SelectionScope {
-public:
-    SelectionScope(store::DataSet &paySheets, store::DataSet *options)
-        : m_paySheets(paySheets), m_options(options), m_filter(paySheets)
-    {
-    }
-    ~SelectionScope()
-    {
-        try {
-            if (m_options)
-                m_options->Close();
-        } catch (...) {
-            // Nothing may leave a destructor; the command's own error, if
-            // any, is the one the user sees.
-        }
-    }
-    SelectionScope(const SelectionScope &) = delete;
-    SelectionScope &operator=(const SelectionScope &) = delete;
-
-    void select(const QString &filter)
-    {
-        m_paySheets.SetFilter(filter);
-        m_paySheets.SetFiltered(true);
-    }
-
-private:
-    store::DataSet &m_paySheets;
-    store::DataSet *m_options;
-    store::KeepFilter m_filter;
-};
-
 bool confirmed(const QString &question)
 {
     return ui::MessageDlg(question, ui::mtConfirmation, ui::mbYesNo) == ui::mrYes;
@@ -88,6 +54,16 @@ void printSheets(store::DataSet &paySheets, store::DataSet &options, const QStri
 }
 
 }  // namespace
+
+QString askStatementPort(bool english)
+{
+    PrinterPort.clear();
+    if (confirmed(english ? QStringLiteral("Print to LPT1 ?") : QStringLiteral("Druk na LPT1 ?")))
+        PrinterPort = QStringLiteral("LPT1");
+    else if (confirmed(english ? QStringLiteral("Print to LPT2 ?") : QStringLiteral("Druk na LPT2 ?")))
+        PrinterPort = QStringLiteral("LPT2");
+    return PrinterPort;
+}
 
 QString dotMatrixSelectionFilter(store::DataSet &company, store::DataSet &options)
 {

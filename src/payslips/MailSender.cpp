@@ -16,7 +16,10 @@ const QString kPassword = QStringLiteral("Password");
 const QString kMethodFile = QStringLiteral("Method.ini");
 const QString kGmailFile = QStringLiteral("Gmail.ini");
 const QString kCustomFile = QStringLiteral("CoustomEmail.ini");
+const QString kAddressFile = QStringLiteral("Emails.ini");
 const QString kMail = QStringLiteral("Mail");
+const QString kMethod = QStringLiteral("Method");
+const QString kUsername = QStringLiteral("Username");
 
 ini::IniFile settingsFile(const QString &programFolder, const QString &fileName)
 {
@@ -28,10 +31,24 @@ ini::IniFile programSettings(const QString &programFolder)
     return ini::IniFile(QDir(programFolder).filePath(QStringLiteral("Kovaldi.ini")));
 }
 
-QString supportAddress(const QString &programFolder)
+QString gmailUsername(const QString &programFolder)
 {
-    const QString fallback = programSettings(programFolder).ReadString(kMail, QStringLiteral("SupportAddress"), {});
-    return settingsFile(programFolder, QStringLiteral("Emails.ini")).ReadString(kEmail, QStringLiteral("Kovaldi"), fallback);
+    return settingsFile(programFolder, kGmailFile).ReadString(kEmail, kUsername, {});
+}
+
+QString customUsername(const QString &programFolder, const QString &defaultValue)
+{
+    return settingsFile(programFolder, kCustomFile).ReadString(kEmail, kUsername, defaultValue);
+}
+
+CustomMailSettings senderDefaults()
+{
+    CustomMailSettings s;
+    s.Server = QStringLiteral("Server");
+    s.Port = QStringLiteral("PortNumber");
+    s.Username = kEmail;
+    s.Password = kPassword;
+    return s;
 }
 
 void showFailure(const QString &text, const QString &reason)
@@ -59,7 +76,12 @@ QString mailSettingsFile(const QString &programFolder, const QString &fileName)
 
 int ReadMailMethod(const QString &programFolder)
 {
-    return settingsFile(programFolder, kMethodFile).ReadInteger(kEmail, QStringLiteral("Method"), NoMailMethod);
+    return settingsFile(programFolder, kMethodFile).ReadInteger(kEmail, kMethod, NoMailMethod);
+}
+
+void WriteMailMethod(const QString &programFolder, int method)
+{
+    settingsFile(programFolder, kMethodFile).WriteInteger(kEmail, kMethod, method);
 }
 
 bool IsBuiltMailMethod(int method)
@@ -103,22 +125,66 @@ net::TlsVersion tlsVersionOfIndex(int index)
 
 CustomMailSettings ReadCustomMailSettings(const QString &programFolder)
 {
+    return ReadCustomMailSettings(programFolder, senderDefaults());
+}
+
+CustomMailSettings ReadCustomMailSettings(const QString &programFolder, const CustomMailSettings &defaults)
+{
     const ini::IniFile file = settingsFile(programFolder, kCustomFile);
     CustomMailSettings s;
-    s.Server = file.ReadString(kEmail, QStringLiteral("Server"), QStringLiteral("Server"));
-    s.Port = file.ReadString(kEmail, QStringLiteral("Port"), QStringLiteral("PortNumber"));
-    s.Method = file.ReadInteger(kEmail, QStringLiteral("Method"), -1);
-    s.Connection = file.ReadInteger(kEmail, QStringLiteral("Connection"), -1);
-    s.Username = file.ReadString(kEmail, QStringLiteral("Username"), kEmail);
-    s.Password = readMailPassword(programFolder, kCustomFile, kPassword);
-    s.CAFile = file.ReadString(kEmail, QStringLiteral("CAFile"), {});
+    s.Server = file.ReadString(kEmail, QStringLiteral("Server"), defaults.Server);
+    s.Port = file.ReadString(kEmail, QStringLiteral("Port"), defaults.Port);
+    s.Method = file.ReadInteger(kEmail, kMethod, defaults.Method);
+    s.Connection = file.ReadInteger(kEmail, QStringLiteral("Connection"), defaults.Connection);
+    s.Username = customUsername(programFolder, defaults.Username);
+    s.Password = readMailPassword(programFolder, kCustomFile, defaults.Password);
+    s.CAFile = file.ReadString(kEmail, QStringLiteral("CAFile"), defaults.CAFile);
     return s;
+}
+
+void WriteCustomMailSettings(const QString &programFolder, const CustomMailSettings &settings)
+{
+    ini::IniFile file = settingsFile(programFolder, kCustomFile);
+    file.WriteString(kEmail, QStringLiteral("Server"), settings.Server);
+    file.WriteString(kEmail, QStringLiteral("Port"), settings.Port);
+    file.WriteInteger(kEmail, kMethod, settings.Method);
+    file.WriteInteger(kEmail, QStringLiteral("Connection"), settings.Connection);
+    file.WriteString(kEmail, QStringLiteral("CAFile"), settings.CAFile);
+    file.WriteString(kEmail, kUsername, settings.Username);
+    writeMailPassword(programFolder, kCustomFile, settings.Password);
 }
 
 GmailSettings ReadGmailSettings(const QString &programFolder)
 {
-    const ini::IniFile file = settingsFile(programFolder, kGmailFile);
-    return {file.ReadString(kEmail, QStringLiteral("Username"), {}), readMailPassword(programFolder, kGmailFile, {})};
+    return {gmailUsername(programFolder), readMailPassword(programFolder, kGmailFile, {})};
+}
+
+void WriteGmailSettings(const QString &programFolder, const GmailSettings &settings)
+{
+    settingsFile(programFolder, kGmailFile).WriteString(kEmail, kUsername, settings.Username);
+    writeMailPassword(programFolder, kGmailFile, settings.Password);
+}
+
+MailAddresses ReadMailAddresses(const QString &programFolder)
+{
+    const MailAddresses defaults = InstallationMailAddresses(programFolder);
+    const ini::IniFile file = settingsFile(programFolder, kAddressFile);
+    return {file.ReadString(kEmail, QStringLiteral("UIF"), defaults.UIF),
+            file.ReadString(kEmail, QStringLiteral("Kovaldi"), defaults.Kovaldi)};
+}
+
+MailAddresses InstallationMailAddresses(const QString &programFolder)
+{
+    const ini::IniFile installation = programSettings(programFolder);
+    return {installation.ReadString(kMail, QStringLiteral("UIFAddress"), {}),
+            installation.ReadString(kMail, QStringLiteral("SupportAddress"), {})};
+}
+
+void WriteMailAddresses(const QString &programFolder, const MailAddresses &addresses)
+{
+    ini::IniFile file = settingsFile(programFolder, kAddressFile);
+    file.WriteString(kEmail, QStringLiteral("UIF"), addresses.UIF);
+    file.WriteString(kEmail, QStringLiteral("Kovaldi"), addresses.Kovaldi);
 }
 
 net::SmtpServer providerServer(const QString &programFolder)
@@ -182,9 +248,9 @@ QString SendingAccount(const QString &programFolder)
 {
     switch (ReadMailMethod(programFolder)) {
     case GmailMethod:
-        return settingsFile(programFolder, kGmailFile).ReadString(kEmail, QStringLiteral("Username"), {});
+        return gmailUsername(programFolder);
     case CustomMailMethod:
-        return settingsFile(programFolder, kCustomFile).ReadString(kEmail, QStringLiteral("Username"), kEmail);
+        return customUsername(programFolder, senderDefaults().Username);
     default:
         return {};
     }
@@ -199,7 +265,7 @@ BackupMailResult EmailBackupToSupport(const QString &programFolder, const QStrin
         ui::ShowMessage(QStringLiteral("Please select an email Method in Company Information,"));
         return result;
     }
-    OutgoingMail mail{supportAddress(programFolder), QStringLiteral("Backup Support"),
+    OutgoingMail mail{ReadMailAddresses(programFolder).Kovaldi, QStringLiteral("Backup Support"),
                       senderName + QStringLiteral(" : ") + problem, {archivePath}};
     QString reason;
     if (archivePath.isEmpty())

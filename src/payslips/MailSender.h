@@ -28,8 +28,13 @@ namespace kv::payslips {
 
 enum MailMethod { NoMailMethod = -1, GmailMethod = 0, CustomMailMethod = 1 };
 
+// This unit is the one reader and writer of the mail settings files: the
+// company dialog's mail pages load and save them through the functions
+// below.
+
 // "Method.ini" [Email] Method; -1 when the file or key is missing.
 int ReadMailMethod(const QString &programFolder);
+void WriteMailMethod(const QString &programFolder, int method);
 // True for the methods this program sends with (0 and 1).
 bool IsBuiltMailMethod(int method);
 
@@ -60,8 +65,13 @@ struct CustomMailSettings {
     QString Password;
     QString CAFile;         // certificate authorities trusted for this server; empty: the system's
 };
-// With the readers' defaults: "Server", "PortNumber", -1, "Email", "Password".
+// With the sender's defaults for what is missing: "Server", "PortNumber",
+// -1, -1, "Email", "Password".
 CustomMailSettings ReadCustomMailSettings(const QString &programFolder);
+// With `defaults` for what is missing.
+CustomMailSettings ReadCustomMailSettings(const QString &programFolder, const CustomMailSettings &defaults);
+// Every field into the file, the password into the secret store.
+void WriteCustomMailSettings(const QString &programFolder, const CustomMailSettings &settings);
 
 // "Gmail.ini" [Email]: the public provider's account.
 struct GmailSettings {
@@ -69,6 +79,20 @@ struct GmailSettings {
     QString Password;
 };
 GmailSettings ReadGmailSettings(const QString &programFolder);
+// The user name into the file, the password into the secret store.
+void WriteGmailSettings(const QString &programFolder, const GmailSettings &settings);
+
+// "Emails.ini" [Email]: the mailboxes of the UIF office and of support. A
+// missing key reads as the installation's default in "Kovaldi.ini" [Mail]
+// (UIFAddress, SupportAddress).
+struct MailAddresses {
+    QString UIF;
+    QString Kovaldi;
+};
+MailAddresses ReadMailAddresses(const QString &programFolder);
+// The installation's defaults alone.
+MailAddresses InstallationMailAddresses(const QString &programFolder);
+void WriteMailAddresses(const QString &programFolder, const MailAddresses &addresses);
 
 // The public provider's service, from the program-wide "Kovaldi.ini" [Mail]:
 // ProviderHost (default "smtp.gmail.com"), ProviderPort (587, STARTTLS),

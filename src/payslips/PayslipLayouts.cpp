@@ -1,5 +1,6 @@
 #include "payslips/PayslipLayouts.h"
 
+#include "payslips/ReportCells.h"
 #include "platform/report/Export.h"
 #include "platform/store/DataSet.h"
 
@@ -45,28 +46,22 @@ bool isOn(DataSet *ds)
     return ds && ds->Active() && !ds->IsEmpty();
 }
 
-// Whether the employee cursor stands on the employee of the pay sheet being printed.
-bool onEmployeeOf(DataSet *employees, const Context &ctx)
+// The number of the pay sheet being printed: the current record of
+// `sheets` where the band's own data is another dataset, else the band's.
+int sheetNumber(DataSet *sheets, const Context &ctx)
 {
-    if (!isOn(employees) || employees->Eof())
-        return false;
-    const int number = ctx.value(kNommer).toInt();
-    return employees->FieldByName(kNommer).AsInteger() == number;
-}
-
-bool moveToEmployee(DataSet *employees, const Context &ctx)
-{
-    if (!isOn(employees))
-        return false;
-    if (onEmployeeOf(employees, ctx))
-        return true;
-    return employees->Locate(kNommer, ctx.value(kNommer).toInt()) && onEmployeeOf(employees, ctx);
+    return sheets ? sheets->FieldByName(kNommer).AsInteger() : ctx.value(kNommer).toInt();
 }
 
 // Places the items of one payslip band, `dy` mm below the layout's Tops.
+// The pay sheet is the band's own record, or the current record of
+// `sheetData` where the band walks other data.
 class Items {
 public:
-    Items(Band &band, const PayslipSources &sources, double dy) : m_band(band), m_sources(sources), m_dy(dy) {}
+    Items(Band &band, const PayslipSources &sources, double dy, DataSet *sheetData = nullptr)
+        : m_band(band), m_sources(sources), m_dy(dy), m_sheetData(sheetData)
+    {
+    }
 
     Item &text(double top, double left, double width, double height, const QString &text, const Look &look)
     {
@@ -75,7 +70,7 @@ public:
     // A field of the pay sheet.
     Item &sheet(double top, double left, double width, double height, const QString &field, const Look &look)
     {
-        return style(m_band.addField(rect(top, left, width, height), field), look);
+        return style(m_band.addField(rect(top, left, width, height), field, m_sheetData), look);
     }
     Item &company(double top, double left, double width, double height, const QString &field, const Look &look)
     {
@@ -86,11 +81,9 @@ public:
     Item &employee(double top, double left, double width, double height, const QString &field, const Look &look)
     {
         DataSet *employees = m_sources.employees;
-        Item &item = value(top, left, width, height, [employees, field](Context &ctx) -> QVariant {
-            if (!onEmployeeOf(employees, ctx))
-                return QVariant();
-            const store::Field &f = employees->FieldByName(field);
-            return f.IsNull() ? QVariant() : QVariant(f.AsString());
+        DataSet *sheets = m_sheetData;
+        Item &item = value(top, left, width, height, [employees, sheets, field](Context &ctx) {
+            return cells::employeeValue(employees, sheetNumber(sheets, ctx), field);
         }, look);
         return item.setName(field);
     }
@@ -139,6 +132,7 @@ private:
     Band &m_band;
     const PayslipSources &m_sources;
     double m_dy;
+    DataSet *m_sheetData;
 };
 
 QString slot(const QString &prefix, int k)
@@ -191,7 +185,8 @@ void showOptions(Band &band, const PayslipOptions &options)
     for (const char *name : {"LeaveCaption", "LeaveValue"})
         band.item(QString::fromLatin1(name)).visible = !options.hideLeave;
     for (const char *name : {"EmploymentCaption", "EmploymentValue"})
-        band.item(QString::fromLatin1(name)).visible = !options.hideEmploymentDate;
+        if (Item *item = band.findItem(QString::fromLatin1(name)))
+            item->visible = !options.hideEmploymentDate;
 }
 
 report::BeforePrint payslipScript(const PayslipSources &sources, const PayslipChoices &choices,
@@ -201,7 +196,7 @@ report::BeforePrint payslipScript(const PayslipSources &sources, const PayslipCh
     const PayslipOptions options = choices.options;
     const BalanceFlags flags = choices.balances;
     return [employees, options, flags, texts](Band &band, Context &ctx) {
-        const bool found = moveToEmployee(employees, ctx);
+        const bool found = cells::moveToEmployee(employees, sheetNumber(nullptr, ctx));
         showIdentity(band, employees, found, texts);
         showBalances(band, flags);
         showOptions(band, options);
@@ -210,15 +205,123 @@ report::BeforePrint payslipScript(const PayslipSources &sources, const PayslipCh
     };
 }
 
+// The header of the payslip with piecework prints over the piecework rows:
+// it finds the employee of the current pay sheet and has no identity rule.
+report::BeforePrint pieceworkHeaderScript(const PayslipSources &sources, const PayslipChoices &choices)
+{
+    DataSet *employees = sources.employees;
+    DataSet *sheets = sources.sheets;
+    const PayslipOptions options = choices.options;
+    const BalanceFlags flags = choices.balances;
+    return [employees, sheets, options, flags](Band &band, Context &) {
+        cells::moveToEmployee(employees, sheets->FieldByName(kNommer).AsInteger());
+        showBalances(band, flags);
+        showOptions(band, options);
+    };
+}
+
 // ---- A5 and two per page
 
-// The A5 payslip's items; two per page has them 5 mm lower, with a few
-// items placed or aligned otherwise.
-void addA5Items(Band &band, const PayslipSources &sources, bool twoPerPage)
+// The three forms of the A5 payslip's items: the A5 payslip itself, two per
+// page (5 mm lower, a few items placed or aligned otherwise) and the upper
+// part of the payslip with piecework (5 mm higher, without the employment
+// date and the company block, its pay sheet not the band's own data).
+enum class A5Form { A5, TwoPerPage, WithPiecework };
+
+void addA5Identity(Items &at, A5Form form)
 {
-    Items at(band, sources, twoPerPage ? 5 : 0);
     const Look b10 = kBold10;
+    switch (form) {
+    case A5Form::A5:
+        at.text(21, 92, 16, 5, QString(), b10.right()).setName(QStringLiteral("IdentityLabel"));
+        at.value(21, 108, 39, 5, {}, b10).setName(QStringLiteral("IdentityValue"));
+        break;
+    case A5Form::TwoPerPage:
+        at.text(21, 92, 21, 5, QString(), b10.right()).setName(QStringLiteral("IdentityLabel"));
+        at.value(21, 113, 34, 5, {}, b10).setName(QStringLiteral("IdentityValue"));
+        break;
+    case A5Form::WithPiecework:
+        at.text(21, 92, 21, 5, QStringLiteral("ID No:"), b10.right()).setName(QStringLiteral("IdentityLabel"));
+        at.employee(21, 113, 34, 5, QStringLiteral("ID nommer"), b10).setName(QStringLiteral("IdentityValue"));
+        break;
+    }
+}
+
+void addA5Slots(Items &at)
+{
     const Look n10 = kPlain10;
+    for (int k = 1; k <= 10; ++k) {
+        const double top = 33 + 5 * (k - 1);
+        at.sheet(top, 0, 42, 5, slot(QStringLiteral("Beskr"), k), n10);
+        at.sheet(top, 42, 20, 5, slot(QStringLiteral("Tarief"), k), n10.centred());
+        at.sheet(top, 62, 20, 5, slot(QStringLiteral("Hoev"), k), n10.centred());
+        at.sheet(top, 82, 20, 5, slot(QStringLiteral("Bedr"), k), n10.centred());
+        at.mark(top, 102, 6, 5, slot(QStringLiteral("Label"), 17 + k), n10.centred());
+        at.sheet(top, 108, 41, 5, deductionDescriptionField(k), n10);
+        at.sheet(top, 149, 20, 5, slot(QStringLiteral("Bedrag"), k), n10.centred());
+        at.sheet(top, 169, 21, 5, balanceFieldFor(k), n10.centred()).setName(slot(QStringLiteral("Balance"), k));
+    }
+}
+
+void addA5Totals(Items &at, A5Form form)
+{
+    const Look b10 = kBold10;
+    const bool piecework = form == A5Form::WithPiecework;
+    const Look captionLook = form == A5Form::A5 ? b10 : b10.right();
+    at.text(85, 0, 28, 5, QStringLiteral("Available leave:"), captionLook).setName(QStringLiteral("LeaveCaption"));
+    at.sheet(85, 28, 21, 5, QStringLiteral("Verlofbal"), b10).setName(QStringLiteral("LeaveValue"));
+    at.text(85, 49, 38, 5, QStringLiteral("GROSS INCOME :"), b10.right());
+    at.sheet(85, 87, 21, 5, QStringLiteral("TotVerd"), b10.centred());
+    at.text(85, 108, 45, 5, QStringLiteral("TOTAL DEDUCTIONS :"), b10.right());
+    at.sheet(85, 153, 27, 5, QStringLiteral("TotAft"), b10.centred());
+    if (piecework) {
+        at.text(90, 49, 38, 5, QStringLiteral("Hours Worked :"), b10.right());
+    } else {
+        at.text(90, 0, 32, 5, QStringLiteral("Employment Date:"), captionLook)
+            .setName(QStringLiteral("EmploymentCaption"));
+        at.employee(90, 32, 27, 5, QStringLiteral("Datum indiens"), b10).setName(QStringLiteral("EmploymentValue"));
+        at.text(90, 59, 28, 5, QStringLiteral("Hours Worked :"), b10.right());
+    }
+    at.sheet(90, 87, 21, 5, QStringLiteral("UreGewerk"), b10.centred());
+    at.text(90, 108, 45, 5, QStringLiteral("NET :"), b10.right());
+    at.sheet(90, 153, 27, 5, QStringLiteral("Netto"), b10.centred());
+    switch (form) {
+    case A5Form::A5: at.text(95, 66, 21, 5, QStringLiteral("Avg Tariff :"), b10.right()); break;
+    case A5Form::TwoPerPage: at.text(95, 67, 20, 5, QStringLiteral("Avg Tariff :"), b10.right()); break;
+    case A5Form::WithPiecework: at.text(95, 49, 38, 5, QStringLiteral("Avg Tariff :"), b10.right()); break;
+    }
+    at.sheet(95, 87, 21, 5, QStringLiteral("FinalTariff"), b10.centred()).setFormat(kMoneyPicture, QLatin1Char('.'));
+    at.text(95, 108, 45, 5, QStringLiteral("NET ROUNDED :"), b10.right());
+    at.sheet(95, 153, 27, 5, QStringLiteral("NKleing"), b10.centred());
+    at.sheet(100, 0, 54, 5, QStringLiteral("Koevert_boodskap"), b10.atTop());
+    at.text(100, 54, 33, 5, QStringLiteral("CASH EARNINGS :"), b10.right());
+    at.sheet(100, 87, 21, 5, QStringLiteral("Kontver"), b10.centred());
+    at.sheet(100, 108, 48, 5, QStringLiteral("Werkspan"), b10.atTop());
+    at.text(100, 156, 33, 5, QStringLiteral("[Date]"), b10.right().atTop()).setName(QStringLiteral("PrintDate"));
+    at.hLine(106, 0, 190);
+}
+
+void addA5CompanyBlock(Items &at)
+{
+    const Look b10 = kBold10;
+    at.text(107, 0, 23, 5, QStringLiteral("UIF Number:"), b10);
+    at.company(107, 23, 53, 5, QStringLiteral("WVFNommer"), b10);
+    at.text(107, 76, 16, 5, QStringLiteral("Contact:"), b10);
+    at.company(107, 92, 58, 5, QStringLiteral("Vraesteller"), b10);
+    at.text(107, 150, 8, 5, QStringLiteral("Tel:"), b10);
+    at.company(107, 158, 32, 5, QStringLiteral("Telefoon"), b10);
+    at.text(113, 0, 25, 5, QStringLiteral("Address:"), b10);
+    at.company(113, 25, 61, 5, QStringLiteral("Adreslyn1"), b10);
+    at.company(113, 86, 57, 5, QStringLiteral("Adreslyn2"), b10);
+    at.text(113, 143, 20, 5, QStringLiteral("Postcode:"), b10);
+    at.company(113, 163, 26, 5, QStringLiteral("Poskode"), b10.centred());
+}
+
+void addA5Items(Band &band, const PayslipSources &sources, A5Form form)
+{
+    const double dy = form == A5Form::TwoPerPage ? 5 : form == A5Form::WithPiecework ? -5 : 0;
+    Items at(band, sources, dy, form == A5Form::WithPiecework ? sources.sheets : nullptr);
+    const Look b10 = kBold10;
     at.text(5, 0, 40, 8, QStringLiteral("PAYSHEET"), kBold16.centred());
     at.company(5, 40, 150, 8, QStringLiteral("FirmaNaam"), kBold16.centred());
     at.sheet(14, 0, 20, 6, kNommer, kBold12.centred());
@@ -229,13 +332,7 @@ void addA5Items(Band &band, const PayslipSources &sources, bool twoPerPage)
     at.company(21, 25, 30, 5, QStringLiteral("BPerDatum"), b10.centred());
     at.text(21, 55, 7, 5, QStringLiteral("To"), b10.centred());
     at.company(21, 62, 30, 5, QStringLiteral("EPerDatum"), b10.centred());
-    if (twoPerPage) {
-        at.text(21, 92, 21, 5, QString(), b10.right()).setName(QStringLiteral("IdentityLabel"));
-        at.value(21, 113, 34, 5, {}, b10).setName(QStringLiteral("IdentityValue"));
-    } else {
-        at.text(21, 92, 16, 5, QString(), b10.right()).setName(QStringLiteral("IdentityLabel"));
-        at.value(21, 108, 39, 5, {}, b10).setName(QStringLiteral("IdentityValue"));
-    }
+    addA5Identity(at, form);
     at.text(21, 147, 14, 5, QStringLiteral("Tax No:"), b10.centred());
     at.employee(21, 161, 29, 5, QStringLiteral("Belasting nr"), b10.centred());
     at.hLine(27, 0, 190);
@@ -248,55 +345,10 @@ void addA5Items(Band &band, const PayslipSources &sources, bool twoPerPage)
     at.text(28, 108, 41, 5, QStringLiteral("DEDUCTIONS"), b10);
     at.text(28, 149, 20, 5, QStringLiteral("AMOUNT"), b10.centred());
     at.text(28, 169, 21, 5, QStringLiteral("BALANCE"), b10.centred()).setName(QStringLiteral("BalanceHeading"));
-    for (int k = 1; k <= 10; ++k) {
-        const double top = 33 + 5 * (k - 1);
-        at.sheet(top, 0, 42, 5, slot(QStringLiteral("Beskr"), k), n10);
-        at.sheet(top, 42, 20, 5, slot(QStringLiteral("Tarief"), k), n10.centred());
-        at.sheet(top, 62, 20, 5, slot(QStringLiteral("Hoev"), k), n10.centred());
-        at.sheet(top, 82, 20, 5, slot(QStringLiteral("Bedr"), k), n10.centred());
-        at.mark(top, 102, 6, 5, slot(QStringLiteral("Label"), 17 + k), n10.centred());
-        at.sheet(top, 108, 41, 5, deductionDescriptionField(k), n10);
-        at.sheet(top, 149, 20, 5, slot(QStringLiteral("Bedrag"), k), n10.centred());
-        at.sheet(top, 169, 21, 5, balanceFieldFor(k), n10.centred()).setName(slot(QStringLiteral("Balance"), k));
-    }
-    const Look captionLook = twoPerPage ? b10.right() : b10;
-    at.text(85, 0, 28, 5, QStringLiteral("Available leave:"), captionLook).setName(QStringLiteral("LeaveCaption"));
-    at.sheet(85, 28, 21, 5, QStringLiteral("Verlofbal"), b10).setName(QStringLiteral("LeaveValue"));
-    at.text(85, 49, 38, 5, QStringLiteral("GROSS INCOME :"), b10.right());
-    at.sheet(85, 87, 21, 5, QStringLiteral("TotVerd"), b10.centred());
-    at.text(85, 108, 45, 5, QStringLiteral("TOTAL DEDUCTIONS :"), b10.right());
-    at.sheet(85, 153, 27, 5, QStringLiteral("TotAft"), b10.centred());
-    at.text(90, 0, 32, 5, QStringLiteral("Employment Date:"), captionLook)
-        .setName(QStringLiteral("EmploymentCaption"));
-    at.employee(90, 32, 27, 5, QStringLiteral("Datum indiens"), b10).setName(QStringLiteral("EmploymentValue"));
-    at.text(90, 59, 28, 5, QStringLiteral("Hours Worked :"), b10.right());
-    at.sheet(90, 87, 21, 5, QStringLiteral("UreGewerk"), b10.centred());
-    at.text(90, 108, 45, 5, QStringLiteral("NET :"), b10.right());
-    at.sheet(90, 153, 27, 5, QStringLiteral("Netto"), b10.centred());
-    if (twoPerPage)
-        at.text(95, 67, 20, 5, QStringLiteral("Avg Tariff :"), b10.right());
-    else
-        at.text(95, 66, 21, 5, QStringLiteral("Avg Tariff :"), b10.right());
-    at.sheet(95, 87, 21, 5, QStringLiteral("FinalTariff"), b10.centred()).setFormat(kMoneyPicture, QLatin1Char('.'));
-    at.text(95, 108, 45, 5, QStringLiteral("NET ROUNDED :"), b10.right());
-    at.sheet(95, 153, 27, 5, QStringLiteral("NKleing"), b10.centred());
-    at.sheet(100, 0, 54, 5, QStringLiteral("Koevert_boodskap"), b10.atTop());
-    at.text(100, 54, 33, 5, QStringLiteral("CASH EARNINGS :"), b10.right());
-    at.sheet(100, 87, 21, 5, QStringLiteral("Kontver"), b10.centred());
-    at.sheet(100, 108, 48, 5, QStringLiteral("Werkspan"), b10.atTop());
-    at.text(100, 156, 33, 5, QStringLiteral("[Date]"), b10.right().atTop()).setName(QStringLiteral("PrintDate"));
-    at.hLine(106, 0, 190);
-    at.text(107, 0, 23, 5, QStringLiteral("UIF Number:"), b10);
-    at.company(107, 23, 53, 5, QStringLiteral("WVFNommer"), b10);
-    at.text(107, 76, 16, 5, QStringLiteral("Contact:"), b10);
-    at.company(107, 92, 58, 5, QStringLiteral("Vraesteller"), b10);
-    at.text(107, 150, 8, 5, QStringLiteral("Tel:"), b10);
-    at.company(107, 158, 32, 5, QStringLiteral("Telefoon"), b10);
-    at.text(113, 0, 25, 5, QStringLiteral("Address:"), b10);
-    at.company(113, 25, 61, 5, QStringLiteral("Adreslyn1"), b10);
-    at.company(113, 86, 57, 5, QStringLiteral("Adreslyn2"), b10);
-    at.text(113, 143, 20, 5, QStringLiteral("Postcode:"), b10);
-    at.company(113, 163, 26, 5, QStringLiteral("Poskode"), b10.centred());
+    addA5Slots(at);
+    addA5Totals(at, form);
+    if (form != A5Form::WithPiecework)
+        addA5CompanyBlock(at);
 }
 
 // ---- one per page
@@ -556,7 +608,7 @@ std::unique_ptr<report::Report> payslipReport(PayslipLayout layout, const Paysli
                                                             QStringLiteral("Passport Number:"),
                                                             QStringLiteral("Alt Number:")});
     } else {
-        addA5Items(band, sources, layout == PayslipLayout::TwoPerPage);
+        addA5Items(band, sources, layout == PayslipLayout::TwoPerPage ? A5Form::TwoPerPage : A5Form::A5);
         band.beforePrint = payslipScript(sources, choices, {QStringLiteral("ID No:"), QStringLiteral("Pass No:"),
                                                             QStringLiteral("Alt No:")});
     }
@@ -565,6 +617,13 @@ std::unique_ptr<report::Report> payslipReport(PayslipLayout layout, const Paysli
         band.filter = [number](Context &ctx) { return ctx.value(kNommer).toInt() == number; };
     }
     return report;
+}
+
+void addPieceworkPayslipHeader(Band &band, const PayslipSources &sources, const PayslipChoices &choices)
+{
+    checkSources(sources);
+    addA5Items(band, sources, A5Form::WithPiecework);
+    band.beforePrint = pieceworkHeaderScript(sources, choices);
 }
 
 report::Document preparePayslips(PayslipLayout layout, const PayslipSources &sources, const PayslipChoices &choices)

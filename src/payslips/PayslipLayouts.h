@@ -80,6 +80,14 @@ struct PayslipChoices {
 
 std::unique_ptr<report::Report> payslipReport(PayslipLayout layout, const PayslipSources &sources,
                                               const PayslipChoices &choices);
+// The upper part of the payslip with piecework on `band`: the A5 payslip's
+// items 5 mm higher down to its lower rule, without the employment date and
+// the company block, with "ID No:" and the employee's ID number. The pay
+// sheet is the current record of `sources.sheets` (the band itself walks
+// other data); the band's script applies the balance choices and the
+// options for the net on top and the leave.
+void addPieceworkPayslipHeader(report::Band &band, const PayslipSources &sources, const PayslipChoices &choices);
+
 // The payslips laid out into pages.
 report::Document preparePayslips(PayslipLayout layout, const PayslipSources &sources,
                                  const PayslipChoices &choices);

@@ -107,18 +107,6 @@ std::vector<Payee> selectedPayees(store::Table &sheets)
     return payees;
 }
 
-// The employees on a cursor of their own: the data module's employee table
-// may be a detail of the pay sheets.
-std::unique_ptr<store::Table> employeeCursor(const store::Table &employees)
-{
-    auto cursor = std::make_unique<store::Table>(QStringLiteral("Dataset12"));
-    cursor->SetDatabaseName(employees.DatabaseName());
-    cursor->SetTableName(employees.TableName());
-    cursor->SetIndexName(QStringLiteral("Snumeries"));
-    cursor->Open();
-    return cursor;
-}
-
 struct Addressee {
     QString name;   // `Van & voorletters`, else the pay sheet's name
     QString email;  // `Epos`, trimmed

@@ -16,25 +16,16 @@ namespace kv::payslips {
 
 namespace {
 
-const QString kNommer = QStringLiteral("Nommer");
-
-// Puts the pay sheets, the selection and the layouts' extra data back as
-// they were between prints, whichever way the command ends.
-class PrintScope {
+// The nature marks live only while the payslips print.
+class NatureMarksScope {
 public:
-    PrintScope(store::DataSet &sheets, const PaySheetParts &parts) : m_filter(sheets), m_parts(parts) {}
-    ~PrintScope()
-    {
-        if (m_parts.CDS_BSOpsies)
-            m_parts.CDS_BSOpsies->Close();
-        emptyPayrolNature(m_parts.CDS_PayrolNature);
-    }
-    PrintScope(const PrintScope &) = delete;
-    PrintScope &operator=(const PrintScope &) = delete;
+    explicit NatureMarksScope(store::ClientDataSet *marks) : m_marks(marks) {}
+    ~NatureMarksScope() { emptyPayrolNature(m_marks); }
+    NatureMarksScope(const NatureMarksScope &) = delete;
+    NatureMarksScope &operator=(const NatureMarksScope &) = delete;
 
 private:
-    store::KeepFilter m_filter;
-    const PaySheetParts &m_parts;
+    store::ClientDataSet *m_marks;
 };
 
 void showPrintOptions(data::TFormdata &fd, const PaySheetParts &parts)
@@ -56,20 +47,45 @@ std::unique_ptr<store::ClientDataSet> emptyPrevPayslip()
     return marks;
 }
 
-// The employees on a cursor of their own: the data module's employee table
-// may be a detail of the pay sheets, which the layout pass moves with their
-// controls off.
-std::unique_ptr<store::Table> employeeCursor(const store::Table &employees)
+}  // namespace
+
+SelectionScope::SelectionScope(store::DataSet &sheets, store::DataSet *selection)
+    : m_sheets(sheets), m_selection(selection), m_filter(sheets)
 {
-    auto cursor = std::make_unique<store::Table>(QStringLiteral("Dataset12"));
-    cursor->SetDatabaseName(employees.DatabaseName());
-    cursor->SetTableName(employees.TableName());
-    cursor->SetIndexName(QStringLiteral("Snumeries"));
+}
+
+SelectionScope::~SelectionScope()
+{
+    try {
+        if (m_selection)
+            m_selection->Close();
+    } catch (...) {
+        // Nothing may leave a destructor; the print's own error, if any, is
+        // the one the user sees.
+    }
+}
+
+void SelectionScope::select(const QString &filter)
+{
+    m_sheets.SetFilter(filter);
+    m_sheets.SetFiltered(true);
+}
+
+std::unique_ptr<store::Table> cursorOn(const store::Table &table, const QString &name, const QString &indexName)
+{
+    auto cursor = std::make_unique<store::Table>(name);
+    cursor->SetDatabaseName(table.DatabaseName());
+    cursor->SetTableName(table.TableName());
+    if (!indexName.isEmpty())
+        cursor->SetIndexName(indexName);
     cursor->Open();
     return cursor;
 }
 
-}  // namespace
+std::unique_ptr<store::Table> employeeCursor(const store::Table &employees)
+{
+    return cursorOn(employees, QStringLiteral("Dataset12"), QStringLiteral("Snumeries"));
+}
 
 QString verwerkIniPath()
 {
@@ -107,6 +123,14 @@ QString paySheetFilter(const PrintSelection &s)
     return filter + QStringLiteral("( Betaal = 'Betaal' )");
 }
 
+QString rangeFilter(store::DataSet &company)
+{
+    PrintSelection range = readPrintSelection(company, nullptr);
+    range.beginPayGroup = selection::kNoPayGroupStart;
+    range.endPayGroup = selection::kNoPayGroupEnd;
+    return paySheetFilter(range);
+}
+
 void emptyPayrolNature(store::ClientDataSet *marks)
 {
     try {
@@ -137,7 +161,8 @@ void printPayslips(PayslipLayout layout, const PaySheetParts &parts)
 {
     data::TFormdata &m = *data::Formdata;
     store::Table &sheets = *m.Table16;
-    PrintScope scope(sheets, parts);
+    SelectionScope scope(sheets, parts.CDS_BSOpsies);
+    const NatureMarksScope marksScope(parts.CDS_PayrolNature);
     showPrintOptions(m, parts);
     const PrintSelection selection = readPrintSelection(*m.Tablemagt, parts.CDS_BSOpsies);
 
@@ -153,8 +178,7 @@ void printPayslips(PayslipLayout layout, const PaySheetParts &parts)
         marks = prevPayslip.get();
     }
 
-    sheets.SetFilter(paySheetFilter(selection));
-    sheets.SetFiltered(true);
+    scope.select(paySheetFilter(selection));
     const std::unique_ptr<store::Table> employees = employeeCursor(*m.Table12);
     const PayslipSources sources{&sheets, m.Tablemagt, employees.get(), marks};
     PayslipChoices choices;

@@ -6,8 +6,11 @@
 // (the pay-sheet filter, the selection, the nature marks) on every way out.
 
 #include "payslips/PayslipLayouts.h"
+#include "platform/store/DataSetGuards.h"
 
 #include <QString>
+
+#include <memory>
 
 class QWidget;
 
@@ -17,6 +20,7 @@ class TFormdata;
 namespace kv::store {
 class ClientDataSet;
 class DataSet;
+class Table;
 }
 
 namespace kv::payslips {
@@ -50,6 +54,10 @@ PrintSelection readPrintSelection(kv::store::DataSet &company, kv::store::DataSe
 // The pay-sheet filter text of the selection; only pay sheets marked
 // "Betaal" pass.
 QString paySheetFilter(const PrintSelection &selection);
+// The filter of the lists and the account summary: the paid pay sheets of
+// the company record's work-group and employee-number ranges, without pay
+// groups; the work groups enter quoted, so any name selects its own.
+QString rangeFilter(kv::store::DataSet &company);
 
 // The nature marks of the one-per-page payslip: one record in `marks`,
 // `N`n "#" when the n-th account (in account-number order) is not paid in
@@ -58,6 +66,35 @@ void fillPayrolNature(kv::store::DataSet &accounts, kv::store::ClientDataSet &ma
 // Deletes the marks record(s) between prints; never raises (it runs on the
 // way out of a print).
 void emptyPayrolNature(kv::store::ClientDataSet *marks);
+
+// Holds a selection filter on the pay sheets for one print and, on every way
+// out, an error included, puts the table's own filter back and closes the
+// print selection (the options dialog expects it closed).
+class SelectionScope {
+public:
+    SelectionScope(kv::store::DataSet &sheets, kv::store::DataSet *selection);
+    ~SelectionScope();
+    SelectionScope(const SelectionScope &) = delete;
+    SelectionScope &operator=(const SelectionScope &) = delete;
+
+    // Sets the filter text and switches the filter on.
+    void select(const QString &filter);
+
+private:
+    kv::store::DataSet &m_sheets;
+    kv::store::DataSet *m_selection;
+    kv::store::KeepFilter m_filter;
+};
+
+// A cursor of its own, named `name`, on the table of the data module's
+// `table`, in the order of `indexName`, opened; it has none of the data
+// module's links and events.
+std::unique_ptr<kv::store::Table> cursorOn(const kv::store::Table &table, const QString &name,
+                                           const QString &indexName = QString());
+// The employees on a cursor of their own, in employee-number order: the data
+// module's employee table may be a detail of the pay sheets, which a layout
+// pass moves with their controls off.
+std::unique_ptr<kv::store::Table> employeeCursor(const kv::store::Table &employees);
 
 // The pay-sheet form's period re-choice (DBLookupComboBox7CloseUp): when the
 // calendar's current row is the company's current period, its dates become

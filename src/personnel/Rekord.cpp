@@ -1,7 +1,7 @@
 #include "personnel/Rekord.h"
 
 #include "data/Unitdata.h"
-#include "employees/Indiens.h"
+#include "employees/EmployeeOrder.h"
 #include "personnel/LeaveOptions.h"
 #include "personnel/PersonnelControls.h"
 #include "personnel/RecordsWork.h"
@@ -16,8 +16,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kv::personnel {
 
@@ -96,9 +99,10 @@ QString helpLeaveDetail()
 // The leave figures take the room of their figures (the titles still fit).
 void narrowFigures(ui::DBGrid *grid, int from)
 {
-    const int width = grid->fontMetrics().averageCharWidth() * 9;
+    const int figures = grid->fontMetrics().averageCharWidth() * 9;
     for (int column = from; column < grid->model()->columnCount(); ++column) {
         const QString field = grid->model()->headerData(column, Qt::Horizontal).toString();
+        const int width = std::max(figures, grid->horizontalHeader()->sectionSizeHint(column));
         if (grid->columnWidth(column) > width && field.size() <= 8)
             grid->setColumnWidth(column, width);
     }

@@ -1,5 +1,6 @@
 #include "setup/Opstel.h"
 
+#include "data/login/AccessCode.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "platform/ini/IniFile.h"
@@ -323,6 +324,11 @@ QWidget *TTabbedOpstelDlg::createTablesPage()
     ChangeServiceCode = new QPushButton(QStringLiteral("Service Code..."), page);
     ChangeServiceCode->setEnabled(data::UserLevel == 5);
     ui::connectGuarded(ChangeServiceCode, &QPushButton::clicked, this, [] { changeServiceCode(); });
+    // The installation's four-digit access code (calendar editing, renumbering,
+    // corrections of posted data) is set here too; nothing is compiled in.
+    ChangeAccessCode = new QPushButton(QStringLiteral("Access Code..."), page);
+    ChangeAccessCode->setEnabled(data::UserLevel == 5);
+    ui::connectGuarded(ChangeAccessCode, &QPushButton::clicked, this, [] { changeAccessCode(); });
 
     auto *top = new QHBoxLayout;
     top->addWidget(ListBox1);
@@ -332,6 +338,7 @@ QWidget *TTabbedOpstelDlg::createTablesPage()
     buttons->addStretch();
     buttons->addWidget(Redigeer);
     buttons->addWidget(ChangeServiceCode);
+    buttons->addWidget(ChangeAccessCode);
     layout->addLayout(top, 1);
     layout->addLayout(buttons);
     return page;

@@ -82,6 +82,7 @@ public:
     ui::DBNavigator *DBNavigator4 = nullptr;
     QPushButton *Redigeer = nullptr;
     QPushButton *ChangeServiceCode = nullptr;  // level 5 only
+    QPushButton *ChangeAccessCode = nullptr;   // level 5 only
     QPushButton *OKBtn = nullptr;     // "Done"
 
     void done(int result) override;

@@ -1,10 +1,14 @@
 #include "setup/OpstelMail.h"
 
+#include "data/ExchangeServer.h"
 #include "data/Globals.h"
 #include "payslips/MailSender.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
+#include "platform/net/Ftp.h"
 #include "platform/rtl/Errors.h"
+#include "platform/rtl/NumberParse.h"
+#include "platform/secrets/SecretStore.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "setup/SetupSettings.h"
@@ -22,27 +26,18 @@ namespace kv::setup {
 
 namespace {
 
-const QString kEmail = QStringLiteral("Email");
 const QString kSignature = QStringLiteral("Signature");
-const QString kGmail = QStringLiteral("Gmail.ini");
-const QString kCustom = QStringLiteral("CoustomEmail.ini");
 const QString kTestSubject = QStringLiteral("Test Email from Kovaldi");
 const QString kTestBody = QStringLiteral("This is a Test Email sent from Kovaldi");
 
-ini::IniFile mailFile(const QString &name)
+ini::IniFile uploadSettings()
 {
-    return ini::IniFile(payslips::mailSettingsFile(data::ProgramFolder, name));
+    return ini::IniFile(payslips::mailSettingsFile(data::ProgramFolder, QStringLiteral("Upload.ini")));
 }
 
 ini::IniFile signatureFile()
 {
     return ini::IniFile(payrollSettingsFile(QStringLiteral("SignatureSettings.ini")));
-}
-
-// Defaults of the installation for the two mailboxes of "Setup".
-QString installationAddress(const QString &key)
-{
-    return ini::IniFile(data::programSettingsPath()).ReadString(QStringLiteral("Mail"), key, {});
 }
 
 QLineEdit *passwordEdit(QWidget *parent)
@@ -193,7 +188,7 @@ QWidget *TOpstelMailPages::createSetupPage()
     auto *page = new QWidget;
     EditUIF = new QLineEdit(page);
     EditKovaldi = new QLineEdit(page);
-    const QString office = installationAddress(QStringLiteral("UIFAddress"));
+    const QString office = payslips::InstallationMailAddresses(data::ProgramFolder).UIF;
     auto *note = new QLabel(office.isEmpty() ? QString()
                                              : QStringLiteral("The UIF office's declarations mailbox is %1.").arg(office),
                             page);
@@ -211,8 +206,67 @@ QWidget *TOpstelMailPages::createUploadPage()
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(QStringLiteral("Please enter the name given by Kovaldi"), page));
     layout->addWidget(EditUpload);
+
+    auto *server = new QGroupBox(QStringLiteral("Exchange server"), page);
+    EditExchangeHost = new QLineEdit(server);
+    EditExchangePort = new QLineEdit(server);
+    EditExchangeUser = new QLineEdit(server);
+    EditExchangePassword = new QLineEdit(server);
+    EditExchangePassword->setEchoMode(QLineEdit::Password);
+    EditExchangeSite = new QLineEdit(server);
+    EditExchangeCAFile = new QLineEdit(server);
+    CheckBoxPlainFtp = new QCheckBox(QStringLiteral("Plain FTP, without encryption"), server);
+    LabelPlainFtp = new QLabel(net::plainFtpWarning(), server);
+    LabelPlainFtp->setWordWrap(true);
+    LabelPlainFtp->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    LabelPlainFtp->hide();
+    ui::connectGuarded(CheckBoxPlainFtp, &QCheckBox::toggled, this, &TOpstelMailPages::PlainFtpClick);
+    auto *rows = new QFormLayout(server);
+    rows->addRow(QStringLiteral("Host"), EditExchangeHost);
+    rows->addRow(QStringLiteral("Port"), EditExchangePort);
+    rows->addRow(QStringLiteral("User"), EditExchangeUser);
+    rows->addRow(QStringLiteral("Password"), EditExchangePassword);
+    rows->addRow(QStringLiteral("Site folder"), EditExchangeSite);
+    rows->addRow(QStringLiteral("Trusted certificates (CA file)"), EditExchangeCAFile);
+    rows->addRow(QString(), CheckBoxPlainFtp);
+    rows->addRow(QString(), LabelPlainFtp);
+    layout->addWidget(server);
     layout->addStretch(1);
     return page;
+}
+
+void TOpstelMailPages::PlainFtpClick()
+{
+    LabelPlainFtp->setVisible(CheckBoxPlainFtp->isChecked());
+}
+
+void TOpstelMailPages::loadExchangeServer()
+{
+    const data::ExchangeServer server = data::readExchangeServer(data::ProgramFolder);
+    EditExchangeHost->setText(server.host);
+    EditExchangePort->setText(QString::number(server.port));
+    EditExchangeUser->setText(server.user);
+    EditExchangePassword->setText(secrets::readSecret(data::exchangePasswordSecret(data::ProgramFolder)));
+    EditExchangeSite->setText(server.siteFolder);
+    EditExchangeCAFile->setText(server.caFile);
+    CheckBoxPlainFtp->setChecked(server.plainFtp);
+    PlainFtpClick();
+}
+
+// A port that is no number between 1 and 65535 keeps the one stored.
+void TOpstelMailPages::saveExchangeServer()
+{
+    data::ExchangeServer server = data::readExchangeServer(data::ProgramFolder);
+    server.host = EditExchangeHost->text().trimmed();
+    int port = 0;
+    if (rtl::TryStrToInt(EditExchangePort->text().trimmed(), port) && port >= 1 && port <= 65535)
+        server.port = port;
+    server.user = EditExchangeUser->text();
+    server.siteFolder = EditExchangeSite->text().trimmed();
+    server.caFile = EditExchangeCAFile->text().trimmed();
+    server.plainFtp = CheckBoxPlainFtp->isChecked();
+    data::writeExchangeServer(data::ProgramFolder, server);
+    secrets::storeSecret(data::exchangePasswordSecret(data::ProgramFolder), EditExchangePassword->text());
 }
 
 QWidget *TOpstelMailPages::createSignaturePage()
@@ -243,49 +297,55 @@ QWidget *TOpstelMailPages::createSignaturePage()
 void TOpstelMailPages::LoadSettings()
 {
     const QString folder = data::ProgramFolder;
-    EditUpload->setText(mailFile(QStringLiteral("Upload.ini")).ReadString(QStringLiteral("Upload"), QStringLiteral("Folder"), {}));
-    ComboBoxMethod->setCurrentIndex(mailFile(QStringLiteral("Method.ini")).ReadInteger(kEmail, QStringLiteral("Method"), -1));
-    const ini::IniFile emails = mailFile(QStringLiteral("Emails.ini"));
-    EditUIF->setText(emails.ReadString(kEmail, QStringLiteral("UIF"), installationAddress(QStringLiteral("UIFAddress"))));
-    EditKovaldi->setText(
-        emails.ReadString(kEmail, QStringLiteral("Kovaldi"), installationAddress(QStringLiteral("SupportAddress"))));
+    EditUpload->setText(uploadSettings().ReadString(QStringLiteral("Upload"), QStringLiteral("Folder"), {}));
+    loadExchangeServer();
+    ComboBoxMethod->setCurrentIndex(payslips::ReadMailMethod(folder));
+    const payslips::MailAddresses addresses = payslips::ReadMailAddresses(folder);
+    EditUIF->setText(addresses.UIF);
+    EditKovaldi->setText(addresses.Kovaldi);
 
-    EditGmailEmail->setText(mailFile(kGmail).ReadString(kEmail, QStringLiteral("Username"), {}));
-    EditGmailPassword->setText(payslips::readMailPassword(folder, kGmail, {}));
+    const payslips::GmailSettings gmail = payslips::ReadGmailSettings(folder);
+    EditGmailEmail->setText(gmail.Username);
+    EditGmailPassword->setText(gmail.Password);
 
-    const ini::IniFile custom = mailFile(kCustom);
-    EditServer->setText(custom.ReadString(kEmail, QStringLiteral("Server"), {}));
-    EditPort->setText(custom.ReadString(kEmail, QStringLiteral("Port"), {}));
-    // TLS 1.2 unless an older minimum was chosen before.
-    ComboBoxTls->setCurrentIndex(custom.ReadInteger(kEmail, QStringLiteral("Method"), 2));
+    // Empty boxes for what is missing, and TLS 1.2 unless an older minimum
+    // was chosen before.
+    payslips::CustomMailSettings blank;
+    blank.Method = 2;
+    const payslips::CustomMailSettings custom = payslips::ReadCustomMailSettings(folder, blank);
+    EditServer->setText(custom.Server);
+    EditPort->setText(custom.Port);
+    ComboBoxTls->setCurrentIndex(custom.Method);
     TlsChoiceChange();
-    const int connection = custom.ReadInteger(kEmail, QStringLiteral("Connection"), -1);
-    ComboBoxConnection->setCurrentIndex(connection == 1 || (connection == -1 && EditPort->text().trimmed() == QLatin1String("465")) ? 1 : 0);
-    EditCAFile->setText(custom.ReadString(kEmail, QStringLiteral("CAFile"), {}));
-    EditCustomEmail->setText(custom.ReadString(kEmail, QStringLiteral("Username"), {}));
-    EditCustomPassword->setText(payslips::readMailPassword(folder, kCustom, {}));
+    ComboBoxConnection->setCurrentIndex(
+        custom.Connection == 1 || (custom.Connection == -1 && EditPort->text().trimmed() == QLatin1String("465")) ? 1 : 0);
+    EditCAFile->setText(custom.CAFile);
+    EditCustomEmail->setText(custom.Username);
+    EditCustomPassword->setText(custom.Password);
 }
 
 void TOpstelMailPages::SaveSettings()
 {
     const QString folder = data::ProgramFolder;
-    mailFile(QStringLiteral("Upload.ini")).WriteString(QStringLiteral("Upload"), QStringLiteral("Folder"), EditUpload->text());
-    mailFile(QStringLiteral("Method.ini")).WriteInteger(kEmail, QStringLiteral("Method"), ComboBoxMethod->currentIndex());
-    ini::IniFile emails = mailFile(QStringLiteral("Emails.ini"));
-    emails.WriteString(kEmail, QStringLiteral("UIF"), EditUIF->text());
-    emails.WriteString(kEmail, QStringLiteral("Kovaldi"), EditKovaldi->text());
+    uploadSettings().WriteString(QStringLiteral("Upload"), QStringLiteral("Folder"), EditUpload->text());
+    saveExchangeServer();
+    payslips::WriteMailMethod(folder, ComboBoxMethod->currentIndex());
+    payslips::WriteMailAddresses(folder, {EditUIF->text(), EditKovaldi->text()});
+    payslips::WriteGmailSettings(folder, {EditGmailEmail->text(), EditGmailPassword->text()});
+    payslips::WriteCustomMailSettings(folder, customSettingsOnScreen());
+}
 
-    mailFile(kGmail).WriteString(kEmail, QStringLiteral("Username"), EditGmailEmail->text());
-    payslips::writeMailPassword(folder, kGmail, EditGmailPassword->text());
-
-    ini::IniFile custom = mailFile(kCustom);
-    custom.WriteString(kEmail, QStringLiteral("Server"), EditServer->text());
-    custom.WriteString(kEmail, QStringLiteral("Port"), EditPort->text());
-    custom.WriteInteger(kEmail, QStringLiteral("Method"), ComboBoxTls->currentIndex());
-    custom.WriteInteger(kEmail, QStringLiteral("Connection"), ComboBoxConnection->currentIndex());
-    custom.WriteString(kEmail, QStringLiteral("CAFile"), EditCAFile->text());
-    custom.WriteString(kEmail, QStringLiteral("Username"), EditCustomEmail->text());
-    payslips::writeMailPassword(folder, kCustom, EditCustomPassword->text());
+payslips::CustomMailSettings TOpstelMailPages::customSettingsOnScreen() const
+{
+    payslips::CustomMailSettings settings;
+    settings.Server = EditServer->text();
+    settings.Port = EditPort->text();
+    settings.Method = ComboBoxTls->currentIndex();
+    settings.Connection = ComboBoxConnection->currentIndex();
+    settings.CAFile = EditCAFile->text();
+    settings.Username = EditCustomEmail->text();
+    settings.Password = EditCustomPassword->text();
+    return settings;
 }
 
 void TOpstelMailPages::TlsChoiceChange()
@@ -328,14 +388,9 @@ void TOpstelMailPages::Button1Click()
 
 void TOpstelMailPages::Button2Click()
 {
-    payslips::CustomMailSettings settings;
-    settings.Server = EditServer->text();
-    settings.Port = EditPort->text();
-    settings.Method = ComboBoxTls->currentIndex();
-    settings.Connection = ComboBoxConnection->currentIndex();
-    settings.CAFile = EditCAFile->text().trimmed();
-    settings.Username = EditCustomEmail->text().trimmed();
-    settings.Password = EditCustomPassword->text();
+    payslips::CustomMailSettings settings = customSettingsOnScreen();
+    settings.CAFile = settings.CAFile.trimmed();
+    settings.Username = settings.Username.trimmed();
     QString failure;
     try {
         payslips::SendMailCustom(settings, {settings.Username, kTestSubject, kTestBody, {}});

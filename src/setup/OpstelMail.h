@@ -5,14 +5,14 @@
 // notebook and calls LoadSettings when it is created, LoadSignature when it
 // is shown and SaveSettings when it closes, however it closes.
 //
-// The files (program folder, section [Email] unless named):
-//   "Upload.ini" [Upload] Folder; "Method.ini" Method; "Emails.ini" UIF and
-//   Kovaldi; "Gmail.ini" Username; "CoustomEmail.ini" Server, Port, Method
-//   (the TLS list's position, a minimum: TLS 1.2 unless chosen otherwise),
-//   Connection (0 STARTTLS, 1 TLS from the first byte), CAFile, Username.
-//   The two passwords go to the secret store (payslips/MailSender.h), never
-//   into a file. "SignatureSettings.ini" [Signature] Path and UseSignature
-//   lie in the open payroll's folder and are written by each signature action.
+// The files: "Upload.ini" [Upload] Folder in the program folder; "Kovaldi.ini"
+//   [Exchange] (the exchange server, data/ExchangeServer.h); the mail
+//   method, the two mailboxes and the two accounts through the mail
+//   sender's readers and writers (payslips/MailSender.h), which keep the
+//   passwords in the secret store, never in a file (the TLS list is a
+//   minimum: TLS 1.2 unless chosen otherwise). "SignatureSettings.ini"
+//   [Signature] Path and UseSignature lie in the open payroll's folder and
+//   are written by each signature action.
 //
 // Host (the company dialog):
 //   m_mail = new TOpstelMailPages(this);
@@ -20,6 +20,8 @@
 //   m_mail->LoadSettings();            // creation
 //   m_mail->LoadSignature();           // FormShow
 //   m_mail->SaveSettings();            // FormClose
+
+#include "payslips/MailSender.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,6 +54,7 @@ public:
     void UseSignatureClick();         // "Use Signature"
     void TutorialClick();             // "Email Setup Tutorial"
     void TlsChoiceChange();           // the TLS list: the note on older versions
+    void PlainFtpClick();             // the plain-FTP box: the warning beside it
 
     // The pages, each a widget the dialog puts into its notebook.
     QWidget *EmailSetupPage = nullptr;
@@ -83,8 +86,18 @@ public:
     // "Setup"
     QLineEdit *EditUIF = nullptr;
     QLineEdit *EditKovaldi = nullptr;
-    // "Upload Setup"
+    // "Upload Setup": the company's folder, and the exchange server that
+    // holds it ("Kovaldi.ini" [Exchange], the password in the secret store;
+    // data/ExchangeServer.h).
     QLineEdit *EditUpload = nullptr;
+    QLineEdit *EditExchangeHost = nullptr;
+    QLineEdit *EditExchangePort = nullptr;
+    QLineEdit *EditExchangeUser = nullptr;
+    QLineEdit *EditExchangePassword = nullptr;
+    QLineEdit *EditExchangeSite = nullptr;
+    QLineEdit *EditExchangeCAFile = nullptr;
+    QCheckBox *CheckBoxPlainFtp = nullptr;  // "Plain FTP, without encryption"
+    QLabel *LabelPlainFtp = nullptr;        // says the password travels open; shown while ticked
     // "Employer Signature"
     QLabel *ImageSignature = nullptr;
     QPushButton *ButtonImportSignature = nullptr;
@@ -97,8 +110,11 @@ private:
     QWidget *createCustomPage();
     QWidget *createSetupPage();
     QWidget *createUploadPage();
+    void loadExchangeServer();
+    void saveExchangeServer();
     QWidget *createSignaturePage();
     void showSignature(const QString &path);
+    payslips::CustomMailSettings customSettingsOnScreen() const;
     void showTestMailOutcome(const QString &failure);
 
     QPointer<QWidget> m_pages[3];

@@ -1,6 +1,7 @@
 #include "setup/Password.h"
 
 #include "data/Globals.h"
+#include "data/login/AccessCode.h"
 #include "data/login/PasswordHash.h"
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/Errors.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <optional>
 
 namespace kv::setup {
 
@@ -51,28 +54,57 @@ void setServiceCode(const QString &code)
     file.WriteString(kSection, kKey, data::hashPassword(code));
 }
 
-bool changeServiceCode()
+namespace {
+
+// At access level 5 asks for a new code twice; the code when it is valid and
+// typed the same both times, else nothing (with the reason said).
+std::optional<QString> askNewCode(const QString &caption, const QString &prompt, bool (*valid)(const QString &),
+                                  const QString &invalid, const QString &what)
 {
     if (data::UserLevel != 5) {
         ui::MessageDlg(QStringLiteral("Access too low"), ui::mtWarning, ui::mbOK);
-        return false;
+        return std::nullopt;
     }
     QString code;
-    if (!ui::InputQuery(kCaption, QStringLiteral("New service code (seven capital letters):"), code))
-        return false;
-    if (!isServiceCode(code)) {
-        ui::MessageDlg(kNotSevenCapitals, ui::mtError, ui::mbOK);
-        return false;
+    if (!ui::InputQuery(caption, prompt, code))
+        return std::nullopt;
+    if (!valid(code)) {
+        ui::MessageDlg(invalid, ui::mtError, ui::mbOK);
+        return std::nullopt;
     }
     QString again;
-    if (!ui::InputQuery(kCaption, QStringLiteral("Type the new service code again:"), again))
-        return false;
+    if (!ui::InputQuery(caption, QStringLiteral("Type the new %1 again:").arg(what), again))
+        return std::nullopt;
     if (again != code) {
-        ui::MessageDlg(QStringLiteral("The two codes differ; the service code is not changed"), ui::mtError,
+        ui::MessageDlg(QStringLiteral("The two codes differ; the %1 is not changed").arg(what), ui::mtError,
                        ui::mbOK);
-        return false;
+        return std::nullopt;
     }
-    setServiceCode(code);
+    return code;
+}
+
+}  // namespace
+
+bool changeServiceCode()
+{
+    const std::optional<QString> code =
+        askNewCode(kCaption, QStringLiteral("New service code (seven capital letters):"), isServiceCode,
+                   kNotSevenCapitals, QStringLiteral("service code"));
+    if (!code)
+        return false;
+    setServiceCode(*code);
+    return true;
+}
+
+bool changeAccessCode()
+{
+    const std::optional<QString> code =
+        askNewCode(QStringLiteral("Access code"), QStringLiteral("New four-digit access code:"),
+                   data::isFourDigitCode, QStringLiteral("The access code must be four digits"),
+                   QStringLiteral("access code"));
+    if (!code)
+        return false;
+    data::setAccessCode(*code);
     return true;
 }
 

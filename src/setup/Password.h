@@ -32,6 +32,11 @@ void setServiceCode(const QString &code);
 // whether a new code was stored.
 bool changeServiceCode();
 
+// The same for the installation's four-digit access code (data/login), which
+// guards the calendar's in-place editing, renumbering and the corrections of
+// posted data.
+bool changeAccessCode();
+
 // "Password Dialog": "Enter password:", an edit that hides what is typed,
 // "OK" (default, mrOk) and "Cancel" (mrCancel). The creator shows it
 // modally, reads Password and frees it.

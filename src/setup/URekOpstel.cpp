@@ -4,7 +4,7 @@
 #include "data/PayRun.h"
 #include "data/PaySheetCalc.h"
 #include "data/Unitdata.h"
-#include "paysheet/Bstate.h"
+#include "paysheet/AccountSetup.h"
 #include "platform/rtl/Errors.h"
 #include "platform/store/Field.h"
 #include "platform/ui/DataControls.h"
@@ -172,30 +172,20 @@ int naturaOfListIndex(int index)
 
 namespace {
 
-void showSlotOnPaySheetForm(paysheet::TFormbstaat &form, int account, const QString &unit, bool paidInMoney)
-{
-    if (isEarningAccount(account)) {
-        form.EditUnit[account - 1]->setText(unit);
-        form.EarningCheck[account - 1]->setChecked(!paidInMoney);
-    } else {
-        form.DeductionCheck[account - kEarningAccounts - 1]->setChecked(!paidInMoney);
-    }
-}
-
 // Recomputes and stores the pay sheet the walk ended on, and puts the
 // table back on the remembered employee.
-void finishCarry(Table &sheets, const QVariant &employee, paysheet::TFormbstaat *form)
+void finishCarry(Table &sheets, const QVariant &employee, kv::ui::ProgressBar *bar)
 {
     struct Restore {
         Table &sheets;
-        paysheet::TFormbstaat *form;
+        kv::ui::ProgressBar *bar;
         ~Restore()
         {
-            if (form && form->ProgressBar1)
-                form->ProgressBar1->hide();
+            if (bar)
+                bar->hide();
             sheets.EnableControls();
         }
-    } restore{sheets, form};
+    } restore{sheets, bar};
     if (!sheets.IsEmpty()) {
         if (sheets.State() != store::DataSetState::Edit)
             sheets.Edit();
@@ -207,7 +197,7 @@ void finishCarry(Table &sheets, const QVariant &employee, paysheet::TFormbstaat 
 
 }  // namespace
 
-void carryAccountIntoPaySheets(int account, bool paidInMoney, paysheet::TFormbstaat *paySheetForm)
+void carryAccountIntoPaySheets(int account, bool paidInMoney, paysheet::PaySheetSlots *paySheetForm)
 {
     Table &accounts = *fd().Table1;
     Table &sheets = *fd().Table16;
@@ -217,7 +207,7 @@ void carryAccountIntoPaySheets(int account, bool paidInMoney, paysheet::TFormbst
 
     const QVariant employee = sheets.IsEmpty() ? QVariant() : sheets.FieldByName(QStringLiteral("Nommer")).Value();
     sheets.DisableControls();
-    kv::ui::ProgressBar *bar = paySheetForm ? paySheetForm->ProgressBar1 : nullptr;
+    kv::ui::ProgressBar *bar = paySheetForm ? paySheetForm->carryProgress() : nullptr;
     if (bar) {
         bar->SetMin(0);
         bar->SetMax(sheets.RecordCount());
@@ -243,10 +233,9 @@ void carryAccountIntoPaySheets(int account, bool paidInMoney, paysheet::TFormbst
         // so that the final step stores a consistent record.
         cancelIfEditing(sheets);
     }
-    finishCarry(sheets, employee, paySheetForm);
+    finishCarry(sheets, employee, bar);
     if (paySheetForm)
-        showSlotOnPaySheetForm(*paySheetForm, account, accounts.FieldByName(QStringLiteral("Eenh")).AsString(),
-                               paidInMoney);
+        paySheetForm->showSlot(account, accounts.FieldByName(QStringLiteral("Eenh")).AsString(), paidInMoney);
     data::PaySheetColumns[account].moneyFlag = paidInMoney ? 1 : 0;
     if (failure)
         std::rethrow_exception(failure);
@@ -254,7 +243,7 @@ void carryAccountIntoPaySheets(int account, bool paidInMoney, paysheet::TFormbst
 
 // ---------------------------------------------------------------- the form
 
-TFRekOpstel::TFRekOpstel(paysheet::TFormbstaat *paySheetForm, QWidget *parent)
+TFRekOpstel::TFRekOpstel(paysheet::PaySheetSlots *paySheetForm, QWidget *parent)
     : kv::ui::Form(parent), m_paySheetForm(paySheetForm)
 {
     setObjectName(QStringLiteral("FRekOpstel"));
@@ -716,7 +705,7 @@ void TFRekOpstel::done(int result)
     kv::ui::Form::done(result);
 }
 
-void showAccountSetup(int account, paysheet::TFormbstaat *paySheetForm)
+void showAccountSetup(int account, paysheet::PaySheetSlots *paySheetForm)
 {
     data::ReportMode = account;
     Table &accounts = *fd().Table1;
@@ -733,7 +722,7 @@ void showAccountSetup(int account, paysheet::TFormbstaat *paySheetForm)
     }
     if (!wasOpen)
         accounts.Close();
-    TFRekOpstel form(paySheetForm, paySheetForm);
+    TFRekOpstel form(paySheetForm, paySheetForm ? paySheetForm->slotsWidget() : nullptr);
     form.ShowModal();
 }
 

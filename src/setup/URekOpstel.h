@@ -31,7 +31,7 @@ class DBText;
 }  // namespace kv::ui
 
 namespace kv::paysheet {
-class TFormbstaat;
+class PaySheetSlots;
 }
 
 namespace kv::setup {
@@ -52,14 +52,14 @@ int naturaOfListIndex(int index);
 // "not paid in money" box and the money flag of the program-wide slot
 // table. An error ends the walk; the pay sheets already written keep the
 // new values.
-void carryAccountIntoPaySheets(int account, bool paidInMoney, paysheet::TFormbstaat *paySheetForm);
+void carryAccountIntoPaySheets(int account, bool paidInMoney, paysheet::PaySheetSlots *paySheetForm);
 
 class TFRekOpstel : public kv::ui::Form {
     Q_OBJECT
 public:
     // Takes the account number from ReportMode (1 to 20); the account must
     // be in the chart (see showAccountSetup).
-    explicit TFRekOpstel(paysheet::TFormbstaat *paySheetForm, QWidget *parent = nullptr);
+    explicit TFRekOpstel(paysheet::PaySheetSlots *paySheetForm, QWidget *parent = nullptr);
     ~TFRekOpstel() override;
 
     int account() const { return m_account; }
@@ -142,7 +142,7 @@ private:
     void colourCodeColumns();
     void hideCodePanel();
 
-    paysheet::TFormbstaat *m_paySheetForm;
+    paysheet::PaySheetSlots *m_paySheetForm;
     int m_account = 0;
     bool m_save = false;
     bool m_closed = false;
@@ -154,6 +154,6 @@ private:
 // `account` (1 to 20): stores the number in ReportMode, shows the form
 // modally and frees it. An account missing from the chart is reported
 // and no form opens.
-void showAccountSetup(int account, paysheet::TFormbstaat *paySheetForm);
+void showAccountSetup(int account, paysheet::PaySheetSlots *paySheetForm);
 
 }  // namespace kv::setup

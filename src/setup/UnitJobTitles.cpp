@@ -166,18 +166,16 @@ void TFormJobTitles::createControls()
 
 void TFormJobTitles::FormCreate()
 {
-    positions().Open();
+    m_tables.open(positions());
     createControls();
 }
 
 void TFormJobTitles::FormClose()
 {
     m_closed = true;
-    struct CloseTable {
-        ~CloseTable() { positions().Close(); }
-    } closeTable;
     if (editing(positions()) && commitTyped(PanelEdit))
         positions().Post();
+    m_tables.closeAll();
 }
 
 void TFormJobTitles::done(int result)

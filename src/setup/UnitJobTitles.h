@@ -9,6 +9,7 @@
 //   TFormJobTitles form(this);
 //   form.ShowModal();
 
+#include "platform/store/DataSetGuards.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Forms.h"
 
@@ -63,6 +64,7 @@ private:
     void showPanel(QFrame *panel, QWidget *focus);
     void clearAddPanel();
     bool m_closed = false;
+    store::OpenedTables m_tables;  // the positions table, while the form is open
 };
 
 }  // namespace kv::setup

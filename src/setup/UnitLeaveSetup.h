@@ -13,7 +13,7 @@
 // stores nothing and the form stays open. Cancel stores nothing. English
 // only.
 //
-// Caller (the setup hub's "Leave Setup"): setup::OpenLeaveSetup = [] { showLeaveSetup(nullptr); };
+// Caller (the setup hub's "Leave Setup"): setup::showLeaveSetup(this);
 
 #include "platform/ui/Forms.h"
 

@@ -24,12 +24,6 @@
 
 namespace kv::setup {
 
-// A small dialog asking for a password: the typed text shows as "*". On
-// "OK" `value` receives the text and the result is true; otherwise `value`
-// stays as it was. The dialog is a Form (object name "PasswordInputBox",
-// edit "PasswordEdit", buttons "OK" and "Cancel"), so the modal hook drives it.
-bool PasswordInputBox(const QString &caption, const QString &prompt, QString &value, QWidget *owner = nullptr);
-
 class TFormPayPeriods : public ui::Form {
     Q_OBJECT
 public:

@@ -1,13 +1,14 @@
 #include "setup/UnitSetup.h"
 
 #include "data/Globals.h"
-#include "paysheet/NotBuilt.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "platform/ui/NotBuilt.h"
 #include "setup/UnitAccountsSetup.h"
 #include "setup/UnitGeneralSetup.h"
 #include "setup/UnitJobTitles.h"
+#include "setup/UnitLeaveSetup.h"
 #include "setup/UnitMandatorySetup.h"
 #include "setup/UnitOvertimeCalc.h"
 #include "setup/UnitPayperiods.h"
@@ -21,8 +22,7 @@
 
 namespace kv::setup {
 
-std::function<void()> OpenLeaveSetup = [] { paysheet::notBuiltYet(QStringLiteral("Leave Setup")); };
-std::function<void()> OpenPieceworkSetup = [] { paysheet::notBuiltYet(QStringLiteral("Piecework Setup")); };
+std::function<void()> OpenPieceworkSetup = [] { ui::notBuiltYet(QStringLiteral("Piecework Setup")); };
 std::function<void(const QString &)> OpenAddress = [](const QString &address) { os::OpenWithDesktop(address); };
 
 namespace {
@@ -169,7 +169,7 @@ void TFormSetup::Button6Click()
 
 void TFormSetup::Button7Click() { run(7, [] { OpenPieceworkSetup(); }); }
 void TFormSetup::Button8Click() { run(8, [this] { showAccountsSetup(this); }); }
-void TFormSetup::Button9Click() { run(9, [] { OpenLeaveSetup(); }); }
+void TFormSetup::Button9Click() { run(9, [this] { showLeaveSetup(this); }); }
 void TFormSetup::CloseClick() { SetModalResult(ui::mrClose); }
 
 void showSetupHub(QWidget *parent)

@@ -21,9 +21,8 @@ class QPushButton;
 
 namespace kv::setup {
 
-// Forms that other units provide; until one is set its button says that the
-// form is not built yet. Each shows its form modally and frees it.
-extern std::function<void()> OpenLeaveSetup;      // "Leave Setup"
+// The form that another area will provide; until it is set its button says
+// that the form is not built yet. It shows its form modally and frees it.
 extern std::function<void()> OpenPieceworkSetup;  // "Piecework Setup"
 
 // Opens an address with the desktop (os::OpenWithDesktop unless replaced).

@@ -13,7 +13,6 @@
 #include "data/PayRun.h"
 #include "data/TableRules.h"
 #include "data/Unitdata.h"
-#include "data/payrolls/Skep.h"
 #include "employees/EmployeePaySheet.h"
 #include "payrun/VerwerkWizF.h"
 #include "payrun/WaarskuwingF.h"
@@ -23,6 +22,7 @@
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
 #include "returns/UnitEMP.h"
+#include "shell/Skep.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -83,7 +83,7 @@ protected:
     // South African tables whose first period is January 2026.
     void createPayroll()
     {
-        test::createPayroll(mainForm, kName, kPassword, [](data::TSkepDlg &dlg) {
+        test::createPayroll(mainForm, kName, kPassword, [](shell::TSkepDlg &dlg) {
             choose(dlg.BelastingTabelle, QStringLiteral("R.S.A."));
             choose(dlg.BetaalPeriode, QStringLiteral("Maandeliks"));
             dlg.DateTimePicker1->setDate(QDate(2026, 1, 1));
@@ -182,6 +182,12 @@ TEST_F(FirstPayroll, PaysTheStatutoryAmountsAndKeepsTheSalariesIntoTheNextPeriod
             EXPECT_DOUBLE_EQ(sheet(e.number, "Bedrag1"), e.paye);
             EXPECT_DOUBLE_EQ(sheet(e.number, "Bedrag2"), e.uif);
             EXPECT_DOUBLE_EQ(sheet(e.number, "SDLAmount"), e.sdl);
+            // Paid to the cent: the net rounded to the coin is the net.
+            store::Table &sheets = *data::Formdata->Table16;
+            EXPECT_TRUE(sheets.Locate(QStringLiteral("Nommer"), e.number));
+            EXPECT_GT(sheets.FieldByName(QStringLiteral("Netto")).AsFloat(), 0);
+            EXPECT_DOUBLE_EQ(sheets.FieldByName(QStringLiteral("NKleing")).AsFloat(),
+                             sheets.FieldByName(QStringLiteral("Netto")).AsFloat());
         }
         processed = true;
         paySheets.Possluitperiodeaf1Click();

@@ -17,20 +17,20 @@
 #include "app/PayRunCommands.h"
 #include "app/TerugVoering.h"
 #include "data/Globals.h"
-#include "data/login/Formwagw.h"
-#include "data/login/PasswordDlg.h"
-#include "data/open/BackupProgress.h"
-#include "data/open/OpenBoxdir.h"
-#include "data/payrolls/Skep.h"
-#include "data/payrolls/Uitwisb.h"
 #include "data/Unitdata.h"
 #include "employees/ByvoegWizF.h"
 #include "employees/EmployeeReportsLayout.h"
+#include "employees/Evalu.h"
 #include "employees/Increase.h"
 #include "employees/Indiens.h"
+#include "employees/UitwisF.h"
 #include "employees/UnitAvailableNumbers.h"
+#include "employees/UnitEmployeeImport.h"
 #include "employees/UnitOntslag.h"
 #include "employees/UnitSwartlys.h"
+#include "fastentry/ImportEmployeeWorkHoursUnit.h"
+#include "fastentry/SpoedF.h"
+#include "fastentry/UnitHoursWorkedChoice.h"
 #include "payrun/BonusBerekeningF.h"
 #include "payrun/Coins.h"
 #include "payrun/Lening.h"
@@ -38,11 +38,12 @@
 #include "payrun/SkuldUitwis.h"
 #include "payrun/VerwerkWizF.h"
 #include "payrun/WaarskuwingF.h"
+#include "paysheet/Bstate.h"
+#include "payslips/Herdruk.h"
 #include "payslips/Opsies.h"
 #include "payslips/PayslipMail.h"
 #include "payslips/PayslipPrint.h"
 #include "payslips/PostedPaySheet.h"
-#include "paysheet/Bstate.h"
 #include "personnel/Beplan.h"
 #include "personnel/KontrakteF.h"
 #include "personnel/Krim.h"
@@ -76,8 +77,15 @@
 #include "setup/UnitSDLSetup.h"
 #include "setup/UnitSetup.h"
 #include "setup/UnitUIFSeup.h"
+#include "shell/BackupProgress.h"
+#include "shell/Formwagw.h"
+#include "shell/OpenBoxdir.h"
+#include "shell/PasswordDlg.h"
+#include "shell/Skep.h"
+#include "shell/Uitwisb.h"
 
 #include <QAbstractButton>
+#include <QTabWidget>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -271,12 +279,12 @@ std::vector<FormCase> FormsFit::everyForm()
 {
     std::vector<FormCase> cases = {
         // The shell and the payroll list.
-        {"log-in", modal<data::TPasswordDlg>()},
-        {"user list", modal<data::TFormwagw>()},
-        {"backup progress", modal<data::TBackupProgressForm>()},
-        {"select a payroll", modal<data::TOpenBoxdir>()},
-        {"new payroll", modal<data::TSkepDlg>()},
-        {"delete a payroll", modal<data::TUitwisDlg>()},
+        {"log-in", modal<shell::TPasswordDlg>()},
+        {"user list", modal<shell::TFormwagw>()},
+        {"backup progress", modal<shell::TBackupProgressForm>()},
+        {"select a payroll", modal<shell::TOpenBoxdir>()},
+        {"new payroll", modal<shell::TSkepDlg>()},
+        {"delete a payroll", modal<shell::TUitwisDlg>()},
         {"feedback", modal<app::TTerugVoeringForm>()},
         {"progress", modal<ui::TProgressForm>()},
         {"birthdays", modal<reports::TFormVerjaarsdag>()},
@@ -317,6 +325,7 @@ std::vector<FormCase> FormsFit::everyForm()
              payslips::TFormKoev form(fd());
              form.ShowModal();
          }},
+        {"reprint of stored text pay sheets", modal<payslips::THerdrukForm>()},
         {"EMP amounts", [] {
              store::ClientDataSet amounts(QStringLiteral("CDS_EMP"));
              returns::createEmpAmounts(amounts);
@@ -325,6 +334,15 @@ std::vector<FormCase> FormsFit::everyForm()
              form.ShowModal();
          }},
         {"EMP post", modal<returns::TFormEMPPost>(QList<int>{1, 2})},
+        // Fast entry: every page is brought up by the check.
+        {"fast entry", [] { fastentry::showSpoedForm(1, nullptr); },
+         [](ui::Form &form) {
+             auto &spoed = static_cast<fastentry::TSpoedForm &>(form);
+             spoed.CheckBox8->setChecked(true);
+             spoed.CheckBox7->setChecked(true);
+         }},
+        {"hours-worked choice", modal<fastentry::TFormHoursWorkedChoice>()},
+        {"cloud import", modal<fastentry::TFormImport>()},
         // Employees.
         {"employee form",
          [] {
@@ -349,6 +367,23 @@ std::vector<FormCase> FormsFit::everyForm()
              form.ShowModal();
          }},
         {"available numbers", modal<employees::TFormAvailableNumbers>()},
+        {"remove employees", [] {
+             employees::openEmployeeFileTables(fd());
+             employees::TUitwisForm form;
+             form.ShowModal();
+         }},
+        {"import an employee", [] {
+             employees::openEmployeeFileTables(fd());
+             employees::TFormEmployeeImport form;
+             form.ShowModal();
+         }},
+        // The help text shows on the evaluation page.
+        {"evaluation", modal<employees::TTabbedevalueerDlg>(),
+         [](ui::Form &form) {
+             auto &dialog = static_cast<employees::TTabbedevalueerDlg &>(form);
+             dialog.PageControl1->setCurrentWidget(dialog.EvaluationPage);
+             dialog.SpeedButton1->click();
+         }},
         {"dismissal", [] {
              data::PaySheetOpen = true;
              employees::TFormOntslag form;

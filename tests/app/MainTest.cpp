@@ -122,6 +122,9 @@ TEST_F(MainWindowTest, CommandsRefuseTheLevelsTheyDoNotAllow)
         {"wage run", &TMainForm::DoenLone1Click, 1, "No paysheets available - please enrol employees", ui::mtCustom},
         {"clock data", &TMainForm::SpeedButton9Click, 2, "Password too low", ui::mtError},
         {"excel", &TMainForm::SpeedButton6Click, 2, "not built yet", ui::mtInformation},
+        {"evaluation", &TMainForm::EvalueerButtonClick, 3, tooLow, ui::mtError},
+        {"evaluation", &TMainForm::EvalueerButtonClick, 4, "", ui::mtCustom},  // opens the evaluation dialog
+        {"evaluation", &TMainForm::EvalueerButtonClick, 5, "", ui::mtCustom},
     };
     TMainForm form(options());
     int formsShown = 0;
@@ -163,6 +166,25 @@ TEST_F(MainWindowTest, ReportsMenuShowsOnceAPayrollIsOpen)
     EXPECT_TRUE(form.Reports1Action->isVisible());
     form.ClosePayroll1Click();
     EXPECT_TRUE(form.Reports1Action->isVisible());
+    form.close();
+}
+
+TEST_F(MainWindowTest, PersonnelMenuOpensTheEvaluationWhileAPayrollIsOpen)
+{
+    TMainForm form(options());
+    EXPECT_FALSE(form.Personnel1Action->isVisible());
+    form.SwitchToPayrollOpen("X");
+    EXPECT_TRUE(form.Personnel1Action->isVisible());
+    QString opened;
+    ui::ScopedModalHook hook([&](ui::Form &dialog) {
+        opened = dialog.objectName();
+        return int(ui::mrOk);
+    });
+    data::UserLevel = 4;
+    form.Evaluation1->trigger();
+    EXPECT_EQ(opened, "TabbedevalueerDlg");
+    form.ClosePayroll1Click();
+    EXPECT_FALSE(form.Personnel1Action->isVisible());
     form.close();
 }
 

@@ -8,13 +8,14 @@
 #include "app/Main.h"
 #include "data/Globals.h"
 #include "data/PayrollFolders.h"
-#include "data/login/PasswordDlg.h"
-#include "data/open/OpenBoxdir.h"
-#include "data/payrolls/Skep.h"
-#include "data/payrolls/Uitwisb.h"
 #include "data/Unitdata.h"
 #include "paysheet/Bstate.h"
 #include "reports/Verjaarsdag.h"
+#include "setup/URekOpstel.h"
+#include "shell/OpenBoxdir.h"
+#include "shell/PasswordDlg.h"
+#include "shell/Skep.h"
+#include "shell/Uitwisb.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -44,7 +45,10 @@ protected:
         test::createPayroll(mainForm, name, kPassword);
     }
 
-    void openPayroll(const QString &name, const QString &password) { test::openPayroll(mainForm, name, password); }
+    void openPayroll(const QString &name, const QString &password, QStringList *shownForms = nullptr)
+    {
+        test::openPayroll(mainForm, name, password, shownForms);
+    }
 
     QTemporaryDir markerDir;
     test::TestPayroll program{"BESTAAN"};
@@ -58,14 +62,19 @@ TEST_F(ShellFlow, CreateOpenLogInCloseAndDelete)
     const QString folder = QDir(data::ProgramFolder).filePath("LONE2026");
     ASSERT_TRUE(data::isPayrollFolder(folder)) << program.dialogs().problems().toStdString();
 
-    // A wrong password opens nothing.
+    // A wrong password opens nothing, and no birthday list follows.
     program.dialogs().clear();
-    openPayroll("LONE2026", "verkeerd");
+    QStringList shown;
+    openPayroll("LONE2026", "verkeerd", &shown);
     EXPECT_TRUE(data::mainWindow().Stelsel().isEmpty());
     EXPECT_TRUE(program.dialogs().texts().contains("Ongeldige wagwoord"));
+    EXPECT_FALSE(shown.contains("kv::reports::TFormVerjaarsdag"));
 
+    // The birthday list greets the payroll once the payroll dialog is done.
     program.dialogs().clear();
-    openPayroll("LONE2026", kPassword);
+    shown.clear();
+    openPayroll("LONE2026", kPassword, &shown);
+    EXPECT_EQ(shown, (QStringList{"kv::shell::TOpenBoxdir", "kv::shell::TPasswordDlg", "kv::reports::TFormVerjaarsdag"}));
     EXPECT_EQ(mainForm.Stelsel(), "LONE2026");
     EXPECT_EQ(mainForm.Gebruiker(), "Anna");
     EXPECT_EQ(data::UserLevel, 5);
@@ -85,9 +94,9 @@ TEST_F(ShellFlow, CreateOpenLogInCloseAndDelete)
     program.dialogs().answer(ui::mrOk);
     {
         ui::ScopedModalHook hook([&](ui::Form &f) -> int {
-            if (dynamic_cast<data::TPasswordDlg *>(&f))
+            if (dynamic_cast<shell::TPasswordDlg *>(&f))
                 return test::logIn(f, kPassword);
-            auto &dlg = dynamic_cast<data::TUitwisDlg &>(f);
+            auto &dlg = dynamic_cast<shell::TUitwisDlg &>(f);
             const auto items = dlg.ListBox1->findItems("LONE2026", Qt::MatchExactly);
             EXPECT_EQ(items.size(), 1);
             if (items.isEmpty())
@@ -138,17 +147,26 @@ TEST_F(ShellFlow, TheWageRunOpensThePaySheetFormOfTheOpenPayroll)
     fd.Table16->Post();
     program.dialogs().clear();
     QString shownName;
+    QList<int> accountForms;
     {
         ui::ScopedModalHook hook([&](ui::Form &f) -> int {
+            if (auto *account = dynamic_cast<setup::TFRekOpstel *>(&f)) {
+                accountForms << account->account();
+                account->BitBtn1Click();  // "&Kanselleer en &Uitgang"
+                return ui::mrNone;
+            }
             auto &form = dynamic_cast<paysheet::TFormbstaat &>(f);
             shownName = data::Formdata->Table16->FieldByName("Naam").AsString();
             EXPECT_TRUE(data::PaySheetOpen);
+            // The main window handed the form the setup area's account form.
+            form.EditBeskrDblClick(3);
             form.SetModalResult(ui::mrOk);
             return ui::mrNone;
         });
         mainForm.DoenLone1Click();
     }
     EXPECT_EQ(shownName, "Dlamini T");
+    EXPECT_EQ(accountForms, QList<int>{3});
     EXPECT_FALSE(data::PaySheetOpen);
     EXPECT_TRUE(program.dialogs().texts().first().startsWith("The current period is: "));
     mainForm.ClosePayroll1Click();

@@ -1,10 +1,10 @@
 #include "ShellRoad.h"
 
 #include "app/Main.h"
-#include "data/login/PasswordDlg.h"
-#include "data/open/OpenBoxdir.h"
-#include "data/payrolls/Skep.h"
 #include "reports/Verjaarsdag.h"
+#include "shell/OpenBoxdir.h"
+#include "shell/PasswordDlg.h"
+#include "shell/Skep.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,21 +16,21 @@ namespace kv::test {
 
 int logIn(ui::Form &form, const QString &password)
 {
-    auto &dlg = dynamic_cast<data::TPasswordDlg &>(form);
+    auto &dlg = dynamic_cast<shell::TPasswordDlg &>(form);
     dlg.Wagwoord->setText(password);
     dlg.OKBtn->click();
     return ui::mrNone;
 }
 
 void createPayroll(app::TMainForm &main, const QString &name, const QString &password,
-                   const std::function<void(data::TSkepDlg &)> &fill)
+                   const std::function<void(shell::TSkepDlg &)> &fill)
 {
     ui::ScopedModalHook hook([&](ui::Form &f) {
-        auto &dlg = dynamic_cast<data::TSkepDlg &>(f);
+        auto &dlg = dynamic_cast<shell::TSkepDlg &>(f);
         dlg.Edit1->setText(name);
         if (fill)
             fill(dlg);
-        for (int i = 1; i < data::TSkepDlg::PageCount; ++i)
+        for (int i = 1; i < shell::TSkepDlg::PageCount; ++i)
             dlg.BitBtn2->click();
         EXPECT_EQ(dlg.Page(), 7);
         dlg.Wagwoord->setText(password);
@@ -42,14 +42,16 @@ void createPayroll(app::TMainForm &main, const QString &name, const QString &pas
     main.BitBtn2Click();
 }
 
-void openPayroll(app::TMainForm &main, const QString &name, const QString &password)
+void openPayroll(app::TMainForm &main, const QString &name, const QString &password, QStringList *shownForms)
 {
     ui::ScopedModalHook hook([&](ui::Form &f) -> int {
-        if (dynamic_cast<data::TPasswordDlg *>(&f))
+        if (shownForms)
+            *shownForms << QString::fromLatin1(f.metaObject()->className());
+        if (dynamic_cast<shell::TPasswordDlg *>(&f))
             return logIn(f, password);
         if (dynamic_cast<reports::TFormVerjaarsdag *>(&f))
             return ui::mrOk;
-        auto &dlg = dynamic_cast<data::TOpenBoxdir &>(f);
+        auto &dlg = dynamic_cast<shell::TOpenBoxdir &>(f);
         const auto rows = dlg.StelList->findItems(name, Qt::MatchExactly, 0);
         EXPECT_EQ(rows.size(), 1);
         if (rows.isEmpty())

@@ -4,13 +4,14 @@
 // log-in from "Open a payroll".
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 namespace kv::app {
 class TMainForm;
 }
-namespace kv::data {
+namespace kv::shell {
 class TSkepDlg;
 }
 namespace kv::ui {
@@ -26,10 +27,13 @@ int logIn(ui::Form &form, const QString &password);
 // `fill` (when given) sets the company and period pages, page 7 takes the
 // password twice and the user "Anna", and OK creates it.
 void createPayroll(app::TMainForm &main, const QString &name, const QString &password,
-                   const std::function<void(data::TSkepDlg &)> &fill = {});
+                   const std::function<void(shell::TSkepDlg &)> &fill = {});
 
 // Opens the payroll `name` from the list and logs in with `password`; a
-// refused log-in leaves no dialog open.
-void openPayroll(app::TMainForm &main, const QString &name, const QString &password);
+// refused log-in leaves no dialog open. The birthday list that follows an
+// open is closed; `shownForms`, when given, receives the class name of each
+// form shown, in order.
+void openPayroll(app::TMainForm &main, const QString &name, const QString &password,
+                 QStringList *shownForms = nullptr);
 
 }  // namespace kv::test

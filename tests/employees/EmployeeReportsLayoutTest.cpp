@@ -79,10 +79,9 @@ TEST_F(EmployeeReportLayout, WideListsTurnTheSheetAndLabelsGetTheirColumn)
     EXPECT_NEAR(value->rect.left - label->rect.left, 60, 1e-9);
 }
 
-TEST_F(EmployeeReportLayout, InstalledPreviewShowsTheLaidOutReport)
+TEST_F(EmployeeReportLayout, WithoutAPreviewSetTheReportEngineShowsTheLaidOutReport)
 {
     const EmployeeReportPreview previous = setEmployeeReportPreview({});
-    installEmployeeReportLayouts();
     int pages = 0;
     QString title;
     {

@@ -380,6 +380,7 @@ TEST_F(Lifecycle, TheAnnualBonusAndThePeriodRemovalOpenTheirForms)
     }
     QStringList opened;
     TFormbstaat form;
+    app::handOpenersTo(form);  // as the main window creates it
     showAndDrive(form, [&](TFormbstaat &f) {
         const ui::ScopedModalHook forms([&](ui::Form &shown) {
             opened << QString::fromLatin1(shown.metaObject()->className());
@@ -408,8 +409,11 @@ TEST_F(Lifecycle, CommandsOfLaterWorkSayTheyAreNotBuilt)
 {
     // The account form belongs to the setup area; here only the hand-over is checked.
     int accountOpened = 0;
-    const auto installed = std::exchange(OpenAccountSetup, [&](int account, TFormbstaat *) { accountOpened = account; });
     TFormbstaat form;
+    form.OpenAccountSetup = [&](int account, PaySheetSlots &sheet) {
+        accountOpened = account;
+        EXPECT_EQ(sheet.slotsWidget(), &form);
+    };
     showAndDrive(form, [&](TFormbstaat &f) {
         auto *haskveld = f.findChild<QAction *>(QStringLiteral("Haskveld1"));
         ASSERT_NE(haskveld, nullptr);
@@ -425,7 +429,6 @@ TEST_F(Lifecycle, CommandsOfLaterWorkSayTheyAreNotBuilt)
     EXPECT_EQ(dialogs().texts(),
               (QStringList{QStringLiteral("\"Haskveld\" is not built yet in this version of Kovaldi.")}));
     EXPECT_EQ(dialogs().shown()[0].type, ui::mtInformation);
-    OpenAccountSetup = installed;
 }
 
 }  // namespace

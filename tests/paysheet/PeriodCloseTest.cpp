@@ -21,6 +21,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace kv::paysheet::test {
@@ -352,6 +353,46 @@ TEST_F(PeriodClose, AFailedResetUndoesThePostingAndLeavesTheFormOpen)
     for (calendar.First(); !calendar.Eof(); calendar.Next())
         EXPECT_NE(calendar.FieldByName(QStringLiteral("Opdateer")).AsString(), "JA");
     EXPECT_TRUE(QFile::exists(empDetailFile()));
+}
+
+// The period grid is locked until "Redigeer", which unlocks only the two
+// dates: the posted status "Opdateer" and the figures cannot be typed over
+// at any level, and another setup page locks the dates again.
+TEST_F(PeriodClose, RedigeerUnlocksOnlyThePeriodDatesOfTheGrid)
+{
+    data::UserLevel = 3;
+    TFormbstaat form;
+    ui::DBGrid &grid = *form.DBGrid8;
+    QAbstractItemModel &model = *grid.model();
+    const auto editable = [&](const char *field) {
+        const int column = grid.dataSetModel()->columnOf(QString::fromLatin1(field));
+        EXPECT_GE(column, 0) << field;
+        return bool(model.flags(model.index(0, column)) & Qt::ItemIsEditable);
+    };
+    const char *fields[] = {"Periodenr", "Begindatum", "Einddatum", "Opdateer", "NrWkn", "PayableUIF", "PAYE"};
+    for (const char *field : fields)
+        EXPECT_FALSE(editable(field)) << "before Redigeer: " << field;
+
+    form.BitBtn36Click();
+    for (const char *field : fields)
+        EXPECT_EQ(editable(field), QByteArray(field).endsWith("datum")) << "after Redigeer: " << field;
+    const int status = grid.dataSetModel()->columnOf(QStringLiteral("Opdateer"));
+    EXPECT_FALSE(model.setData(model.index(0, status), QStringLiteral("JA")));
+    grid.setCurrentIndex(model.index(0, status));
+    QTest::keyClicks(&grid, "JA");
+    const int begin = grid.dataSetModel()->columnOf(QStringLiteral("Begindatum"));
+    EXPECT_EQ(model.index(0, begin).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_TRUE(model.setData(model.index(0, begin), QStringLiteral("2025/02/03")));
+    store::Table &calendar = *fd().Table6;
+    calendar.Post();
+    EXPECT_EQ(calendar.FieldByName(QStringLiteral("Begindatum")).AsDate(), QDate(2025, 2, 3));
+    for (calendar.First(); !calendar.Eof(); calendar.Next())
+        EXPECT_NE(calendar.FieldByName(QStringLiteral("Opdateer")).AsString(), QStringLiteral("JA"));
+
+    form.PageControl4Change();
+    for (const char *field : fields)
+        EXPECT_FALSE(editable(field)) << "after a page change: " << field;
+    EXPECT_FALSE(model.index(0, begin).data(Qt::BackgroundRole).isValid());
 }
 
 // "EMP Post" on the period grid posts the rows selected there, in the

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 
 namespace kv::payslips::test {
 
@@ -124,6 +125,19 @@ void PayslipTest::setBalanceFlags(const BalanceFlags &flags)
     for (int n = 1; n <= 10; ++n)
         CDS_PayslipBalance.FieldByName(QString::number(n)).SetAsBoolean(flags[std::size_t(n - 1)]);
     CDS_PayslipBalance.Post();
+}
+
+void PayslipTest::writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+QByteArray PayslipTest::readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
 }
 
 }  // namespace kv::payslips::test

@@ -46,6 +46,10 @@ protected:
     PaySheetParts parts();
     void setBalanceFlags(const BalanceFlags &flags);
 
+    // A file's bytes as they stand; "<none>" when it cannot be read.
+    static void writeFile(const QString &path, const QByteArray &bytes);
+    static QByteArray readFile(const QString &path);
+
     kv::test::TestMainWindow m_window;
     kv::test::TestPayroll m_payroll;
     std::unique_ptr<store::Table> employees;

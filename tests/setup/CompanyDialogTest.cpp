@@ -3,6 +3,7 @@
 // logo, the mail, upload and signature pages in its notebook, the raw-table
 // grid behind the service code, and the code itself.
 
+#include "data/login/AccessCode.h"
 #include "setup/Opstel.h"
 #include "setup/OpstelMail.h"
 #include "setup/Password.h"
@@ -274,6 +275,23 @@ TEST_F(CompanyDialog, MailSettingsAreReadOnCreationTheSignatureOnShowAndAllIsSav
         dialog.MailPages->EditUpload->setText(QStringLiteral("CUST10"));
     }
     EXPECT_EQ(folder(), "CUST10");
+}
+
+// The installation's access code is set from the dialog at level 5, and
+// only there: the commands it guards compare with what was stored.
+TEST_F(CompanyDialog, TheAccessCodeIsSetAtLevelFiveOnly)
+{
+    {
+        TTabbedOpstelDlg dialog;
+        ASSERT_TRUE(dialog.ChangeAccessCode->isEnabled());
+        dialogs().input(QStringLiteral("2468")).input(QStringLiteral("2468"));
+        dialog.ChangeAccessCode->click();
+        EXPECT_TRUE(data::accessCodeMatches(QStringLiteral("2468")));
+    }
+    data::UserLevel = 4;
+    TTabbedOpstelDlg dialog;
+    EXPECT_FALSE(dialog.ChangeAccessCode->isEnabled());
+    data::UserLevel = 5;
 }
 
 TEST_F(CompanyDialog, TheServiceCodeUnlocksTheRawGridUntilFocusLeaves)

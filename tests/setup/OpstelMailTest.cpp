@@ -2,6 +2,8 @@
 
 #include "MailFixture.h"
 
+#include "data/ExchangeServer.h"
+
 #include <QImage>
 
 namespace kv::setup::test {
@@ -98,6 +100,82 @@ TEST_F(MailSettingsForm, SettingsAreSavedAndReloadedWithThePasswordsKeptSecret)
     EXPECT_EQ(p.EditCAFile->text(), QStringLiteral("/etc/firm-ca.pem"));
     EXPECT_EQ(p.EditCustomEmail->text(), QStringLiteral("payroll@firm.test"));
     EXPECT_EQ(p.EditCustomPassword->text(), QStringLiteral("cu-Secret-2"));
+}
+
+TEST_F(MailSettingsForm, TheSenderReadsWhatThePagesSaveAndKeepsItsOwnDefaultsForTheRest)
+{
+    // Nothing saved yet: the pages show empty boxes, the sender its defaults.
+    const payslips::CustomMailSettings unsaved = payslips::ReadCustomMailSettings(programFolder());
+    EXPECT_EQ(unsaved.Server, QStringLiteral("Server"));
+    EXPECT_EQ(unsaved.Port, QStringLiteral("PortNumber"));
+    EXPECT_EQ(unsaved.Method, -1);
+    EXPECT_EQ(unsaved.Username, QStringLiteral("Email"));
+    EXPECT_EQ(unsaved.Password, QStringLiteral("Password"));
+    {
+        TOpstelMailPages pages;
+        pages.LoadSettings();
+        fill(pages);
+        pages.SaveSettings();
+    }
+    const QString folder = programFolder();
+    EXPECT_EQ(payslips::ReadMailMethod(folder), payslips::CustomMailMethod);
+    EXPECT_EQ(payslips::SendingAccount(folder), QStringLiteral("payroll@firm.test"));
+    const payslips::MailAddresses addresses = payslips::ReadMailAddresses(folder);
+    EXPECT_EQ(addresses.UIF, QStringLiteral("uif@test.local"));
+    EXPECT_EQ(addresses.Kovaldi, QStringLiteral("help@test.local"));
+    const payslips::GmailSettings gmail = payslips::ReadGmailSettings(folder);
+    EXPECT_EQ(gmail.Username, QStringLiteral("firm@test.local"));
+    EXPECT_EQ(gmail.Password, QStringLiteral("gm-Secret-1"));
+    const payslips::CustomMailSettings custom = payslips::ReadCustomMailSettings(folder);
+    EXPECT_EQ(custom.Server, QStringLiteral("mail.test.local"));
+    EXPECT_EQ(custom.Port, QStringLiteral("465"));
+    EXPECT_EQ(custom.Method, 1);
+    EXPECT_EQ(custom.Connection, 1);
+    EXPECT_EQ(custom.CAFile, QStringLiteral("/etc/firm-ca.pem"));
+    EXPECT_EQ(custom.Username, QStringLiteral("payroll@firm.test"));
+    EXPECT_EQ(custom.Password, QStringLiteral("cu-Secret-2"));
+}
+
+// The exchange server of "Upload Setup": kept in Kovaldi.ini [Exchange] with
+// its password in the secret store only; choosing plain FTP shows that the
+// password travels open; a port that is no port keeps the one stored.
+TEST_F(MailSettingsForm, TheExchangeServerIsKeptWithItsPasswordInTheSecretStore)
+{
+    {
+        TOpstelMailPages p;
+        p.LoadSettings();
+        EXPECT_EQ(p.EditExchangePort->text(), QStringLiteral("21"));
+        EXPECT_FALSE(p.CheckBoxPlainFtp->isChecked());
+        EXPECT_TRUE(p.LabelPlainFtp->isHidden());
+        p.EditExchangeHost->setText(QStringLiteral(" ftp.maker.test "));
+        p.EditExchangePort->setText(QStringLiteral("2121"));
+        p.EditExchangeUser->setText(QStringLiteral("firm42"));
+        p.EditExchangePassword->setText(QStringLiteral("ex-Secret-3"));
+        p.EditExchangeSite->setText(QStringLiteral("maker.test"));
+        p.CheckBoxPlainFtp->setChecked(true);
+        EXPECT_FALSE(p.LabelPlainFtp->isHidden());
+        EXPECT_TRUE(p.LabelPlainFtp->text().contains(QStringLiteral("password")));
+        p.SaveSettings();
+    }
+    EXPECT_EQ(read("Kovaldi.ini", "Host", "Exchange"), QStringLiteral("ftp.maker.test"));
+    EXPECT_EQ(read("Kovaldi.ini", "Port", "Exchange"), QStringLiteral("2121"));
+    EXPECT_EQ(read("Kovaldi.ini", "SiteFolder", "Exchange"), QStringLiteral("maker.test"));
+    EXPECT_EQ(read("Kovaldi.ini", "PlainFtp", "Exchange"), QStringLiteral("1"));
+    EXPECT_EQ(filesHolding(QStringLiteral("ex-Secret-3")), QStringList());
+    EXPECT_EQ(secrets::readSecret(data::exchangePasswordSecret(programFolder())), QStringLiteral("ex-Secret-3"));
+    {
+        TOpstelMailPages p;
+        p.LoadSettings();
+        EXPECT_EQ(p.EditExchangeUser->text(), QStringLiteral("firm42"));
+        EXPECT_EQ(p.EditExchangePassword->text(), QStringLiteral("ex-Secret-3"));
+        EXPECT_TRUE(p.CheckBoxPlainFtp->isChecked());
+        EXPECT_FALSE(p.LabelPlainFtp->isHidden());
+        p.EditExchangePort->setText(QStringLiteral("ftp"));
+        p.CheckBoxPlainFtp->setChecked(false);
+        p.SaveSettings();
+    }
+    EXPECT_EQ(read("Kovaldi.ini", "Port", "Exchange"), QStringLiteral("2121"));
+    EXPECT_EQ(read("Kovaldi.ini", "PlainFtp", "Exchange"), QStringLiteral("0"));
 }
 
 TEST_F(MailSettingsForm, TheTestMailsGoOutWithTheValuesOnTheScreenAndStoreNothing)

@@ -1,8 +1,9 @@
-#include "setup/AccessCode.h"
 #include "setup/UnitPayperiods.h"
+#include "setup/Password.h"
 
 #include "CalendarFixture.h"
 
+#include "data/login/AccessCode.h"
 #include "data/login/PasswordHash.h"
 #include "platform/rtl/Errors.h"
 
@@ -11,6 +12,11 @@
 
 namespace kv::setup::test {
 namespace {
+
+using data::accessCodeMatches;
+using setup::changeAccessCode;
+using data::isFourDigitCode;
+using data::setAccessCode;
 
 class PayPeriodsForm : public CalendarFixture {
 protected:

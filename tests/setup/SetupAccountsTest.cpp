@@ -4,7 +4,6 @@
 
 #include "data/Globals.h"
 #include "data/PayRun.h"
-#include "paysheet/Bstate.h"
 #include "platform/rtl/Errors.h"
 #include "platform/store/Field.h"
 #include "platform/store/Table.h"

@@ -18,11 +18,8 @@ class SetupHub : public CompanyFixture {};
 
 TEST_F(SetupHub, EachButtonOpensItsFormWhileTheHubHides)
 {
-    int leave = 0;
     int piecework = 0;
-    const auto previousLeave = OpenLeaveSetup;
     const auto previousPiecework = OpenPieceworkSetup;
-    OpenLeaveSetup = [&] { ++leave; };
     OpenPieceworkSetup = [&] { ++piecework; };
 
     TFormSetup hub;
@@ -32,7 +29,7 @@ TEST_F(SetupHub, EachButtonOpensItsFormWhileTheHubHides)
     } const cases[] = {{1, "kv::setup::TFormGeneralSetup"}, {2, "kv::setup::TFormJobTitles"},
                        {3, "kv::setup::TFormPayPeriods"},   {4, "kv::setup::TFormOvertimeCalc"},
                        {5, "kv::setup::TFormMandatorySetup"}, {7, ""},
-                       {8, "kv::setup::TFormAccoutsSetup"}, {9, ""}};
+                       {8, "kv::setup::TFormAccoutsSetup"}, {9, "kv::setup::TFormLeaveSetup"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button);
         QStringList shown;
@@ -45,9 +42,7 @@ TEST_F(SetupHub, EachButtonOpensItsFormWhileTheHubHides)
         EXPECT_EQ(shown, *c.form ? QStringList{QString::fromLatin1(c.form)} : QStringList());
         EXPECT_FALSE(hub.hiddenBehindChild());
     }
-    OpenLeaveSetup = previousLeave;
     OpenPieceworkSetup = previousPiecework;
-    EXPECT_EQ(leave, 1);
     EXPECT_EQ(piecework, 1);
     EXPECT_TRUE(dialogs().shown().empty());
 }

@@ -1,11 +1,13 @@
 #include "support/TestPayroll.h"
 
-#include "app/Startup.h"
+#include "data/Startup.h"
+#include "data/TableRules.h"
 #include "data/TemplateSet.h"
 #include "platform/rtl/Errors.h"
 #include "platform/secrets/SecretStore.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QDir>
 
@@ -16,12 +18,14 @@ TestProgramFolder::TestProgramFolder()
     if (!m_dir.isValid())
         throw KovaldiError(QStringLiteral("Cannot create a temporary program folder"));
     m_path = m_dir.path();
-    app::startUp(m_path);
+    // As the program starts: rule errors are shown as error boxes.
+    data::ShowRuleError = [](const QString &message) { ui::MessageDlg(message, ui::mtError, ui::mbOK); };
+    data::startDataModule(m_path);
 }
 
 TestProgramFolder::~TestProgramFolder()
 {
-    app::shutDown();
+    data::stopDataModule();
 }
 
 QString TestProgramFolder::addPayroll(const QString &name)

@@ -338,11 +338,13 @@ void addPlanningTables(LayoutSet &set)
     set.tables.append(TableLayout("PROJEKTE")
                           .str("Projek", 20).str("Besonderhede", 50).field("Gewig", Flt).field("Calc", Small)
                           .field("Punt", Flt).str("Opmerking", 100).field("Persoon", Small).field("Nr", Auto)
+                          .display({"Punt"}, "0.00")
                           .index("Persoon", {"Persoon"}));
     // Qualities marked per project of an employee.
     set.tables.append(TableLayout("EIENSKAP")
                           .str("Eienskap", 30).field("Gewig", Flt).field("Punt", Flt).str("Opmerking", 100)
                           .field("Persoon", Small).str("Projek", 20).field("Nr", Auto)
+                          .display({"Punt"}, "0.00")
                           .index("Persoon;Projek", {"Persoon", "Projek"}));
     // Projects offered for evaluations.
     set.tables.append(TableLayout("PROJLYS").str("Projek", 20).index("alfabeties", {"Projek"}));

@@ -17,10 +17,21 @@ void append(QList<TemplateRow> &rows, const QString &table, const QVariantMap &v
 
 // The one company record. A new payroll starts in period 1, the only
 // period that the calendar holds once the payroll has been created; the
-// wizard fills the company details and the period dates.
+// wizard fills the company details and the period dates. It pays to the
+// cent (an empty coin setting would round every net pay to nothing), puts
+// notes up to R200 in the envelopes, and works overtime out at the rates
+// of the Basic Conditions of Employment Act 75 of 1997: one and a half
+// times the wage for overtime (section 10(2)) and double for Sunday work
+// (section 16(1)).
 void addCompanyRecord(QList<TemplateRow> &rows)
 {
-    append(rows, "FIRMA", QVariantMap({{"Periode", 1}}));
+    append(rows, "FIRMA",
+           QVariantMap({{"Periode", 1},
+                        {"Afronding", "01c"},
+                        {"Afronding1", "Na Bo"},
+                        {"Kleingeld_grootste", "R200"},
+                        {"Oortydtarief1", 1.5},
+                        {"Oortydtarief2", 2.0}}));
 }
 
 // The earning accounts a new payroll starts with: common earnings, each

@@ -4,7 +4,6 @@
 #include "data/login/PasswordHash.h"
 #include "data/login/SecuritySettings.h"
 #include "platform/rtl/Errors.h"
-#include "platform/ui/Dialogs.h"
 
 namespace kv::data {
 
@@ -17,28 +16,6 @@ const QString kLevel = QStringLiteral("Toegang");
 QString byLanguage(const char *english, const char *afrikaans)
 {
     return QString::fromUtf8(mainWindow().Eng() ? english : afrikaans);
-}
-
-// The password of the re-created level-5 user, typed by the clerk.
-bool askLevel5Password(QString &plain)
-{
-    const QString caption = QStringLiteral("User access levels");
-    const QString prompt = byLanguage("No user has access level 5. Password of the new user \"Gebruiker5\":",
-                                      "Geen gebruiker het toegangsvlak 5 nie. Wagwoord van die nuwe gebruiker "
-                                      "\"Gebruiker5\":");
-    for (;;) {
-        QString value;
-        if (!ui::InputQuery(caption, prompt, value))
-            return false;
-        if (value.isEmpty())
-            ui::MessageDlg(emptyPasswordMessage(), ui::mtError, ui::mbOK);
-        else if (value.size() > kMaxPasswordLength)
-            ui::MessageDlg(passwordTooLongMessage(), ui::mtError, ui::mbOK);
-        else {
-            plain = value;
-            return true;
-        }
-    }
 }
 
 }  // namespace
@@ -178,7 +155,7 @@ void UserTableRules::appendLevel5UserWithPassword(const QString &plain)
     m_users.Post();
 }
 
-bool ensureLevel5User(UserTableRules &rules)
+bool ensureLevel5User(UserTableRules &rules, const AskLevel5Password &askPassword)
 {
     if (hasLevel5User(rules.users()))
         return false;
@@ -188,7 +165,7 @@ bool ensureLevel5User(UserTableRules &rules)
         return true;
     }
     QString plain;
-    if (!askLevel5Password(plain))
+    if (!askPassword(plain))
         Abort();
     rules.appendLevel5UserWithPassword(plain);
     return true;

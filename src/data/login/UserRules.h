@@ -76,10 +76,14 @@ private:
     std::vector<SavedEvent> m_saved;
 };
 
+// Asks the clerk for the password of the re-created level-5 user: true with
+// the typed password, false when the clerk cancels.
+using AskLevel5Password = std::function<bool(QString &plain)>;
+
 // Step 1 of closing the user list: when no row has level 5, appends the
 // default level-5 user with the initial-password setting's hash or, without
-// that setting, with a password the clerk types (asked again while it is
-// refused). Returns whether a user was added; Abort() when the clerk cancels.
-bool ensureLevel5User(UserTableRules &rules);
+// that setting, with the password that `askPassword` gives. Returns whether a
+// user was added; Abort() when the clerk cancels.
+bool ensureLevel5User(UserTableRules &rules, const AskLevel5Password &askPassword);
 
 }  // namespace kv::data

@@ -103,12 +103,11 @@ int integerBase(QStringView text, qsizetype &pos)
     return 10;
 }
 
-}  // namespace
-
-bool TryStrToFloat(const QString &text, double &value)
+// The number in `text` (already cut to the number itself) with the decimal separator given.
+bool parseNumber(QStringView text, QChar decimalSeparator, double &value)
 {
     std::string number;
-    if (!normalizedNumber(trimBlanks(text), regional().decimalSeparator, number))
+    if (!normalizedNumber(text, decimalSeparator, number))
         return false;
     double parsed = 0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), parsed);
@@ -116,6 +115,21 @@ bool TryStrToFloat(const QString &text, double &value)
         return false;
     value = parsed;
     return true;
+}
+
+}  // namespace
+
+bool TryStrToFloat(const QString &text, double &value)
+{
+    return parseNumber(trimBlanks(text), regional().decimalSeparator, value);
+}
+
+bool TryPointStrToFloat(const QString &text, double &value)
+{
+    QStringView view(text);
+    while (!view.isEmpty() && view.front() == kBlank)
+        view = view.mid(1);
+    return parseNumber(view, QLatin1Char('.'), value);
 }
 
 double StrToFloat(const QString &text)

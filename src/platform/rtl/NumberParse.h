@@ -13,6 +13,13 @@ bool TryStrToFloat(const QString &text, double &value);
 // Throws ConversionError "'abc' is not a valid floating point value".
 double StrToFloat(const QString &text);
 
+// A number typed with a full stop as decimal separator, whatever the regional
+// settings: blanks before it, an optional sign, digits with an optional "."
+// (at least one digit), an optional exponent, and nothing after it (no
+// blank, no comma). Used where a form reads typed hours or quantities the
+// same way on every computer.
+bool TryPointStrToFloat(const QString &text, double &value);
+
 // Optional blanks, optional sign, decimal digits or hexadecimal after "$" or
 // "0x"; nothing may follow. The value must fit a 32-bit integer.
 bool TryStrToInt(const QString &text, int &value);

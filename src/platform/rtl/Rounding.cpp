@@ -17,15 +17,6 @@ static_assert(std::numeric_limits<long double>::digits >= 63,
 
 constexpr long double kTwoTo63 = 9223372036854775808.0L;
 
-long double roundHalfEven(long double value)
-{
-    long double whole = std::floor(value);
-    const long double fraction = value - whole;  // exact
-    if (fraction > 0.5L || (fraction == 0.5L && std::fmod(whole, 2.0L) != 0))
-        whole += 1;
-    return whole;
-}
-
 bool fitsInt64(long double whole)
 {
     return whole >= -kTwoTo63 && whole < kTwoTo63;  // false for NaN
@@ -39,6 +30,15 @@ qint64 toInt64(long double whole)
 }
 
 }  // namespace
+
+long double roundHalfEven(long double value)
+{
+    long double whole = std::floor(value);
+    const long double fraction = value - whole;  // exact
+    if (fraction > 0.5L || (fraction == 0.5L && std::fmod(whole, 2.0L) != 0))
+        whole += 1;
+    return whole;
+}
 
 qint64 Round(double value)
 {

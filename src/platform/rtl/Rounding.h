@@ -13,6 +13,13 @@ namespace kv::rtl {
 // is not finite or does not fit 64 bits.
 qint64 Round(double value);
 
+// The whole number nearest to `value`, ties to even, in the extended type:
+// 2.5 -> 2, 3.5 -> 4, -2.5 -> -2. Exact for every finite value (the fraction
+// is taken without rounding); infinities and NaN come back as they are. The
+// one half-to-even rounding that the conversions here and the money
+// roundings share.
+long double roundHalfEven(long double value);
+
 // A fixed-point amount with four decimals: a count of 1/10000.
 class Currency {
 public:

@@ -79,6 +79,12 @@ private:
 class KeepFilter {
 public:
     explicit KeepFilter(DataSet &ds) : m_ds(ds), m_filter(ds.Filter()), m_filtered(ds.Filtered()) {}
+    // The same, and the dataset is filtered by `filter` for the scope.
+    KeepFilter(DataSet &ds, const QString &filter) : KeepFilter(ds)
+    {
+        m_ds.SetFilter(filter);
+        m_ds.SetFiltered(true);
+    }
     ~KeepFilter()
     {
         try {

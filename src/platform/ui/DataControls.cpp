@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -440,7 +441,8 @@ void DBLookupComboBox::loadList()
                     keys << key->Value();
                     texts << shown->AsString();
                 });
-            } catch (...) {
+                visit.finish();
+            } catch (const AbortError &) {
                 return;  // a scroll event refused; try again later
             }
         }
@@ -460,8 +462,8 @@ int DBLookupComboBox::indexOfKey(const QVariant &key) const
     QVariant wanted;
     try {
         wanted = store::coerceToType(m_keyDef, key);
-    } catch (...) {
-        return -1;
+    } catch (const rtl::ConversionError &) {
+        return -1;  // a key that is no value of the key field matches no entry
     }
     for (int i = 0; i < m_keys.size(); ++i) {
         if (store::compareValues(m_keys[i], wanted, m_keyDef.type, false) == 0)
@@ -527,13 +529,12 @@ void DBLookupComboBox::moveListTo(const QVariant &key)
     DataSet *list = m_listSource ? m_listSource->dataSet() : nullptr;
     if (!list || !list->Active() || list->State() != DataSetState::Browse)
         return;
-    m_movingList = true;
+    const QScopedValueRollback<bool> moving(m_movingList, true);
     try {
         list->Locate(m_keyField, key);
-    } catch (...) {
+    } catch (const AbortError &) {
         // Following the choice with the list is a courtesy; a refusal changes nothing.
     }
-    m_movingList = false;
 }
 
 // ---------------------------------------------------------------- DBImage
@@ -611,12 +612,42 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel(t
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     connect(m_model, &DataSetModel::currentRowChanged, this, &DBGrid::followDataSet);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DBGrid::currentCellChanged);
+    connect(m_model, &DataSetModel::columnLayoutChanged, this, &DBGrid::applyColumnLayout);
     // A reset gives every column the default width again.
-    connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::fitColumnsToTitles);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { applyColumnLayout(-1); });
     connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation orientation) {
         if (orientation == Qt::Horizontal)
             fitColumnsToTitles();
     });
+}
+
+GridColumn DBGrid::Column(const QString &fieldName) const
+{
+    const int c = m_model->columnOf(fieldName);
+    if (c < 0)
+        return GridColumn{fieldName, {}};
+    return m_model->columns().isEmpty() ? GridColumn{fieldName, {}} : m_model->columns().at(c);
+}
+
+void DBGrid::SetColumn(const GridColumn &settings)
+{
+    m_model->setColumn(m_model->columnOf(settings.fieldName), settings);
+}
+
+// Widths and visibility live in the header, which forgets them when the
+// model is reset (a dataset opened or closed). A width too narrow for the
+// column's title still widens to it.
+void DBGrid::applyColumnLayout(int column)
+{
+    const QList<GridColumn> columns = m_model->columns();
+    QHeaderView *header = horizontalHeader();
+    const int first = column < 0 ? 0 : column;
+    const int last = column < 0 ? int(columns.size()) - 1 : column;
+    for (int c = first; c <= last && c < columns.size() && c < m_model->columnCount(); ++c) {
+        header->resizeSection(c, columns[c].width > 0 ? columns[c].width : header->defaultSectionSize());
+        setColumnHidden(c, !columns[c].visible);
+    }
+    fitColumnsToTitles();
 }
 
 // The header's own measure: its title in bold, as a highlighted section

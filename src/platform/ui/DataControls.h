@@ -221,6 +221,9 @@ private:
     QImage m_picture;
 };
 
+// A grid over a data source. The whole grid can be made read-only, and each
+// column has its own settings (GridColumn: title, read-only, colours, width,
+// alignment, visibility), changed at run time with SetColumn.
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -229,6 +232,12 @@ public:
     void SetDataSource(store::DataSource *source) { m_model->setDataSource(source); }
     store::DataSource *DataSource() const { return m_model->dataSource(); }
     void SetColumns(const QList<GridColumn> &columns) { m_model->setColumns(columns); }
+    // The settings of the column over `fieldName`; a default column of that
+    // name when the grid has none.
+    GridColumn Column(const QString &fieldName) const;
+    // Replaces the settings of the column over settings.fieldName; nothing
+    // when the grid has no such column.
+    void SetColumn(const GridColumn &settings);
     void SetReadOnly(bool readOnly);
     bool ReadOnly() const { return m_model->readOnly(); }
     // Whole rows are selected instead of single cells.
@@ -238,6 +247,7 @@ public:
 private:
     void followDataSet(int row);
     void currentCellChanged(const QModelIndex &current, const QModelIndex &previous);
+    void applyColumnLayout(int column);
     // Widens each column whose title would be cut to the title's width.
     void fitColumnsToTitles();
 

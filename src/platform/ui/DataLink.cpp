@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <exception>
+
 namespace kv::ui {
 
 using store::DataSet;
@@ -216,16 +218,32 @@ CursorVisit::CursorVisit(DataSet &dataSet)
 
 CursorVisit::~CursorVisit()
 {
+    if (!m_finished) {
+        // An error is leaving the visit; one from the way back would only hide it.
+        try {
+            restore();
+        } catch (...) {
+        }
+        try {
+            m_dataSet.EnableControls();
+        } catch (...) {
+        }
+    }
+    visits().remove(&m_dataSet);
+}
+
+void CursorVisit::finish()
+{
+    m_finished = true;
+    std::exception_ptr failure;
     try {
         restore();
     } catch (...) {
-        // A scroll event refused the way back; the cursor stays where it is.
+        failure = std::current_exception();  // raised once the controls are on again
     }
-    try {
-        m_dataSet.EnableControls();
-    } catch (...) {
-    }
-    visits().remove(&m_dataSet);
+    m_dataSet.EnableControls();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void CursorVisit::forRows(int first, int last, const std::function<void(int row)> &read)

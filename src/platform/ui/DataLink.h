@@ -85,9 +85,12 @@ private:
 };
 
 // Reads other rows of a dataset: while it lives the dataset's controls are
-// disabled, and when it ends the cursor is back on its record with its
-// Eof/Bof as they were. The data controls ignore the dataset's signals while
-// a visit runs, so the visit itself does not make them read again.
+// disabled, and finish() puts the cursor back on its record with its Eof/Bof
+// as they were and switches the controls on again, raising what fails in
+// doing so. A visit that ends without finish() (an error left it) puts them
+// back as well, quietly, as the error on its way out is the one to tell.
+// The data controls ignore the dataset's signals while a visit runs, so the
+// visit itself does not make them read again.
 class CursorVisit {
 public:
     // Whether a visit may move the cursor now: open, browsing (moving would
@@ -102,6 +105,8 @@ public:
 
     // Reads rows first..last (0-based, inclusive) in order.
     void forRows(int first, int last, const std::function<void(int row)> &read);
+    // The end of a visit that read what it wanted.
+    void finish();
 
 private:
     void restore();
@@ -111,6 +116,7 @@ private:
     store::Bookmark m_bookmark;
     bool m_eof;
     bool m_bof;
+    bool m_finished = false;
 };
 
 }  // namespace kv::ui

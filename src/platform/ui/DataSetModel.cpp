@@ -1,5 +1,6 @@
 #include "platform/ui/DataSetModel.h"
 
+#include "platform/rtl/Errors.h"
 #include "platform/ui/DataLink.h"
 #include "platform/ui/ErrorDisplay.h"
 
@@ -70,11 +71,42 @@ void DataSetModel::setColumns(const QList<GridColumn> &columns)
 {
     m_columns = columns;
     rebuild();
+    emit columnLayoutChanged(-1);
+}
+
+int DataSetModel::columnOf(const QString &fieldName) const
+{
+    for (int c = 0; c < m_resolved.size(); ++c)
+        if (m_resolved[c].column.fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+void DataSetModel::setColumn(int column, const GridColumn &settings)
+{
+    if (column < 0 || column >= m_resolved.size())
+        return;
+    if (m_columns.isEmpty()) {
+        for (const ResolvedColumn &r : m_resolved)
+            m_columns << r.column;
+    }
+    const bool newField = m_columns[column].fieldName.compare(settings.fieldName, Qt::CaseInsensitive) != 0;
+    m_columns[column] = settings;
+    if (newField) {
+        rebuild();
+        emit columnLayoutChanged(-1);
+        return;
+    }
+    m_resolved[column].column = settings;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    if (m_rowCount > 0)
+        emit dataChanged(index(0, column), index(m_rowCount - 1, column));
+    emit columnLayoutChanged(column);
 }
 
 void DataSetModel::invalidate()
 {
-    m_cache.clear();
+    forgetRows();
     emitAllChanged();
 }
 
@@ -118,7 +150,7 @@ void DataSetModel::rebuild()
         Field *f = active ? ds->FindField(c.fieldName) : nullptr;
         m_resolved << ResolvedColumn{c, f ? f->Index() : -1};
     }
-    m_cache.clear();
+    forgetRows();
     m_missed = false;
     m_rowCount = liveRowCount();
     m_insertRowShown = active && ds->State() == DataSetState::Insert;
@@ -131,7 +163,7 @@ void DataSetModel::onDataChanged()
 {
     if (ignoring())
         return;
-    m_cache.clear();
+    forgetRows();
     adjustRowCount();
     emitAllChanged();
     noteCurrentRow();
@@ -180,7 +212,7 @@ void DataSetModel::adjustRowCount()
         endRemoveRows();
     } else {
         beginResetModel();
-        m_cache.clear();
+        forgetRows();
         m_rowCount = live;
         m_insertRowShown = inserting;
         endResetModel();
@@ -275,7 +307,7 @@ const QStringList *DataSetModel::cachedRow(int row) const
 void DataSetModel::readBlock(int row) const
 {
     DataSet *ds = dataSet();
-    if (!ds || !CursorVisit::possible(*ds))
+    if (!ds || m_readFailed || !CursorVisit::possible(*ds))
         return;
     if (m_cache.size() > cacheLimit)
         m_cache.clear();
@@ -284,9 +316,22 @@ void DataSetModel::readBlock(int row) const
     try {
         CursorVisit visit(*ds);
         visit.forRows(first, last, [this](int r) { m_cache.insert(r, rowTexts()); });
-    } catch (...) {
+        visit.finish();
+    } catch (const AbortError &) {
         // A scroll event refused the move; the rows stay unread.
+    } catch (const KovaldiError &e) {
+        // Rows are read while the grid paints, where no error may pass: it
+        // is shown once the paint is over, and no row is read again until
+        // the dataset changes.
+        m_readFailed = true;
+        QTimer::singleShot(0, this, [message = e.message()] { showError(message); });
     }
+}
+
+void DataSetModel::forgetRows()
+{
+    m_cache.clear();
+    m_readFailed = false;
 }
 
 void DataSetModel::retryLater() const
@@ -313,14 +358,26 @@ int DataSetModel::columnCount(const QModelIndex &parent) const
 
 QVariant DataSetModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rowCount || index.row() >= liveRowCount())
+    if (!index.isValid() || index.row() >= m_rowCount || index.row() >= liveRowCount()
+        || index.column() >= m_resolved.size())
         return QVariant();
     const int column = index.column();
-    if (role == Qt::TextAlignmentRole) {
+    const GridColumn &settings = m_resolved[column].column;
+    switch (role) {
+    case Qt::TextAlignmentRole: {
+        if (settings.alignment)
+            return int(settings.alignment);
         Field *f = fieldAt(column);
         if (f && store::isNumericType(f->DataType()))
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant();
+    }
+    case Qt::BackgroundRole:
+        return settings.colour.isValid() ? QVariant(settings.colour) : QVariant();
+    case Qt::ForegroundRole:
+        return settings.fontColour.isValid() ? QVariant(settings.fontColour) : QVariant();
+    default:
+        break;
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return QVariant();
@@ -368,8 +425,8 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
     Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     DataSet *ds = dataSet();
     Field *f = fieldAt(index.column());
-    const bool columnReadOnly = index.column() < m_resolved.size() && m_resolved[index.column()].column.readOnly;
-    if (!m_readOnly && !columnReadOnly && f && ds->CanModify() && !f->Calculated() && !isBlobType(f->DataType()))
+    if (!m_readOnly && f && !m_resolved[index.column()].column.readOnly && ds->CanModify() && !f->Calculated()
+        && !isBlobType(f->DataType()))
         flags |= Qt::ItemIsEditable;
     return flags;
 }

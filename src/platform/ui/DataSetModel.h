@@ -8,22 +8,42 @@
 // so a grid over a large table reads only the rows it shows. Rows are never
 // read while the dataset is editing or has its controls disabled; they are
 // shown once that ends. While a record is being inserted, it is shown as an
-// extra last row.
+// extra last row. A read that a scroll event refuses (Abort) leaves the rows
+// empty for now; any other error of a read is shown once the paint that met
+// it is over, and no row is read again until the dataset changes.
+//
+// Each column may carry its own settings (GridColumn): a title, read-only
+// cells, a background and a text colour, a width, an alignment, and whether
+// it shows; the grid applies the width and the visibility.
 
 #include "platform/store/DataSource.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
+#include <utility>
+
 namespace kv::ui {
 
 struct GridColumn {
+    GridColumn() = default;
+    GridColumn(QString field, QString columnTitle, bool locked = false)
+        : fieldName(std::move(field)), title(std::move(columnTitle)), readOnly(locked)
+    {
+    }
+
     QString fieldName;
-    QString title;  // empty: the field name
-    bool readOnly = false;  // shown only, in a grid that may be edited
+    QString title;              // empty: the field name
+    bool readOnly = false;      // its cells cannot be typed into
+    QColor colour;              // the cells' background; invalid: the grid's
+    QColor fontColour;          // the cells' text; invalid: the grid's
+    int width = 0;              // in pixels; 0: the grid's default width
+    Qt::Alignment alignment;    // none: numbers right, other fields left
+    bool visible = true;
 };
 
 class DataSetModel : public QAbstractTableModel {
@@ -37,6 +57,11 @@ public:
     // The columns shown; empty: every field of the dataset in its order.
     void setColumns(const QList<GridColumn> &columns);
     QList<GridColumn> columns() const { return m_columns; }
+    // The first column over the field (letter case ignored), -1 when none.
+    int columnOf(const QString &fieldName) const;
+    // Changes one column's settings in place; a new field name rebuilds the
+    // model, anything else repaints the column.
+    void setColumn(int column, const GridColumn &settings);
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool readOnly() const { return m_readOnly; }
 
@@ -64,6 +89,8 @@ public:
 
 signals:
     void currentRowChanged(int row);
+    // The width or visibility of a column may have changed; -1: of every column.
+    void columnLayoutChanged(int column);
 
 private:
     struct ResolvedColumn {
@@ -84,6 +111,7 @@ private:
     QStringList rowTexts() const;
     const QStringList *cachedRow(int row) const;
     void readBlock(int row) const;
+    void forgetRows();
     void retryLater() const;
 
     QPointer<store::DataSource> m_source;
@@ -95,6 +123,7 @@ private:
     bool m_insertRowShown = false;
     mutable QHash<int, QStringList> m_cache;
     mutable bool m_missed = false;
+    mutable bool m_readFailed = false;  // a read met an error; none until the next change
     mutable QTimer m_retry;
 };
 

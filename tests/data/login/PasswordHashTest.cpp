@@ -1,6 +1,6 @@
 // Password hashes and the [Security] settings that hold them.
 
-#include "LoginFixture.h"
+#include "support/LoginFixture.h"
 
 #include "data/login/PasswordHash.h"
 #include "data/login/SecuritySettings.h"

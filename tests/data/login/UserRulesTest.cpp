@@ -1,7 +1,7 @@
 // The rules of a posted user row: a typed password is stored as a hash,
 // empty, too long and shared passwords and levels outside 1 to 5 are refused.
 
-#include "LoginFixture.h"
+#include "support/LoginFixture.h"
 
 #include "data/login/PasswordHash.h"
 #include "data/login/SecuritySettings.h"
@@ -148,13 +148,17 @@ TEST_F(UserRulesHandlers, TheRulesComeBeforeTheTablesOwnHandlerAndGiveItBack)
 TEST_F(UserRulesTest, TheLevel5UserIsRecreatedOnlyWhenNoneIsLeft)
 {
     setInitialPassword(QStringLiteral("Ini9Qzw"));
-    EXPECT_FALSE(ensureLevel5User(rules));
+    const auto neverAsked = [](QString &) {
+        ADD_FAILURE() << "the initial-password setting gives the password";
+        return false;
+    };
+    EXPECT_FALSE(ensureLevel5User(rules, neverAsked));
     EXPECT_EQ(users.RecordCount(), 2);
 
     users.Last();
     users.Edit();
     users["Toegang"].SetAsInteger(4);
-    EXPECT_TRUE(ensureLevel5User(rules));
+    EXPECT_TRUE(ensureLevel5User(rules, neverAsked));
     users.Close();
     const QList<test::UserRow> stored = storedUsers();
     ASSERT_EQ(stored.size(), 3);
@@ -164,31 +168,35 @@ TEST_F(UserRulesTest, TheLevel5UserIsRecreatedOnlyWhenNoneIsLeft)
     EXPECT_TRUE(payroll.dialogs().shown().empty());
 }
 
-TEST_F(UserRulesTest, WithoutTheInitialSettingTheClerkTypesTheLevel5Password)
+TEST_F(UserRulesTest, WithoutTheInitialSettingTheAskedPasswordMakesTheLevel5User)
 {
     users.Last();
     users.Delete();
-    payroll.dialogs().input("").input("12345678901").input("Anna1pw").input("Vyf5Kwm");
+    QStringList answers{"Anna1pw", "Vyf5Kwm"};
+    int asked = 0;
+    const auto ask = [&](QString &plain) {
+        ++asked;
+        plain = answers.takeFirst();
+        return true;
+    };
     // The shared password is refused on post: the new row stays to be put right.
-    EXPECT_THROW(ensureLevel5User(rules), KovaldiError);
+    EXPECT_THROW(ensureLevel5User(rules, ask), KovaldiError);
     users.Cancel();
-    EXPECT_TRUE(ensureLevel5User(rules));
-    EXPECT_EQ(payroll.dialogs().problems(), "");
-    const QString prompt = payroll.dialogs().shown()[0].text;
-    EXPECT_TRUE(prompt.contains("Gebruiker5"));
-    EXPECT_EQ(payroll.dialogs().texts(),
-              QStringList({prompt, emptyPasswordMessage(), prompt, passwordTooLongMessage(), prompt, prompt}));
+    EXPECT_TRUE(ensureLevel5User(rules, ask));
+    EXPECT_EQ(asked, 2);
+    // The rules ask through the caller only; they show nothing themselves.
+    EXPECT_TRUE(payroll.dialogs().shown().empty());
     users.Close();
     const QList<test::UserRow> stored = storedUsers();
     ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[1].name, "Gebruiker5");
     EXPECT_TRUE(verifyPassword("Vyf5Kwm", stored[1].password));
 
-    // Cancelling the question adds nothing and ends silently.
+    // A cancelled question adds nothing and ends silently.
     users.Open();
     users.Last();
     users.Delete();
-    payroll.dialogs().cancelInput();
-    EXPECT_THROW(ensureLevel5User(rules), AbortError);
+    EXPECT_THROW(ensureLevel5User(rules, [](QString &) { return false; }), AbortError);
     EXPECT_EQ(users.RecordCount(), 1);
 }
 

@@ -81,6 +81,21 @@ TEST(RoundTest, ValuesOutsideInt64Throw)
         EXPECT_THROW(Round(value), ConversionError) << value;
 }
 
+TEST(RoundTest, HalfEvenKeepsTheExtendedTypeBeyondInt64AndPassesInfinities)
+{
+    // Ties only on an exact half of the extended value (2^62 + 0.5 is one,
+    // beyond any double); nothing is cut to an integer type.
+    const std::vector<std::pair<long double, long double>> cases = {
+        {12345.5L, 12346.0L}, {12344.5L, 12344.0L}, {-12344.5L, -12344.0L},
+        {0.5000000000000000001L, 1.0L}, {-0.5L, 0.0L},
+        {4611686018427387904.5L, 4611686018427387904.0L}, {4611686018427387905.5L, 4611686018427387906.0L},
+        {1e20L, 1e20L}, {kInf, kInf}, {-kInf, -kInf},
+    };
+    for (const auto &[value, expected] : cases)
+        EXPECT_EQ(roundHalfEven(value), expected) << static_cast<double>(value);
+    EXPECT_TRUE(std::isnan(roundHalfEven(kNaN)));
+}
+
 TEST(ToCurrencyTest, RoundsTheExactProductWithTiesToEven)
 {
     // The double nearest to each text lies above or below it; a product
@@ -266,6 +281,28 @@ TEST_F(RtlTest, ParsingFollowsACommaSeparator)
     EXPECT_EQ(value, -2.5);
     EXPECT_FALSE(TryStrToFloat(QStringLiteral("1.5"), value));
     EXPECT_EQ(StrToFloat(FloatToStr(1.0 / 3.0)), 0.333333333333333);
+}
+
+// Typed hours and quantities read with a full stop on every computer:
+// blanks only before the number, and the regional comma never separates.
+TEST_F(RtlTest, PointNumbersTakeAFullStopWhateverTheRegionalSettings)
+{
+    const RegionalOverride comma(commaSettings());
+    const std::vector<std::pair<const char *, double>> accepted = {
+        {"9.00", 9.0},  {"  7.5", 7.5},    {"-2.25", -2.25}, {"+4", 4.0},     {".5", 0.5},
+        {"5.", 5.0},    {"1.5e2", 150.0},  {"2E-1", 0.2},    {"-3e+1", -30.0}, {"0", 0.0},
+    };
+    for (const auto &[text, expected] : accepted) {
+        double value = -1;
+        EXPECT_TRUE(TryPointStrToFloat(QLatin1String(text), value)) << text;
+        EXPECT_EQ(value, expected) << text;
+    }
+    for (const char *text : {"", "   ", "7,5", "7.5 ", "7.5x", "1.2.3", "1e", "e3", ".", "+", "- 1", "1 000",
+                             "0x10", "$10", "inf", "nan", "1e999", "\t7"}) {
+        double value = -1;
+        EXPECT_FALSE(TryPointStrToFloat(QLatin1String(text), value)) << text;
+        EXPECT_EQ(value, -1) << "unchanged on failure: " << text;
+    }
 }
 
 TEST_F(RtlTest, StrToFloatNamesTheTextInItsError)

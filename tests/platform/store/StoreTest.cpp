@@ -219,6 +219,25 @@ TEST_F(StoreTest, OpenedTablesClosesOnlyWhatItOpened)
     EXPECT_TRUE(closed->Active());
 }
 
+// A filter for a scope: the dataset is narrowed inside and has its own
+// filter back afterwards, also when an error ends the scope.
+TEST_F(StoreTest, KeepFilterNarrowsForTheScopeAndPutsTheFilterBack)
+{
+    auto t = staff();
+    seed(*t);
+    t->SetFilter("Nommer >= 20");
+    t->SetFiltered(true);
+    try {
+        KeepFilter narrowed(*t, "Nommer = 10");
+        EXPECT_EQ(numbers(*t), QList<int>{10});
+        throw kv::KovaldiError("report failed");
+    } catch (const kv::KovaldiError &) {
+    }
+    EXPECT_EQ(t->Filter(), "Nommer >= 20");
+    EXPECT_TRUE(t->Filtered());
+    EXPECT_EQ(numbers(*t), (QList<int>{20, 30, 40}));
+}
+
 TEST_F(StoreTest, SetRangeLimitsRowsAndCancelRangeRestores)
 {
     auto t = staff();

@@ -10,6 +10,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QBuffer>
 #include <QHeaderView>
 #include <QLabel>
@@ -445,6 +446,20 @@ protected:
         cds.Post();
     }
 
+    // The list of a lookup over `Geslag`: "M" Manlik, "V" Vroulik.
+    static void fillGenderList(ClientDataSet &list)
+    {
+        list.FieldDefs().str("Kode", 1).str("Beskrywing", 20);
+        list.CreateDataSet();
+        for (const auto &[kode, text] : {std::pair{"M", "Manlik"}, std::pair{"V", "Vroulik"}}) {
+            list.Append();
+            list["Kode"] = QString::fromUtf8(kode);
+            list["Beskrywing"] = QString::fromUtf8(text);
+            list.Post();
+        }
+        list.First();
+    }
+
     ScriptedDialogs dialogs;
     ClientDataSet cds;
     DataSource source;
@@ -599,15 +614,7 @@ TEST_F(DataControlsTest, DBComboBoxShowsAndWritesTheChosenText)
 TEST_F(DataControlsTest, DBLookupComboBoxShowsTheListFieldAndWritesTheKey)
 {
     ClientDataSet list;
-    list.FieldDefs().str("Kode", 1).str("Beskrywing", 20);
-    list.CreateDataSet();
-    for (const auto &[kode, text] : {std::pair{"M", "Manlik"}, std::pair{"V", "Vroulik"}}) {
-        list.Append();
-        list["Kode"] = QString::fromUtf8(kode);
-        list["Beskrywing"] = QString::fromUtf8(text);
-        list.Post();
-    }
-    list.First();
+    fillGenderList(list);
     DataSource listSource(&list);
 
     DBLookupComboBox lookup;
@@ -633,6 +640,92 @@ TEST_F(DataControlsTest, DBLookupComboBoxShowsTheListFieldAndWritesTheKey)
     QCoreApplication::processEvents();
     EXPECT_EQ(lookup.count(), 3);
     EXPECT_EQ(lookup.currentText(), QStringLiteral("Vroulik"));
+}
+
+// A list that cannot be read: a scroll event's refusal leaves it to be read
+// later without a word; any other error reaches the caller, never hidden.
+// Either way the list's cursor is back on its record with its controls on.
+TEST_F(DataControlsTest, ALookupListThatCannotBeReadRaisesUnlessAScrollWasRefused)
+{
+    ClientDataSet list;
+    fillGenderList(list);
+    DataSource listSource(&list);
+    bool failing = true;
+    bool refuse = true;
+    list.AfterScroll = [&](DataSet &) {
+        if (!failing)
+            return;
+        if (refuse)
+            kv::Abort();
+        throw kv::DatabaseError(QStringLiteral("disk I/O error"));
+    };
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "database error");
+        refuse = refused;
+        failing = true;
+        DBLookupComboBox lookup;
+        lookup.SetDataSource(&source);
+        lookup.SetDataField("Geslag");
+        lookup.SetListSource(&listSource);
+        lookup.SetKeyField("Kode");
+        if (refused)
+            EXPECT_NO_THROW(lookup.SetListField("Beskrywing"));
+        else
+            EXPECT_THROW(lookup.SetListField("Beskrywing"), kv::DatabaseError);
+        EXPECT_EQ(lookup.count(), 0);
+        EXPECT_EQ(list.RecNo(), 1);
+        EXPECT_FALSE(list.ControlsDisabled());
+        failing = false;
+        lookup.SetListField("Beskrywing");
+        EXPECT_EQ(lookup.count(), 2);
+        EXPECT_EQ(lookup.currentText(), QStringLiteral("Vroulik"));
+    }
+    list.AfterScroll = nullptr;
+}
+
+// The grid reads rows while it paints, where no error may pass: a refused
+// scroll leaves the rows unread without a word; any other error is shown
+// once the paint is over, once, and no row is read until the dataset
+// changes. The cursor is back on its record either way.
+TEST_F(DataControlsTest, AGridShowsAReadErrorOnceAndIsSilentOnARefusedScroll)
+{
+    DataSetModel model;
+    model.setDataSource(&source);
+    struct Case {
+        const char *name;
+        std::function<void()> fail;
+        QStringList shown;
+    } const cases[] = {
+        {"refused", [] { kv::Abort(); }, {}},
+        {"database error", [] { throw kv::DatabaseError(QStringLiteral("disk I/O error")); },
+         {QStringLiteral("disk I/O error.")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        cds.First();
+        model.invalidate();
+        bool failing = true;
+        int scrolls = 0;
+        cds.AfterScroll = [&](DataSet &) {
+            ++scrolls;
+            if (failing)
+                c.fail();
+        };
+        EXPECT_FALSE(model.index(2, 1).data().isValid());
+        const int firstTry = scrolls;
+        EXPECT_FALSE(model.index(1, 1).data().isValid());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.texts(), c.shown);
+        EXPECT_EQ(scrolls > firstTry, c.shown.isEmpty());  // after an error nothing is read again
+        EXPECT_EQ(cds.RecNo(), 1);
+        EXPECT_FALSE(cds.ControlsDisabled());
+        failing = false;
+        model.invalidate();
+        EXPECT_EQ(model.index(2, 1).data().toString(), QStringLiteral("Carl"));
+        EXPECT_EQ(cds.RecNo(), 1);
+    }
+    cds.AfterScroll = nullptr;
 }
 
 TEST_F(DataControlsTest, DBImageShowsAndLoadsPictures)
@@ -767,6 +860,69 @@ TEST_F(DataControlsTest, DBGridFollowsTheDataSetAndMovesIt)
     EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsEditable);
     EXPECT_FALSE(grid.model()->setData(grid.model()->index(0, 0), 7));
     EXPECT_TRUE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsEditable);
+}
+
+// Each column carries its own title, lock, colours, alignment, width and
+// visibility; a locked column is not typed into however the cell is reached,
+// and changing one column at run time leaves the others as they were.
+TEST_F(DataControlsTest, DBGridColumnsCarryTheirOwnSettings)
+{
+    DBGrid grid;
+    grid.SetDataSource(&source);
+    GridColumn name{"Naam", "Name"};
+    name.colour = QColor(Qt::cyan);
+    name.fontColour = QColor(Qt::darkBlue);
+    name.width = 140;
+    GridColumn rate{"Tarief", {}, true};
+    rate.alignment = Qt::AlignCenter;
+    GridColumn number{"Nommer", {}};
+    number.visible = false;
+    grid.SetColumns({number, name, rate});
+    grid.resize(500, 200);
+    grid.show();
+    QAbstractItemModel &model = *grid.model();
+
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Tarief"));
+    EXPECT_EQ(model.index(1, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::cyan));
+    EXPECT_EQ(model.index(1, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::darkBlue));
+    EXPECT_FALSE(model.index(1, 2).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(model.index(0, 2).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    EXPECT_EQ(model.index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(grid.horizontalHeader()->sectionSize(1), 140);
+    EXPECT_TRUE(grid.isColumnHidden(0));
+
+    // The locked column refuses typing, through the model and through keys.
+    EXPECT_TRUE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(model.index(0, 2), QStringLiteral("9")));
+    grid.setCurrentIndex(model.index(0, 2));
+    QTest::keyClicks(&grid, "9");
+    EXPECT_EQ(cds.State(), DataSetState::Browse);
+    EXPECT_TRUE(cds["Tarief"].IsNull());
+
+    // A run-time change of one column; the others keep their settings, and
+    // widths and visibility survive the dataset being closed and opened.
+    GridColumn unlocked = grid.Column("tarief");
+    EXPECT_TRUE(unlocked.readOnly);
+    unlocked.readOnly = false;
+    unlocked.title = QStringLiteral("Rate");
+    grid.SetColumn(unlocked);
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Rate"));
+    EXPECT_TRUE(model.setData(model.index(0, 2), QStringLiteral("12.5")));
+    EXPECT_EQ(cds["Tarief"].AsFloat(), 12.5);
+    cds.Post();
+    EXPECT_EQ(grid.Column("Naam").width, 140);
+    cds.Close();
+    cds.Open();
+    EXPECT_EQ(grid.horizontalHeader()->sectionSize(1), 140);
+    EXPECT_TRUE(grid.isColumnHidden(0));
+    EXPECT_EQ(model.index(0, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::cyan));
+
+    // The whole grid's lock still covers every column.
+    grid.SetReadOnly(true);
+    EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
 }
 
 // A column is never narrower than its title, whenever the grid is pointed at

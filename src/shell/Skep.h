@@ -1,0 +1,122 @@
+#pragma once
+// The wizard that creates a new payroll: seven pages collect the company
+// details (typed straight into the template company record of the program
+// folder), the first pay period and the first user's password; OK makes a
+// new folder under the program folder and fills it from the template set.
+// The new payroll is not opened.
+//
+// The main window creates it, shows it modally and frees it:
+//   TSkepDlg dlg(this);
+//   dlg.ShowModal();
+
+#include "platform/store/DataSource.h"
+#include "platform/store/Table.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/Forms.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <memory>
+
+namespace kv::shell {
+
+class TSkepDlg : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TSkepDlg(QWidget *parent = nullptr);
+    ~TSkepDlg() override;
+
+    static constexpr int PageCount = 7;
+
+    // The template company record and the new payroll's user and period tables.
+    std::unique_ptr<store::Table> Table1;
+    std::unique_ptr<store::Table> Table2;
+    std::unique_ptr<store::Table> Table3;
+    store::DataSource *DataSource1;
+
+    QTabWidget *PageControl1;
+    QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4, *TabSheet5, *TabSheet6, *TabSheet7;
+
+    // Page 1: the name and its explanations.
+    QLineEdit *Edit1;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
+    // Page 2: company numbers and tax tables.
+    ui::DBEdit *MaatskappyNo, *LBSnommer, *WVFNommer, *Vraesteller;
+    ui::DBComboBox *BelastingTabelle, *Diplomatiek;
+    QLabel *DiplomatiekLabel, *DiplomatiekHint;
+    // Page 3: address.
+    ui::DBEdit *Adreslyn1, *Adreslyn2, *Adreslyn3, *Adreslyn4, *Poskode, *Telefoon, *Faks, *Epos, *Webadres;
+    // Page 4: bank.
+    ui::DBComboBox *Bankier;
+    ui::DBEdit *Banktak, *Bankrek, *Bankadres1, *Bankadres2;
+    // Page 5: logo.
+    ui::DBImage *DBFirmaLogo;
+    QToolButton *SpeedButton3, *SpeedButton4;
+    // Page 6: pay period.
+    ui::DBComboBox *BetaalPeriode;
+    QDateEdit *DateTimePicker1, *DateTimePicker2;
+    // Page 7: first user.
+    QLineEdit *Wagwoord, *Edit2, *Edit3;
+
+    QLabel *StatusLabel;
+    QPushButton *BitBtn1, *BitBtn2, *OKBtn, *CancelBtn;
+
+    int Page() const { return m_page; }
+
+    // Handlers.
+    void FormCreate();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void Edit1KeyPress(QChar key);
+    void Edit1KeyUp();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void OKBtnClick();
+    void CancelBtnClick();
+    void FormClose();
+    void ToEng();
+    // Copies the template set into the new folder, naming each table in
+    // StatusLabel as it goes.
+    void CopyTemplateFiles(const QString &payrollFolder);
+
+    // The bank list of the bank page, in list order.
+    static QStringList bankNames();
+
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildPages();
+    QWidget *buildNamePage();
+    QWidget *buildCompanyPage();
+    QWidget *buildAddressPage();
+    QWidget *buildBankPage();
+    QWidget *buildLogoPage();
+    QWidget *buildPeriodPage();
+    QWidget *buildPasswordPage();
+    void buildButtons();
+    ui::DBEdit *dbEdit(QWidget *parent, const char *field);
+    ui::DBComboBox *dbList(QWidget *parent, const char *field, const QStringList &items);
+
+    void showPage(int page);
+    bool passwordsAccepted();
+    void postTemplateDates();
+    bool makePayrollFolder(const QString &folder);
+    void fillNewPayroll(const QString &folder);
+    void writeFirstUser(const QString &folder);
+    void writeFirstPeriod(const QString &folder);
+    void writeControlsToRecord();
+    void showProgress(const QString &table);
+
+    int m_page = 1;
+    bool m_keyRefused = false;
+};
+
+}  // namespace kv::shell

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""The layer check: the program's own tree passes, and a small tree shows
+each kind of include that it refuses and the ones it lets through."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PROJECT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CHECK = os.path.join(PROJECT, 'scripts', 'check-layers')
+
+LAYERS = """\
+layer platform/rtl
+layer platform/ui platform/store
+layer data
+layer payrun paysheet
+layer app
+never data: platform/ui
+interface paysheet: payrun/Posting.h
+"""
+
+
+def run(*args):
+    return subprocess.run([sys.executable, CHECK, *args], capture_output=True, text=True)
+
+
+class CheckLayers(unittest.TestCase):
+    def tree(self, files, layers=LAYERS):
+        root = tempfile.mkdtemp()
+        self.addCleanup(lambda: subprocess.run(['rm', '-rf', root]))
+        for name, text in files.items():
+            path = os.path.join(root, 'src', name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, 'w') as f:
+                f.write(text)
+        with open(os.path.join(root, 'layers.txt'), 'w') as f:
+            f.write(layers)
+        return run('--src', os.path.join(root, 'src'), '--layers', os.path.join(root, 'layers.txt'))
+
+    def test_the_programs_own_tree_passes(self):
+        result = run()
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_each_broken_rule_is_named_with_its_file_and_line(self):
+        base = {
+            'platform/rtl/Errors.h': '',
+            'platform/ui/Forms.h': '#include "platform/rtl/Errors.h"\n',
+            'platform/store/Table.h': '',
+            'data/Money.h': '',
+            'payrun/Posting.h': '',
+            'payrun/Paye.h': '',
+            'paysheet/Bstate.h': '',
+            'app/Main.h': '',
+        }
+        cases = [
+            # (file, its text, expected words of the message; None: allowed)
+            ('data/Rules.cpp', '#include "app/Main.h"\n', 'app is a higher layer than data'),
+            ('platform/rtl/Text.cpp', '#include <QString>\n#include "data/Money.h"\n', 'data is a higher layer'),
+            ('data/Show.cpp', '#include "platform/ui/Forms.h"\n', 'data never includes platform/ui'),
+            ('platform/store/Cursor.cpp', '#include "platform/ui/Forms.h"\n', 'of its own layer'),
+            ('paysheet/Close.cpp', '#include "payrun/Paye.h"\n', 'of its own layer'),
+            ('payrun/Back.cpp', '#include "paysheet/Bstate.h"\n', 'of its own layer'),
+            ('paysheet/Post.cpp', '#include "payrun/Posting.h"\n#include "data/Money.h"\n', None),
+            ('app/Run.cpp', '#include "paysheet/Bstate.h"\n#include "platform/rtl/Errors.h"\n', None),
+            ('data/Own.cpp', '#include "Money.h"\n#include "data/Money.h"\n#include "gen/Unknown.h"\n', None),
+            ('output/BankFile.cpp', '#include "data/Money.h"\n', 'places in no layer'),
+        ]
+        for name, text, expected in cases:
+            with self.subTest(name):
+                result = self.tree({**base, name: text})
+                if expected is None:
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                else:
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    self.assertIn(name, result.stderr)
+                    self.assertIn(expected, result.stderr)
+                    if 'no layer' not in expected:
+                        self.assertRegex(result.stderr, r'%s:\d+: includes' % name.replace('.', r'\.'))
+
+    def test_a_layer_file_that_names_a_folder_twice_or_an_unplaced_interface_is_refused(self):
+        for layers in ['layer data\nlayer data\n', 'layer data\ninterface data: other/X.h\n', 'layers data\n']:
+            with self.subTest(layers):
+                result = self.tree({'data/Money.h': ''}, layers)
+                self.assertEqual(result.returncode, 2, result.stderr)
+
+
+if __name__ == '__main__':
+    unittest.main()

@@ -1,0 +1,425 @@
+#include "shell/Skep.h"
+
+#include "PayrollTestHelpers.h"
+#include "data/TaxYear.h"
+#include "data/TemplateContent.h"
+#include "data/login/PasswordHash.h"
+#include "data/payrolls/PayrollFolderRules.h"
+#include "support/TestPayroll.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace kv::test {
+namespace {
+
+using shell::TSkepDlg;
+using ui::DialogKind;
+using ui::Form;
+using ui::ScopedModalHook;
+using ui::ScriptedDialogs;
+
+const QString kInvalidAfrikaans = QStringLiteral("Die naam van die nuwe stelsel is ongeldig of bestaan reeds");
+const QString kInvalidEnglish = QStringLiteral("The name of the new company is invalid or already exists");
+const QString kPasswordsDiffer = QStringLiteral("Wagwoorde is nie dieselfde nie - stel eers reg!");
+
+// A fresh program folder with its template set, a main window that records
+// closing, and scripted dialogs.
+class SkepTest : public ::testing::Test {
+protected:
+    explicit SkepTest(bool english = false) : window(english) {}
+
+    // Shows the wizard modally and runs `drive` on it; returns ShowModal's result.
+    int runWizard(const std::function<void(TSkepDlg &)> &drive)
+    {
+        TSkepDlg dlg;
+        ScopedModalHook hook([&](Form &f) {
+            drive(dynamic_cast<TSkepDlg &>(f));
+            return int(ui::mrNone);
+        });
+        return dlg.ShowModal();
+    }
+
+    static void toLastPage(TSkepDlg &dlg)
+    {
+        while (dlg.Page() < TSkepDlg::PageCount)
+            dlg.BitBtn2->click();
+    }
+
+    static void enterFirstUser(TSkepDlg &dlg, const QString &name, const QString &password,
+                               const QString &confirmation)
+    {
+        dlg.Edit1->setText(name);
+        dlg.Wagwoord->setText(password);
+        dlg.Edit2->setText(confirmation);
+        dlg.Edit3->setText(QStringLiteral("Anna Botha"));
+        toLastPage(dlg);
+    }
+
+    QString folder(const QString &name) const { return QDir(program.path()).filePath(name); }
+    QStringList messages(ui::DialogType type) const
+    {
+        QStringList out;
+        for (const ui::ShownDialog &d : dialogs.shown())
+            if (d.kind == DialogKind::Message && d.type == type)
+                out << d.text;
+        return out;
+    }
+
+    TestProgramFolder program;
+    RecordingMainWindow window;
+    ScriptedDialogs dialogs;
+};
+
+class SkepTestEnglish : public SkepTest {
+protected:
+    SkepTestEnglish() : SkepTest(true) {}
+};
+
+// ---------------------------------------------------------------- pages
+
+TEST_F(SkepTest, NextAndBackStepThroughTheSevenPagesWithOneTabShown)
+{
+    struct Buttons {
+        bool back, next, ok;
+    };
+    const Buttons expected[TSkepDlg::PageCount] = {
+        {false, true, false}, {true, true, false}, {true, true, false}, {true, true, false},
+        {true, true, false},  {true, true, false}, {true, false, true},
+    };
+    auto check = [&](TSkepDlg &dlg, int page) {
+        SCOPED_TRACE(page);
+        ASSERT_EQ(dlg.Page(), page);
+        EXPECT_EQ(dlg.BitBtn1->isEnabled(), expected[page - 1].back);
+        EXPECT_EQ(dlg.BitBtn2->isEnabled(), expected[page - 1].next);
+        EXPECT_EQ(dlg.OKBtn->isEnabled(), expected[page - 1].ok);
+        EXPECT_TRUE(dlg.CancelBtn->isEnabled());
+        EXPECT_EQ(dlg.PageControl1->currentIndex(), page - 1);
+        for (int i = 0; i < TSkepDlg::PageCount; ++i)
+            EXPECT_EQ(dlg.PageControl1->isTabVisible(i), i == page - 1) << "tab " << i;
+    };
+    runWizard([&](TSkepDlg &dlg) {
+        check(dlg, 1);
+        dlg.BitBtn1Click();  // back from the first page stays there
+        check(dlg, 1);
+        for (int page = 2; page <= TSkepDlg::PageCount; ++page) {
+            dlg.BitBtn2->click();
+            check(dlg, page);
+        }
+        dlg.BitBtn2Click();  // on from the last page stays there
+        check(dlg, 7);
+        for (int page = 6; page >= 1; --page) {
+            dlg.BitBtn1->click();
+            check(dlg, page);
+        }
+        dlg.CancelBtn->click();
+    });
+    EXPECT_EQ(dialogs.problems(), QString());
+}
+
+TEST_F(SkepTest, CaptionsFollowTheLanguageOnlyWhereTheyHaveEnglishTexts)
+{
+    {
+        TSkepDlg dlg;
+        EXPECT_EQ(dlg.Caption(), QStringLiteral("Skep van 'n nuwe loonstelsel"));
+        EXPECT_EQ(dlg.OKBtn->text(), QStringLiteral("Aanvaar"));
+    }
+    window.eng = true;
+    TSkepDlg dlg;
+    EXPECT_EQ(dlg.Caption(), QStringLiteral("Create a new company"));
+    EXPECT_EQ(dlg.Label1->text(), QStringLiteral("Name of new company"));
+    EXPECT_EQ(dlg.OKBtn->text(), QStringLiteral("OK"));
+    EXPECT_EQ(dlg.CancelBtn->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(dlg.BitBtn2->text(), QStringLiteral("Volgende"));
+    EXPECT_EQ(dlg.PageControl1->tabText(6), QStringLiteral("Wagwoord"));
+}
+
+// ---------------------------------------------------------------- the name field
+
+TEST_F(SkepTest, CommaOrFullStopInTheNameWarnsAndEmptiesTheField)
+{
+    for (const bool eng : {false, true}) {
+        window.eng = eng;
+        for (const char key : {',', '.'}) {
+            dialogs.clear();
+            TSkepDlg dlg;
+            QTest::keyClicks(dlg.Edit1, QStringLiteral("AB"));
+            QTest::keyClick(dlg.Edit1, key);
+            EXPECT_EQ(dlg.Edit1->text(), QString()) << key;
+            ASSERT_EQ(dialogs.shown().size(), 1u);
+            EXPECT_EQ(dialogs.last().type, ui::mtWarning);
+            EXPECT_EQ(dialogs.last().text,
+                      eng ? QStringLiteral("Only use A-Z and 0-9") : QStringLiteral("Gebruik slegs A-Z en 0-9"));
+            // Other characters are taken, up to eight.
+            QTest::keyClicks(dlg.Edit1, QStringLiteral("LONE-2025X"));
+            EXPECT_EQ(dlg.Edit1->text(), QStringLiteral("LONE-202"));
+            EXPECT_EQ(dialogs.shown().size(), 1u);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- creating
+
+TEST_F(SkepTest, CreatesThePayrollFromTheTemplateWithTheFirstUserAndPeriod)
+{
+    window.stelsel = QStringLiteral("TOETS");
+    const QDate begin(2025, 3, 1), end(2025, 3, 31);
+    QString statusAfter;
+    const int result = runWizard([&](TSkepDlg &dlg) {
+        QTest::keyClicks(dlg.Edit1, QStringLiteral("Lone2025"));
+        QTest::keyClicks(dlg.MaatskappyNo, QStringLiteral("2001/123/07"));
+        QTest::keyClicks(dlg.WVFNommer, QStringLiteral("U123456"));
+        QTest::keyClicks(dlg.Adreslyn1, QStringLiteral("Kerkstraat 12"));
+        const int bank = dlg.Bankier->findText(QStringLiteral("Capitec Bank"));
+        dlg.Bankier->setCurrentIndex(bank);
+        emit dlg.Bankier->activated(bank);
+        dlg.DateTimePicker1->setDate(begin);
+        dlg.DateTimePicker2->setDate(end);
+        toLastPage(dlg);
+        dlg.Wagwoord->setText(QStringLiteral("Geheim7"));
+        dlg.Edit2->setText(QStringLiteral("Geheim7"));
+        dlg.Edit3->setText(QStringLiteral("Anna Botha"));
+        dlg.OKBtn->click();
+        statusAfter = dlg.StatusLabel->text();
+    });
+    ASSERT_EQ(dialogs.problems(), QString());
+    EXPECT_EQ(result, ui::mrOk);
+    EXPECT_EQ(messages(ui::mtInformation), QStringList{QStringLiteral("Nuwe stelsel is suksesvol geskep")});
+    EXPECT_EQ(statusAfter, QString());
+    EXPECT_EQ(window.stelsel, QString());
+    EXPECT_GE(window.closed, 2);
+
+    const QString payroll = folder(QStringLiteral("Lone2025"));
+    for (const QString &table : data::templateTableNames())
+        EXPECT_TRUE(tableExists(payroll, table)) << table.toStdString();
+    for (const QString &marker : data::templateMarkerFiles())
+        EXPECT_TRUE(QFileInfo::exists(QDir(payroll).filePath(marker))) << marker.toStdString();
+
+    const QList<QVariantMap> users = tableRows(payroll, QStringLiteral("WAGWOORD"));
+    ASSERT_EQ(users.size(), 1);
+    const QString stored = users[0].value(QStringLiteral("Wagwoord")).toString();
+    EXPECT_NE(stored, QStringLiteral("Geheim7"));
+    EXPECT_TRUE(data::verifyPassword(QStringLiteral("Geheim7"), stored)) << stored.toStdString();
+    EXPECT_FALSE(data::verifyPassword(QStringLiteral("geheim7"), stored));
+    EXPECT_EQ(users[0].value(QStringLiteral("Gebruiker")).toString(), QStringLiteral("Anna Botha"));
+    EXPECT_EQ(users[0].value(QStringLiteral("Toegang")).toInt(), 5);  // the template row's level
+
+    const QList<QVariantMap> periods = tableRows(payroll, QStringLiteral("PERIODES"));
+    ASSERT_EQ(periods.size(), 1);
+    EXPECT_EQ(periods[0].value(QStringLiteral("Periodenr")).toInt(), 1);
+    EXPECT_EQ(periods[0].value(QStringLiteral("Begindatum")).toDate(), begin);
+    EXPECT_EQ(periods[0].value(QStringLiteral("Einddatum")).toDate(), end);
+    EXPECT_EQ(periods[0].value(QStringLiteral("Opdateer")).toString(), QStringLiteral("NEE"));
+
+    // The template keeps what was typed, and the new payroll got a copy of it.
+    for (const QString &where : {program.path(), payroll}) {
+        const QList<QVariantMap> firma = tableRows(where, QStringLiteral("FIRMA"));
+        ASSERT_EQ(firma.size(), 1) << where.toStdString();
+        EXPECT_EQ(firma[0].value(QStringLiteral("MaatskappyNo")).toString(), QStringLiteral("2001/123/07"));
+        EXPECT_EQ(firma[0].value(QStringLiteral("WVFNommer")).toString(), QStringLiteral("U123456"));
+        EXPECT_EQ(firma[0].value(QStringLiteral("Adreslyn1")).toString(), QStringLiteral("Kerkstraat 12"));
+        EXPECT_EQ(firma[0].value(QStringLiteral("Bankier")).toString(), QStringLiteral("Capitec Bank"));
+        EXPECT_EQ(firma[0].value(QStringLiteral("BPerDatum")).toDate(), begin);
+        EXPECT_EQ(firma[0].value(QStringLiteral("EPerDatum")).toDate(), end);
+        // The tax year the first period ends in, so the pay run has tables.
+        EXPECT_EQ(firma[0].value(QStringLiteral("Belastingjaar")).toInt(), data::taxYearOf(end));
+    }
+    // The other template tables came over row for row.
+    EXPECT_EQ(tableRows(payroll, QStringLiteral("REKENING")).size(),
+              tableRows(program.path(), QStringLiteral("REKENING")).size());
+}
+
+TEST_F(SkepTest, PasswordsThatDifferOrAreEmptyAreRefusedBeforeAnythingChanges)
+{
+    struct Case {
+        const char *password, *confirmation;
+        bool eng;
+        QString message;
+    };
+    const Case cases[] = {
+        {"Geheim", "geheim", false, kPasswordsDiffer},
+        {"Geheim", "geheim", true, kPasswordsDiffer},
+        {"Geheim", "", false, kPasswordsDiffer},
+        {"", "", false, QStringLiteral("Lees eers 'n wagwoord in - die wagwoord mag nie leeg wees nie!")},
+        {"", "", true, QStringLiteral("Enter a password first - the password may not be empty!")},
+    };
+    const QStringList before = entriesOf(program.path());
+    const QVariant datesBefore = tableRows(program.path(), QStringLiteral("FIRMA"))[0].value("BPerDatum");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        window.eng = c.eng;
+        window.closed = 0;
+        dialogs.clear();
+        const int result = runWizard([&](TSkepDlg &dlg) {
+            enterFirstUser(dlg, QStringLiteral("NUUT"), QString::fromUtf8(c.password), QString::fromUtf8(c.confirmation));
+            dlg.DateTimePicker1->setDate(QDate(2030, 1, 1));
+            dlg.OKBtn->click();
+            EXPECT_TRUE(dlg.isVisible());
+            dlg.CancelBtn->click();
+        });
+        EXPECT_EQ(result, ui::mrCancel);
+        EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+        EXPECT_EQ(window.closed, 0);
+        EXPECT_EQ(entriesOf(program.path()), before);
+    }
+    EXPECT_EQ(tableRows(program.path(), QStringLiteral("FIRMA"))[0].value("BPerDatum"), datesBefore);
+}
+
+TEST_F(SkepTest, NamesThatMakeNoPlainNewFolderAreRefusedInTheUsersLanguage)
+{
+    program.addPayroll(QStringLiteral("TOETS"));
+    QDir(program.path()).mkdir(QStringLiteral("Ander"));
+    QFile(QDir(program.path()).filePath(QStringLiteral("LEESMY"))).open(QIODevice::WriteOnly);
+    const QStringList before = entriesOf(program.path());
+    const QString names[] = {QString(), QStringLiteral("   "), QStringLiteral("."), QStringLiteral(".."),
+                             QStringLiteral("a/b"), QStringLiteral("a\\b"), QStringLiteral("/tmp"),
+                             QStringLiteral("toets"), QStringLiteral("ANDER"), QStringLiteral("LeesMy")};
+    for (const bool eng : {false, true}) {
+        window.eng = eng;
+        for (const QString &name : names) {
+            SCOPED_TRACE(("name '" + name + "'").toStdString());
+            dialogs.clear();
+            const int result = runWizard([&](TSkepDlg &dlg) {
+                enterFirstUser(dlg, name, QStringLiteral("pw"), QStringLiteral("pw"));
+                dlg.OKBtn->click();
+                EXPECT_TRUE(dlg.isVisible());
+                EXPECT_TRUE(dlg.Table1->Active());  // the template record is shown again
+                dlg.CancelBtn->click();
+            });
+            EXPECT_EQ(result, ui::mrCancel);
+            ASSERT_EQ(dialogs.shown().size(), 1u);
+            EXPECT_EQ(dialogs.last().type, ui::mtError);
+            EXPECT_EQ(dialogs.last().text, eng ? kInvalidEnglish : kInvalidAfrikaans);
+            EXPECT_EQ(entriesOf(program.path()), before);
+        }
+    }
+}
+
+TEST_F(SkepTest, APastedNameIsCheckedAsTheKeysAreAndLinesAndControlCharactersAreRefused)
+{
+    // Text put into the name field as a paste puts it, past the key filter.
+    const QString refused[] = {
+        QStringLiteral("x.y"),       QStringLiteral("LONE201."),  QStringLiteral(".LONE"),
+        QStringLiteral("x,y"),       QStringLiteral("A\tB"),     QStringLiteral("LONE\n"),
+        QStringLiteral("A\r\nB"),  QString::fromUtf8("A\u2028B"), QString::fromUtf8("A\u2029"),
+        QStringLiteral("A") + QChar(0x85) + QStringLiteral("B"), QStringLiteral("A\x07"),
+        QString::fromUtf8("LO\u200BNE"),
+    };
+    const QStringList before = entriesOf(program.path());
+    for (const QString &name : refused) {
+        SCOPED_TRACE(("name '" + name.toUtf8() + "'").toStdString());
+        dialogs.clear();
+        const int result = runWizard([&](TSkepDlg &dlg) {
+            enterFirstUser(dlg, name, QStringLiteral("pw"), QStringLiteral("pw"));
+            ASSERT_EQ(dlg.Edit1->text(), name);
+            dlg.OKBtn->click();
+            EXPECT_TRUE(dlg.isVisible());
+            dlg.CancelBtn->click();
+        });
+        EXPECT_EQ(result, ui::mrCancel);
+        EXPECT_EQ(dialogs.texts(), QStringList{kInvalidAfrikaans});
+        EXPECT_EQ(entriesOf(program.path()), before);
+    }
+    // Hyphens, underscores and letters beyond A-Z make a payroll that is listed.
+    const QString accepted = QString::fromUtf8("Lôn_19-A");
+    dialogs.clear();
+    const int result = runWizard([&](TSkepDlg &dlg) {
+        enterFirstUser(dlg, accepted, QStringLiteral("pw"), QStringLiteral("pw"));
+        dlg.OKBtn->click();
+    });
+    EXPECT_EQ(result, ui::mrOk);
+    EXPECT_TRUE(data::entriesWithoutExtension(program.path()).contains(accepted));
+}
+
+TEST_F(SkepTest, TheFirstUsersNameIsStoredWholeAsTheFieldTakesNoMoreThanTheTableHolds)
+{
+    const QString twenty = QStringLiteral("Anna-Marie van Wyk J");
+    ASSERT_EQ(twenty.size(), 20);
+    const int result = runWizard([&](TSkepDlg &dlg) {
+        enterFirstUser(dlg, QStringLiteral("LONE"), QStringLiteral("pw"), QStringLiteral("pw"));
+        dlg.Edit3->clear();
+        QTest::keyClicks(dlg.Edit3, twenty + "X");  // the 21st character is refused
+        EXPECT_EQ(dlg.Edit3->text(), twenty);
+        dlg.OKBtn->click();
+    });
+    EXPECT_EQ(result, ui::mrOk);
+    EXPECT_EQ(tableRows(folder(QStringLiteral("LONE")), QStringLiteral("WAGWOORD"))[0].value("Gebruiker"), twenty);
+}
+
+TEST_F(SkepTest, AfterARefusedNameTheUserCorrectsItAndCreates)
+{
+    program.addPayroll(QStringLiteral("TOETS"));
+    const int result = runWizard([&](TSkepDlg &dlg) {
+        enterFirstUser(dlg, QStringLiteral("Toets"), QStringLiteral("pw"), QStringLiteral("pw"));
+        dlg.OKBtn->click();
+        dlg.Edit1->setText(QStringLiteral("Toets2"));
+        dlg.OKBtn->click();
+    });
+    EXPECT_EQ(result, ui::mrOk);
+    EXPECT_EQ(dialogs.texts(), (QStringList{kInvalidAfrikaans, QStringLiteral("Nuwe stelsel is suksesvol geskep")}));
+    EXPECT_TRUE(tableExists(folder(QStringLiteral("Toets2")), QStringLiteral("AANSTEL")));
+}
+
+TEST_F(SkepTestEnglish, AFailedCopyRemovesTheHalfMadeFolderAndShowsTheError)
+{
+    execIn(program.path(), QStringLiteral("DROP TABLE %schema.\"BSTAAT\""));
+    const QStringList before = entriesOf(program.path());
+    QString status;
+    const int result = runWizard([&](TSkepDlg &dlg) {
+        enterFirstUser(dlg, QStringLiteral("NUUT"), QStringLiteral("pw"), QStringLiteral("pw"));
+        dlg.OKBtn->click();
+        EXPECT_TRUE(dlg.isVisible());
+        status = dlg.StatusLabel->text();
+        dlg.CancelBtn->click();
+    });
+    EXPECT_EQ(result, ui::mrCancel);
+    ASSERT_EQ(messages(ui::mtError).size(), 1);
+    EXPECT_TRUE(messages(ui::mtError)[0].contains(QStringLiteral("BSTAAT"))) << messages(ui::mtError)[0].toStdString();
+    EXPECT_TRUE(messages(ui::mtInformation).isEmpty());
+    EXPECT_EQ(status, QStringLiteral("Copying ... BSTAAT"));
+    EXPECT_FALSE(QFileInfo::exists(folder(QStringLiteral("NUUT"))));
+    EXPECT_EQ(entriesOf(program.path()), before);
+}
+
+// ---------------------------------------------------------------- logo
+
+TEST_F(SkepTest, TheLogoIsPostedToTheTemplateWhenLoadedAndClearedOnlyOnYes)
+{
+    const QString bmp = QDir(program.path()).filePath(QStringLiteral("logo.bmp"));
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(bmp, "BMP"));
+    auto logo = [&] { return tableRows(program.path(), QStringLiteral("FIRMA"))[0].value("FirmaLogo").toByteArray(); };
+
+    dialogs.openFile(bmp);
+    runWizard([&](TSkepDlg &dlg) {
+        dlg.SpeedButton3->click();
+        EXPECT_FALSE(dlg.DBFirmaLogo->Picture().isNull());
+        dlg.CancelBtn->click();  // the logo stays: it was posted when loaded
+    });
+    ASSERT_EQ(dialogs.problems(), QString());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.last().kind, DialogKind::OpenFile);
+    EXPECT_EQ(dialogs.last().caption, QStringLiteral("Kies Firma Logo..."));
+    EXPECT_EQ(dialogs.last().filter, QString::fromUtf8("Bitmap Leêr (*.BMP)|*.BMP"));
+    EXPECT_EQ(dialogs.last().defaultExt, QStringLiteral("BMP"));
+    EXPECT_FALSE(logo().isEmpty());
+
+    dialogs.answer(ui::mrNo, QStringLiteral("Is u seker ?")).answer(ui::mrYes, QStringLiteral("Is u seker ?"));
+    runWizard([&](TSkepDlg &dlg) {
+        dlg.SpeedButton4->click();
+        EXPECT_FALSE(logo().isEmpty());
+        dlg.SpeedButton4->click();
+        EXPECT_TRUE(dlg.DBFirmaLogo->Picture().isNull());
+        dlg.CancelBtn->click();
+    });
+    EXPECT_EQ(dialogs.problems(), QString());
+    EXPECT_TRUE(logo().isEmpty());
+}
+
+}  // namespace
+}  // namespace kv::test
