@@ -39,6 +39,7 @@
 #include "payrun/VerwerkWizF.h"
 #include "payrun/WaarskuwingF.h"
 #include "paysheet/Bstate.h"
+#include "paysheet/BydraeF.h"
 #include "payslips/Herdruk.h"
 #include "payslips/Opsies.h"
 #include "payslips/PayslipMail.h"
@@ -68,6 +69,8 @@
 #include "setup/UnitETISetup.h"
 #include "setup/UnitGeneralSetup.h"
 #include "setup/UnitJobTitles.h"
+#include "setup/UnitPeriodMonthSetup.h"
+#include "setup/UnitPieceworkSetup.h"
 #include "setup/UnitLeaveSetup.h"
 #include "setup/UnitMandatorySetup.h"
 #include "setup/UnitOvertimeCalc.h"
@@ -404,6 +407,20 @@ std::vector<FormCase> FormsFit::everyForm()
         {"setup hub", modal<setup::TFormSetup>()},
         {"general lists", modal<setup::TFormGeneralSetup>()},
         {"job titles", modal<setup::TFormJobTitles>()},
+        {"piecework setup", modal<setup::TFormPieceworkSetup>(),
+         [](ui::Form &form) {
+             auto &piecework = static_cast<setup::TFormPieceworkSetup &>(form);
+             piecework.BitBtn2Click();  // the add panel, the largest
+         }},
+        {"period setup",
+         [] {
+             store::Table months;
+             months.SetDatabaseName(data::Formdata->Table6->DatabaseName());
+             months.SetTableName(QStringLiteral("Rekon"));
+             months.Open();
+             setup::periodMonthsConfirmed(months);
+         }},
+        {"contributions", modal<paysheet::TBydraeForm>()},
         {"mandatory settings", modal<setup::TFormMandatorySetup>()},
         {"overtime", modal<setup::TFormOvertimeCalc>()},
         {"pay periods", modal<setup::TFormPayPeriods>()},
