@@ -235,13 +235,30 @@ TBydraeForm::TBydraeForm(QWidget *parent) : ui::Form(parent)
 
 TBydraeForm::~TBydraeForm() = default;
 
+void TBydraeForm::fillAccounts()
+{
+    store::Table chart;
+    chart.SetDatabaseName(data::Formdata->Table1->DatabaseName());
+    chart.SetTableName(QStringLiteral("REKENING"));
+    chart.SetIndexName(QStringLiteral("numeries"));
+    chart.Open();
+    m_accounts = std::make_unique<store::ClientDataSet>();
+    m_accounts->FieldDefs().field(QStringLiteral("No"), store::FieldType::Smallint).str(QStringLiteral("Account"), 30);
+    m_accounts->CreateDataSet();
+    for (chart.First(); !chart.Eof(); chart.Next()) {
+        m_accounts->Append();
+        (*m_accounts)[QStringLiteral("No")].SetAsInteger(chart[QStringLiteral("No")].AsInteger());
+        (*m_accounts)[QStringLiteral("Account")].SetAsString(chart[QStringLiteral("No")].AsString() + QStringLiteral("  ") +
+                                                             text(chart, "Beskrywing"));
+        m_accounts->Post();
+    }
+    m_accounts->First();
+    m_accountsSource.SetDataSet(m_accounts.get());
+}
+
 void TBydraeForm::FormCreate()
 {
-    m_accounts.SetDatabaseName(data::Formdata->Table1->DatabaseName());
-    m_accounts.SetTableName(QStringLiteral("REKENING"));
-    m_accounts.SetIndexName(QStringLiteral("numeries"));
-    m_accounts.Open();
-    m_accountsSource.SetDataSet(&m_accounts);
+    fillAccounts();
     m_tables.open(*data::Formdata->BydraeTable);
     createControls();
 }
@@ -259,7 +276,7 @@ void TBydraeForm::createControls()
         list->SetDataField(QString::fromLatin1(field));
         list->SetListSource(&m_accountsSource);
         list->SetKeyField(QStringLiteral("No"));
-        list->SetListField(QStringLiteral("No;Beskrywing"));
+        list->SetListField(QStringLiteral("Account"));
         return list;
     };
     DBLookupComboBox1 = accountList("Werkgewer Rekening");

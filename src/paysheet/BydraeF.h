@@ -82,9 +82,11 @@ public:
 private:
     void createControls();
     store::OpenedTables m_tables;  // the pairs, while the form lives
-    // The chart of the two account lists, a cursor of its own: the pay-sheet
-    // form's chart leads the debt ledger and stays where it stands.
-    store::Table m_accounts;
+    void fillAccounts();
+    // The rows of the two account lists, number and name, read from the
+    // chart through a cursor of its own: the pay-sheet form's chart leads
+    // the debt ledger and stays where it stands.
+    std::unique_ptr<store::ClientDataSet> m_accounts;
     store::DataSource m_accountsSource;
 };
 

@@ -190,6 +190,15 @@ TEST_F(Contributions, TheFormPreviewsTheCurrentPair)
     });
     TBydraeForm form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Contributions"));
+    // The account lists show each account's number and name.
+    form.DBLookupComboBox1->showPopup();
+    fd().Table1->Open();
+    EXPECT_EQ(form.DBLookupComboBox1->count(), fd().Table1->RecordCount());
+    const int thirteen = form.DBLookupComboBox1->findText(QStringLiteral("13  "), Qt::MatchStartsWith);
+    ASSERT_GE(thirteen, 0);
+    fd().Table1->Locate("No", 13);
+    EXPECT_EQ(form.DBLookupComboBox1->itemText(thirteen), "13  " + (*fd().Table1)["Beskrywing"].AsString());
+    form.DBLookupComboBox1->hidePopup();
     form.Button2Click();
     EXPECT_EQ(previews, 0);
 
