@@ -1,22 +1,25 @@
 // The processing run over a payroll of 5 000 employees, driven through the
 // wizard with every step ticked and PAYE asked of the real tax-table
-// library. Prints the time per employee and the share of it spent in the
-// PAYE step (the tax exchange: question file, library load, answer file).
+// library, then over 20 000. Prints the time per employee and the share of
+// it spent in the PAYE step (the tax exchange: question file, library load,
+// answer file), the time of each step, and the cost per employee of the
+// larger payroll against the smaller.
 //
-//   process_run_bench [employees]      default 5000
+//   process_run_bench [employees ...]      default 5000 20000
 
 #include "data/Globals.h"
 #include "data/PayRun.h"
 #include "data/TableRules.h"
 #include "data/Unitdata.h"
 #include "payrun/VerwerkWizF.h"
-#include "payrun/VerwerkWizFControls.h"
 #include "payrun/VerwerkWizFRun.h"
 #include "platform/rtl/Regional.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
+#include "support/PayRunDriving.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
+#include "support/ThreadCpuTime.h"
 
 #include <QApplication>
 #include <QDate>
@@ -29,6 +32,7 @@
 #include <initializer_list>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -147,51 +151,97 @@ void addEmployees(data::TFormdata &m, int count)
     staff.Close();
 }
 
-// The tables the pay-sheet form keeps open while the wizard runs.
-void openPaySheetTables(data::TFormdata &m)
-{
-    for (store::Table *t : {m.Tablemagt, m.Table1, m.Table4, m.Table6, m.Table16})
-        t->Open();
-    data::fillPayRunState(m);
-    store::Table &staff = *m.Table12;
-    staff.SetIndexName(QStringLiteral("SNumeries"));
-    staff.SetMasterSource(m.DataSource16);
-    staff.SetMasterFields(QStringLiteral("Nommer"));
-    staff.Open();
-    m.Table34->Open();
-    m.Table16->First();
-}
+double ms(qint64 nanos) { return double(nanos) / 1e6; }
 
-// Opsies, ETIHours (by number), LeaveHrs, Keuse (every step), Bonus; the
-// run happens on reaching Verwerk.
-bool driveWizard(payrun::TVerwerkWizForm &wizard, qint64 &pagesNanos)
+struct RunFigures {
+    int employees = 0;
+    qint64 run = 0;
+    qint64 runCpu = 0;
+    bool ok = true;
+};
+
+RunFigures processOnce(int count)
 {
+    RunFigures figures{count, 0, 0, true};
+    kv::test::TestPayroll payroll;
+    const QString previousFolder = QDir::currentPath();
+    QDir::setCurrent(payroll.payrollFolder());  // where the tax exchange files go
+    data::UserLevel = 3;
+    data::setRulesToday(QDate(2025, 3, 10));
+    data::HoursFactor = 9;
+    data::TFormdata &m = payroll.formdata();
+
     QElapsedTimer timer;
     timer.start();
-    using P = payrun::TVerwerkWizForm::Page;
-    wizard.NextButtonClick();  // Opsies: the whole range
-    wizard.RadioGroup1->Item(1)->click();
-    wizard.Edit4->setText(QStringLiteral("160"));
-    wizard.NextButtonClick();  // ETIHours
-    wizard.NextButtonClick();  // LeaveHrs
-    wizard.BonusCheck->setChecked(true);
-    wizard.WvfCheck->setChecked(true);
-    wizard.LbsCheck->setChecked(true);
-    wizard.AfrondCheck->setChecked(true);
-    wizard.VerlofCheck->setChecked(true);
-    if (!wizard.CheckBox1->isChecked())
-        wizard.CheckBox1->click();
-    if (!wizard.CheckBox4->isChecked())
-        wizard.CheckBox4->click();
-    pagesNanos = timer.nsecsElapsed();
-    wizard.NextButtonClick();  // Keuse
-    if (wizard.ActivePage() != P::Bonus)
-        return false;
-    wizard.NextButtonClick();  // Bonus: the run
-    return wizard.ActivePage() == P::Verwerk;
-}
+    setUpCompany(m);
+    addEmployees(m, count);
+    kv::test::openPaySheetTables(m);
+    const qint64 setupNanos = timer.nsecsElapsed();
 
-double ms(qint64 nanos) { return double(nanos) / 1e6; }
+    std::array<qint64, 16> stepNanos{};
+    qint64 runNanos = 0;
+    qint64 runCpuNanos = 0;
+    qint64 pagesNanos = 0;
+    {
+        payrun::TVerwerkWizForm wizard;
+        wizard.TaxLibrary = taxLibrary();
+        wizard.SetStepRunner(std::make_unique<TimedSteps>(stepNanos));
+        timer.restart();
+        const qint64 cpuStart = kv::test::threadCpuNanos();
+        const bool ran = kv::test::driveEveryStep(wizard, &pagesNanos);
+        runNanos = timer.nsecsElapsed();
+        runCpuNanos = kv::test::threadCpuNanos() - cpuStart;
+        if (!ran || !payroll.dialogs().shown().empty()) {
+            std::fprintf(stderr, "the run did not complete: %s\n",
+                         payroll.dialogs().shown().empty() ? "page flow"
+                                                           : qPrintable(payroll.dialogs().last().text));
+            figures.ok = false;
+        }
+    }
+    figures.run = runNanos;
+    figures.runCpu = runCpuNanos;
+    double payeTotal = 0;
+    int taxed = 0;
+    store::Table &sheets = *m.Table16;
+    for (sheets.First(); !sheets.Eof(); sheets.Next()) {
+        const double paye = sheets.FieldByName(QStringLiteral("Bedrag1")).AsFloat();
+        payeTotal += paye;
+        taxed += paye > 0 ? 1 : 0;
+    }
+
+    qint64 stepsTotal = 0;
+    for (qint64 n : stepNanos)
+        stepsTotal += n;
+    const qint64 payeNanos = stepNanos[size_t(payrun::ProcessStep::Paye)];
+    std::printf("employees:              %d\n", count);
+    std::printf("payroll set-up:         %.0f ms\n", ms(setupNanos));
+    std::printf("processing run (wizard):%.0f ms (processor time of the thread %.0f ms)\n", ms(runNanos),
+                ms(runCpuNanos));
+    std::printf("time per employee:      %.3f ms\n", ms(runNanos) / count);
+    std::printf("  range and pages:      %.3f ms (Opsies to Keuse: range filter and presets)\n",
+                ms(pagesNanos) / count);
+    std::printf("  of which steps:       %.3f ms\n", ms(stepsTotal) / count);
+    std::printf("  of which PAYE:        %.3f ms (%.1f %% of the run)\n", ms(payeNanos) / count,
+                runNanos ? 100.0 * double(payeNanos) / double(runNanos) : 0.0);
+    std::printf("per step (ms/employee):");
+    for (payrun::ProcessStep step : {payrun::ProcessStep::HoursWorked, payrun::ProcessStep::EtiHours,
+                                     payrun::ProcessStep::AttendanceBonus, payrun::ProcessStep::LeaveIncrement,
+                                     payrun::ProcessStep::CopyLeaveIncrement, payrun::ProcessStep::UifAndFormulas,
+                                     payrun::ProcessStep::Paye, payrun::ProcessStep::SkillsLevy,
+                                     payrun::ProcessStep::RoundNetDown, payrun::ProcessStep::LeaveBalances})
+        std::printf(" %.3f", ms(stepNanos[size_t(step)]) / count);
+    std::printf("\n");
+    std::printf("PAYE deducted:          %.2f on %d pay sheets\n", payeTotal, taxed);
+    if (count == 5000)
+        std::printf("target 5 s:             %s\n", runNanos <= 5'000'000'000LL ? "met" : "MISSED");
+    std::fflush(stdout);
+
+    m.closeAll();
+    data::resetPayRunState();
+    data::setRulesToday(QDate());
+    QDir::setCurrent(previousFolder);
+    return figures;
+}
 
 }  // namespace
 
@@ -199,82 +249,27 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
+    std::vector<int> sizes{5000, 20000};
+    if (argc > 1) {
+        sizes.clear();
+        for (int i = 1; i < argc; ++i)
+            sizes.push_back(QString::fromLocal8Bit(argv[i]).toInt());
+    }
 
     kv::test::TestMainWindow window;
     rtl::RegionalOverride regional({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("yyyy/MM/dd")});
-    int rc = 0;
-    {
-        kv::test::TestPayroll payroll;
-        const QString previousFolder = QDir::currentPath();
-        QDir::setCurrent(payroll.payrollFolder());  // where the tax exchange files go
-        data::UserLevel = 3;
-        data::setRulesToday(QDate(2025, 3, 10));
-        data::HoursFactor = 9;
-        data::TFormdata &m = payroll.formdata();
-
-        QElapsedTimer timer;
-        timer.start();
-        setUpCompany(m);
-        addEmployees(m, count);
-        openPaySheetTables(m);
-        const qint64 setupNanos = timer.nsecsElapsed();
-
-        std::array<qint64, 16> stepNanos{};
-        qint64 runNanos = 0;
-        qint64 pagesNanos = 0;
-        {
-            payrun::TVerwerkWizForm wizard;
-            wizard.TaxLibrary = taxLibrary();
-            wizard.SetStepRunner(std::make_unique<TimedSteps>(stepNanos));
-            timer.restart();
-            const bool ran = driveWizard(wizard, pagesNanos);
-            runNanos = timer.nsecsElapsed();
-            if (!ran || !payroll.dialogs().shown().empty()) {
-                std::fprintf(stderr, "the run did not complete: %s\n",
-                             payroll.dialogs().shown().empty()
-                                 ? "page flow"
-                                 : qPrintable(payroll.dialogs().last().text));
-                rc = 1;
-            }
-        }
-        double payeTotal = 0;
-        int taxed = 0;
-        store::Table &sheets = *m.Table16;
-        for (sheets.First(); !sheets.Eof(); sheets.Next()) {
-            const double paye = sheets.FieldByName(QStringLiteral("Bedrag1")).AsFloat();
-            payeTotal += paye;
-            taxed += paye > 0 ? 1 : 0;
-        }
-
-        qint64 stepsTotal = 0;
-        for (qint64 n : stepNanos)
-            stepsTotal += n;
-        const qint64 payeNanos = stepNanos[size_t(payrun::ProcessStep::Paye)];
-        std::printf("employees:              %d\n", count);
-        std::printf("payroll set-up:         %.0f ms\n", ms(setupNanos));
-        std::printf("processing run (wizard):%.0f ms\n", ms(runNanos));
-        std::printf("time per employee:      %.3f ms\n", ms(runNanos) / count);
-        std::printf("  range and pages:      %.3f ms (Opsies to Keuse: range filter and presets)\n",
-                    ms(pagesNanos) / count);
-        std::printf("  of which steps:       %.3f ms\n", ms(stepsTotal) / count);
-        std::printf("  of which PAYE:        %.3f ms (%.1f %% of the run)\n", ms(payeNanos) / count,
-                    runNanos ? 100.0 * double(payeNanos) / double(runNanos) : 0.0);
-        std::printf("per step (ms/employee):");
-        for (payrun::ProcessStep step : {payrun::ProcessStep::HoursWorked, payrun::ProcessStep::EtiHours,
-                                         payrun::ProcessStep::AttendanceBonus, payrun::ProcessStep::LeaveIncrement,
-                                         payrun::ProcessStep::CopyLeaveIncrement, payrun::ProcessStep::UifAndFormulas,
-                                         payrun::ProcessStep::Paye, payrun::ProcessStep::SkillsLevy,
-                                         payrun::ProcessStep::RoundNetDown, payrun::ProcessStep::LeaveBalances})
-            std::printf(" %.3f", ms(stepNanos[size_t(step)]) / count);
-        std::printf("\n");
-        std::printf("PAYE deducted:          %.2f on %d pay sheets\n", payeTotal, taxed);
-        std::printf("target 10 s:            %s\n", runNanos <= 10'000'000'000LL ? "met" : "MISSED");
-
-        m.closeAll();
-        data::resetPayRunState();
-        data::setRulesToday(QDate());
-        QDir::setCurrent(previousFolder);
+    std::vector<RunFigures> runs;
+    bool ok = true;
+    for (int count : sizes) {
+        runs.push_back(processOnce(count));
+        ok = ok && runs.back().ok;
     }
-    return rc;
+    if (runs.size() > 1) {
+        const auto perEmployee = [](const RunFigures &r, qint64 nanos) { return ms(nanos) / r.employees; };
+        std::printf("per employee %d / %d: %.2f (target <= 1.3; in processor time %.2f)\n", runs.back().employees,
+                    runs.front().employees,
+                    perEmployee(runs.back(), runs.back().run) / perEmployee(runs.front(), runs.front().run),
+                    perEmployee(runs.back(), runs.back().runCpu) / perEmployee(runs.front(), runs.front().runCpu));
+    }
+    return ok ? 0 : 1;
 }

@@ -1,13 +1,19 @@
-// Posting a period of 5 000 employees (earnings, deductions, the levy and a
-// medical credit each: about 50 000 history rows, with their ledger lines,
-// leave rows and pay-sheet copies). Prints the posting's time, then inserts
-// the same rows into empty tables with plain prepared statements in one
-// transaction and prints the ratio.
+// Posting periods of 5 000 employees (earnings, deductions, the levy and a
+// medical credit each: about 50 000 history rows a period, with their ledger
+// lines, leave rows and pay-sheet copies), twelve in a row as a tax year
+// holds them, each period's time printed; then the SQLite floor: the first
+// period's rows inserted with one prepared statement per table into empty
+// tables of the same layout and indexes, in one transaction; then once at
+// 20 000 employees. Prints the ratios the posting is held to: the twelfth
+// period against the first, the posting against the floor, and the cost per
+// employee at 20 000 against 5 000.
 //
-//   posting_bench [employees]      default 5000
+//   posting_bench                          5 000 x 12 periods, then 20 000 x 1
+//   posting_bench employees periods ...    the payrolls given, in that order
 
 #include "data/Globals.h"
 #include "data/PayRun.h"
+#include "data/TableLayouts.h"
 #include "data/Unitdata.h"
 #include "payrun/PeriodReset.h"
 #include "payrun/Posting.h"
@@ -16,6 +22,7 @@
 #include "platform/store/Table.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
+#include "support/ThreadCpuTime.h"
 
 #include <QApplication>
 #include <QDate>
@@ -26,6 +33,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -101,25 +109,26 @@ TableRows readRows(store::Database &db, const QString &table)
     return out;
 }
 
-// The same rows into empty tables of their own, with one prepared insert per
-// table, in one transaction.
-qint64 rawInsert(const std::vector<TableRows> &all)
+// The same rows into empty tables of the same layout and indexes, with one
+// prepared insert per table, in one transaction.
+// The wall and processor time.
+std::pair<qint64, qint64> rawInsert(const std::vector<TableRows> &all)
 {
     QTemporaryDir dir;
     auto db = store::Database::openFolder(dir.path());
+    for (const TableRows &t : all)
+        db->createTable(QStringLiteral("main"), *data::findTableLayout(t.table));
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 cpuStart = kv::test::threadCpuNanos();
+    db->begin();
     for (const TableRows &t : all) {
         QStringList quoted;
         for (const QString &c : t.columns)
             quoted << store::quoteIdent(c);
-        db->exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(store::quoteIdent(t.table), quoted.join(',')));
-    }
-    QElapsedTimer timer;
-    timer.start();
-    db->begin();
-    for (const TableRows &t : all) {
         const QString marks = QStringList(QList<QString>(t.columns.size(), QStringLiteral("?"))).join(',');
-        store::Statement &insert = db->prepare(
-            QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(store::quoteIdent(t.table), marks));
+        store::Statement &insert = db->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                   .arg(store::quoteIdent(t.table), quoted.join(','), marks));
         for (const QVariantList &row : t.rows) {
             insert.reset();
             insert.bindAll(row);
@@ -127,10 +136,84 @@ qint64 rawInsert(const std::vector<TableRows> &all)
         }
     }
     db->commit();
-    return timer.nsecsElapsed();
+    return {timer.nsecsElapsed(), kv::test::threadCpuNanos() - cpuStart};
 }
 
 double ms(qint64 nanos) { return double(nanos) / 1e6; }
+
+struct Run {
+    int employees = 0;
+    std::vector<qint64> periods;
+    std::vector<qint64> periodCpus;
+    qint64 floor = 0;
+    qint64 floorCpu = 0;
+    qint64 reset = 0;
+    int history = 0;
+    std::size_t rows = 0;
+    bool posted = true;
+};
+
+Run postPeriods(int count, int periods)
+{
+    Run run{count, {}, {}, 0, 0, 0, 0, 0, true};
+    kv::test::TestPayroll payroll;
+    YesDialogs yes;
+    ui::DialogService *previous = ui::setDialogService(&yes);
+    const QString previousFolder = QDir::currentPath();
+    QDir::setCurrent(payroll.payrollFolder());
+    data::UserLevel = 3;
+    data::TFormdata &m = payroll.formdata();
+    setUp(m, count);
+    store::Database &db = m.Table16->database();
+    std::vector<TableRows> firstPeriod;
+    for (int p = 1; p <= periods; ++p) {
+        QElapsedTimer timer;
+        timer.start();
+        const qint64 cpuStart = kv::test::threadCpuNanos();
+        payrun::postPeriod({}, {});
+        run.periods.push_back(timer.nsecsElapsed());
+        run.periodCpus.push_back(kv::test::threadCpuNanos() - cpuStart);
+        run.posted = run.posted && data::PostingSucceeded;
+        std::printf("  %5d employees, period %2d: %9.1f ms (processor time %.1f ms)\n", count, p,
+                    ms(run.periods.back()), ms(run.periodCpus.back()));
+        std::fflush(stdout);
+        if (p == 1)
+            for (const char *t : {"Trsaksie", "SKULD2", "LEAVE", "Bstaat1"})
+                firstPeriod.push_back(readRows(db, QString::fromLatin1(t)));
+    }
+    // The period close then resets every pay sheet for the new period
+    // (inside the posting's transaction there; timed apart here).
+    QElapsedTimer timer;
+    timer.start();
+    payrun::resetAllPaySheets({*m.Table16, *m.Table12}, false, nullptr);
+    run.reset = timer.nsecsElapsed();
+    for (const TableRows &t : firstPeriod) {
+        run.rows += t.rows.size();
+        if (t.table == QLatin1String("Trsaksie"))
+            run.history = int(t.rows.size());
+    }
+    std::tie(run.floor, run.floorCpu) = rawInsert(firstPeriod);
+    ui::setDialogService(previous);
+    m.closeAll();
+    QDir::setCurrent(previousFolder);
+    return run;
+}
+
+void report(const Run &run)
+{
+    const double first = ms(run.periods.front());
+    std::printf("posting of %d employees: %s, %d history rows, %zu rows in all in a period\n", run.employees,
+                run.posted ? "posted" : "NOT POSTED", run.history, run.rows);
+    std::printf("first period:            %10.1f ms (%.3f ms per employee)\n", first, first / run.employees);
+    const double firstCpu = ms(run.periodCpus.front());
+    if (run.periods.size() > 1)
+        std::printf("last period / first:     %10.2f (target <= 1.2; in processor time %.2f)\n",
+                    ms(run.periods.back()) / first, ms(run.periodCpus.back()) / firstCpu);
+    std::printf("SQLite floor:            %10.1f ms (processor time %.1f ms)\n", ms(run.floor), ms(run.floorCpu));
+    std::printf("first period / floor:    %10.2f (target <= 5; in processor time %.2f)\n", first / ms(run.floor),
+                firstCpu / ms(run.floorCpu));
+    std::printf("reset:                   %10.1f ms\n", ms(run.reset));
+}
 
 }  // namespace
 
@@ -138,52 +221,30 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
+    std::vector<std::pair<int, int>> plan{{5000, 12}, {20000, 1}};
+    if (argc > 2) {
+        plan.clear();
+        for (int i = 1; i + 1 < argc; i += 2)
+            plan.emplace_back(QString::fromLocal8Bit(argv[i]).toInt(), QString::fromLocal8Bit(argv[i + 1]).toInt());
+    }
     kv::test::TestMainWindow window;
     window.gebruiker = QStringLiteral("Bench");
     rtl::RegionalOverride regional({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("yyyy/MM/dd")});
-    {
-        kv::test::TestPayroll payroll;
-        YesDialogs yes;
-        ui::DialogService *previous = ui::setDialogService(&yes);
-        const QString previousFolder = QDir::currentPath();
-        QDir::setCurrent(payroll.payrollFolder());
-        data::UserLevel = 3;
-        data::TFormdata &m = payroll.formdata();
-        setUp(m, count);
-
-        QElapsedTimer timer;
-        timer.start();
-        payrun::postPeriod({}, {});
-        const qint64 postNanos = timer.nsecsElapsed();
-        // The period close then resets every pay sheet for the new period
-        // (inside the posting's transaction there; timed apart here).
-        timer.restart();
-        payrun::resetAllPaySheets({*m.Table16, *m.Table12}, false, nullptr);
-        const qint64 resetNanos = timer.nsecsElapsed();
-
-        store::Database &db = m.Table16->database();
-        std::vector<TableRows> written;
-        int history = 0;
-        for (const char *t : {"Trsaksie", "SKULD2", "LEAVE", "Bstaat1"}) {
-            written.push_back(readRows(db, QString::fromLatin1(t)));
-            if (written.back().table == QLatin1String("Trsaksie"))
-                history = int(written.back().rows.size());
-        }
-        std::size_t total = 0;
-        for (const TableRows &t : written)
-            total += t.rows.size();
-        const qint64 rawNanos = rawInsert(written);
-
-        std::printf("posting of %d employees: %s, %d history rows, %zu rows in all\n", count,
-                    data::PostingSucceeded ? "posted" : "NOT POSTED", history, total);
-        std::printf("posting:          %10.1f ms\n", ms(postNanos));
-        std::printf("raw SQLite insert: %9.1f ms\n", ms(rawNanos));
-        std::printf("reset:            %10.1f ms\n", ms(resetNanos));
-        std::printf("ratio:            %10.1f\n", double(postNanos) / double(rawNanos));
-        ui::setDialogService(previous);
-        m.closeAll();
-        QDir::setCurrent(previousFolder);
+    std::vector<Run> runs;
+    for (const auto &[employees, periods] : plan)
+        runs.push_back(postPeriods(employees, periods));
+    for (const Run &run : runs)
+        report(run);
+    if (runs.size() > 1) {
+        const auto perEmployee = [](const Run &run, const std::vector<qint64> &times) {
+            return ms(times.front()) / run.employees;
+        };
+        std::printf("per employee %d / %d:  %6.2f (target <= 1.3; in processor time %.2f)\n", runs[1].employees,
+                    runs[0].employees, perEmployee(runs[1], runs[1].periods) / perEmployee(runs[0], runs[0].periods),
+                    perEmployee(runs[1], runs[1].periodCpus) / perEmployee(runs[0], runs[0].periodCpus));
     }
-    return 0;
+    bool posted = true;
+    for (const Run &run : runs)
+        posted = posted && run.posted;
+    return posted ? 0 : 1;
 }

@@ -113,11 +113,40 @@ void Table16NewRecord(DataSet &ds)
     ds[QStringLiteral("Betaal")].SetAsString(QStringLiteral("Betaal"));
 }
 
+namespace {
+
+// The pay sheet's number and each deduction slot's amount and balance,
+// found once for each set of fields of the pay-sheet dataset: the rules run
+// on every edit and post.
+struct SlotFields {
+    quint64 serial = 0;
+    store::Field *number = nullptr;
+    std::array<store::Field *, kEarningSlots> balances{};
+    std::array<store::Field *, kEarningSlots> deductions{};
+};
+
+SlotFields &slotFields(DataSet &ds)
+{
+    static SlotFields fields;
+    if (fields.serial != ds.fieldsSerial()) {
+        fields.number = &ds[QStringLiteral("Nommer")];
+        for (int slot = 1; slot <= kEarningSlots; ++slot) {
+            fields.balances[slot - 1] = &ds[balanceOfDeductionSlot(slot)];
+            fields.deductions[slot - 1] = &ds[deductionField(slot)];
+        }
+        fields.serial = ds.fieldsSerial();
+    }
+    return fields;
+}
+
+}  // namespace
+
 void Table16BeforeEdit(DataSet &ds)
 {
+    const SlotFields &fields = slotFields(ds);
     for (int slot = 1; slot <= kEarningSlots; ++slot) {
-        g_beforeEdit.balances[slot - 1] = ds[balanceOfDeductionSlot(slot)].AsFloat();
-        g_beforeEdit.deductions[slot - 1] = ds[deductionField(slot)].AsFloat();
+        g_beforeEdit.balances[slot - 1] = fields.balances[slot - 1]->AsFloat();
+        g_beforeEdit.deductions[slot - 1] = fields.deductions[slot - 1]->AsFloat();
     }
 }
 
@@ -125,18 +154,19 @@ void Table16BeforeEdit(DataSet &ds)
 // its deduction's change; a balance the user typed stays as typed.
 void Table16BeforePost(DataSet &ds)
 {
-    if (ds[QStringLiteral("Nommer")].IsNull())
+    const SlotFields &fields = slotFields(ds);
+    if (fields.number->IsNull())
         cancelSilently(ds);
     if (ds.State() != DataSetState::Edit)
         return;
     for (int slot = 1; slot <= kEarningSlots; ++slot) {
-        store::Field &balance = ds[balanceOfDeductionSlot(slot)];
+        store::Field &balance = *fields.balances[slot - 1];
         const double remembered = g_beforeEdit.balances[slot - 1];
         if (!sameInCents(balance.AsFloat(), remembered))
             continue;
         const double followed = static_cast<double>(static_cast<long double>(remembered)
                                                     + g_beforeEdit.deductions[slot - 1]
-                                                    - ds[deductionField(slot)].AsFloat());
+                                                    - fields.deductions[slot - 1]->AsFloat());
         if (balance.AsFloat() != followed)
             balance.SetAsFloat(followed);
     }

@@ -169,6 +169,8 @@ public:
     void CheckBox7Click();
     void CheckBox8Click();
     void CheckBox9Click();
+    void Resetpage1Click();  // "Reset page": the period's leave entries emptied
+    void LeaveCalcClick();   // "Fill column with normal working hrs": UreGewerk = Hoev1 x HoursFactor
 
     // ---- register hours (SpoedFRegister.cpp)
     void Button1Click();  // "Import from File"
@@ -179,6 +181,34 @@ public:
     double Norm1(const QString &code, double hours);
     double OORTYD11(const QString &code, double hours);
     double OORTYD21(const QString &code, double hours);
+
+    // ---- the weekly register's commands (SpoedFWeekly.cpp), on the pay
+    // sheets the filter leaves, each walk in one transaction.
+    void Alleweke1Click();          // "Reset all"
+    // "Reset week 1" .. "Reset week 8" (items Week11 .. Week51, Re1,
+    // Resetweek71, Resetweek72).
+    void ResetWeekClick(int week);
+    // "Speed entries", weeks 1 to 5, day 0 (Monday) to 6 (Sunday) (items
+    // Monday1 .. Sunday5). Cancel in the hours box changes nothing.
+    void SpeedEntryClick(int week, int day);
+    void Overtimedaytotday1Click();       // "Overtime daily basis"
+    void Overtimeafterfullhours1Click();  // "Overtime after full hours"
+    void Deductlunchhours1Click();        // "Deduct lunch hours"
+    void Specialcalculation1Click();      // "Special calculation"
+    void Addweek61Click();                // "Add week6 Special Calc"
+    void Converthrstodays1Click();        // "Post and convert hrs to days"
+    void Donotconverthrs1Click();         // "Post and do not convert hrs"
+    void SpecialPost1Click();             // "Special Post"
+
+    // ---- the page exports (SpoedFExports.cpp), each a CSV file in the
+    // payroll's folder opened with the desktop's program.
+    void RegisterExportClick(int week);    // "Week 1" .. "Week 5" (items Week13 .. Week53): "Register.csv"
+    void Exportpasheet1Click();            // "Hoeveelhede.csv"
+    void ExporttoExcel2Click();            // "Tariffs.csv"
+    void ExportearningstoExcel1Click();    // "Earnings.csv"
+    void ExportdeductionstoExcel1Click();  // "Deductions.csv"
+    void ExporttoExcel3Click();            // "Summary.csv"
+    void ExporttoExcel4Click();            // "Verlof.csv"
 
     // ---- controls
     QTabWidget *PageControl1 = nullptr;
@@ -287,7 +317,7 @@ private:
     void titleSlotColumns();
     void fillLists();
     QAction *addAction(QMenu *menu, const QString &name, const QString &caption, void (TSpoedForm::*handler)());
-    QAction *addNotBuilt(QMenu *menu, const QString &name, const QString &caption);
+    QAction *addAction(QMenu *menu, const QString &name, const QString &caption, const std::function<void()> &handler);
     void pageChanged(int index);
 
     // Walks (SpoedFBulk.cpp).
@@ -305,6 +335,21 @@ private:
     void dateSetupDays();
 
     double splitHours(DayHours function, const QString &code, double hours);
+
+    // The weekly register (SpoedFWeekly.cpp). Each filtered pay sheet put
+    // into edit, changed and stored, in one transaction, with the progress
+    // bar stepped once a pay sheet; then the first pay sheet. The bar is
+    // hidden at the end unless `keepBar`.
+    void walkRegister(const std::function<void(kv::store::Table &)> &change, bool keepBar = false);
+    void resetWeeks(const QString &question, const QList<int> &weeks);
+    void postWeekTotals(bool toDays);
+    // The hours-per-day factor of Edit2: 9 after the message when it is 0;
+    // false, after a message, when it is negative. A text that is no number
+    // raises the conversion error.
+    bool hoursPerDay(double &factor);
+
+    // The exports (SpoedFExports.cpp).
+    void writeExport(const QString &fileName, const QStringList &lines, bool tellFileName);
 
     int m_currentPage = -1;
     bool m_created = false;

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPushButton>
 #include <QString>
+#include <QStyledItemDelegate>
 
 namespace kv::fastentry::controls {
 
@@ -66,5 +67,22 @@ inline ui::DBGrid *grid(const QString &name, store::DataSource *source, const QL
     g->setContextMenuPolicy(Qt::CustomContextMenu);
     return g;
 }
+
+// The setup-day grid's cells: the days inside the company's current pay
+// period (PeriodStart to PeriodEnd, both included) stand out in bold.
+class SetupDayDelegate : public QStyledItemDelegate {
+public:
+    SetupDayDelegate(ui::DataSetModel *model, QObject *parent);
+    // Whether the row's date lies inside the period.
+    bool inPeriod(int row) const;
+    // The text the cell shows.
+    QString shownText(const QModelIndex &index) const;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    ui::DataSetModel *m_model;
+};
 
 }  // namespace kv::fastentry::controls

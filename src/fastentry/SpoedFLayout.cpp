@@ -8,7 +8,6 @@
 #include "fastentry/SpoedFControls.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "platform/ui/NotBuilt.h"
 #include "platform/ui/ProgressForm.h"
 
 #include <QCheckBox>
@@ -173,13 +172,12 @@ QAction *TSpoedForm::addAction(QMenu *menu, const QString &name, const QString &
     return action;
 }
 
-// The register, export and leave-page items of the menus belong to work
-// that is not built yet; they stay in the menus and say so.
-QAction *TSpoedForm::addNotBuilt(QMenu *menu, const QString &name, const QString &caption)
+QAction *TSpoedForm::addAction(QMenu *menu, const QString &name, const QString &caption,
+                               const std::function<void()> &handler)
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(name);
-    ui::connectGuarded(action, &QAction::triggered, this, [caption] { ui::notBuiltYet(caption); });
+    ui::connectGuarded(action, &QAction::triggered, this, handler);
     return action;
 }
 
@@ -193,32 +191,44 @@ void TSpoedForm::createMenus()
     using F = TSpoedForm;
     RegisterMenu = named(new QMenu(this), QStringLiteral("PopupMenu1"));
     QMenu *reset = RegisterMenu->addMenu(QStringLiteral("Reset register"));
-    addNotBuilt(reset, QStringLiteral("Alleweke1"), QStringLiteral("Reset all"));
+    addAction(reset, QStringLiteral("Alleweke1"), QStringLiteral("Reset all"), &F::Alleweke1Click);
+    const QStringList resetNames{"Week11", "Week21", "Week31", "Week41", "Week51", "Re1", "Resetweek71", "Resetweek72"};
     for (int week = 1; week <= 8; ++week)
-        addNotBuilt(reset, QStringLiteral("ResetWeek%1").arg(week), QStringLiteral("Reset week %1").arg(week));
+        addAction(reset, resetNames[week - 1], QStringLiteral("Reset week %1").arg(week),
+                  [this, week] { ResetWeekClick(week); });
     QMenu *speed = RegisterMenu->addMenu(QStringLiteral("Speed entries"));
     const QStringList days{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
     for (int week = 1; week <= 5; ++week) {
         QMenu *weekMenu = speed->addMenu(week == 5 ? QStringLiteral("Week5") : QStringLiteral("Week %1").arg(week));
         for (int d = 0; d < days.size(); ++d)
-            addNotBuilt(weekMenu, QStringLiteral("%1%2").arg(days[d]).arg(week), days[d]);
+            addAction(weekMenu, QStringLiteral("%1%2").arg(days[d]).arg(week), days[d],
+                      [this, week, d] { SpeedEntryClick(week, d); });
         weekMenu->addAction(QStringLiteral("As per setup"))->setEnabled(false);
     }
     QMenu *totals = RegisterMenu->addMenu(QStringLiteral("Calc totals"));
-    addNotBuilt(totals, QStringLiteral("Overtimedaytotday1"), QStringLiteral("Overtime daily basis"));
-    addNotBuilt(totals, QStringLiteral("Overtimeafterfullhours1"), QStringLiteral("Overtime after full hours"));
-    addNotBuilt(totals, QStringLiteral("Deductlunchhours1"), QStringLiteral("Deduct lunch hours"));
-    addNotBuilt(totals, QStringLiteral("Specialcalculation1"), QStringLiteral("Special calculation"));
-    addNotBuilt(totals, QStringLiteral("Addweek61"), QStringLiteral("Add week6 Special Calc"));
+    totals->setObjectName(QStringLiteral("Calculation1"));
+    addAction(totals, QStringLiteral("Overtimedaytotday1"), QStringLiteral("Overtime daily basis"),
+              &F::Overtimedaytotday1Click);
+    addAction(totals, QStringLiteral("Overtimeafterfullhours1"), QStringLiteral("Overtime after full hours"),
+              &F::Overtimeafterfullhours1Click);
+    addAction(totals, QStringLiteral("Deductlunchhours1"), QStringLiteral("Deduct lunch hours"),
+              &F::Deductlunchhours1Click);
+    addAction(totals, QStringLiteral("Specialcalculation1"), QStringLiteral("Special calculation"),
+              &F::Specialcalculation1Click);
+    addAction(totals, QStringLiteral("Addweek61"), QStringLiteral("Add week6 Special Calc"), &F::Addweek61Click);
     QMenu *post = RegisterMenu->addMenu(QStringLiteral("Post to paysheet"));
-    addNotBuilt(post, QStringLiteral("Converthrstodays1"), QStringLiteral("Post and convert hrs to days"));
-    addNotBuilt(post, QStringLiteral("Donotconverthrs1"), QStringLiteral("Post and do not convert hrs"));
-    addNotBuilt(post, QStringLiteral("SpecialPost1"), QStringLiteral("Special Post"));
+    post->setObjectName(QStringLiteral("Posttopayshee1"));
+    addAction(post, QStringLiteral("Converthrstodays1"), QStringLiteral("Post and convert hrs to days"),
+              &F::Converthrstodays1Click);
+    addAction(post, QStringLiteral("Donotconverthrs1"), QStringLiteral("Post and do not convert hrs"),
+              &F::Donotconverthrs1Click);
+    addAction(post, QStringLiteral("SpecialPost1"), QStringLiteral("Special Post"), &F::SpecialPost1Click);
     QMenu *exports = RegisterMenu->addMenu(QStringLiteral("Export to Excel"));
     addAction(exports, QStringLiteral("Employeenamesandno1"), QStringLiteral("Numbers and Names"),
               &F::Employeenamesandno1Click);
     for (int week = 1; week <= 5; ++week)
-        addNotBuilt(exports, QStringLiteral("Week%1").arg(week) + QLatin1Char('3'), QStringLiteral("Week %1").arg(week));
+        addAction(exports, QStringLiteral("Week%1").arg(week) + QLatin1Char('3'), QStringLiteral("Week %1").arg(week),
+                  [this, week] { RegisterExportClick(week); });
 
     SetupDayMenu = named(new QMenu(this), QStringLiteral("PopupMenu2"));
     addAction(SetupDayMenu, QStringLiteral("Thisdayisaholiday1"), QStringLiteral("Change to a normal work day"),
@@ -241,9 +251,11 @@ void TSpoedForm::createMenus()
     addAction(eti, QStringLiteral("MaakuregewerkHoev1Hoev2Hoev31"), QStringLiteral("Fill column with a number"),
               &F::MaakuregewerkHoev1Hoev2Hoev31Click);
     eti->addAction(QStringLiteral("Fill column with normal working hours plus overtime"))->setVisible(false);
-    addNotBuilt(eti, QStringLiteral("LeaveCalc"), QStringLiteral("Fill column with normal working hrs"))
+    addAction(eti, QStringLiteral("LeaveCalc"), QStringLiteral("Fill column with normal working hrs"),
+              &F::LeaveCalcClick)
         ->setVisible(false);
-    addNotBuilt(QuantitiesMenu, QStringLiteral("Exportpasheet1"), QStringLiteral("Export paysheet qty's to Excel"));
+    addAction(QuantitiesMenu, QStringLiteral("Exportpasheet1"), QStringLiteral("Export paysheet qty's to Excel"),
+              &F::Exportpasheet1Click);
 
     TariffsMenu = named(new QMenu(this), QStringLiteral("PopupMenu5"));
     addAction(TariffsMenu, QStringLiteral("Verhoogtarief1metnbedrag1"), QStringLiteral("Increase tariff1 - add an amount"),
@@ -259,29 +271,32 @@ void TSpoedForm::createMenus()
               &F::lastRecord);
     addAction(TariffsMenu, QStringLiteral("WysigBetaalstatus1"), QStringLiteral("Change \"Betaal\" status"),
               &F::WysigBetaalstatus1Click);
-    addNotBuilt(TariffsMenu, QStringLiteral("ExporttoExcel2"), QStringLiteral("Export tariffs to Excel"));
+    addAction(TariffsMenu, QStringLiteral("ExporttoExcel2"), QStringLiteral("Export tariffs to Excel"),
+              &F::ExporttoExcel2Click);
 
     EarningsMenu = named(new QMenu(this), QStringLiteral("PopupMenu6"));
-    addNotBuilt(EarningsMenu, QStringLiteral("ExportearningstoExcel1"), QStringLiteral("Export earnings to Excel"));
+    addAction(EarningsMenu, QStringLiteral("ExportearningstoExcel1"), QStringLiteral("Export earnings to Excel"),
+              &F::ExportearningstoExcel1Click);
     addAction(EarningsMenu, QStringLiteral("EarningsFirst"), QStringLiteral("First record"), &F::firstRecord);
     addAction(EarningsMenu, QStringLiteral("EarningsLast"), QStringLiteral("Last record"), &F::lastRecord);
 
     DeductionsMenu = named(new QMenu(this), QStringLiteral("PopupMenu7"));
-    addNotBuilt(DeductionsMenu, QStringLiteral("ExportdeductionstoExcel1"),
-                QStringLiteral("Export deductions to Excel"));
+    addAction(DeductionsMenu, QStringLiteral("ExportdeductionstoExcel1"), QStringLiteral("Export deductions to Excel"),
+              &F::ExportdeductionstoExcel1Click);
     addAction(DeductionsMenu, QStringLiteral("DeductionsFirst"), QStringLiteral("First record"), &F::firstRecord);
     addAction(DeductionsMenu, QStringLiteral("DeductionsLast"), QStringLiteral("Last record"), &F::lastRecord);
 
     SummaryMenu = named(new QMenu(this), QStringLiteral("PopupMenu8"));
-    addNotBuilt(SummaryMenu, QStringLiteral("ExporttoExcel3"), QStringLiteral("Export summary to Excel"));
+    addAction(SummaryMenu, QStringLiteral("ExporttoExcel3"), QStringLiteral("Export summary to Excel"),
+              &F::ExporttoExcel3Click);
     addAction(SummaryMenu, QStringLiteral("SummaryFirst"), QStringLiteral("First record"), &F::firstRecord);
     addAction(SummaryMenu, QStringLiteral("SummaryLast"), QStringLiteral("Last record"), &F::lastRecord);
 
     LeaveMenu = named(new QMenu(this), QStringLiteral("PopupMenu9"));
-    addNotBuilt(LeaveMenu, QStringLiteral("Resetpage1"), QStringLiteral("Reset page"));
+    addAction(LeaveMenu, QStringLiteral("Resetpage1"), QStringLiteral("Reset page"), &F::Resetpage1Click);
     LeaveMenu->addAction(QStringLiteral("Determine absence"))->setEnabled(false);
     LeaveMenu->addAction(QStringLiteral("Determine leave increment - 1hr for every 17 hrs"))->setEnabled(false);
-    addNotBuilt(LeaveMenu, QStringLiteral("ExporttoExcel4"), QStringLiteral("Export to Excel"));
+    addAction(LeaveMenu, QStringLiteral("ExporttoExcel4"), QStringLiteral("Export to Excel"), &F::ExporttoExcel4Click);
 
     const std::pair<ui::DBGrid *, QMenu *> attached[] = {
         {TGrid2, RegisterMenu}, {DBGrid3, RegisterMenu}, {DBGrid4, RegisterMenu},   {DBGrid6, RegisterMenu},

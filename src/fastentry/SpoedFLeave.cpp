@@ -1,9 +1,12 @@
-// The fast-entry form's leave page: its option boxes and the posting of the
-// leave entered (or the opening balances) into the leave file.
+// The fast-entry form's leave page: its option boxes, the posting of the
+// leave entered (or the opening balances) into the leave file and the reset
+// of the period's leave entries; and the ETI hours filled from the basic
+// quantity on the quantities page.
 
 #include "fastentry/SpoedF.h"
 
 #include "data/Globals.h"
+#include "data/PayRun.h"
 #include "data/TableRules.h"
 #include "data/Unitdata.h"
 #include "fastentry/LeavePosting.h"
@@ -121,6 +124,37 @@ void TSpoedForm::Button3Click()
     if (opening)
         CheckBox5->setChecked(false);
     ui::ShowMessage(QStringLiteral("Done"));
+}
+
+// The leave balance stays; `ASV` is worked out from the others on every read.
+void TSpoedForm::Resetpage1Click()
+{
+    if (ui::MessageDlg(QStringLiteral("Reset leave ?"), ui::mtConfirmation, ui::mbYesNo) == ui::mrNo)
+        return;
+    forFilteredSheets([](store::Table &sheet) {
+        sheet.Edit();
+        for (const char *field : {"BV", "OV", "SV", "MV", "Afwesig", "Opmerking", "Verlofink"})
+            sheet.FieldByName(QString::fromLatin1(field)).Clear();
+        sheet.Post();
+    });
+    data::Formdata->Table16->First();
+}
+
+// The basic quantity in days turned into hours, not rounded.
+void TSpoedForm::LeaveCalcClick()
+{
+    if (ui::MessageDlg(QStringLiteral("Maak die \"Uregewerk\" kolom gelyk aan normale ure alleen ?"),
+                       ui::mtConfirmation, ui::mbYesNo)
+        == ui::mrNo)
+        return;
+    const double factor = data::HoursFactor;
+    forFilteredSheets([factor](store::Table &sheet) {
+        sheet.Edit();
+        sheet.FieldByName(QStringLiteral("UreGewerk"))
+            .SetAsFloat(sheet.FieldByName(QStringLiteral("Hoev1")).AsFloat() * factor);
+        sheet.Post();
+    });
+    data::Formdata->Table16->First();
 }
 
 }  // namespace kv::fastentry

@@ -8,6 +8,7 @@
 #include "data/Unitdata.h"
 #include "fastentry/SpoedFControls.h"
 #include "platform/rtl/DateText.h"
+#include "platform/rtl/NumberParse.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ProgressForm.h"
 
@@ -82,27 +83,45 @@ QList<ui::GridColumn> slotColumns(const QString &base, const QColor &colour)
     return columns;
 }
 
-// The setup days inside the current period are drawn in bold.
-class SetupDayDelegate : public QStyledItemDelegate {
-public:
-    SetupDayDelegate(ui::DataSetModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const int dateColumn = m_model->columnOf(QStringLiteral("Date"));
-        QDate date;
-        if (dateColumn >= 0 && rtl::TryStrToDate(m_model->index(index.row(), dateColumn).data().toString(), date)
-            && PeriodStart.isValid() && date >= PeriodStart && date <= PeriodEnd)
-            option->font.setBold(true);
-    }
-
-private:
-    ui::DataSetModel *m_model;
-};
-
 }  // namespace
+
+// ---------------------------------------------------------------- the setup days
+
+controls::SetupDayDelegate::SetupDayDelegate(ui::DataSetModel *model, QObject *parent)
+    : QStyledItemDelegate(parent), m_model(model)
+{
+}
+
+bool controls::SetupDayDelegate::inPeriod(int row) const
+{
+    const int dateColumn = m_model->columnOf(QStringLiteral("Date"));
+    QDate date;
+    return dateColumn >= 0 && rtl::TryStrToDate(m_model->index(row, dateColumn).data().toString(), date)
+           && PeriodStart.isValid() && PeriodEnd.isValid() && date >= PeriodStart && date <= PeriodEnd;
+}
+
+QString controls::SetupDayDelegate::shownText(const QModelIndex &index) const
+{
+    const QString text = index.data().toString();
+    if (index.column() != m_model->columnOf(QStringLiteral("Nhrs")) || !inPeriod(index.row()))
+        return text;
+    double hours = 0;
+    if (!text.isEmpty() && !rtl::TryStrToFloat(text, hours))
+        return text;
+    return QString::asprintf("%6.2f", hours);
+}
+
+// The days of the period in bold, written from the cell's left edge; the
+// hours in two decimals, right-aligned in six characters ("  9.00").
+void controls::SetupDayDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!inPeriod(index.row()))
+        return;
+    option->font.setBold(true);
+    option->text = shownText(index);
+    option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+}
 
 void TSpoedForm::createPages()
 {

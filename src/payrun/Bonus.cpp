@@ -29,6 +29,8 @@ void qualify(store::Table &sheet, const ProcessSettings &settings)
                                                * settings.bonusPercentage / 100));
     }
     // Bedr4 is the slot's amount as the calculated fields give it now.
+    if (c.bonusPayLater)
+        sheet.CalculateFields();
     sheet.FieldByName(QStringLiteral("Bedrag9"))
         .SetAsCurrency(c.bonusPayLater ? number(sheet, QStringLiteral("Bedr4")) : 0.0);
     if (c.bonusPayLater)

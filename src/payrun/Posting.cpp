@@ -18,6 +18,7 @@
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
+#include "platform/store/TableWriter.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ProgressForm.h"
@@ -171,29 +172,6 @@ public:
 private:
     Table &m_sheets;
     QString m_index, m_fields;
-};
-
-// Written fields need no recalculation of the calculated ones on every
-// assignment (a copy sets over two hundred fields); reads still calculate.
-class NoCalcOnEdit {
-public:
-    explicit NoCalcOnEdit(std::initializer_list<DataSet *> dataSets)
-    {
-        for (DataSet *ds : dataSets) {
-            m_saved.emplace_back(ds, ds->AutoCalcFields);
-            ds->AutoCalcFields = false;
-        }
-    }
-    ~NoCalcOnEdit()
-    {
-        for (const auto &[ds, on] : m_saved)
-            ds->AutoCalcFields = on;
-    }
-    NoCalcOnEdit(const NoCalcOnEdit &) = delete;
-    NoCalcOnEdit &operator=(const NoCalcOnEdit &) = delete;
-
-private:
-    std::vector<std::pair<DataSet *, bool>> m_saved;
 };
 
 void cancelEdits(std::initializer_list<DataSet *> dataSets)
@@ -351,90 +329,95 @@ struct Common {
     QString user;
 };
 
+// The history takes many rows a period and keeps them all: they are
+// appended past its cursor, whose row list would grow with every period.
 class HistoryWriter {
 public:
-    explicit HistoryWriter(Table &t) : m_t(t)
+    explicit HistoryWriter(Table &t) : m_w(t)
     {
         for (const char *name : {"Periode", "Klok", "Rekening", "Datum", "Verwysing", "Beskrywing", "Hoev", "Tarief",
                                  "Debiet", "Krediet", "Bygewerk", "Kode", "Ind", "Klaringno"})
-            m_f.push_back(&t.FieldByName(QString::fromLatin1(name)));
+            m_f.push_back(m_w.fieldIndex(QString::fromLatin1(name)));
     }
     void write(const Common &c, int employee, const HistoryRow &row)
     {
-        m_t.Append();
-        m_f[0]->SetAsInteger(c.period);
-        m_f[1]->SetAsInteger(employee);
-        m_f[2]->SetAsInteger(row.account);
-        m_f[3]->SetValue(c.end);
-        m_f[4]->SetAsString(kPostedReference);
-        m_f[5]->SetAsString(row.description);
-        m_f[6]->SetAsFloat(row.quantity);
-        m_f[7]->SetAsFloat(row.tariff);
-        m_f[8]->SetAsFloat(row.debit);
-        m_f[9]->SetAsFloat(row.credit);
-        m_f[10]->SetAsString(c.user);
-        m_f[11]->SetAsString(row.code);
+        m_w.set(m_f[0], c.period);
+        m_w.set(m_f[1], employee);
+        m_w.set(m_f[2], row.account);
+        m_w.set(m_f[3], c.end);
+        m_w.set(m_f[4], kPostedReference);
+        m_w.set(m_f[5], row.description);
+        m_w.set(m_f[6], row.quantity);
+        m_w.set(m_f[7], row.tariff);
+        m_w.set(m_f[8], row.debit);
+        m_w.set(m_f[9], row.credit);
+        m_w.set(m_f[10], c.user);
+        m_w.set(m_f[11], row.code);
         if (row.indicator)
-            m_f[12]->SetAsString(*row.indicator);
+            m_w.set(m_f[12], *row.indicator);
         if (row.clearing)
-            m_f[13]->SetAsString(*row.clearing);
-        m_t.Post();
+            m_w.set(m_f[13], *row.clearing);
+        m_w.append();
     }
+    void finish() { m_w.finish(); }
 
 private:
-    Table &m_t;
-    std::vector<Field *> m_f;
+    store::TableWriter m_w;
+    std::vector<int> m_f;
 };
 
+// The ledger lines and leave rows are appended past their cursors too; each
+// row sets its own link fields (account and employee), so the cursors' links
+// to their masters give nothing.
 class LedgerWriter {
 public:
-    explicit LedgerWriter(Table &t) : m_t(t)
+    explicit LedgerWriter(Table &t) : m_w(t)
     {
         for (const char *name : {"Datum", "Verw", "Besonderhede", "Debiet", "Krediet", "Bygewerk", "Rekening", "Klok"})
-            m_f.push_back(&t.FieldByName(QString::fromLatin1(name)));
+            m_f.push_back(m_w.fieldIndex(QString::fromLatin1(name)));
     }
     void write(const Common &c, int employee, const LedgerLine &line)
     {
-        m_t.Append();
-        m_f[0]->SetValue(c.end);
-        m_f[1]->SetAsString(kPostedReference);
-        m_f[2]->SetAsString(kLedgerParticulars);
-        m_f[3]->SetAsFloat(line.debit);
-        m_f[4]->SetAsFloat(line.credit);
-        m_f[5]->SetAsString(c.user);
-        m_f[6]->SetAsInteger(line.account);
-        m_f[7]->SetAsInteger(employee);
-        m_t.Post();
+        m_w.set(m_f[0], c.end);
+        m_w.set(m_f[1], kPostedReference);
+        m_w.set(m_f[2], kLedgerParticulars);
+        m_w.set(m_f[3], line.debit);
+        m_w.set(m_f[4], line.credit);
+        m_w.set(m_f[5], c.user);
+        m_w.set(m_f[6], line.account);
+        m_w.set(m_f[7], employee);
+        m_w.append();
     }
+    void finish() { m_w.finish(); }
 
 private:
-    Table &m_t;
-    std::vector<Field *> m_f;
+    store::TableWriter m_w;
+    std::vector<int> m_f;
 };
 
 class LeaveWriter {
 public:
-    explicit LeaveWriter(Table &t) : m_t(t)
+    explicit LeaveWriter(Table &t) : m_w(t)
     {
         for (const char *name : {"BDatum", "EDatum", "Inkrement", "BV", "OV", "SV", "MV", "ASV", "VerlofRede", "KlokNr"})
-            m_f.push_back(&t.FieldByName(QString::fromLatin1(name)));
+            m_f.push_back(m_w.fieldIndex(QString::fromLatin1(name)));
     }
     void write(const Common &c, int employee, double increment)
     {
-        m_t.Append();
-        m_f[0]->SetValue(c.begin);
-        m_f[1]->SetValue(c.end);
-        m_f[2]->SetAsFloat(increment);
+        m_w.set(m_f[0], c.begin);
+        m_w.set(m_f[1], c.end);
+        m_w.set(m_f[2], increment);
         for (int i = 3; i <= 7; ++i)
-            m_f[i]->SetAsFloat(0);
-        m_f[8]->SetAsString(kLeaveReason);
-        m_f[9]->SetAsInteger(employee);
-        m_t.Post();
+            m_w.set(m_f[i], 0.0);
+        m_w.set(m_f[8], kLeaveReason);
+        m_w.set(m_f[9], employee);
+        m_w.append();
     }
+    void finish() { m_w.finish(); }
 
 private:
-    Table &m_t;
-    std::vector<Field *> m_f;
+    store::TableWriter m_w;
+    std::vector<int> m_f;
 };
 
 // Each balance slot less its deduction slot's amount.
@@ -495,6 +478,9 @@ void postPaidSheets(PostingTables t, const Common &common, const QHash<int, doub
         for (const LedgerLine &line : rows.ledger)
             ledger.write(common, employee, line);
     }
+    history.finish();
+    ledger.finish();
+    leave.finish();
 }
 
 // The three monthly employer amounts, in a savepoint of their own: when they
@@ -541,30 +527,31 @@ void moveCompanyOn(Table &company, int next)
     company.Post();
 }
 
+// The copies are appended past their cursor, as the history is.
 void copyPaySheets(Table &sheets, Table &copies, int period, Progress &progress)
 {
     progress.start(sheets.RecordCount());
     progress.caption(kCopying);
-    std::vector<std::pair<Field *, Field *>> pairs;  // copy field, pay-sheet field
-    for (int i = 0; i < copies.FieldCount(); ++i) {
-        Field &to = copies.Fields(i);
-        const QString &name = to.FieldName();
-        if (to.Calculated() || name == QLatin1String("Nr") || name == QLatin1String("Periode")
+    store::TableWriter writer(copies);
+    std::vector<std::pair<int, Field *>> pairs;  // copy field, pay-sheet field
+    for (const store::FieldDef &to : writer.layout().fieldDefs()) {
+        const QString &name = to.name;
+        if (to.calculated || name == QLatin1String("Nr") || name == QLatin1String("Periode")
             || name == QLatin1String("Alfanommer"))
             continue;
         if (Field *from = sheets.FindField(name))
-            pairs.emplace_back(&to, from);
+            pairs.emplace_back(writer.fieldIndex(name), from);
     }
-    Field &periodField = copies.FieldByName(QStringLiteral("Periode"));
+    const int periodField = writer.fieldIndex(QStringLiteral("Periode"));
     store::ControlsOff off(sheets);
     for (sheets.First(); !sheets.Eof(); sheets.Next()) {
         progress.step();
-        copies.Append();
-        periodField.SetAsInteger(period);
+        writer.set(periodField, period);
         for (const auto &[to, from] : pairs)
-            to->SetValue(from->Value());
-        copies.Post();
+            writer.set(to, from->Value());
+        writer.append();
     }
+    writer.finish();
 }
 
 // Every refusal comes before the first write.
@@ -597,23 +584,17 @@ std::optional<QString> writePosting(data::TFormdata &fd, const EmpAmounts &emp, 
     Table &company = *fd.Tablemagt;
     store::Database &payroll = sheets.database();
     store::Transaction transaction(payroll);
-    NoCalcOnEdit noCalc({fd.Table16, fd.Table21, fd.Table19, fd.Table34, fd.Table25, fd.EMP_Detail});
+    store::NoCalcOnEdit noCalc({fd.Table16, fd.Table21, fd.Table19, fd.Table34, fd.Table25, fd.EMP_Detail});
     try {
         const QHash<int, double> ages = employeeAges(*fd.Table12);
         const PeriodSummaryTotals totals = summarisePaidSheets(sheets);
         markPeriod(*fd.Table6, totals, sheets.RecordCount());
         const int next = nextPeriod(*fd.Table6, company.FieldByName(QStringLiteral("BetaalPeriode")).AsString());
-        {
-            store::OpenFor history(*fd.Table21), ledger(*fd.Table19), leave(*fd.Table34);
-            postPaidSheets({sheets, *fd.Table21, *fd.Table19, *fd.Table34}, common, ages, progress);
-        }
+        postPaidSheets({sheets, *fd.Table21, *fd.Table19, *fd.Table34}, common, ages, progress);
         progress.hideCaption();
         const std::optional<QString> employerFailure = storeEmployerAmounts(*fd.EMP_Detail, payroll, emp, common);
         moveCompanyOn(company, next);
-        {
-            store::OpenFor copies(*fd.Table25);
-            copyPaySheets(sheets, *fd.Table25, common.period, progress);
-        }
+        copyPaySheets(sheets, *fd.Table25, common.period, progress);
         if (beforeCommit)
             beforeCommit();
         transaction.commit();

@@ -8,6 +8,7 @@
 #include "payrun/VerwerkWizF.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/NumberParse.h"
+#include "platform/store/DataSetGuards.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/rtl/RtlErrors.h"
@@ -320,6 +321,8 @@ bool TVerwerkWizForm::RunPayrollProcess()
 
     // The run is one action on the payroll: it lands whole or not at all.
     store::Transaction transaction(sheets.database());
+    // The steps set many fields of each pay sheet; each post calculates.
+    store::NoCalcOnEdit noCalc({module.Table16, module.Table12});
     try {
         for (sheets.First(); !sheets.Eof(); sheets.Next()) {
             processPaySheet(module, [&] {

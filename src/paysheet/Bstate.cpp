@@ -11,6 +11,8 @@
 #include "paysheet/TaxCodeRefresh.h"
 #include "platform/ini/IniFile.h"
 #include "platform/store/ClientDataSet.h"
+#include "platform/store/DataSetGuards.h"
+#include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
@@ -206,12 +208,14 @@ void TFormbstaat::recalculateCurrentSheet()
 
 // Numbers the pay sheets 1 to N in employee-number order and copies each
 // employee's job title and gender. A pay sheet without number is passed
-// over: it cannot be stored, and the form's showing removes it.
+// over: it cannot be stored, and the form's showing removes it. One
+// transaction holds the writes.
 void TFormbstaat::numberPaySheets()
 {
     Table &sheets = *fd().Table16;
     Table &staff = *fd().Table12;
     ControlsOff off({&sheets, &staff});
+    store::NoCalcOnEdit noCalc({&sheets});
     // The employee is looked up by key over the whole table.
     staff.SetMasterSource(nullptr);
     staff.SetIndexName(QStringLiteral("SNumeries"));
@@ -220,6 +224,7 @@ void TFormbstaat::numberPaySheets()
     progress.SetStatus(QStringLiteral("Ken volgnommers toe"));
     progress.Repaint();
     progress.Progress->SetMax(sheets.RecordCount());
+    store::Transaction transaction(sheets.database());
     try {
         int count = 0;
         for (sheets.First(); !sheets.Eof(); sheets.Next()) {
@@ -241,6 +246,7 @@ void TFormbstaat::numberPaySheets()
             sheets.Cancel();
         throw;
     }
+    transaction.commit();
 }
 
 // From here on the employee record is always the current pay sheet's.

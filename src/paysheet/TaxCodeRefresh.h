@@ -17,6 +17,7 @@ class QWidget;
 
 namespace kv::store {
 class DataSet;
+class Table;
 }
 
 namespace kv::paysheet {
@@ -51,10 +52,11 @@ void showSlotColumns(QWidget &descriptions, QWidget &shown, QWidget &hidden);
 // `TFormbstaat.Button1Click`, run by the form's show handler: walks the pay
 // sheets from the first; for each one with an employee record, copies the
 // `Indiensdatum` of the employee's last `Ontslag` row (when it has one) into
-// `Datum indiens`, clears an `ETI` of "X" and posts the employee. The
-// employees (`Table12`) must follow the pay sheets and the history rows
-// (`TableOntslag`) the employees, as they do while the pay-sheet form is
-// open. Leaves the pay sheets at their end.
-void refreshEtiDates(store::DataSet &paySheets, store::DataSet &employees, store::DataSet &history);
+// `Datum indiens`, clears an `ETI` of "X" and posts the employee, all in one
+// transaction. The walk runs with the controls of both tables off: the
+// employee is found by its number and the history rows are read once. The
+// employees (`Table12`) follow the pay sheets again afterwards, as they do
+// while the pay-sheet form is open. Leaves the pay sheets at their end.
+void refreshEtiDates(store::Table &paySheets, store::Table &employees, const store::Table &history);
 
 }  // namespace kv::paysheet

@@ -69,6 +69,20 @@ TEST(Layouts, PaySheetFieldOrderAndCalculatedFields)
     EXPECT_FALSE(posted->findField("Netto")->calculated);  // posted figures are kept
 }
 
+// The history's row number and its two orders; the per-account cursor's
+// order by employee and account is the leading part of the second, so the
+// table keeps no index of its own for it.
+TEST(Layouts, TheHistoryIsIndexedByRowNumberAndItsTwoOrders)
+{
+    const TableLayout *history = findTableLayout("Trsaksie");
+    ASSERT_NE(history, nullptr);
+    QStringList indexes;
+    for (const kv::store::IndexDef &i : history->indexes())
+        indexes << (i.name.isEmpty() ? "primary" : i.name) + ":" + i.fields.join(';') + (i.unique ? " unique" : "");
+    EXPECT_EQ(indexes, QStringList({"primary:Nr unique", "perklokrek:Periode;Klok;Rekening",
+                                    "klokrekper:Klok;Rekening;Periode"}));
+}
+
 TEST(Layouts, FieldsCarryTheDisplayFormatsTheFormsShowThemIn)
 {
     const struct {

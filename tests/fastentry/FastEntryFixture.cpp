@@ -125,6 +125,37 @@ void FastEntry::setCompany(Values values)
     company.Post();
 }
 
+void FastEntry::setSheet(int number, Values values)
+{
+    store::OpenFor open(*fd().Table16);
+    store::Table &sheets = *fd().Table16;
+    ASSERT_TRUE(sheets.Locate(QStringLiteral("Nommer"), number)) << number;
+    sheets.Edit();
+    setValues(sheets, values);
+    sheets.Post();
+}
+
+void FastEntry::setDayTable(std::initializer_list<const char *> holidays,
+                            std::initializer_list<std::pair<const char *, double>> normalHours)
+{
+    store::OpenFor open(*fd().TableBSUre);
+    store::Table &days = *fd().TableBSUre;
+    for (days.First(); !days.Eof(); days.Next()) {
+        const QString key = days.FieldByName(QStringLiteral("Day")).AsString();
+        double hours = key.endsWith(QLatin1String("Su")) ? 0 : key.endsWith(QLatin1Char('S')) ? 5 : 9;
+        for (const auto &[k, h] : normalHours)
+            if (key == QLatin1String(k))
+                hours = h;
+        bool holiday = false;
+        for (const char *h : holidays)
+            holiday = holiday || key == QLatin1String(h);
+        days.Edit();
+        days.FieldByName(QStringLiteral("Nhrs")).SetAsFloat(hours);
+        days.FieldByName(QStringLiteral("Holiday")).SetAsBoolean(holiday);
+        days.Post();
+    }
+}
+
 void FastEntry::writeSetting(const QString &file, const QString &section, const QString &key, const QString &value)
 {
     ini::IniFile(file.contains(QLatin1Char('/')) ? file : payrollFile(file)).WriteString(section, key, value);

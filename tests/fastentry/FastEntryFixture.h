@@ -45,6 +45,12 @@ protected:
     // An employee and a pay sheet of the same number and name.
     static void addPerson(int number, const QString &name, Values sheet = {}, Values employee = {});
     static void setCompany(Values values);
+    // Changes stored fields of the pay sheet of `number`.
+    static void setSheet(int number, Values values);
+    // The day table's normal hours: 9 Monday to Friday, 5 on Saturday, 0 on
+    // Sunday, then `normalHours` by key; the keys of `holidays` holidays.
+    static void setDayTable(std::initializer_list<const char *> holidays = {},
+                            std::initializer_list<std::pair<const char *, double>> normalHours = {});
     static void writeSetting(const QString &file, const QString &section, const QString &key, const QString &value);
     static QString readSetting(const QString &file, const QString &section, const QString &key);
 

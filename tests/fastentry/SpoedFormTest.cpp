@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -369,18 +370,42 @@ TEST_F(SpoedForm, TheSlotColumnsAreTitledFromTheCurrentPaySheet)
     });
 }
 
-// The register, export and leave-page items of later work say so.
-TEST_F(SpoedForm, TheItemsOfLaterWorkSayTheyAreNotBuilt)
+// The register grids' menu, in its order; every item runs a command of its own.
+TEST_F(SpoedForm, TheRegisterMenuHoldsItsCommandsInOrder)
 {
     showSpoed(1, [&](TSpoedForm &form) {
-        for (const char *name : {"Overtimedaytotday1", "Converthrstodays1", "Week13", "Resetpage1", "ExporttoExcel2",
-                                 "Exportpasheet1", "LeaveCalc"}) {
-            QAction *action = form.menuAction(QString::fromLatin1(name));
-            ASSERT_NE(action, nullptr) << name;
-            action->trigger();
-            EXPECT_TRUE(dialogs().last().text.endsWith(QStringLiteral("is not built yet in this version of Kovaldi.")))
-                << name;
-        }
+        const auto captions = [](const QMenu *menu) {
+            QStringList out;
+            for (const QAction *action : menu->actions())
+                out << action->text();
+            return out;
+        };
+        EXPECT_EQ(captions(form.RegisterMenu),
+                  (QStringList{"Reset register", "Speed entries", "Calc totals", "Post to paysheet", "Export to Excel"}));
+        const QList<QAction *> submenus = form.RegisterMenu->actions();
+        EXPECT_EQ(captions(submenus[0]->menu()),
+                  (QStringList{"Reset all", "Reset week 1", "Reset week 2", "Reset week 3", "Reset week 4",
+                               "Reset week 5", "Reset week 6", "Reset week 7", "Reset week 8"}));
+        EXPECT_EQ(captions(submenus[1]->menu()), (QStringList{"Week 1", "Week 2", "Week 3", "Week 4", "Week5"}));
+        EXPECT_EQ(captions(submenus[1]->menu()->actions()[4]->menu()),
+                  (QStringList{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday",
+                               "As per setup"}));
+        EXPECT_EQ(captions(submenus[2]->menu()),
+                  (QStringList{"Overtime daily basis", "Overtime after full hours", "Deduct lunch hours",
+                               "Special calculation", "Add week6 Special Calc"}));
+        EXPECT_EQ(captions(submenus[3]->menu()),
+                  (QStringList{"Post and convert hrs to days", "Post and do not convert hrs", "Special Post"}));
+        EXPECT_EQ(captions(submenus[4]->menu()),
+                  (QStringList{"Numbers and Names", "Week 1", "Week 2", "Week 3", "Week 4", "Week 5"}));
+        for (const char *name : {"Alleweke1", "Week11", "Re1", "Resetweek71", "Resetweek72", "Monday1", "Sunday5",
+                                 "Overtimedaytotday1", "Deductlunchhours1", "Addweek61", "SpecialPost1", "Week13",
+                                 "Week53", "Exportpasheet1", "ExporttoExcel2", "ExportearningstoExcel1",
+                                 "ExportdeductionstoExcel1", "ExporttoExcel3", "ExporttoExcel4", "Resetpage1",
+                                 "LeaveCalc"})
+            EXPECT_NE(form.menuAction(QString::fromLatin1(name)), nullptr) << name;
+        // The calculations ask nothing.
+        form.menuAction(QStringLiteral("Overtimedaytotday1"))->trigger();
+        EXPECT_EQ(dialogs().shown().size(), 0u);
     });
 }
 

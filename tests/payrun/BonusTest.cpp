@@ -5,6 +5,10 @@
 #include "payrun/Bonus.h"
 #include "payrun/BonusBerekeningF.h"
 #include "platform/rtl/RtlErrors.h"
+#include "platform/store/DataSetGuards.h"
+
+#include <optional>
+#include <utility>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -43,16 +47,27 @@ class AttendanceCasesTest : public AttendanceBonusTest, public ::testing::WithPa
 TEST_P(AttendanceCasesTest, EarnsInSlot4AndKeepsBackInSlot9)
 {
     const AttendanceCase &c = GetParam();
-    addEmployee(1, QStringLiteral("Zulu"),
-                {{"Hoev1", c.quantity}, {"Tarief1", 20.0}, {"Hoev4", 3.0}, {"Tarief4", 7.0}, {"Bedrag9", 11.0},
-                 {"ABeskr9", "Lening"}});
-    int ticks = 0;
-    CalcAttendanceBonus(fd(), settings(c.formula, c.payLater), [&] { ++ticks; });
-    EXPECT_DOUBLE_EQ(sheetValue("Hoev4"), c.hoev4);
-    EXPECT_DOUBLE_EQ(sheetValue("Tarief4"), c.tarief4);
-    EXPECT_DOUBLE_EQ(sheetValue("Bedrag9"), c.bedrag9);
-    EXPECT_EQ(sheet().FieldByName(QStringLiteral("ABeskr9")).AsString(), QLatin1String(c.abeskr9));
-    EXPECT_EQ(ticks, 1);
+    addEmployee(1, QStringLiteral("Zulu"), {{"Hoev1", c.quantity}, {"Tarief1", 20.0}});
+    // On its own, and as the run calls it: without the calculated fields
+    // worked out again on every assignment.
+    for (const bool calculateOnEdit : {true, false}) {
+        SCOPED_TRACE(calculateOnEdit ? "calculating on edit" : "as the run calls it");
+        sheet().Edit();
+        for (const auto &[field, value] : {std::pair{"Hoev4", QVariant(3.0)}, std::pair{"Tarief4", QVariant(7.0)},
+                                           std::pair{"Bedrag9", QVariant(11.0)}, std::pair{"ABeskr9", QVariant("Lening")}})
+            sheet().FieldByName(QLatin1String(field)).SetValue(value);
+        sheet().Post();
+        std::optional<store::NoCalcOnEdit> noCalc;
+        if (!calculateOnEdit)
+            noCalc.emplace(std::initializer_list<store::DataSet *>{&sheet()});
+        int ticks = 0;
+        CalcAttendanceBonus(fd(), settings(c.formula, c.payLater), [&] { ++ticks; });
+        EXPECT_DOUBLE_EQ(sheetValue("Hoev4"), c.hoev4);
+        EXPECT_DOUBLE_EQ(sheetValue("Tarief4"), c.tarief4);
+        EXPECT_DOUBLE_EQ(sheetValue("Bedrag9"), c.bedrag9);
+        EXPECT_EQ(sheet().FieldByName(QStringLiteral("ABeskr9")).AsString(), QLatin1String(c.abeskr9));
+        EXPECT_EQ(ticks, 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -212,6 +212,41 @@ TEST_F(Posting, WritesEveryRowAsWorkedOutByHand)
     EXPECT_TRUE(dialogs().problems().isEmpty()) << dialogs().problems().toStdString();
 }
 
+TEST_F(Posting, CursorsOpenAcrossThePostingShowTheNewRowsInTheirOrder)
+{
+    addSmallPayroll();
+    store::Table &history = *fd().Table21;
+    store::Table &copies = *fd().Table25;
+    history.Open();
+    copies.Open();
+    post();
+    ASSERT_TRUE(data::PostingSucceeded);
+    EXPECT_EQ(history.RecordCount(), 13);
+    EXPECT_EQ(copies.RecordCount(), 3);
+    QStringList keys;
+    for (history.First(); !history.Eof(); history.Next())
+        keys << history["Klok"].AsString() + '/' + history["Rekening"].AsString();
+    EXPECT_EQ(keys, rows("SELECT Klok || '/' || Rekening FROM Trsaksie ORDER BY Klok, Rekening, Periode"));
+    history.Close();
+    copies.Close();
+}
+
+// The history's cursor declares every field but the row number; the table
+// numbers its rows all the same, on from the highest number it holds.
+TEST_F(Posting, EveryHistoryRowGetsTheNextRowNumber)
+{
+    addSmallPayroll();
+    store::Database &db = fd().Table16->database();
+    db.exec("INSERT INTO Trsaksie (Nr, Periode, Klok, Rekening) VALUES (40, 0, 9, 1)");
+    post();
+    ASSERT_TRUE(data::PostingSucceeded);
+    QStringList expected{"40"};
+    for (int n = 41; n <= 53; ++n)
+        expected << QString::number(n);
+    EXPECT_EQ(rows("SELECT Nr FROM Trsaksie ORDER BY rowid"), expected);
+    EXPECT_EQ(rows("SELECT COUNT(DISTINCT Nr) FROM Trsaksie"), QStringList({"14"}));
+}
+
 TEST_F(Posting, RefusalsShowTheirMessageAndWriteNothing)
 {
     struct Case {
@@ -265,20 +300,21 @@ TEST_F(Posting, AFailureHalfWayLeavesEveryTableAsItWas)
     const QStringList before = snapshot();
     struct Case {
         const char *name;
-        store::Table *table;
-        int failAt;  // the post that throws
+        const char *table;
+        int failAt;  // the row whose store fails
     };
-    const Case cases[] = {{"history", fd().Table21, 5}, {"leave", fd().Table34, 2}, {"copies", fd().Table25, 3}};
+    const Case cases[] = {{"history", "Trsaksie", 5}, {"leave", "LEAVE", 2}, {"copies", "Bstaat1", 3}};
+    store::Database &db = fd().Table16->database();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        int posts = 0;
-        c.table->BeforePost = [&posts, &c](store::DataSet &) {
-            if (++posts == c.failAt)
-                throw kv::KovaldiError(QStringLiteral("disk full"));
-        };
+        // The table itself refuses the row, however it is written.
+        db.exec(QStringLiteral("CREATE TRIGGER fails BEFORE INSERT ON %1 WHEN (SELECT COUNT(*) FROM %1) = %2 "
+                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                    .arg(QString::fromLatin1(c.table))
+                    .arg(c.failAt - 1));
         dialogs().answer(ui::mrYes, "LAST WARNING");
-        EXPECT_THROW(postPeriod(emp(), {}), kv::KovaldiError);
-        c.table->BeforePost = nullptr;
+        EXPECT_THROW(postPeriod(emp(), {}), kv::DatabaseError);
+        db.exec(QStringLiteral("DROP TRIGGER fails"));
         EXPECT_FALSE(data::PostingSucceeded);
         EXPECT_EQ(snapshot(), before);
         EXPECT_TRUE(QFile::exists(empDetailPath(fd().Table16->DatabaseName())));

@@ -6,6 +6,7 @@
 #include "data/Unitdata.h"
 #include "platform/ini/IniFile.h"
 #include "platform/store/Table.h"
+#include "support/PayRunDriving.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,17 +218,7 @@ QVariant WizardTest::stored(const QString &table, const QString &keyField, const
 
 void WizardTest::openPaySheetTables()
 {
-    data::TFormdata &m = fd();
-    for (store::Table *t : {m.Tablemagt, m.Table1, m.Table4, m.Table6, m.Table16})
-        t->Open();
-    data::fillPayRunState(m);
-    store::Table &staff = *m.Table12;
-    staff.SetIndexName(QStringLiteral("SNumeries"));
-    staff.SetMasterSource(m.DataSource16);
-    staff.SetMasterFields(QStringLiteral("Nommer"));
-    staff.Open();
-    m.Table34->Open();
-    m.Table16->First();
+    kv::test::openPaySheetTables(fd());
 }
 
 void WizardTest::showAndDrive(TVerwerkWizForm &wizard, const std::function<void()> &drive)

@@ -12,6 +12,7 @@
 #include "data/TableRules.h"
 #include "data/Unitdata.h"
 #include "platform/ini/IniFile.h"
+#include "platform/rtl/Errors.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
@@ -99,6 +100,27 @@ TEST_F(Lifecycle, OpensNumbersThePaySheetsAndLinksTheEmployee)
     // A pay sheet without employee keeps its job title.
     EXPECT_EQ(stored(9, QStringLiteral("Posnaam")).toString(), QStringLiteral("Drywer"));
     EXPECT_FALSE(fd().Table16->Active());
+}
+
+// The numbering is one store: when a pay sheet cannot be stored half-way,
+// none keeps a new number.
+TEST_F(Lifecycle, ANumberingThatFailsHalfWayLeavesEveryPaySheetAsItWas)
+{
+    addSheet(2, QStringLiteral("Botha J"), {{"Volgnr", 5}});
+    int posts = 0;
+    const auto rule = fd().Table16->BeforePost;
+    fd().Table16->BeforePost = [&posts, rule](store::DataSet &ds) {
+        if (++posts == 2)
+            throw kv::KovaldiError(QStringLiteral("disk full"));
+        rule(ds);
+    };
+    EXPECT_THROW(TFormbstaat form, kv::KovaldiError);
+    fd().Table16->BeforePost = rule;
+    EXPECT_EQ(stored(2, QStringLiteral("Volgnr")).toInt(), 5);
+    EXPECT_EQ(stored(4, QStringLiteral("Volgnr")).toInt(), 9);
+    EXPECT_TRUE(stored(4, QStringLiteral("Posnaam")).isNull());
+    EXPECT_EQ(stored(9, QStringLiteral("Volgnr")).toInt(), 2);
+    EXPECT_FALSE(data::PaySheetOpen);
 }
 
 // What the main window's wage-run command prepares is enough for the form,

@@ -2,6 +2,7 @@
 
 #include "data/Globals.h"
 #include "data/TableRules.h"
+#include "platform/rtl/Errors.h"
 #include "platform/store/Table.h"
 #include "support/TestPayroll.h"
 
@@ -301,6 +302,50 @@ TEST_F(EtiRefresh, EngagementDatesComeFromTheLastHistoryRowAndOldMarksGo)
     // Engaged before October 2013 until the refresh, a candidate after it.
     ASSERT_TRUE(fd().Table16->Locate("Nommer", 1));
     EXPECT_TRUE((*fd().Table12)["ETICandidate"].AsBoolean());
+}
+
+// Counts what a dataset tells its controls.
+class Events : public store::DataSetListener {
+public:
+    explicit Events(store::DataSet &ds) : m_ds(ds) { m_ds.addListener(this); }
+    ~Events() override { m_ds.removeListener(this); }
+    void dataSetEvent(store::DataSet &, store::DataEvent) override { ++count; }
+    int count = 0;
+
+private:
+    store::DataSet &m_ds;
+};
+
+TEST_F(EtiRefresh, TheWalkTellsTheControlsOnceAndStoresAllOrNothing)
+{
+    for (int number = 1; number <= 6; ++number) {
+        addEmployee(number, QDate(2012, 1, number), "X");
+        addPaySheet(number);
+    }
+    addHistory(4, QDate(2019, 4, 1), QDate());
+    linkAsThePaySheetFormDoes();
+
+    // The fifth employee's store fails: none of the six is changed.
+    int posts = 0;
+    fd().Table12->BeforePost = [&posts](store::DataSet &) {
+        if (++posts == 5)
+            throw KovaldiError(QStringLiteral("disk full"));
+    };
+    EXPECT_THROW(refreshEtiDates(*fd().Table16, *fd().Table12, *fd().TableOntslag), KovaldiError);
+    fd().Table12->BeforePost = data::Table12BeforePost;
+    for (int number = 1; number <= 6; ++number)
+        EXPECT_EQ(employee(number), (Employee{QDate(2012, 1, number), "X"})) << number;
+
+    Events sheets(*fd().Table16), staff(*fd().Table12);
+    refreshEtiDates(*fd().Table16, *fd().Table12, *fd().TableOntslag);
+    EXPECT_LE(sheets.count, 1);
+    EXPECT_LT(staff.count, 6);  // taking the link off and on again, nothing per pay sheet
+    EXPECT_EQ(employee(4), (Employee{QDate(2019, 4, 1), ""}));
+    EXPECT_EQ(employee(6), (Employee{QDate(2012, 1, 6), ""}));
+    // The employees follow the pay sheet the walk ended on.
+    EXPECT_EQ((*fd().Table12)["Nommer"].AsInteger(), 6);
+    fd().Table16->First();
+    EXPECT_EQ((*fd().Table12)["Nommer"].AsInteger(), 1);
 }
 
 }  // namespace

@@ -64,8 +64,7 @@ TableLayout paymentHistory()
         .str("Kode", 5).str("Ind", 1).str("Klaringno", 11)
         .primaryKey({"Nr"})
         .index("perklokrek", {"Periode", "Klok", "Rekening"})
-        .index("klokrekper", {"Klok", "Rekening", "Periode"})
-        .index("Klok;Rekening", {"Klok", "Rekening"});
+        .index("klokrekper", {"Klok", "Rekening", "Periode"});
 }
 
 void addHistoryViews(LayoutSet &set, const TableLayout &history)

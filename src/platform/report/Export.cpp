@@ -53,8 +53,8 @@ QString csvLine(const Page &page, int band, QChar separator)
     });
     QStringList fields;
     for (const PlacedItem *item : items)
-        fields << rtl::CsvField(item->text, separator);
-    return fields.join(separator);
+        fields << item->text;
+    return rtl::CsvLine(fields, separator);
 }
 
 // ---- text

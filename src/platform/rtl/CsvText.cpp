@@ -4,26 +4,6 @@
 
 namespace kv::rtl {
 
-QString CsvField(const QString &text, QChar separator)
-{
-    const bool quote = text.contains(separator) || text.contains(QLatin1Char('"'))
-                       || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-    if (!quote)
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-QString CsvLine(const QStringList &fields, QChar separator)
-{
-    QStringList written;
-    written.reserve(fields.size());
-    for (const QString &field : fields)
-        written << CsvField(field, separator);
-    return written.join(separator);
-}
-
 QStringList SplitCsvLine(const QString &line, QChar separator)
 {
     QStringList fields;

@@ -24,4 +24,11 @@ void AppendTextLines(const QString &path, const QStringList &lines);
 // start another line. Throws InOutError.
 QStringList ReadTextFile(const QString &path);
 
+// A field of a separated line: as it stands, or, when it holds the
+// separator, a double quote or a line break, between double quotes with
+// its double quotes doubled ("a,b" -> "\"a,b\"", 5" -> "\"5\"\"\"").
+QString CsvField(const QString &text, QChar separator = QLatin1Char(','));
+// The fields, each as CsvField gives it, joined by the separator.
+QString CsvLine(const QStringList &fields, QChar separator = QLatin1Char(','));
+
 }  // namespace kv::rtl

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/Errors.h"
 #include "platform/store/Filter.h"
+#include "platform/store/StorageValues.h"
 
 #include <algorithm>
 
@@ -33,8 +34,10 @@ void DataSet::fire(const DataSetEvent &handler)
 
 void DataSet::setLayout(const TableLayout &layout)
 {
+    static quint64 serials = 0;
     m_layout = layout;
     m_fields.clear();
+    m_fieldsSerial = ++serials;
     m_hasCalcFields = false;
     const auto &defs = m_layout.fieldDefs();
     for (int i = 0; i < defs.size(); ++i) {
@@ -226,9 +229,10 @@ void DataSet::readCurrent()
 void DataSet::clearCalculated()
 {
     const auto &defs = m_layout.fieldDefs();
+    QVariant *values = m_buffer.data();
     for (int i = 0; i < defs.size(); ++i)
         if (defs[i].calculated)
-            m_buffer[i] = QVariant();
+            values[i] = QVariant();
 }
 
 void DataSet::calculate()
@@ -476,10 +480,7 @@ void DataSet::Post()
         return;
     fire(BeforePost);
     const auto &defs = m_layout.fieldDefs();
-    for (int i = 0; i < defs.size(); ++i)
-        if (defs[i].type == FieldType::String && defs[i].size > 0 && !m_buffer[i].isNull()
-            && m_buffer[i].toString().size() > defs[i].size)
-            m_buffer[i] = m_buffer[i].toString().left(defs[i].size);
+    cutTextToFieldSizes(defs, m_buffer);
     const bool inserting = m_state == DataSetState::Insert;
     if (!inserting && (m_current < 0 || m_current >= int(m_rows.size())))
         throw DataSetError(QStringLiteral("%1: No current record").arg(m_name));

@@ -96,6 +96,10 @@ public:
     Field &operator[](const QString &name) { return FieldByName(name); }
     QStringList FieldNames() const;
     const TableLayout &layout() const { return m_layout; }
+    // A number of its own for every set of fields the dataset is given (each
+    // open lays them out anew, none is 0): a Field* found by name stays valid
+    // while the number is the same.
+    quint64 fieldsSerial() const { return m_fieldsSerial; }
 
     // Editing.
     void Edit();
@@ -221,6 +225,7 @@ private:
     QString m_name;
     TableLayout m_layout;
     std::vector<std::unique_ptr<Field>> m_fields;
+    quint64 m_fieldsSerial = 0;
     QVector<QVariant> m_buffer;
     QVector<QVariant> m_original;  // buffer as read, for Cancel and change detection
     std::vector<Row> m_rows;

@@ -5,6 +5,7 @@
 #include "platform/store/DataSet.h"
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace kv::store {
@@ -101,6 +102,31 @@ private:
     DataSet &m_ds;
     QString m_filter;
     bool m_filtered;
+};
+
+// Writes of a scope that set many fields need no recalculation of the
+// calculated fields on every assignment: this switches it off for the
+// datasets given (reads and posts still calculate; a writer that reads a
+// calculated field before its post calls CalculateFields()).
+class NoCalcOnEdit {
+public:
+    explicit NoCalcOnEdit(std::initializer_list<DataSet *> dataSets)
+    {
+        for (DataSet *ds : dataSets) {
+            m_saved.emplace_back(ds, ds->AutoCalcFields);
+            ds->AutoCalcFields = false;
+        }
+    }
+    ~NoCalcOnEdit()
+    {
+        for (const auto &[ds, on] : m_saved)
+            ds->AutoCalcFields = on;
+    }
+    NoCalcOnEdit(const NoCalcOnEdit &) = delete;
+    NoCalcOnEdit &operator=(const NoCalcOnEdit &) = delete;
+
+private:
+    std::vector<std::pair<DataSet *, bool>> m_saved;
 };
 
 // Switches the dataset's controls off for the scope; they catch up at the end.

@@ -197,8 +197,12 @@ QString Database::canonicalFolder(const QString &folder)
 static sqlite3 *openHandle(const QString &path)
 {
     sqlite3 *db = nullptr;
+    // The program's one GUI thread is the only user of a connection, so the
+    // connection takes no lock of its own around every call (a row of two
+    // hundred columns is several hundred calls).
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc != SQLITE_OK) {
         QString msg = sqliteMessage(db, rc);
         sqlite3_close_v2(db);
@@ -231,15 +235,21 @@ std::shared_ptr<Database> Database::openMemory()
 
 Statement &Database::prepare(const QString &sql)
 {
+    return *prepareShared(sql);
+}
+
+std::shared_ptr<Statement> Database::prepareShared(const QString &sql)
+{
     auto it = m_statements.find(sql);
     if (it == m_statements.end())
         it = m_statements.insert(sql, std::make_shared<Statement>(m_db, sql));
     it.value()->reset();
-    return *it.value();
+    return it.value();
 }
 
 void Database::exec(const QString &sql, const QVariantList &params)
 {
+    m_nextAutoInc.clear();  // the statement may write any table
     if (params.isEmpty()) {
         char *err = nullptr;
         int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
@@ -263,6 +273,44 @@ QVariant Database::scalar(const QString &sql, const QVariantList &params)
     QVariant v = st.step() ? st.column(0) : QVariant();
     st.reset();
     return v;
+}
+
+static QString autoIncTableKey(const QString &schema, const QString &table)
+{
+    return (schema + QLatin1Char('.') + table).toLower();
+}
+
+qint64 Database::nextAutoInc(const QString &schema, const QString &table, const QString &column)
+{
+    const QString tableKey = autoIncTableKey(schema, table);
+    const QString columnKey = column.toLower();
+    if (inTransaction()) {
+        const auto t = m_nextAutoInc.constFind(tableKey);
+        if (t != m_nextAutoInc.cend())
+            if (const auto c = t->constFind(columnKey); c != t->cend())
+                return *c;
+    }
+    const qint64 next = scalar(QStringLiteral("SELECT COALESCE(MAX(%1),0)+1 FROM %2.%3")
+                                   .arg(quoteIdent(column), quoteIdent(schema), quoteIdent(table)))
+                            .toLongLong();
+    if (inTransaction())
+        m_nextAutoInc[tableKey].insert(columnKey, next);
+    return next;
+}
+
+void Database::autoIncUsed(const QString &schema, const QString &table, const QString &column, qint64 number)
+{
+    const auto t = m_nextAutoInc.find(autoIncTableKey(schema, table));
+    if (t == m_nextAutoInc.end())
+        return;
+    const auto c = t->find(column.toLower());
+    if (c != t->end() && number >= *c)
+        *c = number + 1;
+}
+
+void Database::forgetAutoInc(const QString &schema, const QString &table)
+{
+    m_nextAutoInc.remove(autoIncTableKey(schema, table));
 }
 
 qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
@@ -320,6 +368,8 @@ void Database::commit()
     else
         exec(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
     --m_depth;
+    if (m_depth == 0)
+        m_nextAutoInc.clear();
 }
 
 void Database::rollback()
@@ -335,6 +385,7 @@ void Database::rollback()
         exec(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
     }
     --m_depth;
+    m_nextAutoInc.clear();
     refreshCursorsAfterRollback();
 }
 

@@ -76,6 +76,9 @@ public:
 
     // A cached prepared statement, reset and ready to bind.
     Statement &prepare(const QString &sql);
+    // The same, shared with a holder that runs it many times without looking
+    // it up by its text again; it stays usable when the cache is cleared.
+    std::shared_ptr<Statement> prepareShared(const QString &sql);
     void exec(const QString &sql, const QVariantList &params = {});
     // Runs a query and returns the first column of the first row (or null).
     QVariant scalar(const QString &sql, const QVariantList &params = {});
@@ -96,6 +99,16 @@ public:
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
     int transactionDepth() const { return m_depth; }
+
+    // AutoInc numbers: one more than the highest number in the column. While
+    // a transaction is open no other connection can write, so the highest
+    // number is read once and counted on from there; it is read again after
+    // the transaction ends, after a rollback, after any statement run through
+    // exec() and after forgetAutoInc() (a delete, or a number changed).
+    qint64 nextAutoInc(const QString &schema, const QString &table, const QString &column);
+    // A row was stored with this number given by its writer.
+    void autoIncUsed(const QString &schema, const QString &table, const QString &column, qint64 number);
+    void forgetAutoInc(const QString &schema, const QString &table);
 
     // SQLite's quick check of one schema's file: the problems it reports,
     // none when the file is sound. A file too damaged to be checked gives
@@ -123,6 +136,8 @@ private:
     QHash<QString, std::shared_ptr<Statement>> m_statements;
     QHash<QString, QString> m_attached;  // alias -> canonical folder
     int m_depth = 0;
+    // "schema.table" in lower case -> column in lower case -> next number.
+    QHash<QString, QHash<QString, qint64>> m_nextAutoInc;
     std::vector<DataSet *> m_dataSets;
 };
 

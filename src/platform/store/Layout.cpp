@@ -120,12 +120,30 @@ const IndexDef *TableLayout::findIndex(const QString &name) const
     return nullptr;
 }
 
+size_t TableLayout::NameHash::operator()(const QString &name) const
+{
+    size_t h = 0;
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = name[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && name[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), name[++i].unicode());
+        h = h * 131 + QChar::toCaseFolded(c);
+    }
+    return h;
+}
+
+bool TableLayout::NameEqual::operator()(const QString &a, const QString &b) const
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 int TableLayout::indexOf(const QString &fieldName) const
 {
-    for (int i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].name.compare(fieldName, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    for (; m_named < m_fields.size(); ++m_named)
+        m_byName.emplace(m_fields[m_named].name, int(m_named));
+    const auto it = m_byName.find(fieldName);
+    return it == m_byName.end() ? -1 : it->second;
 }
 
 const FieldDef *TableLayout::findField(const QString &fieldName) const

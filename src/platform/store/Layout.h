@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <unordered_map>
+
 namespace kv::store {
 
 enum class FieldType {
@@ -76,7 +78,7 @@ public:
     QList<FieldDef> storedFields() const;  // stored fields in table order
     const QList<IndexDef> &indexes() const { return m_indexes; }
     const IndexDef *findIndex(const QString &name) const;  // case-insensitive
-    int indexOf(const QString &fieldName) const;            // case-insensitive, -1 if none
+    int indexOf(const QString &fieldName) const;            // case-insensitive, -1 if none; constant time
     const FieldDef *findField(const QString &fieldName) const;
     bool isEmpty() const { return m_fields.isEmpty(); }
 
@@ -92,8 +94,21 @@ public:
     QStringList validate() const;
 
 private:
+    // Case-folded hashing and case-insensitive equality, so that a name is
+    // found without building its folded copy.
+    struct NameHash {
+        size_t operator()(const QString &name) const;
+    };
+    struct NameEqual {
+        bool operator()(const QString &a, const QString &b) const;
+    };
+
     QString m_name;
     QList<FieldDef> m_fields;
+    // Field index by name, the first field of a name; filled on the first
+    // lookup after fields were added (fields are only ever appended).
+    mutable std::unordered_map<QString, int, NameHash, NameEqual> m_byName;
+    mutable qsizetype m_named = 0;
     QStringList m_storedOrder;
     QList<IndexDef> m_indexes;
     QStringList m_unknownDisplayed;  // names given to display() that name no field

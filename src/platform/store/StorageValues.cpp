@@ -19,6 +19,14 @@ QVariant toStorage(const FieldDef &def, const QVariant &value)
     }
 }
 
+void cutTextToFieldSizes(const QList<FieldDef> &defs, QVector<QVariant> &buffer)
+{
+    for (int i = 0; i < defs.size(); ++i)
+        if (defs[i].type == FieldType::String && defs[i].size > 0 && !buffer[i].isNull()
+            && buffer[i].toString().size() > defs[i].size)
+            buffer[i] = buffer[i].toString().left(defs[i].size);
+}
+
 QVariant fromStorage(const Statement &st, int column, FieldType type)
 {
     if (st.columnIsNull(column))

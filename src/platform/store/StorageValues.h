@@ -7,10 +7,14 @@
 #include "platform/store/Layout.h"
 
 #include <QVariant>
+#include <QVector>
 
 namespace kv::store {
 
 QVariant toStorage(const FieldDef &def, const QVariant &value);
+// Text longer than its field's size keeps its first characters, as a post
+// stores it.
+void cutTextToFieldSizes(const QList<FieldDef> &defs, QVector<QVariant> &buffer);
 QVariant fromStorage(const Statement &st, int column, FieldType type);
 
 }  // namespace kv::store

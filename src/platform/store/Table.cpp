@@ -3,6 +3,7 @@
 #include "platform/rtl/Errors.h"
 #include "platform/store/DataSource.h"
 #include "platform/store/StorageValues.h"
+#include "platform/store/TableWriter.h"
 
 namespace kv::store {
 
@@ -380,14 +381,20 @@ void Table::openStorage()
         m_columns[i] = c++;
         cols << quoteIdent(f.name);
     }
-    m_selectSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
-                      .arg(cols.isEmpty() ? QStringLiteral("NULL") : cols.join(QLatin1Char(',')), qualifiedName());
+    m_select = database().prepareShared(
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
+            .arg(cols.isEmpty() ? QStringLiteral("NULL") : cols.join(QLatin1Char(',')), qualifiedName()));
+    m_updates.clear();
+    m_inserter = std::make_unique<TableInserter>(database(), m_location.schema, m_tableName, layout());
     applyOrder();
     m_lastMasterValues = masterValues();
 }
 
 void Table::closeStorage()
 {
+    m_inserter.reset();
+    m_updates.clear();
+    m_select.reset();
     if (m_location.db)
         m_location.db->unregisterDataSet(this);
 }
@@ -435,70 +442,66 @@ std::vector<DataSet::Row> Table::fetchRows()
 
 void Table::readRow(qint64 id, QVector<QVariant> &buffer)
 {
-    Statement &st = database().prepare(m_selectSql);
+    Statement &st = *m_select;
+    st.reset();
     st.bind(1, id);
     if (!st.step()) {
         st.reset();
         throw DataSetError(QStringLiteral("%1: Record not found (it may have been deleted)").arg(Name()));
     }
     const auto &defs = layout().fieldDefs();
+    QVariant *values = buffer.data();  // shared with the record as read: copied once, not checked per field
     for (int i = 0; i < defs.size(); ++i)
         if (m_columns[i] >= 0)
-            buffer[i] = fromStorage(st, m_columns[i], defs[i].type);
+            values[i] = fromStorage(st, m_columns[i], defs[i].type);
     st.reset();
 }
 
 qint64 Table::insertRow(QVector<QVariant> &buffer)
 {
-    const auto &defs = layout().fieldDefs();
-    QStringList cols, marks;
-    QVariantList params;
-    for (int i = 0; i < defs.size(); ++i) {
-        if (m_columns[i] < 0)
-            continue;
-        if (defs[i].type == FieldType::AutoInc && buffer[i].isNull())
-            buffer[i] = int(database()
-                                .scalar(QStringLiteral("SELECT COALESCE(MAX(%1),0)+1 FROM %2")
-                                            .arg(quoteIdent(defs[i].name), qualifiedName()))
-                                .toLongLong());
-        cols << quoteIdent(defs[i].name);
-        marks << QStringLiteral("?");
-        params << toStorage(defs[i], buffer[i]);
-    }
-    const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(qualifiedName())
-                                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                             .arg(qualifiedName(), cols.join(QLatin1Char(',')),
-                                                  marks.join(QLatin1Char(',')));
-    Statement &st = database().prepare(sql);
-    st.bindAll(params);
-    st.step();
-    st.reset();
-    return database().lastInsertRowId();
+    return m_inserter->insert(buffer);
 }
 
 void Table::updateRow(qint64 id, const QVector<QVariant> &buffer, const std::vector<bool> &changed)
 {
     const auto &defs = layout().fieldDefs();
-    QStringList sets;
-    QVariantList params;
+    QByteArray columns(defs.size(), '0');
+    bool any = false;
     for (int i = 0; i < defs.size(); ++i) {
         if (!changed[i] || m_columns[i] < 0)
             continue;
-        sets << quoteIdent(defs[i].name) + QStringLiteral("=?");
-        params << toStorage(defs[i], buffer[i]);
+        if (defs[i].type == FieldType::AutoInc)
+            database().forgetAutoInc(m_location.schema, m_tableName);
+        columns[i] = '1';
+        any = true;
     }
-    if (sets.isEmpty())
+    if (!any)
         return;
-    params << id;
-    Statement &st = database().prepare(
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(qualifiedName(), sets.join(QLatin1Char(','))));
-    st.bindAll(params);
+    if (m_updates.size() >= 64 && !m_updates.contains(columns))
+        m_updates.clear();  // a long-open table edited many ways keeps only the recent ones
+    std::shared_ptr<Statement> &update = m_updates[columns];
+    if (!update) {
+        QStringList sets;
+        for (int i = 0; i < defs.size(); ++i)
+            if (columns[i] == '1')
+                sets << quoteIdent(defs[i].name) + QStringLiteral("=?");
+        update = database().prepareShared(
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(qualifiedName(), sets.join(QLatin1Char(','))));
+    }
+    Statement &st = *update;
+    st.reset();
+    int param = 0;
+    for (int i = 0; i < defs.size(); ++i)
+        if (columns[i] == '1')
+            st.bind(++param, toStorage(defs[i], buffer[i]));
+    st.bind(++param, id);
     st.step();
     st.reset();
 }
 
 void Table::deleteRow(qint64 id)
 {
+    database().forgetAutoInc(m_location.schema, m_tableName);
     Statement &st = database().prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(qualifiedName()));
     st.bind(1, id);
     st.step();

@@ -4,11 +4,16 @@
 #include "platform/store/DataSet.h"
 #include "platform/store/Database.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QMetaObject>
+
+#include <memory>
 
 namespace kv::store {
 
 class DataSource;
+class TableInserter;
 
 class Table : public DataSet {
 public:
@@ -107,7 +112,11 @@ private:
     QMetaObject::Connection m_masterDestroyed;
     QVariantList m_lastMasterValues;
     std::vector<int> m_columns;
-    QString m_selectSql;
+    // The statements of the open table: the read of a row, the insert, and
+    // an update for each set of changed columns ('1' per changed field).
+    std::shared_ptr<Statement> m_select;
+    std::unique_ptr<TableInserter> m_inserter;
+    QHash<QByteArray, std::shared_ptr<Statement>> m_updates;
 };
 
 }  // namespace kv::store

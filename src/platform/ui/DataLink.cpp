@@ -51,6 +51,7 @@ void FieldDataLink::connectSource()
 void FieldDataLink::setFieldName(const QString &name)
 {
     m_fieldName = name;
+    m_fieldSet = nullptr;
     m_modified = false;
     refresh();
 }
@@ -75,7 +76,14 @@ bool FieldDataLink::active() const
 store::Field *FieldDataLink::field() const
 {
     DataSet *ds = dataSet();
-    return ds && ds->Active() && !m_fieldName.isEmpty() ? ds->FindField(m_fieldName) : nullptr;
+    if (!ds || !ds->Active() || m_fieldName.isEmpty())
+        return nullptr;
+    if (ds != m_fieldSet || ds->fieldsSerial() != m_fieldSerial) {
+        m_field = ds->FindField(m_fieldName);
+        m_fieldSet = ds;
+        m_fieldSerial = ds->fieldsSerial();
+    }
+    return m_field;
 }
 
 bool FieldDataLink::hasRecord() const

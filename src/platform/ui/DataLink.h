@@ -82,6 +82,10 @@ private:
     bool m_readOnly = false;
     bool m_modified = false;
     QList<QMetaObject::Connection> m_connections;
+    // The field found for the name, while the dataset keeps its fields.
+    mutable store::Field *m_field = nullptr;
+    mutable const store::DataSet *m_fieldSet = nullptr;
+    mutable quint64 m_fieldSerial = 0;
 };
 
 // Reads other rows of a dataset: while it lives the dataset's controls are

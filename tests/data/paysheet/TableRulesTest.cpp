@@ -124,6 +124,37 @@ TEST_F(TableRules, TheBalanceOfAnUnchangedSlotFollowsItsDeduction)
     EXPECT_EQ(sheets.FieldByName("Bal1").AsFloat(), 1000);
 }
 
+// The rules find their fields once per field set: a second cursor on the
+// pay sheets with its fields in another order, edited in turn with the data
+// module's, and the data module's cursor closed and opened again, each
+// follow their own fields.
+TEST_F(TableRules, TheBalanceRuleFollowsEachCursorsOwnFields)
+{
+    store::Table &sheets = fresh(fd().Table16);
+    append(sheets, {{"Nommer", 1}, {"Bal1", 1000}, {"Bedrag3", 100}});
+    QStringList reversed;
+    for (const store::FieldDef &f : findTableLayout("BSTAAT")->fieldDefs())
+        reversed.prepend(f.name);
+    store::Table other("other");
+    other.SetDatabaseName(s_payroll->payrollFolder());
+    other.SetTableName("BSTAAT");
+    other.SetLayout(findTableLayout("BSTAAT")->subset(reversed));
+    other.BeforeEdit = Table16BeforeEdit;
+    other.BeforePost = Table16BeforePost;
+    other.Open();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        edit(sheets, {{"Bedrag3", 100 + 10 * round}});
+        other.Refresh();
+        edit(other, {{"Bedrag3", 100 + 20 * round}});
+        sheets.Refresh();
+        sheets.Close();
+        sheets.Open();
+    }
+    EXPECT_EQ(sheets.FieldByName("Bedrag3").AsFloat(), 140);
+    EXPECT_EQ(sheets.FieldByName("Bal1").AsFloat(), 960);
+}
+
 TEST_F(TableRules, ANewPaySheetIsNotFollowedUp)
 {
     store::Table &sheets = fresh(fd().Table16);
