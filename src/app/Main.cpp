@@ -2,6 +2,7 @@
 
 #include "app/MainCommands.h"
 #include "app/TerugVoering.h"
+#include "app/VersionNotice.h"
 #include "data/PayrollFolders.h"
 #include "data/Unitdata.h"
 #include "platform/ini/IniFile.h"
@@ -18,9 +19,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,6 +44,7 @@ TMainForm::TMainForm(const StartOptions &options, QWidget *parent) : QMainWindow
     buildMainPanel(central);
     buildButtonPanel(central);
     layout->addWidget(TitlePanel);
+    layout->addWidget(Memo1);
     layout->addWidget(MainPanel);
     layout->addWidget(ButtonPanel);
     setCentralWidget(central);
@@ -92,20 +97,29 @@ void TMainForm::buildTitlePanel(QWidget *parent)
     Image4 = new QLabel(QStringLiteral("\u2709"), TitlePanel);
     Image4->setObjectName(QStringLiteral("Image4"));
     Image4->hide();
-    StaticText2 = new QLabel(QStringLiteral("Notifications"), TitlePanel);
+    StaticText2 = new QLabel(QStringLiteral("<a href=\"#\">Notifications</a>"), TitlePanel);
     StaticText2->setObjectName(QStringLiteral("StaticText2"));
     StaticText2->hide();
-    Memo1 = new QLabel(TitlePanel);
+    connectGuarded(StaticText2, &QLabel::linkActivated, this, &TMainForm::StaticText2Click);
+    Memo1 = new QPlainTextEdit(parent);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->hide();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(300);
+    connectGuarded(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+    Label17 = new QLabel(QString::fromLatin1(kVersionLabel), TitlePanel);
+    Label17->setObjectName(QStringLiteral("Label17"));
     Label11 = new QLabel(QStringLiteral("<a href=\"#\">Check for Updates</a>"), TitlePanel);
     Label11->setObjectName(QStringLiteral("Label11"));
     connectGuarded(Label11, &QLabel::linkActivated, this, &TMainForm::Label11Click);
     row->addWidget(title);
+    row->addWidget(Label17);
     row->addStretch();
     row->addWidget(Image4);
     row->addWidget(StaticText2);
-    row->addWidget(Memo1);
     row->addWidget(Label11);
 }
 
@@ -129,6 +143,21 @@ void TMainForm::buildMainPanel(QWidget *parent)
     BitBtn8 = bitBtn(MainPanel, QStringLiteral("BitBtn8"), QStringLiteral("&Fix key violation errors"),
                      &TMainForm::BitBtn8Click);
     BitBtn9 = bitBtn(MainPanel, QStringLiteral("BitBtn9"), QStringLiteral("EMP201"), &TMainForm::BitBtn9Click);
+    Label10 = new QLabel(QStringLiteral("CHECKING FOR UPDATES, PLEASE WAIT ...."), MainPanel);
+    Label10->setObjectName(QStringLiteral("Label10"));
+    Label10->setTextFormat(Qt::PlainText);
+    col->addWidget(Label10);
+    Label5 = new QLabel(QStringLiteral("MESSAGE RECEIVED :"), MainPanel);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->hide();
+    Edit1 = new QLineEdit(MainPanel);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setReadOnly(true);
+    Edit1->hide();
+    auto *message = new QHBoxLayout;
+    message->addWidget(Label5);
+    message->addWidget(Edit1, 1);
+    col->addLayout(message);
     for (QPushButton *b : {BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9})
         col->addWidget(b);
     // Disabled until the main window has been shown once.
@@ -151,6 +180,12 @@ void TMainForm::buildButtonPanel(QWidget *parent)
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
     grid->addWidget(Label3, 0, 0);
     grid->addWidget(StaticText1, 0, 1);
+    Edit2 = new QLineEdit(ButtonPanel);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setReadOnly(true);
+    Edit2->setEnabled(false);
+    Edit2->hide();
+    grid->addWidget(Edit2, 0, 2);
     OpstelButton = speedButton(ButtonPanel, QStringLiteral("OpstelButton"), QStringLiteral("Company &Information"),
                                &TMainForm::OpstelButtonClick);
     WagwoordButton = speedButton(ButtonPanel, QStringLiteral("WagwoordButton"), QStringLiteral("&Change Passwords"),
@@ -317,10 +352,7 @@ void TMainForm::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    // The first show enables the payroll commands; the program file and the
-    // working folder always lie on one file system here.
-    for (QPushButton *b : {BitBtn3, BitBtn5, BitBtn6, BitBtn9})
-        b->setEnabled(true);
+    FormShow();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

@@ -10,6 +10,9 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTimer;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -62,6 +65,13 @@ public:
     void BitBtn9Click();  // EMP201
     void Label11Click();  // check for updates
     void Label12Click();  // the maker's website
+    // The start checks (StartChecks.cpp).
+    void FormShow();
+    void RunKVReg();
+    void versionCheck();
+    void DownloadNotifications();
+    void Timer1Timer();
+    void StaticText2Click();
     // Button panel.
     void OpstelButtonClick();
     void Wagwoorde1Click();
@@ -98,9 +108,15 @@ public:
     QWidget *ButtonPanel = nullptr;
     QLabel *Label11 = nullptr;
     QLabel *Label12 = nullptr;
-    QLabel *Image4 = nullptr;
-    QLabel *StaticText2 = nullptr;
-    QLabel *Memo1 = nullptr;
+    QLabel *Image4 = nullptr;       // blinks while a new notification is unread
+    QLabel *StaticText2 = nullptr;  // "Notifications": opens and closes Memo1
+    QPlainTextEdit *Memo1 = nullptr;  // the notification text, read-only
+    QTimer *Timer1 = nullptr;         // 300 ms, blinks Image4
+    QLabel *Label10 = nullptr;        // the start page's status line
+    QLabel *Label17 = nullptr;        // the running version's label
+    QLabel *Label5 = nullptr;         // "MESSAGE RECEIVED :"
+    QLineEdit *Edit1 = nullptr;       // the version file's message, start page
+    QLineEdit *Edit2 = nullptr;       // the same, payroll page
     QPushButton *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr, *BitBtn5 = nullptr;
     QPushButton *BitBtn6 = nullptr, *BitBtn7 = nullptr, *BitBtn8 = nullptr, *BitBtn9 = nullptr;
     QLabel *Label3 = nullptr;
@@ -136,6 +152,8 @@ private:
     void buildPersonnelMenu();
     void buildStatusBar();
     void showPayrollClosed();
+    // Runs the upgrade pass with its status form; false when it stopped.
+    bool upgradePayrolls();
     QToolButton *speedButton(QWidget *parent, const QString &name, const QString &caption,
                              void (TMainForm::*handler)());
     QPushButton *bitBtn(QWidget *parent, const QString &name, const QString &caption,
@@ -148,6 +166,7 @@ private:
     bool m_deductionReport = false;
     bool m_startAllowed = true;
     bool m_shownOnce = false;
+    bool m_updatesConfigured = false;
     QString m_markerFolder;
 };
 

@@ -24,7 +24,9 @@
 #include "reports/Verjaarsdag.h"
 #include "setup/Opstel.h"
 #include "setup/UnitSetup.h"
+#include "shell/BackupForm.h"
 #include "shell/Formwagw.h"
+#include "shell/MainFChecker.h"
 #include "shell/OpenBoxdir.h"
 #include "shell/Skep.h"
 #include "shell/Uitwisb.h"
@@ -71,6 +73,7 @@ void TMainForm::BitBtn3Click()
     shell::TOpenBoxdir dialog(this);
     if (dialog.ShowModal() != ui::mrOk)
         return;
+    DownloadNotifications();
     // The birthdays of the period greet every payroll opened; a failure of
     // the list leaves the payroll open.
     ui::guarded(this, [this] {
@@ -99,7 +102,9 @@ void TMainForm::BitBtn5Click()
 
 void TMainForm::BitBtn6Click()
 {
-    notBuiltYet(QStringLiteral("Backup / Restore"));
+    ClosePayroll1Click();
+    shell::TBackupForm form(this);
+    form.ShowModal();
 }
 
 void TMainForm::BitBtn7Click()
@@ -109,7 +114,9 @@ void TMainForm::BitBtn7Click()
 
 void TMainForm::BitBtn8Click()
 {
-    notBuiltYet(QStringLiteral("Fix key violation errors"));
+    ClosePayroll1Click();
+    shell::TMainFormChecker form(this);
+    form.ShowModal();
 }
 
 void TMainForm::BitBtn9Click()

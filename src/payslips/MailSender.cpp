@@ -259,6 +259,13 @@ QString SendingAccount(const QString &programFolder)
 BackupMailResult EmailBackupToSupport(const QString &programFolder, const QString &senderName,
                                       const QString &problem, const QString &archivePath)
 {
+    return EmailBackupToSupport(programFolder, senderName, problem,
+                                archivePath.isEmpty() ? QStringList() : QStringList{archivePath});
+}
+
+BackupMailResult EmailBackupToSupport(const QString &programFolder, const QString &senderName,
+                                      const QString &problem, const QStringList &archivePaths)
+{
     BackupMailResult result;
     const int method = ReadMailMethod(programFolder);
     if (method == NoMailMethod) {
@@ -266,9 +273,9 @@ BackupMailResult EmailBackupToSupport(const QString &programFolder, const QStrin
         return result;
     }
     OutgoingMail mail{ReadMailAddresses(programFolder).Kovaldi, QStringLiteral("Backup Support"),
-                      senderName + QStringLiteral(" : ") + problem, {archivePath}};
+                      senderName + QStringLiteral(" : ") + problem, archivePaths};
     QString reason;
-    if (archivePath.isEmpty())
+    if (archivePaths.isEmpty())
         reason = QStringLiteral("No backup archive was written.");
     else if (mail.Recipient.trimmed().isEmpty())
         reason = QStringLiteral("No support address is set up in Company Information.");
@@ -279,7 +286,7 @@ BackupMailResult EmailBackupToSupport(const QString &programFolder, const QStrin
         ui::ShowMessage(QStringLiteral("The backup was sent to %1.").arg(mail.Recipient));
     else
         showFailure(QStringLiteral("Didnt send."), reason);
-    if (!IsBuiltMailMethod(method) || archivePath.isEmpty())
+    if (!IsBuiltMailMethod(method) || archivePaths.isEmpty())
         return result;
 
     mail.Recipient = SendingAccount(programFolder);

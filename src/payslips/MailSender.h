@@ -127,10 +127,12 @@ struct BackupMailResult {
 };
 
 // The backup form's mail to support: subject "Backup Support", the body
-// "<sender> : <problem>", the archive just written attached; sent to the
+// "<sender> : <problem>", the archives just written attached; sent to the
 // support mailbox ("Emails.ini" [Email] `Kovaldi`, default "Kovaldi.ini"
 // [Mail] SupportAddress) and then once more to the sending account. Each
 // outcome is shown as a message and returned.
+BackupMailResult EmailBackupToSupport(const QString &programFolder, const QString &senderName,
+                                      const QString &problem, const QStringList &archivePaths);
 BackupMailResult EmailBackupToSupport(const QString &programFolder, const QString &senderName,
                                       const QString &problem, const QString &archivePath);
 

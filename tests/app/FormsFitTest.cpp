@@ -80,7 +80,10 @@
 #include "setup/UnitSDLSetup.h"
 #include "setup/UnitSetup.h"
 #include "setup/UnitUIFSeup.h"
+#include "shell/BackupForm.h"
 #include "shell/BackupProgress.h"
+#include "shell/MainFChecker.h"
+#include "shell/UpgradeStatus.h"
 #include "shell/Formwagw.h"
 #include "shell/OpenBoxdir.h"
 #include "shell/PasswordDlg.h"
@@ -88,6 +91,7 @@
 #include "shell/Uitwisb.h"
 
 #include <QAbstractButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QApplication>
 #include <QDate>
@@ -288,6 +292,14 @@ std::vector<FormCase> FormsFit::everyForm()
         {"select a payroll", modal<shell::TOpenBoxdir>()},
         {"new payroll", modal<shell::TSkepDlg>()},
         {"delete a payroll", modal<shell::TUitwisDlg>()},
+        {"backup and restore", modal<shell::TBackupForm>(),
+         [](ui::Form &form) {
+             // The page with the most text: the support mail.
+             auto &wizard = static_cast<shell::TBackupForm &>(form);
+             wizard.NB->setCurrentIndex(shell::TBackupForm::StuurEpos);
+         }},
+        {"key-violation checker", modal<shell::TMainFormChecker>()},
+        {"upgrade status", modal<shell::TFormUpgradeStatus>()},
         {"feedback", modal<app::TTerugVoeringForm>()},
         {"progress", modal<ui::TProgressForm>()},
         {"birthdays", modal<reports::TFormVerjaarsdag>()},

@@ -33,6 +33,9 @@ TestServerProcess::TestServerProcess(const QString &script, const QStringList &a
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
     m_process.setProcessEnvironment(environment);
+    // A folder that outlives the server: the test's current folder may be a
+    // payroll folder that is removed while the server runs.
+    m_process.setWorkingDirectory(QStringLiteral(KOVALDI_TEST_SUPPORT_DIR));
     m_process.start(python(), QStringList{script} + arguments);
     QElapsedTimer clock;
     clock.start();

@@ -1,6 +1,7 @@
 #include "data/open/PayrollArchive.h"
 
 #include "data/PayrollFolders.h"
+#include "data/TemplateSet.h"
 #include "data/Unitdata.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/RtlErrors.h"
@@ -228,7 +229,7 @@ QString payrollFolderInArchive(const QStringList &entryNames, const QString &pay
 }
 
 void restorePayrollArchive(const QString &archivePath, const QString &payrollFolder,
-                           const zip::ProgressCallback &progress)
+                           const zip::ProgressCallback &progress, SharedRows sharedRows)
 {
     const QString target = absoluteClean(payrollFolder);
     // Beside the payroll, so that the folders move within one file system;
@@ -258,8 +259,110 @@ void restorePayrollArchive(const QString &archivePath, const QString &payrollFol
     if (!QFileInfo(restored).isDir() || !isPayrollFolder(restored))
         throw holdsNoBackup();
 
+    // The snapshot of the shared tables lies in the folder that holds the
+    // payroll's folder in the archive.
+    const QString snapshotFolder = QFileInfo(restored).path();
+    if (sharedRows == SharedRows::Replace && !QFileInfo(databaseFileOf(snapshotFolder)).isFile())
+        throw KovaldiError(QStringLiteral("The archive %1 holds no copy of the tables shared by all payrolls")
+                               .arg(archivePath));
+
     releaseConnections(target);
-    swapFolders(target, restored, work.filePath(QStringLiteral("old")), work);
+    const auto swap = [&] { swapFolders(target, restored, work.filePath(QStringLiteral("old")), work); };
+    if (sharedRows == SharedRows::Keep)
+        swap();
+    else
+        replaceSharedRows(QFileInfo(target).path(), snapshotFolder, QFileInfo(target).fileName(), swap);
+}
+
+namespace {
+
+const QString kSnapshotSchema = QStringLiteral("kv_snapshot");
+
+// Detaches the snapshot when the replacement is over, however it ends.
+class SnapshotAttachment {
+public:
+    SnapshotAttachment(Database &db, const QString &folder) : m_db(db) { m_db.attachFolder(folder, kSnapshotSchema); }
+    ~SnapshotAttachment()
+    {
+        try {
+            m_db.detach(kSnapshotSchema);
+        } catch (...) {
+        }
+    }
+    SnapshotAttachment(const SnapshotAttachment &) = delete;
+    SnapshotAttachment &operator=(const SnapshotAttachment &) = delete;
+
+private:
+    Database &m_db;
+};
+
+void replaceTableRows(Database &db, const QString &schema, const QString &table, const QString &payrollName)
+{
+    const QString target = store::quoteIdent(schema) + QLatin1Char('.') + store::quoteIdent(table);
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE \"Payroll\" = ?").arg(target), {payrollName});
+    if (!db.tableExists(kSnapshotSchema, table))
+        return;
+    const QStringList archived = db.columnNames(kSnapshotSchema, table);
+    QStringList columns;
+    for (const QString &column : db.columnNames(schema, table)) {
+        if (column.compare(QLatin1String("Inc"), Qt::CaseInsensitive) != 0 && archived.contains(column, Qt::CaseInsensitive))
+            columns << store::quoteIdent(column);
+    }
+    const QString list = columns.join(QStringLiteral(", "));
+    const QString source = store::quoteIdent(kSnapshotSchema) + QLatin1Char('.') + store::quoteIdent(table);
+    // The restored rows follow every row of the other payrolls.
+    const qint64 last = db.scalar(QStringLiteral("SELECT coalesce(max(\"Inc\"), 0) FROM %1").arg(target)).toLongLong();
+    db.exec(QStringLiteral("INSERT INTO %1 (\"Inc\", %2) SELECT ? + row_number() OVER (ORDER BY \"Inc\"), %2 FROM %3 "
+                           "WHERE \"Payroll\" = ?")
+                .arg(target, list, source),
+            {last, payrollName});
+}
+
+}  // namespace
+
+void replaceSharedRows(const QString &programFolder, const QString &snapshotFolder, const QString &payrollName,
+                       const std::function<void()> &beforeCommit)
+{
+    const store::Session::Location location = store::Session::instance().resolve(programFolder);
+    Database &db = *location.db;
+    const SnapshotAttachment attachment(db, snapshotFolder);
+    store::Transaction transaction(db);
+    for (const QString &table : programWideTableNames()) {
+        if (!db.tableExists(location.schema, table))
+            continue;
+        replaceTableRows(db, location.schema, table, payrollName);
+    }
+    if (beforeCommit)
+        beforeCommit();
+    transaction.commit();
+}
+
+QString backupArchivePath(const QString &folder, const QString &payroll, int generation)
+{
+    const QString name = generation == 0 ? payroll : QStringLiteral("%1_%2").arg(payroll).arg(generation);
+    return QDir(folder).filePath(name + QStringLiteral(".ZIP"));
+}
+
+void shiftBackupGenerations(const QString &folder, const QString &payroll)
+{
+    const auto path = [&](int generation) { return backupArchivePath(folder, payroll, generation); };
+    const auto move = [](const QString &from, const QString &to) {
+        if (!QFile::rename(from, to))
+            throw InOutError(QStringLiteral("Cannot rename the backup %1 to %2").arg(from, to), from);
+    };
+    if (!QFileInfo::exists(path(0)))
+        return;
+    int chain = 0;
+    while (chain < kBackupGenerations - 1 && QFileInfo::exists(path(chain + 1)))
+        ++chain;
+    if (chain == kBackupGenerations - 1) {
+        if (QFileInfo::exists(path(kBackupGenerations)) && !QFile::remove(path(kBackupGenerations)))
+            throw InOutError(QStringLiteral("Cannot remove the oldest backup %1").arg(path(kBackupGenerations)),
+                             path(kBackupGenerations));
+    }
+    for (int generation = chain; generation >= 1; --generation)
+        move(path(generation), path(generation + 1));
+    move(path(0), path(1));
 }
 
 }  // namespace kv::data

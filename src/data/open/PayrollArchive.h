@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace kv::data {
 
 // A database that fails SQLite's quick check: the file and what the check
@@ -67,6 +69,13 @@ void writePayrollArchive(const QString &archivePath, const QString &payrollFolde
 QString payrollFolderInArchive(const QStringList &entryNames, const QString &payrollName,
                                const QString &programPath);
 
+// What a restore does with the rows the payroll keeps in the program folder's
+// shared tables (EMP_Detail and Recon_Detail, each row naming its payroll).
+enum class SharedRows {
+    Keep,     // the shared tables stay as they are
+    Replace,  // this payroll's rows are replaced by those of the archive
+};
+
 // Replaces `payrollFolder` (a folder directly under the program folder) by
 // its copy in the archive. The archive is extracted into a fresh folder
 // beside the payroll (entries leaving it refuse the whole archive); only the
@@ -74,11 +83,38 @@ QString payrollFolderInArchive(const QStringList &entryNames, const QString &pay
 // they make a payroll folder. The old folder is then moved aside, the
 // restored one moved in and the old one removed; when the swap fails the old
 // folder is put back. The program folder's database in the archive is not
-// restored, since every payroll shares it. The folder's database connection
-// is closed first; the caller closes the payroll if it is open. Throws,
-// leaving the payroll folder as it was, when the archive is unsafe,
-// unreadable or holds no payroll of that name.
+// restored, since every payroll shares it: with SharedRows::Replace only the
+// rows of this payroll in its shared tables are taken from the archive's
+// snapshot, in the same transaction that the folder swap ends (a swap that
+// fails leaves the rows as they were; an archive without the snapshot
+// refuses the restore). The folder's database connection is closed first;
+// the caller closes the payroll if it is open. Throws, leaving the payroll
+// folder as it was, when the archive is unsafe, unreadable or holds no
+// payroll of that name.
 void restorePayrollArchive(const QString &archivePath, const QString &payrollFolder,
-                           const zip::ProgressCallback &progress = {});
+                           const zip::ProgressCallback &progress = {}, SharedRows sharedRows = SharedRows::Keep);
+
+// Replaces the rows of `payrollName` in the shared tables of the program
+// folder's database by those of the same tables in `snapshotFolder`'s
+// database (columns both hold; the rows get new running numbers), in one
+// transaction. Tables missing from the snapshot lose the payroll's rows.
+// `beforeCommit` runs last inside that transaction; when it throws, nothing
+// is replaced.
+void replaceSharedRows(const QString &programFolder, const QString &snapshotFolder, const QString &payrollName,
+                       const std::function<void()> &beforeCommit = {});
+
+// --- generations of the backups on the installation folder
+
+// <folder>/<payroll>.ZIP, or <folder>/<payroll>_<generation>.ZIP for the
+// older generations 1 (the newest of them) to kBackupGenerations.
+inline constexpr int kBackupGenerations = 8;
+QString backupArchivePath(const QString &folder, const QString &payroll, int generation = 0);
+
+// Makes room for a new <payroll>.ZIP in `folder`: when it exists, the chain
+// of generations from _1 up to the first gap (at most _7) moves one number
+// up, _7 replacing _8, and <payroll>.ZIP becomes _1. Generations after a gap
+// stay. Nothing changes when <payroll>.ZIP does not exist. Throws
+// kv::rtl::InOutError when a file cannot be renamed or removed.
+void shiftBackupGenerations(const QString &folder, const QString &payroll);
 
 }  // namespace kv::data

@@ -67,13 +67,19 @@ size_t collect(char *data, size_t size, size_t count, void *user)
 
 struct FileSink {
     QSaveFile *file = nullptr;
+    qint64 maxBytes = -1;
     bool failed = false;
+    bool tooLarge = false;
 };
 
 size_t writeToFile(char *data, size_t size, size_t count, void *user)
 {
     auto *sink = static_cast<FileSink *>(user);
     const size_t length = size * count;
+    if (sink->maxBytes >= 0 && sink->file->pos() + qint64(length) > sink->maxBytes) {
+        sink->tooLarge = true;
+        return 0;
+    }
     if (sink->file->write(data, qint64(length)) != qint64(length)) {
         sink->failed = true;
         return 0;
@@ -234,7 +240,7 @@ QStringList FtpClient::listNames(const RemoteFolder &folder)
 }
 
 void FtpClient::download(const RemoteFolder &folder, const QString &name, const QString &localFolder,
-                         const QString &localName)
+                         const QString &localName, qint64 maxBytes)
 {
     Connection &c = *m_connection;
     const QByteArray url = fileUrl(c.settings, folder, name);
@@ -243,7 +249,7 @@ void FtpClient::download(const RemoteFolder &folder, const QString &name, const 
     if (!file.open(QIODevice::WriteOnly))
         cannotWrite(target, file.errorString());
     c.prepare(url);
-    FileSink sink{&file};
+    FileSink sink{&file, maxBytes};
     set(c.get(), CURLOPT_WRITEFUNCTION, &writeToFile);
     set(c.get(), CURLOPT_WRITEDATA, static_cast<void *>(&sink));
     const CURLcode code = c.run();
@@ -251,6 +257,10 @@ void FtpClient::download(const RemoteFolder &folder, const QString &name, const 
         file.cancelWriting();
         if (sink.failed)
             cannotWrite(target, file.errorString());
+        if (sink.tooLarge)
+            throw KovaldiError(QStringLiteral("Downloading %1: the file is larger than %2 bytes.")
+                                   .arg(quoted(name))
+                                   .arg(maxBytes));
         c.raise(code, QStringLiteral("Downloading %1").arg(quoted(name)));
     }
     if (!file.commit())

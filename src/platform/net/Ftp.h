@@ -81,8 +81,10 @@ public:
     // the target, which replaces an earlier file of that name only when the
     // whole file has arrived and the server has confirmed the transfer; a
     // transfer that fails leaves no new file and the earlier one as it was.
+    // A file of more than `maxBytes` bytes (when that is not negative) is
+    // refused as soon as the limit is passed.
     void download(const RemoteFolder &folder, const QString &name, const QString &localFolder,
-                  const QString &localName = QString());
+                  const QString &localName = QString(), qint64 maxBytes = -1);
 
     // Sends the file at `localPath` to `folder` under `name`, replacing a
     // server file of that name.

@@ -434,7 +434,7 @@ QStringList Database::columnNames(const QString &schema, const QString &table) c
     return out;
 }
 
-static QString sqlType(FieldType t)
+QString sqlColumnType(FieldType t)
 {
     switch (t) {
     case FieldType::Smallint:
@@ -454,7 +454,7 @@ void Database::createTable(const QString &schema, const TableLayout &layout)
 {
     QStringList cols;
     for (const FieldDef &f : layout.storedFields())
-        cols << quoteIdent(f.name) + QLatin1Char(' ') + sqlType(f.type);
+        cols << quoteIdent(f.name) + QLatin1Char(' ') + sqlColumnType(f.type);
     const QString table = quoteIdent(schema) + QLatin1Char('.') + quoteIdent(layout.name());
     exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, cols.join(QStringLiteral(", "))));
     for (const IndexDef &i : layout.indexes()) {

@@ -25,6 +25,8 @@ inline const char *databaseFileName() { return "kovaldi.sqlite"; }
 
 // SQL identifier quoting: "name" with inner quotes doubled.
 QString quoteIdent(const QString &name);
+// The column type a field of this type is stored under.
+QString sqlColumnType(FieldType type);
 
 // True for SQLite's result codes (plain or extended) that say the file itself
 // is damaged: a malformed database image, or a file that is no database.
