@@ -69,7 +69,7 @@ struct EmployeeNumberField {
     QString field;
     EmployeeRows rows;
     OneRow oneRow = OneRow::No;
-    QStringList perFields;  // with oneRow: the fields that, with the number, a row is unique on
+    QStringList perFields = {};  // with oneRow: the fields that, with the number, a row is unique on
     bool isEmployeeRecord() const;
 };
 

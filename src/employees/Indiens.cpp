@@ -54,11 +54,6 @@ constexpr int kPaySheetNameLength = 30;
 constexpr int kSlotTextLength = 20;
 constexpr int kIdCompareLength = 13;
 
-QString withoutAccelerator(QString caption)
-{
-    return caption.remove(QLatin1Char('&')).trimmed();
-}
-
 using store::ControlsOff;
 
 using store::OpenFor;
@@ -86,10 +81,14 @@ void setSlotFrom(int slot, DataSet &accounts)
 
 // ---------------------------------------------------------------- program-wide helpers
 
+bool employeeFileLevel()
+{
+    return data::UserLevel >= 2 && data::UserLevel <= 5;
+}
+
 bool employeeFileAllowed()
 {
-    const int level = data::UserLevel;
-    if (level >= 2 && level <= 5)
+    if (employeeFileLevel())
         return true;
     MessageDlg(QStringLiteral("Te lae wagwoord"), ui::mtError, ui::mbOK);
     return false;

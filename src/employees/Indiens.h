@@ -64,6 +64,8 @@ namespace kv::employees {
 // enrolment command and the pay-sheet form's employee-file command both ask
 // this before they open the form.
 bool employeeFileAllowed();
+// The same test without a message.
+bool employeeFileLevel();
 
 // Opens the tables the employee form works on (those already open stay as
 // they are) and puts the employee table, released from any master link, in

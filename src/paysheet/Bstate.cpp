@@ -161,7 +161,7 @@ void TFormbstaat::FormCreate()
 void TFormbstaat::openFormTables()
 {
     data::TFormdata &m = fd();
-    for (Table *t : {m.Tablemagt, m.Table6, m.Table16, m.Table12, m.Table1, m.Table26, m.TableOntslag})
+    for (Table *t : {m.Tablemagt, m.Table6, m.Table16, m.Table12, m.Table1, m.Table26, m.TableOntslag, m.Table57})
         openIfClosed(t);
 }
 
@@ -303,7 +303,7 @@ void TFormbstaat::FormShow()
     Table &sheets = *m.Table16;
     Button1Click();
     const QDate today = data::rulesToday();
-    for (QDateEdit *picker : {DateTimePicker1, DateTimePicker2, DateTimePicker3, DateTimePicker4, DateTimePicker5})
+    for (QDateEdit *picker : {DateTimePicker2, DateTimePicker3})
         picker->setDate(today);
     EditHoev[0]->setFocus();
     data::removeEmptyFirstPaySheet(sheets);
@@ -379,6 +379,8 @@ void TFormbstaat::closeTablesOnClose()
     data::TFormdata &m = fd();
     data::PaySheetOpen = false;
     m.Table3->Close();
+    m.Table3->SetFiltered(false);
+    m.Table3->SetFilter(QString());
     m.Table16->Close();
     m.DataSource16->SetDataSet(m.Table16);
     m.Table3->SetReadOnly(false);

@@ -38,6 +38,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
@@ -79,6 +80,8 @@ struct SummaryCommand;
 
 namespace kv::paysheet {
 
+struct ImportReport;
+class LetterPad;
 class NamBankSettingsPage;
 class CatsPage;
 class DomesticPage;
@@ -324,6 +327,67 @@ public:
     void Button12Click();       // eWallet Pro upload
     void Button13Click();       // eWallet payments
 
+    // ---- previous periods (BstateBrowse.cpp): the posted pay sheets of the
+    // employee on show, period by period; the posted copy is read-only and
+    // held to that employee
+    void SpeedButton36Click();  // back one period
+    void SpeedButton35Click();  // forward one period; at the current one browsing ends
+    void VorigePeriode1Click();
+    void VolgendePeriode1Click();
+    // True while a posted period is on show (PreviousPeriodMode).
+    bool Browsing() const;
+    QLabel *BrowseNote = nullptr;  // the period on show, or that it holds no pay sheet of the employee
+
+    // ---- hours and tariff tools (BstateTools.cpp, HoursTools.h)
+    void BitBtn48Click();  // "Ure Opgehoop"
+    void BitBtn49Click();  // "Dra oor na hoev"
+    void BitBtn50Click();  // "Ure bytel"
+    void Hoursdotminutesconverttodecimalhoursforaccount11Click();
+    void BitBtn21Click();  // "Ure na Dae omskakeling"
+    void BitBtn13Click();  // "Bereken Oortyd Tariewe"
+    void Button4Click();   // "Tarief aanpassing"
+    void UrevanafWeekClick(int week);  // "Ure vanaf Week1" .. "Ure vanaf Week5"
+    // False, with a message, when the hours per day are not above 0.
+    bool hoursFactorUsable();
+
+    // ---- launchers, imports, exports, reports (BstateLaunchers.cpp)
+    void Buitekoeverttransaksies1Click();
+    void Ontslag1Click();
+    void BesigtigPersoneeller1Click();
+    void konsolideer1Click();
+    void Label63Click();
+    void Werkloosheidversekering1Click();  // the report of account 12
+    void BitBtn4Click();                   // the UIF, SDL and PAYE reconciliation
+    void BitBtn9Click();                   // the current message on every pay sheet
+    void Posaangepastetariewenapersoneeler1Click();
+    void ekslerFormat1Click();
+    void eksler1Click();
+    void ImportDeductions1Click();
+    void ImportdatafromPackingTracker1Click();
+    void ImportFromFile1Click();
+    void SpecialImport1Click();
+    void VoerloneuitnaExcel1Click();
+    void VoerETIlysuitnaExcel1Click();
+    void Haskveld1Click();
+
+    // ---- evaluation, letters, photo (BstateEvaluation.cpp)
+    void PageControl1Change();
+    void DBNavigator6Click();
+    void BitBtn29Click();  // "Redigeer": the score lists can be changed
+    void TabSheet22Exit();
+    void ListBoxClick(int score);  // the eleven lists, in the order of their fields
+    void SpeedButton40Click();     // "Excel"
+    void ImageMouseDown(bool next);  // a turned-up corner of the notepad
+    void SpeedButton39Click();     // "Druk Brief"
+    void Voernuwebeeldin1Click();
+    void Verwyderhuidigebeeld1Click();
+    std::array<QListWidget *, 11> ScoreList{};  // ListBox1, ListBox7 .. ListBox10, ListBox2 .. ListBox6, ListBox11
+    kv::ui::DBNavigator *DBNavigator6 = nullptr;
+    kv::ui::DBNavigator *LetterNavigator = nullptr;
+    kv::ui::DBGrid *LetterList = nullptr;
+    LetterPad *Image = nullptr;
+    QMenu *FotoPopup = nullptr;
+
     // ---- what other commands of the form share
     // The RESET.INI settings of the open payroll, kept from creation to
     // closing (the bank-transfer handlers read and write OORPLASING here).
@@ -430,7 +494,10 @@ public:
     QTabWidget *PageControl8 = nullptr;
     QWidget *TabSheet40 = nullptr, *TabSheet42 = nullptr;
     QPushButton *BitBtn48 = nullptr, *BitBtn49 = nullptr, *BitBtn50 = nullptr;
-    QDateEdit *DateTimePicker1 = nullptr, *DateTimePicker4 = nullptr, *DateTimePicker5 = nullptr;
+    kv::ui::DBLookupComboBox *DBLookupComboBox5 = nullptr, *DBLookupComboBox6 = nullptr;  // `BPeriode`, `EPeriode`
+    QComboBox *ComboBox2 = nullptr;  // the account 4 to 10 that receives the accumulated hours
+    QLineEdit *Edit44 = nullptr;     // the hours to add
+    QComboBox *ComboBox3 = nullptr;  // the account 1 to 10 whose quantity receives them
     // "Evaluering", "Admin", "Werknemer".
     QPushButton *BitBtn29 = nullptr;
     QToolButton *SpeedButton40 = nullptr;
@@ -478,6 +545,7 @@ public:
     // "Statistiek".
     QToolButton *SpeedButton37 = nullptr;
     kv::ui::DBGrid *DBGrid3 = nullptr, *DBGrid10 = nullptr;
+    QLineEdit *Edit13 = nullptr, *Edit14 = nullptr, *Edit15 = nullptr;  // men, women, employees
     // "Opstelling".
     QTabWidget *PageControl4 = nullptr;
     QWidget *TabSheet8 = nullptr, *TabSheet7 = nullptr, *TabSheet6 = nullptr, *TabSheet20 = nullptr;
@@ -536,6 +604,23 @@ private:
     void connectHandlers();
     void connectTransferHandlers();
     void installKeyHandlers();
+    void connectToolHandlers();
+    void connectLauncherHandlers();
+    void connectEvaluationHandlers();
+    void importSlotFile(int kind);
+    void importChosenFile(const std::function<ImportReport(store::Table &, const QStringList &)> &import,
+                          const QString &done);
+    // Previous periods.
+    void startBrowsing(int employee, int period);
+    void stopBrowsing();
+    void showPostedSheet(int period);
+    void setBrowsingFace(bool browsing);
+    void releaseFieldsNotPosted();
+    void holdCurrentCommands(bool browsing);
+    void rebindReleasedFields();
+    // Evaluation.
+    void loadScores();
+    bool employeeWritesAllowed();
     // Menus and launchers (BstateMenus.cpp).
     void createMenus();
     QAction *addCommand(QMenu *menu, const QString &name, const QString &caption, void (TFormbstaat::*handler)());
@@ -589,6 +674,10 @@ private:
     QHash<const QWidget *, int> m_descriptionAccounts;  // description edit -> account 1 .. 20
     QSet<const QWidget *> m_pageKeyControls;
     QMetaObject::Connection m_focusConnection;
+    QMetaObject::Connection m_evaluationFocus;
+    int m_browsedEmployee = 0;
+    QList<std::pair<kv::ui::DBEdit *, QString>> m_releasedFields;
+    QList<QAction *> m_heldCommands;  // menu commands held back while browsing
     bool m_created = false;
     bool m_closed = true;
     bool m_activating = false;

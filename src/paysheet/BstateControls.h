@@ -5,6 +5,7 @@
 #include "data/Unitdata.h"
 #include "platform/store/DataSource.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/ProgressForm.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -14,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <functional>
 
 namespace kv::paysheet::controls {
 
@@ -162,6 +165,44 @@ inline QLabel *heading(QLabel *l)
     l->setFont(bold);
     return l;
 }
+
+// The colour behind a control's text: silver while it is locked.
+inline void paintBase(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+}
+
+// A progress bar over the pay sheets, shown from 0 in steps of 1 for the
+// scope and hidden again at its end (unless it stays on show).
+class BarShown {
+public:
+    enum Ending { Hides, Stays };
+    BarShown(ui::ProgressBar &bar, int count, Ending ending = Hides) : m_bar(bar), m_ending(ending)
+    {
+        m_bar.SetMin(0);
+        m_bar.SetMax(count);
+        m_bar.SetPosition(0);
+        m_bar.SetStep(1);
+        m_bar.show();
+    }
+    ~BarShown()
+    {
+        if (m_ending == Hides)
+            m_bar.hide();
+    }
+    BarShown(const BarShown &) = delete;
+    BarShown &operator=(const BarShown &) = delete;
+    std::function<void()> step()
+    {
+        return [this] { m_bar.StepIt(); };
+    }
+
+private:
+    ui::ProgressBar &m_bar;
+    Ending m_ending;
+};
 
 inline const QStringList kRegistration{QStringLiteral("Geregistreer"), QStringLiteral("Ongeregistreer")};
 

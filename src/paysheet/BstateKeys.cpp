@@ -150,6 +150,10 @@ bool TFormbstaat::eventFilter(QObject *watched, QEvent *event)
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || !m_created || m_closed)
         return ui::Form::eventFilter(watched, event);
+    if (widget == Label63 && event->type() == QEvent::MouseButtonRelease) {
+        ui::guarded(this, [this] { Label63Click(); });
+        return true;
+    }
     if (widget == TabSheet50 && event->type() == QEvent::Show) {
         ui::guarded(this, [this] { TabSheet50Show(); });
         return ui::Form::eventFilter(watched, event);
@@ -225,6 +229,9 @@ bool TFormbstaat::PageKeyDown(int key)
 // the control that has the focus.
 void TFormbstaat::moveToPaySheet(int direction)
 {
+    // A posted period on show stays with its employee; the arrows page it.
+    if (Browsing())
+        return;
     commitTypedValue();
     store::Table &sheets = paySheets();
     if (direction < 0)

@@ -119,6 +119,9 @@ QWidget *TFormbstaat::createHeader()
     BitBtn23 = named(new QPushButton(QStringLiteral("...")), QStringLiteral("BitBtn23"));
     BitBtn23->setToolTip(QStringLiteral("Print a payslip of a previous  period"));
     BitBtn23->setEnabled(false);
+    BrowseNote = named(new QLabel, QStringLiteral("BrowseNote"));
+    BrowseNote->setStyleSheet(QStringLiteral("color: darkred; font-weight: bold"));
+    BrowseNote->hide();
     BPButton = toolButton(QStringLiteral("BPButton"), QStringLiteral("Display Tax codes"));
     BPButton->setCheckable(true);
 
@@ -132,6 +135,7 @@ QWidget *TFormbstaat::createHeader()
     layout->addWidget(NaamText, 1);
     layout->addWidget(SpeedButton35);
     layout->addWidget(BitBtn23);
+    layout->addWidget(BrowseNote);
     layout->addWidget(DBText2);
     layout->addWidget(BPButton);
     return header;

@@ -1,12 +1,12 @@
 // The pay-sheet form's menus and launchers, the setup panel's own handlers
 // and the connections of every control's handler.
 //
-// The commands that open forms or run pay-run tools of later work say that
-// they are not built yet; navigation, closing, the setup panel, the view of
-// the slot columns, the period calendar with its removal form, the annual
-// bonus, the tax-code list and the debt-ledger check work.
+// The commands whose forms belong to work not built yet (the clock forms,
+// the leave file, the tax adjustment, the labour costing) say so; every
+// other command of the menus reaches its form or tool.
 
 #include "paysheet/Bstate.h"
+#include "paysheet/BstateControls.h"
 #include "payrun/BonusBerekeningF.h"
 #include "payrun/ProcessLaunch.h"
 
@@ -42,6 +42,8 @@
 
 namespace kv::paysheet {
 
+using controls::paintBase;
+
 namespace {
 
 constexpr QRgb kSilver = 0xC0C0C0;
@@ -59,13 +61,6 @@ QString withoutAccelerator(QString caption)
 bool inside(const QWidget *widget, const QWidget *container)
 {
     return widget && container && (widget == container || container->isAncestorOf(widget));
-}
-
-void paintBase(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, colour);
-    widget->setPalette(palette);
 }
 
 }  // namespace
@@ -120,11 +115,12 @@ void TFormbstaat::createMenus()
     addPayslipMenu(basic, 0);
     QMenu *haskveld = addMenu(basic, QStringLiteral("HaskveldPieceWorkImport1"),
                               QStringLiteral("Haskveld PieceWork Import"));
-    addNotBuilt(haskveld, QStringLiteral("ImportFromFile1"), QStringLiteral("Import From File"));
+    addCommand(haskveld, QStringLiteral("ImportFromFile1"), QStringLiteral("Import From File"), &F::ImportFromFile1Click);
     addNotBuilt(haskveld, QStringLiteral("ImportFromCloud1"), QStringLiteral("Import From Cloud"));
     addNotBuilt(basic, QStringLiteral("Drukloonkoevertebetaalstate1"),
                 QStringLiteral("Druk loonkoeverte en betaalstate"));
-    addNotBuilt(basic, QStringLiteral("Buitekoeverttransaksies1"), QStringLiteral("Buite koevert transaksies"));
+    addCommand(basic, QStringLiteral("Buitekoeverttransaksies1"), QStringLiteral("Buite koevert transaksies"),
+               &F::Buitekoeverttransaksies1Click);
     addNotBuilt(basic, QStringLiteral("DoenArbeidtoedeling1"), QStringLiteral("Doen Arbeidtoedeling"));
     addCommand(basic, QStringLiteral("Possluitperiodeaf1"), QStringLiteral("Pos = sluit periode af"),
                &F::Possluitperiodeaf1Click);
@@ -143,8 +139,8 @@ void TFormbstaat::createMenus()
                &F::BankoorplasingsClick);
     addCommand(basicEnglish, QStringLiteral("Statistics1"), QStringLiteral("Statistics"), &F::Stats1Click);
     addPayslipMenu(basicEnglish, 1);
-    addNotBuilt(basicEnglish, QStringLiteral("Transactionsoutsideenvelope1"),
-                QStringLiteral("Transactions outside envelope"));
+    addCommand(basicEnglish, QStringLiteral("Transactionsoutsideenvelope1"),
+               QStringLiteral("Transactions outside envelope"), &F::Buitekoeverttransaksies1Click);
     addNotBuilt(basicEnglish, QStringLiteral("Costing1"), QStringLiteral("Costing"));
     addCommand(basicEnglish, QStringLiteral("Updatecurrentperiod1"), QStringLiteral("Update current period"),
                &F::Possluitperiodeaf1Click);
@@ -154,13 +150,17 @@ void TFormbstaat::createMenus()
     addNotBuilt(clock, QStringLiteral("N5000ABiometrieseKlok1"), QStringLiteral("5000A Biometric Clock"));
     addNotBuilt(clock, QStringLiteral("N5000BBiometrieseKlok1"), QStringLiteral("5000B Biometriese Klok"));
     QMenu *imports = addMenu(clock, QStringLiteral("Import1"), QStringLiteral("Import"));
-    addNotBuilt(imports, QStringLiteral("ekslerFormat1"), QStringLiteral("Format of Imports"));
-    addNotBuilt(imports, QStringLiteral("eksler1"), QStringLiteral("Import Earnings"));
-    addNotBuilt(imports, QStringLiteral("ImportDeductions1"), QStringLiteral("Import Deductions"));
-    addNotBuilt(imports, QStringLiteral("SpecialImport1"), QStringLiteral("Special Import"));
+    addCommand(imports, QStringLiteral("ekslerFormat1"), QStringLiteral("Format of Imports"), &F::ekslerFormat1Click);
+    addCommand(imports, QStringLiteral("eksler1"), QStringLiteral("Import Earnings"), &F::eksler1Click);
+    addCommand(imports, QStringLiteral("ImportDeductions1"), QStringLiteral("Import Deductions"),
+               &F::ImportDeductions1Click);
+    addCommand(imports, QStringLiteral("SpecialImport1"), QStringLiteral("Special Import"), &F::SpecialImport1Click);
     QMenu *weeks = addMenu(clock, QStringLiteral("Klokure1"), QStringLiteral("Klok ure"));
-    for (int week = 1; week <= 5; ++week)
-        addNotBuilt(weeks, QStringLiteral("UrevanafWeek%11").arg(week), QStringLiteral("Ure vanaf Week%1").arg(week));
+    for (int week = 1; week <= 5; ++week) {
+        QAction *action = weeks->addAction(QStringLiteral("Ure vanaf Week%1").arg(week));
+        action->setObjectName(QStringLiteral("UrevanafWeek") + QString::number(week) + QLatin1Char('1'));
+        ui::connectGuarded(action, &QAction::triggered, this, [this, week] { UrevanafWeekClick(week); });
+    }
 
     QMenu *manual = addMenu(menu, QStringLiteral("UreofTyeinvoervanhandstelsels1"),
                             QStringLiteral("Ure of Tye invoer van handstelsels"));
@@ -169,9 +169,9 @@ void TFormbstaat::createMenus()
     addCommand(manual, QStringLiteral("Opsie3BiometrieseBrenvoxklok1"),
                QStringLiteral("Opsie3 : Biometriese Brenvox klok"), &F::SpeedButton54Click)
         ->setToolTip(QStringLiteral("Vir daaglikse bywoning of vir ontvangerkenning van kontant"));
-    addNotBuilt(menu, QStringLiteral("ImportdatafromPackingTracker1"),
-                QStringLiteral("Import data from Packing Tracker"));
-    addNotBuilt(menu, QStringLiteral("Haskveld1"), QStringLiteral("Haskveld"));
+    addCommand(menu, QStringLiteral("ImportdatafromPackingTracker1"), QStringLiteral("Import data from Packing Tracker"),
+               &F::ImportdatafromPackingTracker1Click);
+    addCommand(menu, QStringLiteral("Haskveld1"), QStringLiteral("Haskveld"), &F::Haskveld1Click);
     addNotBuilt(menu, QStringLiteral("HaskveldLabourCosting1"), QStringLiteral("Haskveld Labour Costing"));
 
     QMenu *special = addMenu(menu, QStringLiteral("Spesialeformulesenfunksies1"),
@@ -179,19 +179,22 @@ void TFormbstaat::createMenus()
     addCommand(special, QStringLiteral("HerdrukvanA5Teksstate1"), QStringLiteral("Herdruk van A5 Teksstate"),
                &F::HerdrukvanA5Teksstate1Click);
     addCommand(special, QStringLiteral("Jaarliksebonus1"), QStringLiteral("Jaarlikse bonus"), &F::Jaarliksebonus1Click);
-    addNotBuilt(special, QStringLiteral("konsolideer1"), QStringLiteral("Konsolideer skuldrekeninge"));
-    addNotBuilt(special, QStringLiteral("Posaangepastetariewenapersoneeler1"),
-                QStringLiteral("Pos aangepaste tariewe na personeelêer"));
+    addCommand(special, QStringLiteral("konsolideer1"), QStringLiteral("Konsolideer skuldrekeninge"),
+               &F::konsolideer1Click);
+    addCommand(special, QStringLiteral("Posaangepastetariewenapersoneeler1"),
+               QStringLiteral("Pos aangepaste tariewe na personeelêer"), &F::Posaangepastetariewenapersoneeler1Click);
     addCommand(special, QStringLiteral("Vorigegewerkteureoordranabetaallegger1"),
                QStringLiteral("Vorige gewerkte ure oordra na betaallegger"),
                &F::Vorigegewerkteureoordranabetaallegger1Click);
     addCommand(special, QStringLiteral("Telurebybestaandeure1"), QStringLiteral("Tel ure by bestaande ure"),
                &F::Telurebybestaandeure1Click);
-    addNotBuilt(special, QStringLiteral("Tariefaanpassing1"), QStringLiteral("Tarief aanpassing"));
-    addNotBuilt(special, QStringLiteral("Berekenoortydtariewe1"), QStringLiteral("Bereken oortyd tariewe"));
-    addNotBuilt(special, QStringLiteral("Skakeluresomnadae1"), QStringLiteral("Skakel ure om na dae"));
-    addNotBuilt(special, QStringLiteral("Hoursdotminutesconverttodecimalhoursforaccount11"),
-                QStringLiteral("Convert Hours dot minutes to decimal hours for account1"))
+    addCommand(special, QStringLiteral("Tariefaanpassing1"), QStringLiteral("Tarief aanpassing"), &F::Button4Click);
+    addCommand(special, QStringLiteral("Berekenoortydtariewe1"), QStringLiteral("Bereken oortyd tariewe"),
+               &F::BitBtn13Click);
+    addCommand(special, QStringLiteral("Skakeluresomnadae1"), QStringLiteral("Skakel ure om na dae"), &F::BitBtn21Click);
+    addCommand(special, QStringLiteral("Hoursdotminutesconverttodecimalhoursforaccount11"),
+               QStringLiteral("Convert Hours dot minutes to decimal hours for account1"),
+               &F::Hoursdotminutesconverttodecimalhoursforaccount11Click)
         ->setToolTip(QStringLiteral("10.15 (10hrs and 15minutes) will be converted to 10.25 hrs for account1 only"));
     addNotBuilt(special, QStringLiteral("Berekenverlofvirvorigeperiodes1"),
                 QStringLiteral("Calc leave for previous periods"));
@@ -202,14 +205,19 @@ void TFormbstaat::createMenus()
                &F::BitBtn2Click)
         ->setToolTip(QStringLiteral("Doen voor elke verslag hieronder"));
     addSummaryReportCommands(reports);
-    addNotBuilt(reports, QStringLiteral("Werkloosheidversekering1"), QStringLiteral("Rekening nommer 12 - WVF"));
-    addNotBuilt(reports, QStringLiteral("VoerloneuitnaExcel1"), QStringLiteral("Export Wages to Excel"));
-    addNotBuilt(reports, QStringLiteral("VoerETIlysuitnaExcel1"), QStringLiteral("Export ETI list to Excel"));
+    addCommand(reports, QStringLiteral("Werkloosheidversekering1"), QStringLiteral("Rekening nommer 12 - WVF"),
+               &F::Werkloosheidversekering1Click);
+    addCommand(reports, QStringLiteral("VoerloneuitnaExcel1"), QStringLiteral("Export Wages to Excel"),
+               &F::VoerloneuitnaExcel1Click);
+    addCommand(reports, QStringLiteral("VoerETIlysuitnaExcel1"), QStringLiteral("Export ETI list to Excel"),
+               &F::VoerETIlysuitnaExcel1Click);
 
     addNotBuilt(menu, QStringLiteral("Verlof1"), QStringLiteral("Verlof"));
-    addNotBuilt(menu, QStringLiteral("Ontslag1"), QStringLiteral("&Ontslag - staan eers op die betrokke koevert"));
+    addCommand(menu, QStringLiteral("Ontslag1"), QStringLiteral("&Ontslag - staan eers op die betrokke koevert"),
+               &F::Ontslag1Click);
     QMenu *setup = addMenu(menu, QStringLiteral("Opstelling1"), QStringLiteral("Opstelling"));
-    addNotBuilt(setup, QStringLiteral("BesigtigPersoneeller1"), QStringLiteral("Besigtig Personeellêer"));
+    addCommand(setup, QStringLiteral("BesigtigPersoneeller1"), QStringLiteral("Besigtig Personeellêer"),
+               &F::BesigtigPersoneeller1Click);
     addCommand(setup, QStringLiteral("Belastingkodes1"), QStringLiteral("Belasting kodes"), &F::Belastingkodes1Click);
     QMenu *navigation = addMenu(menu, QStringLiteral("Navigasie1"), QStringLiteral("Navigasie"));
     addCommand(navigation, QStringLiteral("Vorigewerknemer1"), QStringLiteral("Vorige werknemer = Page up"),
@@ -222,7 +230,9 @@ void TFormbstaat::createMenus()
                &F::Laastewerknemer1Click);
     QMenu *history = addMenu(menu, QStringLiteral("PaysheetHistory1"), QStringLiteral("Paysheet History"));
     addNotBuilt(history, QStringLiteral("PaysheetHistoryReport1"), QStringLiteral("Paysheet History Report"));
-    addNotBuilt(menu, QStringLiteral("RebuildHistoryfromPaysheets1"), QStringLiteral("Rebuild History from Paysheets"));
+    // Of use only while a posted period is on show.
+    addNotBuilt(menu, QStringLiteral("RebuildHistoryfromPaysheets1"), QStringLiteral("Rebuild History from Paysheets"))
+        ->setEnabled(false);
 
     addCommand(nullptr, QStringLiteral("SPOED1"), english ? QStringLiteral("SPEED") : QStringLiteral("SPOED"),
                &F::SpeedButton45Click);
@@ -234,8 +244,8 @@ void TFormbstaat::createMenus()
                &F::CreatePDFPaysheets1Click);
     addPayslipMenu(report, 2);
     addCommand(nullptr, QStringLiteral("Setup1"), QStringLiteral("SETUP"), &F::Setup1Click);
-    addNotBuilt(nullptr, QStringLiteral("VorigePeriode1"), QStringLiteral("VorigePeriode"));
-    addNotBuilt(nullptr, QStringLiteral("VolgendePeriode1"), QStringLiteral("VolgendePeriode"));
+    addCommand(nullptr, QStringLiteral("VorigePeriode1"), QStringLiteral("VorigePeriode"), &F::VorigePeriode1Click);
+    addCommand(nullptr, QStringLiteral("VolgendePeriode1"), QStringLiteral("VolgendePeriode"), &F::VolgendePeriode1Click);
     addCommand(nullptr, QStringLiteral("EXIT1"), QStringLiteral("EXIT"), &F::EXIT1Click);
 
     // The period grid's right-click menu.
@@ -306,30 +316,22 @@ void TFormbstaat::connectHandlers()
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &F::Button1Click);
     ui::connectGuarded(Button6, &QPushButton::clicked, this, &F::Button6Click);
 
-    // Launchers of work that is not built yet.
-    notBuilt(SpeedButton36, QStringLiteral("Previous period"));
-    notBuilt(SpeedButton35, QStringLiteral("Next period"));
+    ui::connectGuarded(SpeedButton36, &QToolButton::clicked, this, &F::SpeedButton36Click);
+    ui::connectGuarded(SpeedButton35, &QToolButton::clicked, this, &F::SpeedButton35Click);
     ui::connectGuarded(BitBtn5, &QPushButton::clicked, this, &F::Possluitperiodeaf1Click);
     ui::connectGuarded(SpeedButton61, &QToolButton::clicked, this, &F::SpeedButton61Click);
     connectPrintsAndLedger();
     connectTransferHandlers();
+    connectToolHandlers();
+    connectLauncherHandlers();
+    connectEvaluationHandlers();
     ui::connectGuarded(BitBtn42, &QPushButton::clicked, this, &F::BitBtn42Click);
     ui::connectGuarded(SpeedButton45, &QToolButton::clicked, this, &F::SpeedButton45Click);
+    // Launchers of work that is not built yet.
     notBuilt(BitBtn44, QStringLiteral("Go to the Leave File"));
-    notBuilt(BitBtn48, QStringLiteral("Ure Opgehoop"));
-    notBuilt(BitBtn49, QStringLiteral("Dra oor na hoev"));
-    notBuilt(BitBtn50, QStringLiteral("Ure bytel"));
-    notBuilt(BitBtn29, QStringLiteral("Redigeer"));
-    notBuilt(SpeedButton40, QStringLiteral("Excel"));
-    notBuilt(SpeedButton39, QStringLiteral("Druk Brief"));
     notBuilt(BitBtn33, QStringLiteral("Klere na Excel"));
     notBuilt(BitBtn34, QStringLiteral("Gereedskap na Excel"));
     notBuilt(SpeedButton21, QStringLiteral("Berekeninge vir huidige werknemer"));
-    notBuilt(BitBtn9, QStringLiteral("Huidige boodskap vir almal"));
-    notBuilt(BitBtn4, QStringLiteral("UIF SDL PAYE Reconsiliation"));
-    notBuilt(BitBtn21, QStringLiteral("Ure na Dae omskakeling"));
-    notBuilt(BitBtn13, QStringLiteral("Bereken Oortyd Tariewe"));
-    notBuilt(Button4, QStringLiteral("Tarief aanpassing"));
 }
 
 // ---------------------------------------------------------------- setup panel
@@ -432,11 +434,6 @@ void TFormbstaat::Stats1Click()
 {
     showSetupPanel(TabSheet10);
     SpeedButton37Click();
-}
-
-void TFormbstaat::SpeedButton37Click()
-{
-    ui::notBuiltYet(QStringLiteral("Bereken statistieke"));
 }
 
 void TFormbstaat::Vorigegewerkteureoordranabetaallegger1Click()

@@ -97,59 +97,54 @@ QWidget *TFormbstaat::createFunctionsPage()
     PageControl8 = named(new QTabWidget, QStringLiteral("PageControl8"));
     TabSheet40 = page(QStringLiteral("TabSheet40"));
     auto *accumulate = new QFormLayout(TabSheet40);
+    accumulate->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     accumulate->addRow(
         note(caption(QStringLiteral("Hierdie opsie kan tuseen geselekteerde periodes ure gewerk sommeer en intrek na "
                                     "'n verdienste hoeveelheid."))));
     accumulate->addRow(caption(QStringLiteral("Akkumuleer ure gewerk kolom by SPOED en nie HOEV1 nie")));
-    DateTimePicker4 = datePicker(QStringLiteral("DateTimePicker4"));
-    DateTimePicker5 = datePicker(QStringLiteral("DateTimePicker5"));
-    accumulate->addRow(QStringLiteral("Vanaf"), DateTimePicker4);
-    accumulate->addRow(QStringLiteral("Tot"), DateTimePicker5);
+    const auto periodLookup = [](const QString &name, const QString &field) {
+        auto *box = named(new ui::DBLookupComboBox, name);
+        box->SetDataSource(source("DataSource1"));
+        box->SetDataField(field);
+        box->SetListSource(source("DataSource6"));
+        box->SetKeyField(QStringLiteral("Periodenr"));
+        box->SetListField(QStringLiteral("Periodenr;Begindatum;Einddatum"));
+        box->setMaxVisibleItems(12);
+        box->setFixedWidth(260);
+        return box;
+    };
+    DBLookupComboBox5 = periodLookup(QStringLiteral("DBLookupComboBox5"), QStringLiteral("BPeriode"));
+    DBLookupComboBox6 = periodLookup(QStringLiteral("DBLookupComboBox6"), QStringLiteral("EPeriode"));
+    accumulate->addRow(QStringLiteral("Vanaf periode"), DBLookupComboBox5);
+    accumulate->addRow(QStringLiteral("Tot periode"), DBLookupComboBox6);
     BitBtn48 = button(QStringLiteral("BitBtn48"), QStringLiteral("Ure Opgehoop"));
     BitBtn49 = button(QStringLiteral("BitBtn49"), QStringLiteral("Dra oor na hoev"));
+    ComboBox2 = named(new QComboBox, QStringLiteral("ComboBox2"));
+    for (int account = 4; account <= 10; ++account)
+        ComboBox2->addItem(QString::number(account));
+    ComboBox2->setCurrentIndex(-1);
+    for (QPushButton *b : {BitBtn48, BitBtn49})
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     accumulate->addRow(BitBtn48);
+    accumulate->addRow(QStringLiteral("Verdienste rekening"), ComboBox2);
     accumulate->addRow(BitBtn49);
     TabSheet42 = page(QStringLiteral("TabSheet42"));
     auto *add = new QFormLayout(TabSheet42);
-    DateTimePicker1 = datePicker(QStringLiteral("DateTimePicker1"));
-    add->addRow(QStringLiteral("Datum"), DateTimePicker1);
+    add->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    Edit44 = named(new QLineEdit(QStringLiteral("0")), QStringLiteral("Edit44"));
+    Edit44->setFixedWidth(90);
+    ComboBox3 = named(new QComboBox, QStringLiteral("ComboBox3"));
+    for (int account = 1; account <= 10; ++account)
+        ComboBox3->addItem(QString::number(account));
+    ComboBox3->setCurrentIndex(-1);
+    add->addRow(QStringLiteral("Ure om by te tel"), Edit44);
+    add->addRow(QStringLiteral("Rekening"), ComboBox3);
     BitBtn50 = button(QStringLiteral("BitBtn50"), QStringLiteral("Ure bytel"));
+    BitBtn50->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     add->addRow(BitBtn50);
     PageControl8->addTab(TabSheet40, QStringLiteral("Oordra van ure gewerk in vorige periodes"));
     PageControl8->addTab(TabSheet42, QStringLiteral("Tel ure by op die bestaande ure"));
     column(p)->addWidget(PageControl8);
-    return p;
-}
-
-QWidget *TFormbstaat::createEvaluationPage()
-{
-    QWidget *p = page(QStringLiteral("TabSheet22"));
-    auto *layout = new QHBoxLayout(p);
-    BitBtn29 = button(QStringLiteral("BitBtn29"), QStringLiteral("Redigeer"));
-    SpeedButton40 = toolButton(QStringLiteral("SpeedButton40"), QStringLiteral("Excel"));
-    layout->addWidget(BitBtn29, 0, Qt::AlignTop);
-    layout->addWidget(SpeedButton40, 0, Qt::AlignTop);
-    layout->addStretch(1);
-    return p;
-}
-
-QWidget *TFormbstaat::createAdminPage()
-{
-    QWidget *p = page(QStringLiteral("TabSheet23"));
-    PageControl3 = named(new QTabWidget, QStringLiteral("PageControl3"));
-    TabSheet25 = page(QStringLiteral("TabSheet25"));
-    SpeedButton39 = toolButton(QStringLiteral("SpeedButton39"), QStringLiteral("Druk Brief"));
-    column(TabSheet25)->addWidget(SpeedButton39, 0, Qt::AlignTop | Qt::AlignLeft);
-    TabSheet26 = page(QStringLiteral("TabSheet26"));
-    BitBtn33 = button(QStringLiteral("BitBtn33"), QStringLiteral("Klere na Excel"));
-    column(TabSheet26)->addWidget(BitBtn33, 0, Qt::AlignTop | Qt::AlignLeft);
-    TabSheet27 = page(QStringLiteral("TabSheet27"));
-    BitBtn34 = button(QStringLiteral("BitBtn34"), QStringLiteral("Gereedskap na Excel"));
-    column(TabSheet27)->addWidget(BitBtn34, 0, Qt::AlignTop | Qt::AlignLeft);
-    PageControl3->addTab(TabSheet25, QStringLiteral("Briewe"));
-    PageControl3->addTab(TabSheet26, QStringLiteral("Klere uitgereik"));
-    PageControl3->addTab(TabSheet27, QStringLiteral("Gereedskap uitgereik"));
-    column(p)->addWidget(PageControl3);
     return p;
 }
 
@@ -299,9 +294,26 @@ QWidget *TFormbstaat::createStatisticsPage()
                      {QStringLiteral("Hoev"), QStringLiteral("Ure gewerk")}});
     DBGrid3->SetReadOnly(true);
     DBGrid10->SetReadOnly(true);
+    auto *groups = new QVBoxLayout;
+    groups->addWidget(DBGrid3, 1);
+    groups->addWidget(note(caption(QStringLiteral("Indien geslag nie ingelees is nie sal diesulkes onder vroue getel word."))));
+    auto *totals = new QFormLayout;
+    const auto total = [&](QLineEdit *&edit, const char *name, const char *text) {
+        edit = shownOnly(named(new QLineEdit, QString::fromLatin1(name)));
+        edit->setFixedWidth(70);
+        totals->addRow(QString::fromLatin1(text), edit);
+    };
+    total(Edit13, "Edit13", "Mans");
+    total(Edit14, "Edit14", "Vroue");
+    total(Edit15, "Edit15", "Aantal Werknemers");
+    groups->addLayout(totals);
+    auto *departments = new QVBoxLayout;
+    departments->addWidget(caption(QStringLiteral("Kosteberekening per departement vir huidige periode")));
+    departments->addWidget(DBGrid10, 1);
     layout->addWidget(SpeedButton37, 0, Qt::AlignTop);
-    layout->addWidget(DBGrid3, 1);
-    layout->addWidget(DBGrid10, 2);
+    // Wide enough that both counts of a work group show without scrolling.
+    layout->addLayout(groups, 2);
+    layout->addLayout(departments, 3);
     return p;
 }
 
@@ -356,7 +368,10 @@ QWidget *TFormbstaat::createSetupPage()
     QWidget *a4 = page(QStringLiteral("TabSheet46"));
     TabSheet37 = page(QStringLiteral("TabSheet37"));
     TabSheet38 = page(QStringLiteral("TabSheet38"));
+    // A sheet that no tab shows: the page control owns it all the same.
     TabSheet45 = page(QStringLiteral("TabSheet45"));
+    TabSheet45->setParent(PageControl4);
+    TabSheet45->hide();
     TabSheet50 = createPayslipPrintingPage();
     const std::pair<QWidget *, QString> pages[] = {
         {TabSheet8, QStringLiteral("Boodskappe")},       {TabSheet7, QStringLiteral("Periodes")},
@@ -456,9 +471,12 @@ QWidget *TFormbstaat::createTariffsPage()
     BitBtn13 = button(QStringLiteral("BitBtn13"), QStringLiteral("Bereken Oortyd Tariewe"));
     Button4 = button(QStringLiteral("Button4"), QStringLiteral("Tarief aanpassing"));
     ProgressBar2 = named(new ui::ProgressBar, QStringLiteral("ProgressBar2"));
+    ProgressBar2->hide();  // shown while the overtime tariffs are worked out
     Label72 = label(QStringLiteral("Label72"),
                     QStringLiteral("Oortyd Tariewe word elke keer bereken wanneer daar VERWERK word."));
-    for (QWidget *w : std::initializer_list<QWidget *>{Label68, BitBtn21, BitBtn13, Button4, ProgressBar2, Label72})
+    // The note takes the page's width, so that its lines wrap there.
+    layout->addWidget(Label68);
+    for (QWidget *w : std::initializer_list<QWidget *>{BitBtn21, BitBtn13, Button4, ProgressBar2, Label72})
         layout->addWidget(w, 0, Qt::AlignLeft);
     layout->addStretch(1);
     return p;

@@ -145,8 +145,11 @@ void showPostedPaySheets(data::TFormdata &fd, Table &company, QWidget *parent)
 
     Table &posted = *fd.Table3;
     store::KeepFilter filterBack(posted);
-    posted.SetFilter(postedRangeFilter(company.FieldByName(QStringLiteral("BKlok")).AsInteger(),
-                                       company.FieldByName(QStringLiteral("EKlok")).AsInteger()));
+    // The range narrows what the pay-sheet form shows (the browsed employee).
+    const QString range = postedRangeFilter(company.FieldByName(QStringLiteral("BKlok")).AsInteger(),
+                                            company.FieldByName(QStringLiteral("EKlok")).AsInteger());
+    const bool narrowed = posted.Filtered() && !posted.Filter().isEmpty();
+    posted.SetFilter(narrowed ? QStringLiteral("(%1) and %2").arg(posted.Filter(), range) : range);
     posted.SetFiltered(true);
 
     PostedSheetSources sources;

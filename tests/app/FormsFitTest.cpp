@@ -39,7 +39,9 @@
 #include "payrun/VerwerkWizF.h"
 #include "payrun/WaarskuwingF.h"
 #include "paysheet/Bstate.h"
+#include "paysheet/BuiteBondelF.h"
 #include "paysheet/BydraeF.h"
+#include "paysheet/ImportFormatF.h"
 #include "payslips/Herdruk.h"
 #include "payslips/Opsies.h"
 #include "payslips/PayslipMail.h"
@@ -311,6 +313,23 @@ std::vector<FormCase> FormsFit::everyForm()
          }},
         // The pay run.
         {"pay-sheet form", modal<paysheet::TFormbstaat>()},
+        // The setup panel's pages of the employee on show.
+        {"pay-sheet form, evaluation", modal<paysheet::TFormbstaat>(),
+         [](ui::Form &form) {
+             auto &f = static_cast<paysheet::TFormbstaat &>(form);
+             f.Setup1Click();
+             f.PageControl1->setCurrentWidget(f.TabSheet22);
+         }},
+        {"pay-sheet form, letters", modal<paysheet::TFormbstaat>(),
+         [](ui::Form &form) {
+             auto &f = static_cast<paysheet::TFormbstaat &>(form);
+             f.Setup1Click();
+             f.PageControl1->setCurrentWidget(f.TabSheet23);
+         }},
+        {"pay-sheet form, statistics", modal<paysheet::TFormbstaat>(),
+         [](ui::Form &form) { static_cast<paysheet::TFormbstaat &>(form).Stats1Click(); }},
+        {"import formats", modal<paysheet::TFormImportFormat>()},
+        {"outside-envelope transactions", modal<paysheet::TBuiteBondelForm>()},
         {"processing wizard", modal<payrun::TVerwerkWizForm>()},
         {"annual bonus", modal<payrun::TBonusBerekeningForm>()},
         {"coins", modal<payrun::TKleingeldform>()},

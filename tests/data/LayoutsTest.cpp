@@ -131,10 +131,11 @@ TEST(Layouts, DefaultRowsNameRealStoredFieldsAndFitThem)
             const kv::store::FieldDef *f = l->findField(it.key());
             ASSERT_NE(f, nullptr) << row.table.toStdString() << "." << it.key().toStdString();
             EXPECT_FALSE(f->calculated);
-            if (f->type == kv::store::FieldType::String)
+            if (f->type == kv::store::FieldType::String) {
                 EXPECT_LE(it.value().toString().size(), f->size)
                     << row.table.toStdString() << "." << it.key().toStdString() << " "
                     << it.value().toString().toStdString();
+            }
         }
     }
 }

@@ -423,8 +423,9 @@ TEST_P(Consolidation, RemovesOrConsolidatesTheLinesOfTheRange)
             continue;
         left << std::tuple{lines["Datum"].AsDate(), lines["Debiet"].AsFloat(), lines["Krediet"].AsFloat(),
                            lines["Balans"].AsFloat()};
-        if (lines["Besonderhede"].AsString() == "Transaksies gekonsolideer")
+        if (lines["Besonderhede"].AsString() == "Transaksies gekonsolideer") {
             EXPECT_EQ(lines["Bygewerk"].AsString(), "Klerk");
+        }
     }
     QList<std::tuple<QDate, double, double, double>> expected = c.left;
     for (auto &line : expected) {

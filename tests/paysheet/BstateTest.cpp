@@ -18,6 +18,7 @@
 #include "platform/ui/DataControls.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
@@ -100,6 +101,26 @@ TEST_F(Lifecycle, OpensNumbersThePaySheetsAndLinksTheEmployee)
     // A pay sheet without employee keeps its job title.
     EXPECT_EQ(stored(9, QStringLiteral("Posnaam")).toString(), QStringLiteral("Drywer"));
     EXPECT_FALSE(fd().Table16->Active());
+}
+
+// Every widget of the form belongs to it: once the form is gone no window
+// of its own is left behind, however many times it was opened.
+TEST_F(Lifecycle, LeavesNoWidgetOfItsOwnBehind)
+{
+    const auto windows = [] {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList names;
+        for (const QWidget *w : QApplication::topLevelWidgets())
+            names << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+        names.sort();
+        return names.join(QStringLiteral(", ")).toStdString();
+    };
+    const std::string before = windows();
+    for (int opened = 0; opened < 2; ++opened) {
+        TFormbstaat form;
+        showAndDrive(form, [](TFormbstaat &f) { f.Volgendewerker1Click(); });
+    }
+    EXPECT_EQ(windows(), before);
 }
 
 // The numbering is one store: when a pay sheet cannot be stored half-way,
@@ -437,10 +458,10 @@ TEST_F(Lifecycle, CommandsOfLaterWorkSayTheyAreNotBuilt)
         EXPECT_EQ(sheet.slotsWidget(), &form);
     };
     showAndDrive(form, [&](TFormbstaat &f) {
-        auto *haskveld = f.findChild<QAction *>(QStringLiteral("Haskveld1"));
-        ASSERT_NE(haskveld, nullptr);
-        EXPECT_TRUE(haskveld->isVisible());
-        haskveld->trigger();
+        auto *clock = f.findChild<QAction *>(QStringLiteral("N5000ABiometrieseKlok1"));
+        ASSERT_NE(clock, nullptr);
+        EXPECT_TRUE(clock->isVisible());
+        clock->trigger();
         // A double click on a description opens the account setup of its slot.
         QTest::mouseDClick(f.EditABeskr[2], Qt::LeftButton);
         EXPECT_EQ(data::ReportMode, 13);
@@ -449,7 +470,7 @@ TEST_F(Lifecycle, CommandsOfLaterWorkSayTheyAreNotBuilt)
         ASSERT_NE(exit, nullptr);
     });
     EXPECT_EQ(dialogs().texts(),
-              (QStringList{QStringLiteral("\"Haskveld\" is not built yet in this version of Kovaldi.")}));
+              (QStringList{QStringLiteral("\"5000A Biometric Clock\" is not built yet in this version of Kovaldi.")}));
     EXPECT_EQ(dialogs().shown()[0].type, ui::mtInformation);
 }
 

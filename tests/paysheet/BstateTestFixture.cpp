@@ -146,6 +146,72 @@ void PaySheetForm::writeSetting(const QString &file, const QString &section, con
     ini::IniFile(payrollFile(file)).WriteString(section, key, value);
 }
 
+void PaySheetForm::setPeriods(int count, int current)
+{
+    store::Table calendar(QStringLiteral("calendar"));
+    calendar.SetDatabaseName(s_payroll->payrollFolder());
+    calendar.SetTableName(QStringLiteral("PERIODES"));
+    calendar.Open();
+    calendar.EmptyTable();
+    for (int n = 1; n <= count; ++n) {
+        calendar.Append();
+        calendar.FieldByName(QStringLiteral("Periodenr")).SetAsInteger(n);
+        calendar.FieldByName(QStringLiteral("Begindatum")).SetValue(QDate(2025, 3, 1).addMonths(n - current));
+        calendar.FieldByName(QStringLiteral("Einddatum"))
+            .SetValue(QDate(2025, 3, 1).addMonths(n - current + 1).addDays(-1));
+        calendar.FieldByName(QStringLiteral("Opdateer")).SetAsString(n < current ? QStringLiteral("JA")
+                                                                                  : QStringLiteral("NEE"));
+        calendar.Post();
+    }
+    calendar.Close();
+    setCompany({{"Periode", current}, {"BPerDatum", QDate(2025, 3, 1)}, {"EPerDatum", QDate(2025, 3, 31)}});
+}
+
+void PaySheetForm::addPosted(int period, int number, const QString &name, Values values)
+{
+    store::Table posted(QStringLiteral("posted"));
+    posted.SetDatabaseName(s_payroll->payrollFolder());
+    posted.SetTableName(QStringLiteral("Bstaat1"));
+    posted.Open();
+    posted.Append();
+    posted.FieldByName(QStringLiteral("Periode")).SetAsInteger(period);
+    posted.FieldByName(QStringLiteral("Nommer")).SetAsInteger(number);
+    posted.FieldByName(QStringLiteral("Naam")).SetAsString(name);
+    setValues(posted, values);
+    posted.Post();
+    posted.Close();
+}
+
+QVariant PaySheetForm::storedIn(const QString &table, const QString &keyField, const QVariant &key,
+                                const QString &field)
+{
+    return kv::test::storedValue(s_payroll->payrollFolder(), table, keyField, key, field);
+}
+
+int PaySheetForm::rowCount(const QString &table)
+{
+    store::Table t(QStringLiteral("count"));
+    t.SetDatabaseName(s_payroll->payrollFolder());
+    t.SetTableName(table);
+    t.Open();
+    const int count = t.RecordCount();
+    t.Close();
+    return count;
+}
+
+QByteArray PaySheetForm::fileBytes(const QString &name)
+{
+    QFile file(payrollFile(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void PaySheetForm::writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(payrollFile(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
 QVariant PaySheetForm::stored(int number, const QString &field)
 {
     store::Table sheets(QStringLiteral("check"));

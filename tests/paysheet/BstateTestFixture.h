@@ -41,6 +41,18 @@ protected:
     static void setCompany(Values values);
     static void setAccount(int account, Values values);
     static void writeSetting(const QString &file, const QString &section, const QString &key, const QString &value);
+    // The calendar's periods 1 to `count`, a month each, with `current` as
+    // the company's period: March 2025, in which "today" lies.
+    static void setPeriods(int count, int current);
+    // A posted pay sheet of a period, written past the table's rules.
+    static void addPosted(int period, int number, const QString &name, Values values = {});
+    // A stored field of a table of the payroll, read through a cursor of its own.
+    static QVariant storedIn(const QString &table, const QString &keyField, const QVariant &key, const QString &field);
+    // Rows of a table of the payroll.
+    static int rowCount(const QString &table);
+    // A file of the payroll folder, byte by byte.
+    static QByteArray fileBytes(const QString &name);
+    static void writeFile(const QString &name, const QByteArray &bytes);
 
     // A stored field of a pay sheet, read through a cursor of its own.
     static QVariant stored(int number, const QString &field);

@@ -161,8 +161,9 @@ TEST_F(PeriodClose, TheEndDateGate)
         TFormbstaat form;
         form.Possluitperiodeaf1Click();
         EXPECT_EQ(dialogs().texts(), QStringList{c.message});
-        if (c.message == kTooEarly)
+        if (c.message == kTooEarly) {
             EXPECT_EQ(dialogs().last().type, ui::mtInformation);
+        }
         EXPECT_TRUE(route.shown.isEmpty());
         EXPECT_FALSE(data::PostingSucceeded);
     }
@@ -221,7 +222,8 @@ TEST_F(PeriodClose, LeavingTheEmpDialogWithoutOkayStopsThePosting)
         },
     };
     for (const auto &exit : exits) {
-        Route route{exit};
+        Route route;
+        route.emp = exit;
         follow(route);
         TFormbstaat form;
         form.Possluitperiodeaf1Click();

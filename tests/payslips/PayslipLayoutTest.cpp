@@ -368,8 +368,9 @@ TEST_F(PayslipTest, BalancesPrintBesideTheirDeductionSlotByTheFlags)
             EXPECT_EQ(item->text, c.text);
             const QString deduction = QStringLiteral("ABeskr%1").arg(c.flag);
             EXPECT_DOUBLE_EQ(item->rect.top, page.find(deduction)->rect.top);
-            if (layout == PayslipLayout::A5)
+            if (layout == PayslipLayout::A5) {
                 EXPECT_DOUBLE_EQ(item->rect.top, 10 + c.rowTop);
+            }
         }
     }
 }

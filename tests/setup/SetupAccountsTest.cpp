@@ -73,8 +73,9 @@ TEST(AccountSetupForm, RoleNotesAndNatureList)
     const std::pair<int, int> natures[] = {{1, 0}, {0, 1}, {2, 2}, {5, -1}, {-1, -1}};
     for (auto [natura, index] : natures) {
         EXPECT_EQ(natureListIndex(natura), index) << natura;
-        if (index >= 0)
+        if (index >= 0) {
             EXPECT_EQ(naturaOfListIndex(index), natura);
+        }
     }
 }
 

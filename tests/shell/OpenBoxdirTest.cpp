@@ -197,8 +197,9 @@ TEST_F(OpenBoxdirTest, UnreadablePayrollIsRefusedAndLeftAsItIs)
         ASSERT_EQ(payroll.dialogs().shown().size(), 1u);
         EXPECT_EQ(payroll.dialogs().last().type, ui::mtError);
         EXPECT_TRUE(payroll.dialogs().last().text.contains(folder)) << payroll.dialogs().last().text.toStdString();
-        if (name == "KORRUP")
+        if (name == "KORRUP") {
             EXPECT_TRUE(payroll.dialogs().last().text.contains("file is not a database"));
+        }
         EXPECT_EQ(readFile(database), before);
         EXPECT_EQ(QFileInfo::exists(folder), name == "KORRUP");
         EXPECT_TRUE(window.stelsel.isEmpty());

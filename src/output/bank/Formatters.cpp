@@ -129,15 +129,4 @@ QString AccountHash::text() const
     return RightAlignFill(QString::number(m_sum), 12, QLatin1Char('0'));
 }
 
-bool IsNumericText(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('.'))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace kv::bank

@@ -76,9 +76,4 @@ private:
     quint64 m_sum = 0;
 };
 
-// True when the text is not empty and holds only the characters "0" to "9"
-// and "." (several points are accepted): "12.50" and "1.2.3" are, "", "-5"
-// and "1,5" are not. The pay-sheet imports test their numeric fields with it.
-bool IsNumericText(const QString &text);
-
 }  // namespace kv::bank

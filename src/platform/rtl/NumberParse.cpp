@@ -182,4 +182,15 @@ int StrToIntDef(const QString &text, int defaultValue)
     return TryStrToInt(text, value) ? value : defaultValue;
 }
 
+bool IsNumericText(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (!isDigit(c) && c != QLatin1Char('.'))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace kv::rtl

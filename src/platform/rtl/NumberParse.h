@@ -27,4 +27,11 @@ bool TryStrToInt(const QString &text, int &value);
 int StrToInt(const QString &text);
 int StrToIntDef(const QString &text, int defaultValue);
 
+// True when the text is not empty and holds only the characters "0" to "9"
+// and "." (several points are accepted): "12.50" and "1.2.3" are, "", "-5"
+// and "1,5" are not. Files written by other programs (time clocks,
+// spreadsheets) are tested with it before a value is read with
+// TryPointStrToFloat.
+bool IsNumericText(const QString &text);
+
 }  // namespace kv::rtl

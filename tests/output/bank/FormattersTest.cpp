@@ -81,14 +81,6 @@ TEST_P(Formatters, AmountsAlwaysWithAPoint)
     }
 }
 
-TEST_P(Formatters, NumericText)
-{
-    for (const char *yes : {"12.50", "1.2.3", "0", ".", "007"})
-        EXPECT_TRUE(IsNumericText(yes)) << yes;
-    for (const char *no : {"", "-5", "1,5", " 1", "1 ", "+1", "1e3", "12a"})
-        EXPECT_FALSE(IsNumericText(no)) << no;
-}
-
 TEST_P(Formatters, WidthOfANumber)
 {
     EXPECT_TRUE(FitsWidth(999999, 6));

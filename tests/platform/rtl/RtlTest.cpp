@@ -283,6 +283,22 @@ TEST_F(RtlTest, ParsingFollowsACommaSeparator)
     EXPECT_EQ(StrToFloat(FloatToStr(1.0 / 3.0)), 0.333333333333333);
 }
 
+// Files of other programs: digits and points only, under either regional
+// separator; such a text is read with the full stop.
+TEST_F(RtlTest, NumericTextHoldsOnlyDigitsAndPoints)
+{
+    for (const RegionalSettings &settings : {regional(), commaSettings()}) {
+        const RegionalOverride region(settings);
+        for (const char *yes : {"12.50", "1.2.3", "0", ".", "007"})
+            EXPECT_TRUE(IsNumericText(QLatin1String(yes))) << yes;
+        for (const char *no : {"", "-5", "1,5", " 1", "1 ", "+1", "1e3", "12a"})
+            EXPECT_FALSE(IsNumericText(QLatin1String(no))) << no;
+        double value = -1;
+        EXPECT_TRUE(TryPointStrToFloat(QStringLiteral("104.12"), value));
+        EXPECT_EQ(value, 104.12);
+    }
+}
+
 // Typed hours and quantities read with a full stop on every computer:
 // blanks only before the number, and the regional comma never separates.
 TEST_F(RtlTest, PointNumbersTakeAFullStopWhateverTheRegionalSettings)

@@ -724,8 +724,9 @@ TEST_F(DataControlsTest, AGridShowsAReadErrorOnceAndIsSilentOnARefusedScroll)
         model.invalidate();
         EXPECT_EQ(model.index(2, 1).data().toString(), QStringLiteral("Carl"));
         EXPECT_EQ(cds.RecNo(), 1);
+        // The handler holds this case's counters: it goes with them.
+        cds.AfterScroll = nullptr;
     }
-    cds.AfterScroll = nullptr;
 }
 
 TEST_F(DataControlsTest, DBImageShowsAndLoadsPictures)
