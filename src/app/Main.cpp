@@ -263,19 +263,40 @@ void TMainForm::buildMenus()
 
     Reports1Action = menuBar()->addMenu(Reports1);
     Reports1Action->setVisible(false);
-    Personnel1 = new QMenu(QStringLiteral("&Personnel"), this);
-    Personnel1->setObjectName(QStringLiteral("Personnel1"));
-    Evaluation1 = Personnel1->addAction(QStringLiteral("&Evaluation"));
-    Evaluation1->setObjectName(QStringLiteral("Evaluation1"));
-    connectGuarded(Evaluation1, &QAction::triggered, this, &TMainForm::EvalueerButtonClick);
-    Personnel1Action = menuBar()->addMenu(Personnel1);
-    Personnel1Action->setVisible(false);
+    buildPersonnelMenu();
     Blacklist1 = menuBar()->addAction(QStringLiteral("&Black list"));
     Blacklist1->setObjectName(QStringLiteral("Blacklist1"));
     connectGuarded(Blacklist1, &QAction::triggered, this, &TMainForm::Blacklist1Click);
     Feedback1 = menuBar()->addAction(QStringLiteral("&Feedback"));
     Feedback1->setObjectName(QStringLiteral("Feedback1"));
     connectGuarded(Feedback1, &QAction::triggered, this, &TMainForm::Feedback1Click);
+}
+
+// The personnel dialogs beside the employee file, while a payroll is open.
+void TMainForm::buildPersonnelMenu()
+{
+    Personnel1 = new QMenu(QStringLiteral("&Personnel"), this);
+    Personnel1->setObjectName(QStringLiteral("Personnel1"));
+    Evaluation1 = Personnel1->addAction(QStringLiteral("&Evaluation"));
+    Evaluation1->setObjectName(QStringLiteral("Evaluation1"));
+    connectGuarded(Evaluation1, &QAction::triggered, this, &TMainForm::EvalueerButtonClick);
+    const struct {
+        const char *name, *caption;
+        void (TMainForm::*handler)();
+    } items[] = {
+        {"Personeelrekords1", "Personnel &records", &TMainForm::Personeelrekords1Click},
+        {"Onderhoud1", "&Interview", &TMainForm::OnderhoudButtonClick},
+        {"Geheim1", "C&onfidential information", &TMainForm::GeheimButtonClick},
+        {"Beplan1", "Work force &planning", &TMainForm::BeplanButtonClick},
+        {"Dienskontrakte1", "&Dienskontrakte", &TMainForm::Dienskontrakte1Click},
+    };
+    for (const auto &item : items) {
+        QAction *action = Personnel1->addAction(QString::fromLatin1(item.caption));
+        action->setObjectName(QString::fromLatin1(item.name));
+        connectGuarded(action, &QAction::triggered, this, item.handler);
+    }
+    Personnel1Action = menuBar()->addMenu(Personnel1);
+    Personnel1Action->setVisible(false);
 }
 
 void TMainForm::buildStatusBar()

@@ -90,6 +90,12 @@ public:
     // Menus.
     void Blacklist1Click();
     void EvalueerButtonClick();  // "Personnel" / "&Evaluation"
+    void Personeelrekords1Click();
+    void OnderhoudButtonClick();
+    void GeheimButtonClick();
+    void BeplanButtonClick();
+    void Dienskontrakte1Click();
+    void KontrakteButtonClick();
     void Feedback1Click();
     void reportLauncher(int kind);
     void PrintingofAttendanceRegisters1Click();
@@ -143,6 +149,7 @@ private:
     void buildMainPanel(QWidget *parent);
     void buildButtonPanel(QWidget *parent);
     void buildMenus();
+    void buildPersonnelMenu();
     void buildStatusBar();
     void showPayrollClosed();
     // Runs the upgrade pass with its status form; false when it stopped.

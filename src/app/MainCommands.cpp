@@ -10,8 +10,14 @@
 #include "data/Unitdata.h"
 #include "employees/Evalu.h"
 #include "employees/Indiens.h"
+#include "employees/UnitSwartlys.h"
 #include "paysheet/Bstate.h"
 #include "payrun/Jaarafsl.h"
+#include "personnel/Beplan.h"
+#include "personnel/KontrakteF.h"
+#include "personnel/Krim.h"
+#include "personnel/Onderh.h"
+#include "personnel/Rekord.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/ui/Dialogs.h"
@@ -256,7 +262,52 @@ void TMainForm::SpeedButton12Click()
 void TMainForm::Blacklist1Click()
 {
     ClosePayroll1Click();
-    notBuiltYet(QStringLiteral("Black list"));
+    employees::TFormSwartlys form(this);
+    form.ShowModal();
+}
+
+void TMainForm::Personeelrekords1Click()
+{
+    if (!accessAllowed({2, 4, 5}, Refusal::Error))
+        return;
+    personnel::TTabbedRekordsDlg dialog(this);
+    dialog.ShowModal();
+}
+
+void TMainForm::OnderhoudButtonClick()
+{
+    if (!accessAllowed({4, 5}, Refusal::Error))
+        return;
+    personnel::TOnderhoud form(this);
+    form.ShowModal();
+}
+
+void TMainForm::GeheimButtonClick()
+{
+    if (!accessAllowed({4, 5}, Refusal::Error))
+        return;
+    personnel::TTabbedKrimDlg dialog(this);
+    dialog.ShowModal();
+}
+
+void TMainForm::BeplanButtonClick()
+{
+    if (!accessAllowed({4, 5}, Refusal::Information))
+        return;
+    data::Formdata->Table12->SetMasterSource(nullptr);
+    personnel::TTabbedBeplanDlg dialog(this);
+    dialog.ShowModal();
+}
+
+void TMainForm::Dienskontrakte1Click()
+{
+    KontrakteButtonClick();
+}
+
+void TMainForm::KontrakteButtonClick()
+{
+    personnel::TKontrakteForm form(this);
+    form.ShowModal();
 }
 
 void TMainForm::EvalueerButtonClick()

@@ -389,7 +389,8 @@ void computeJobTitle(DataSet &ds)
     static FieldSet fields({"BManure", "Ure", "Uurtarief", "BLede", "BKoste"});
     Record r(ds, fields);
     const double ure = r(Ure);
-    const double members = static_cast<double>(static_cast<long double>(r(BManure)) / (ure == 0 ? 0.0000001 : ure));
+    // A job without hours per member plans no members (and so no cost).
+    const double members = ure == 0 ? 0 : static_cast<double>(static_cast<long double>(r(BManure)) / ure);
     if (std::isfinite(members) && std::fabs(members) < 2147483647.0)
         r.setInteger(BLede, static_cast<int>(rtl::Round(members)));
     r.set(BKoste, static_cast<long double>(r(BLede)) * ure * r(Uurtarief));

@@ -4,6 +4,7 @@
 #include "data/Unitdata.h"
 #include "employees/EmployeePaySheet.h"
 #include "employees/EmployeeReportsLayout.h"
+#include "employees/EmployeeWalk.h"
 #include "platform/rtl/DateText.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/NumberText.h"
@@ -14,7 +15,6 @@
 #include <QHash>
 
 #include <cmath>
-#include <optional>
 
 namespace kv::employees {
 
@@ -65,39 +65,6 @@ QStringList reportHeading(data::TFormdata &module)
 {
     return {data::mainWindow().Stelsel(), companyName(module)};
 }
-
-// A walk over the employee table in its current order with the controls
-// still, which puts the cursor back where it stood. `wholeFile` lifts the
-// cursor's filter for the walk.
-class EmployeeWalk {
-public:
-    EmployeeWalk(Table &employees, bool wholeFile) : m_table(employees), m_filtered(employees.Filtered())
-    {
-        if (!employees.IsEmpty())
-            m_bookmark = employees.GetBookmark();
-        m_table.DisableControls();
-        if (wholeFile && m_filtered)
-            m_table.SetFiltered(false);
-    }
-    ~EmployeeWalk()
-    {
-        try {
-            if (m_table.Filtered() != m_filtered)
-                m_table.SetFiltered(m_filtered);
-            if (m_bookmark && m_table.BookmarkValid(*m_bookmark))
-                m_table.GotoBookmark(*m_bookmark);
-        } catch (...) {
-        }
-        m_table.EnableControls();
-    }
-    EmployeeWalk(const EmployeeWalk &) = delete;
-    EmployeeWalk &operator=(const EmployeeWalk &) = delete;
-
-private:
-    Table &m_table;
-    bool m_filtered;
-    std::optional<store::Bookmark> m_bookmark;
-};
 
 bool inRange(DataSet &employee, int from, int to)
 {
@@ -377,6 +344,29 @@ EmployeeReport warningsReport(data::TFormdata &module, bool everyone)
     return report;
 }
 
+EmployeeReport behaviourNotesReport(data::TFormdata &module, bool everyone, bool credits)
+{
+    Table &employees = *module.Table12;
+    const QString note = credits ? QStringLiteral("Krediete") : QStringLiteral("Debiete");
+    auto notes = linesByEmployee(*module.Table15, QStringLiteral("PERSOPM"), QStringLiteral("KlokNr"),
+                                 {QStringLiteral("Datum"), note});
+    for (QList<QStringList> &lines : notes)
+        lines.removeIf([](const QStringList &line) { return line.at(1).trimmed().isEmpty(); });
+    const bool english = data::mainWindow().Eng();
+    const QString title = credits ? (english ? QStringLiteral("Notes about good behaviour")
+                                             : QStringLiteral("Aantekeninge oor goeie gedrag"))
+                                  : (english ? QStringLiteral("Notes about unacceptable behavious")
+                                             : QStringLiteral("Aantekeninge oor onaanvaarbare gedrag"));
+    EmployeeReport report{title,
+                          {companyName(module), everyone ? data::mainWindow().Stelsel() : text(employees, kName)},
+                          english ? QStringList{QStringLiteral("Date"), QStringLiteral("Note")}
+                                  : QStringList{QStringLiteral("Datum"), QStringLiteral("Aantekening")},
+                          {},
+                          {kPrinted, kPage}};
+    report.sections = employeeSections(employees, everyone, notes);
+    return report;
+}
+
 EmployeeReport subjectReport(data::TFormdata &module, bool everyone)
 {
     Table &employees = *module.Table12;
@@ -498,6 +488,13 @@ void warningsReportCommand(data::TFormdata &module, bool everyone)
 void subjectReportCommand(data::TFormdata &module, bool everyone)
 {
     previewEmployeeReport(subjectReport(module, everyone));
+}
+
+void behaviourNotesCommand(data::TFormdata &module, bool credits)
+{
+    const int answer = ui::MessageDlg(QStringLiteral("Druk almal uit ?"), ui::mtConfirmation, ui::mbYesNo);
+    if (answer == ui::mrYes || answer == ui::mrNo)
+        previewEmployeeReport(behaviourNotesReport(module, answer == ui::mrYes, credits));
 }
 
 void duplicateBankAccountsCommand(data::TFormdata &module)

@@ -21,6 +21,8 @@
 //       warningsReportCommand(*Formdata, false)
 //   TFormIndiens::SpeedButton13Click ("Uitdruk van almal", warnings page)
 //       warningsReportCommand(*Formdata, true)
+//   TFormIndiens::SpeedButton14Click, SpeedButton15Click ("Druk Debiete", "Druk Krediete", notes page)
+//       behaviourNotesCommand(*Formdata, false / true)
 //   TFormIndiens::i4Click ("Druk bylae van huidige persoon", "Ander" page)
 //       subjectReportCommand(*Formdata, false)
 //   TFormIndiens::i3Click ("Druk bylae van almal", "Ander" page)
@@ -111,6 +113,10 @@ EmployeeReport profileReport(data::TFormdata &module, int first, int last);
 EmployeeReport tariffReport(data::TFormdata &module, store::DataSet &source);
 // The current employee's warnings, or every employee's with its warnings.
 EmployeeReport warningsReport(data::TFormdata &module, bool everyone);
+// The behaviour notes (PERSOPM): the good ones (`Krediete`) or the
+// unacceptable ones (`Debiete`) with their dates, of the current employee
+// or of every employee; a note left empty is not printed.
+EmployeeReport behaviourNotesReport(data::TFormdata &module, bool everyone, bool credits);
 // The subjects of the "Ander" page (AANSTEL1 `Onderwerp` and
 // `Besonderhede`) of the current employee, or of every employee, under the
 // company's name (and the payroll's, for every employee).
@@ -141,6 +147,9 @@ void profileReportCommand(data::TFormdata &module);
 void tariffReportCommand(data::TFormdata &module, bool includeInactive);
 void warningsReportCommand(data::TFormdata &module, bool everyone);
 void subjectReportCommand(data::TFormdata &module, bool everyone);
+// Asks "Druk almal uit ?": Yes prints every employee's notes, No the
+// current employee's; a closed question prints nothing.
+void behaviourNotesCommand(data::TFormdata &module, bool credits);
 // Write "BankCheck.txt" / "IDCheck.txt" in the working folder and show one
 // plain message per duplicate.
 void duplicateBankAccountsCommand(data::TFormdata &module);

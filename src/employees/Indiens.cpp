@@ -206,8 +206,8 @@ void TFormIndiens::connectHandlers()
     connectGuarded(SpeedButton18, &QPushButton::clicked, this, &TFormIndiens::SpeedButton18Click);
     connectGuarded(SpeedButton19, &QPushButton::clicked, this, &TFormIndiens::SpeedButton19Click);
     connectGuarded(SpeedButton20, &QPushButton::clicked, this, &TFormIndiens::SpeedButton20Click);
-    connectGuarded(SpeedButton14, &QPushButton::clicked, this, &TFormIndiens::NotesPrintClick);
-    connectGuarded(SpeedButton15, &QPushButton::clicked, this, &TFormIndiens::NotesPrintClick);
+    connectGuarded(SpeedButton14, &QPushButton::clicked, this, [] { behaviourNotesCommand(fd(), false); });
+    connectGuarded(SpeedButton15, &QPushButton::clicked, this, [] { behaviourNotesCommand(fd(), true); });
     connectGuarded(BitBtn10, &QPushButton::clicked, this, &TFormIndiens::BitBtn10Click);
     connectGuarded(BitBtn12, &QPushButton::clicked, this, &TFormIndiens::BitBtn12Click);
     connectGuarded(SpeedButton8, &QPushButton::clicked, this, &TFormIndiens::SpeedButton8Click);
@@ -548,6 +548,14 @@ void TFormIndiens::BitBtn4Click()
     Panel25->hide();
     ComboBox1->clear();
     Edit7->clear();
+}
+
+void TFormIndiens::ImportExportFormat1Click()
+{
+    PanelFormat->adjustSize();
+    PanelFormat->move((width() - PanelFormat->width()) / 2, (height() - PanelFormat->height()) / 2);
+    PanelFormat->raise();
+    PanelFormat->show();
 }
 
 void TFormIndiens::Button1Click()

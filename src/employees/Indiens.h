@@ -16,6 +16,7 @@
 //   IndiensGroup.cpp     the "Grou&p" menu's bulk corrections and consolidation.
 
 #include "data/EmployeeRows.h"
+#include "employees/EmployeeOrder.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -55,30 +56,6 @@ class TFormdata;
 }
 
 namespace kv::employees {
-
-// ---- the orders of the employee table ---------------------------------------
-
-// Numeries: by number, inactive employees after the active ones (the
-// ordinary order). SNumeries: by number only, which key searches by number
-// need. Alfabeties: by surname and initials, inactive employees last.
-enum class EmployeeOrder { Numeries, SNumeries, Alfabeties };
-
-// The fields each order sorts on. "Aktief" sorts before "Onaktief".
-QString employeeOrderFields(EmployeeOrder order);
-void setEmployeeOrder(store::Table &employees, EmployeeOrder order);
-
-// Switches the employee table to SNumeries for the life of the object and
-// puts Numeries back when it ends, whatever the order was before.
-class NumberOrderScope {
-public:
-    explicit NumberOrderScope(store::Table &employees);
-    ~NumberOrderScope();
-    NumberOrderScope(const NumberOrderScope &) = delete;
-    NumberOrderScope &operator=(const NumberOrderScope &) = delete;
-
-private:
-    store::Table &m_employees;
-};
 
 // ---- opening the employee file --------------------------------------------
 
@@ -149,6 +126,7 @@ public:
     void BitBtn3Click();               // bank branch panel: fill
     void BitBtn4Click();               // bank branch panel: cancel
     void Button1Click();               // format info panel: okay
+    void ImportExportFormat1Click();   // shows the format info panel
     void i3Click();                    // subject report of all employees
     void i4Click();                    // subject report of the current employee
     void C11Click();                   // custom report
@@ -188,7 +166,6 @@ public:
     void SpeedButton18Click();  // fingerprints: find
     void SpeedButton19Click();  // fingerprints: clear
     void SpeedButton20Click();  // fingerprints: load
-    void NotesPrintClick();     // the two print buttons of the notes page
     void Exit1Click();
 
     // ---- commands whose forms are other units'
@@ -431,6 +408,7 @@ private:
     bool setupExists() const;
     void removeCommasInNames();
     void setEquityFlagsWritable(bool writable);
+    void setServiceGridWritable();
     void startFingerprintProgram(const char *key);
     void takePositionTariff();
     void takePositionDuties();

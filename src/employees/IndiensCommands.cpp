@@ -8,10 +8,14 @@
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
+#include "employees/Blacklist.h"
 #include "employees/ByvoegWizF.h"
 #include "employees/EmployeeCorrections.h"
 #include "employees/EmployeePaySheet.h"
 #include "employees/EmployeeReports.h"
+#include "employees/EquityReports.h"
+#include "employees/ServiceRecords.h"
+#include "employees/TaxNumberFiles.h"
 #include "employees/UnitAvailableNumbers.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
@@ -54,62 +58,6 @@ QString stripped(QString caption)
 {
     return caption.remove(QLatin1Char('&')).trimmed();
 }
-
-// The program-wide black list, in the program folder beside the template
-// tables; made when it does not exist yet.
-store::TableLayout blacklistLayout()
-{
-    store::TableLayout t(QStringLiteral("Blacklist"));
-    t.str(QStringLiteral("IDNommer"), 15)
-        .str(QStringLiteral("Van"), 30)
-        .str(QStringLiteral("Vollename"), 100)
-        .str(QStringLiteral("Rede"), 100)
-        .str(QStringLiteral("Adreslyn1"), 30)
-        .str(QStringLiteral("Adreslyn2"), 30)
-        .str(QStringLiteral("Adreslyn3"), 30)
-        .str(QStringLiteral("Poskode"), 10)
-        .field(QStringLiteral("DatumGelys"), store::FieldType::Date)
-        .str(QStringLiteral("LysMaatskappy"), 30)
-        .str(QStringLiteral("Kontak"), 30)
-        .str(QStringLiteral("Telefoon"), 15)
-        .str(QStringLiteral("Faksimilie"), 15)
-        .str(QStringLiteral("Selfoon"), 15)
-        .str(QStringLiteral("Epos"), 40)
-        .primaryKey({QStringLiteral("IDNommer")})
-        .index(QStringLiteral("numeries"), {QStringLiteral("IDNommer")}, true);
-    return t;
-}
-
-// The form's own cursor on the black list, open for one command.
-class Blacklist {
-public:
-    Blacklist()
-    {
-        m_table.SetDatabaseName(data::ProgramFolder);
-        m_table.SetTableName(QStringLiteral("Blacklist"));
-        m_table.SetLayout(blacklistLayout());
-        if (!m_table.Exists())
-            m_table.CreateTable();
-        m_table.SetIndexName(QStringLiteral("numeries"));
-        m_table.Open();
-    }
-    ~Blacklist()
-    {
-        if (m_table.Active()) {
-            if (m_table.State() != DataSetState::Browse)
-                m_table.Cancel();
-            m_table.Close();
-        }
-    }
-    Blacklist(const Blacklist &) = delete;
-    Blacklist &operator=(const Blacklist &) = delete;
-
-    Table &table() { return m_table; }
-    bool lists(const QString &id) { return m_table.FindKey({id}); }
-
-private:
-    Table m_table{QStringLiteral("Swartlys")};
-};
 
 using store::OpenFor;
 
@@ -219,24 +167,9 @@ void TFormIndiens::createMenus()
     createGroupMenu(group);
 
     QMenu *equity = MainMenu1->addMenu(QStringLiteral("E&quity"));
-    const std::pair<const char *, std::vector<const char *>> equityMenus[] = {
-        {"EEA2",
-         {"Occupational Categories including disabilities", "Occupational Categories with disabilities only",
-          "Occupational Levels including disabilities", "Occupational Levels with disabilities only"}},
-        {"Workforce movement",
-         {"Recruited including disabilities", "Recruited with disabilities only", "Promoted including disabilities",
-          "Promoted with disabilities only", "Terminated including disabilities", "Terminated with disabilities only"}},
-        {"Termination", {"All", "Disabilities only"}},
-        {"Skills training",
-         {"Categories - All", "Categories - disabilities only", "Levels - All", "Levels - disabilities only"}},
-    };
-    for (const auto &[title, items] : equityMenus) {
-        QMenu *sub = equity->addMenu(QString::fromUtf8(title));
-        for (const char *item : items)
-            notBuiltAction(sub, QString::fromUtf8(item));
-    }
-    for (const char *item : {"Operational", "Supportive", "General Report"})
-        notBuiltAction(equity, QString::fromUtf8(item));
+    addEquityCommands(equity, this);
+    ui::connectGuarded(equity->addAction(QStringLiteral("General Report")), &QAction::triggered, this,
+                       [] { generalEquityReport(fd()); });
 
     QMenu *reports = MainMenu1->addMenu(QStringLiteral("Reports"));
     action(reports, QStringLiteral("Profile"), &TFormIndiens::Profile1Click);
@@ -299,8 +232,7 @@ void TFormIndiens::createPopupMenus()
 
     auto *service = new QMenu(this);
     service->setObjectName(QStringLiteral("PopupMenuService"));
-    for (const char *item : {"Service Dates Validation", "Edit Table", "Export", "Import"})
-        notBuiltAction(service, QString::fromUtf8(item));
+    addServiceRecordCommands(service, this, [this] { setServiceGridWritable(); });
     popupOnRightClick(DBGrid2, service);
 }
 
@@ -346,7 +278,7 @@ void TFormIndiens::N1Click()
     const QString name = staff.FieldByName(QStringLiteral("Van & voorletters")).AsString();
     if (answeredNo(QStringLiteral("Plaas ") + name + QStringLiteral(" op die Swart lys ?")))
         return;
-    Blacklist list;
+    BlacklistTable list(data::ProgramFolder);
     const QString reason =
         ui::InputBox(QStringLiteral("Swart lys rede"), QStringLiteral("Rede vir Swartlys plasing? "), QString());
     const QString id = staff.FieldByName(QStringLiteral("ID nommer")).AsString();
@@ -385,7 +317,7 @@ void TFormIndiens::N1Click()
 
 void TFormIndiens::Testifblacklisted1Click()
 {
-    Blacklist list;
+    BlacklistTable list(data::ProgramFolder);
     const QString id = employees().FieldByName(QStringLiteral("ID nommer")).AsString();
     ui::ShowMessage(list.lists(id) ? QStringLiteral("Persoon is gelys") : QStringLiteral("Persoon is nie gelys nie"));
 }
@@ -460,6 +392,15 @@ void TFormIndiens::setEquityFlagsWritable(bool writable)
     }
 }
 
+// "Edit Table" of the service-record grid: editable, on white, until the form closes.
+void TFormIndiens::setServiceGridWritable()
+{
+    DBGrid2->SetReadOnly(false);
+    QPalette colours = DBGrid2->palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    DBGrid2->setPalette(colours);
+}
+
 void TFormIndiens::Otherinfo1Click()
 {
     PanelOther->setVisible(true);
@@ -473,12 +414,6 @@ void TFormIndiens::Otherinfo2Click()
 void TFormIndiens::Exit1Click()
 {
     Close();
-}
-
-void TFormIndiens::NotesPrintClick()
-{
-    // What these print is still open; the question is asked as before.
-    MessageDlg(QStringLiteral("Druk almal uit ?"), ui::mtInformation, ui::mbYesNo);
 }
 
 // ---------------------------------------------------------------- fingerprints

@@ -15,6 +15,7 @@
 #include "data/Unitdata.h"
 #include "employees/EmployeeCorrections.h"
 #include "employees/EmployeeRenumber.h"
+#include "employees/TaxNumberFiles.h"
 #include "platform/os/Os.h"
 #include "platform/rtl/Paths.h"
 #include "platform/store/DataSetGuards.h"
@@ -119,14 +120,9 @@ void TFormIndiens::createGroupMenu(QMenu *group)
     action(group, QStringLiteral("Clear ID Number if Passport Number is filled"),
            &TFormIndiens::ClearIDNumbersifPassportNumber1Click);
     group->addSeparator();
-    notBuiltAction(group, QStringLiteral("Import/Export Format"));
+    action(group, QStringLiteral("Import/Export Format"), &TFormIndiens::ImportExportFormat1Click);
     QMenu *exportMenu = group->addMenu(QStringLiteral("Export"));
-    notBuiltAction(exportMenu, QStringLiteral("Export Tax numbers"));
-    notBuiltAction(exportMenu, QStringLiteral("Export IRP5 data"));
-    QMenu *importMenu = group->addMenu(QStringLiteral("Import"));
-    for (const char *item : {"Import Taxno from SARS csv", "Import Taxno from csv", "Import IRP5 data",
-                             "Import IRP5 data2"})
-        notBuiltAction(importMenu, QString::fromUtf8(item));
+    addTaxNumberCommands(exportMenu, group->addMenu(QStringLiteral("Import")), this);
     QMenu *scale = group->addMenu(QStringLiteral("Scale"));
     action(scale, QStringLiteral("Increase"), &TFormIndiens::Increase1Click);
     action(scale, QStringLiteral("Decrease"), &TFormIndiens::Decrease1Click);

@@ -4,6 +4,7 @@
 #include "employees/Indiens.h"
 
 #include "data/Unitdata.h"
+#include "employees/TaxNumberFiles.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ProgressForm.h"
 
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -923,6 +925,13 @@ QWidget *TFormIndiens::createFormatPanel(QWidget *parent)
     PanelFormat->setFrameShape(QFrame::Panel);
     PanelFormat->setAutoFillBackground(true);
     auto *l = new QVBoxLayout(PanelFormat);
+    auto *text = new QPlainTextEdit(PanelFormat);
+    text->setObjectName(QStringLiteral("MemoFormat"));
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setPlainText(exchangeFormatText().join(QLatin1Char('\n')));
+    text->setMinimumSize(text->fontMetrics().averageCharWidth() * 100, text->fontMetrics().lineSpacing() * 24);
+    l->addWidget(text);
     Button1 = button(PanelFormat, QStringLiteral("Button1"), QStringLiteral("Okay"));
     l->addWidget(Button1);
     PanelFormat->setVisible(false);

@@ -16,6 +16,7 @@
 #include "payslips/PieceworkSlips.h"
 #include "payslips/SummaryReports.h"
 #include "payslips/PostedPaySheet.h"
+#include "paysheet/BydraeF.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
@@ -103,7 +104,12 @@ void TFormbstaat::addSummaryReportCommands(QMenu *reports)
     list("SkuldBalanse1", QStringLiteral("Skuld Balanse"), SummaryReport::Balances);
     list("Rekeningnommer131", QStringLiteral("Rekening nommer 13"), SummaryReport::Account13)
         ->setToolTip(QStringLiteral("Vir Namibia"));
-    addNotBuilt(reports, QStringLiteral("BydraersverslaeRek13tot201"), QStringLiteral("Bydraers verslae Rek13 tot 20"));
+    QAction *contributions = reports->addAction(QStringLiteral("Bydraers verslae Rek13 tot 20"));
+    contributions->setObjectName(QStringLiteral("BydraersverslaeRek13tot201"));
+    ui::connectGuarded(contributions, &QAction::triggered, this, [this] {
+        TBydraeForm form(this);
+        form.ShowModal();
+    });
 }
 
 QString TFormbstaat::payrollName() const

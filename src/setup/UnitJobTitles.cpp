@@ -7,6 +7,7 @@
 #include "platform/store/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "setup/EditPanels.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -23,11 +24,6 @@ store::Table &positions()
     return *data::Formdata->Table10;
 }
 
-bool editing(const store::DataSet &ds)
-{
-    return ds.State() == store::DataSetState::Edit || ds.State() == store::DataSetState::Insert;
-}
-
 // Shows a number with two decimals.
 class TwoDecimals : public QStyledItemDelegate {
 public:
@@ -39,17 +35,6 @@ public:
         return rtl::TryStrToFloat(text, number) ? rtl::FormatFloat(QStringLiteral("0.00"), number) : text;
     }
 };
-
-// Writes the text of the entry box that holds a change not yet written
-// (the box being typed in), as leaving it would. False when refused.
-bool commitTyped(QWidget *panel)
-{
-    for (ui::FieldDataLink *link : panel->findChildren<ui::FieldDataLink *>())
-        if (link->modified())
-            if (auto *control = dynamic_cast<ui::DataControl *>(link->parent()))
-                return control->updateRecord();
-    return true;
-}
 
 }  // namespace
 
@@ -173,8 +158,7 @@ void TFormJobTitles::FormCreate()
 void TFormJobTitles::FormClose()
 {
     m_closed = true;
-    if (editing(positions()) && commitTyped(PanelEdit))
-        positions().Post();
+    storePending(positions(), PanelEdit);
     m_tables.closeAll();
 }
 
@@ -185,24 +169,14 @@ void TFormJobTitles::done(int result)
     ui::Form::done(result);
 }
 
-// The panel stands in the middle of the form, the halves rounded toward zero.
-void TFormJobTitles::showPanel(QFrame *panel, QWidget *focus)
-{
-    (panel == PanelAdd ? PanelEdit : PanelAdd)->hide();
-    panel->move((width() - panel->width()) / 2, (height() - panel->height()) / 2);
-    panel->show();
-    panel->raise();
-    focus->setFocus();
-}
-
 void TFormJobTitles::ButtonAddClick()
 {
-    showPanel(PanelAdd, Edit1);
+    showPanel(this, PanelAdd, PanelEdit, Edit1);
 }
 
 void TFormJobTitles::ButtonEditClick()
 {
-    showPanel(PanelEdit, DBEdit1);
+    showPanel(this, PanelEdit, PanelAdd, DBEdit1);
 }
 
 void TFormJobTitles::ButtonDeleteClick()
@@ -246,32 +220,19 @@ void TFormJobTitles::AddAddClick()
     table[QStringLiteral("Ure")].SetAsFloat(days);
     table[QStringLiteral("Uurtarief")].SetAsFloat(rate);
     table[QStringLiteral("Omskrywing")].SetAsString(Memo1->toPlainText());
-    try {
-        table.Post();
-    } catch (...) {
-        // A refused row (a job title that exists already) is not left
-        // pending; the panel keeps what was typed.
-        table.Cancel();
-        throw;
-    }
+    postNew(table);  // refused: the panel keeps what was typed
     clearAddPanel();
     PanelAdd->hide();
 }
 
 void TFormJobTitles::EditPostClick()
 {
-    if (!commitTyped(PanelEdit))
-        return;
-    if (editing(positions()))
-        positions().Post();
-    PanelEdit->hide();
+    postEditPanel(PanelEdit, positions());
 }
 
 void TFormJobTitles::EditCancelClick()
 {
-    PanelEdit->hide();
-    if (editing(positions()))
-        positions().Cancel();
+    cancelEditPanel(PanelEdit, positions());
 }
 
 }  // namespace kv::setup

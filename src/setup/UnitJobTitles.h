@@ -61,7 +61,6 @@ private:
     void createControls();
     QFrame *createPanel(const QString &name, QWidget *fields[4], QPushButton *&cancel, QPushButton *&accept,
                         const QString &acceptText);
-    void showPanel(QFrame *panel, QWidget *focus);
     void clearAddPanel();
     bool m_closed = false;
     store::OpenedTables m_tables;  // the positions table, while the form is open

@@ -4,7 +4,6 @@
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "platform/ui/NotBuilt.h"
 #include "setup/UnitAccountsSetup.h"
 #include "setup/UnitGeneralSetup.h"
 #include "setup/UnitJobTitles.h"
@@ -12,6 +11,7 @@
 #include "setup/UnitMandatorySetup.h"
 #include "setup/UnitOvertimeCalc.h"
 #include "setup/UnitPayperiods.h"
+#include "setup/UnitPieceworkSetup.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -22,7 +22,6 @@
 
 namespace kv::setup {
 
-std::function<void()> OpenPieceworkSetup = [] { ui::notBuiltYet(QStringLiteral("Piecework Setup")); };
 std::function<void(const QString &)> OpenAddress = [](const QString &address) { os::OpenWithDesktop(address); };
 
 namespace {
@@ -167,7 +166,7 @@ void TFormSetup::Button6Click()
     showMode();
 }
 
-void TFormSetup::Button7Click() { run(7, [] { OpenPieceworkSetup(); }); }
+void TFormSetup::Button7Click() { run(7, [this] { showForm<TFormPieceworkSetup>(this); }); }
 void TFormSetup::Button8Click() { run(8, [this] { showAccountsSetup(this); }); }
 void TFormSetup::Button9Click() { run(9, [this] { showLeaveSetup(this); }); }
 void TFormSetup::CloseClick() { SetModalResult(ui::mrClose); }

@@ -21,10 +21,6 @@ class QPushButton;
 
 namespace kv::setup {
 
-// The form that another area will provide; until it is set its button says
-// that the form is not built yet. It shows its form modally and frees it.
-extern std::function<void()> OpenPieceworkSetup;  // "Piecework Setup"
-
 // Opens an address with the desktop (os::OpenWithDesktop unless replaced).
 extern std::function<void(const QString &)> OpenAddress;
 

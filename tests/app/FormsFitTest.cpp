@@ -27,6 +27,7 @@
 #include "employees/UnitAvailableNumbers.h"
 #include "employees/UnitEmployeeImport.h"
 #include "employees/UnitOntslag.h"
+#include "employees/UnitSwartlys.h"
 #include "fastentry/ImportEmployeeWorkHoursUnit.h"
 #include "fastentry/SpoedF.h"
 #include "fastentry/UnitHoursWorkedChoice.h"
@@ -41,12 +42,19 @@
 #include "payrun/WaarskuwingF.h"
 #include "paysheet/Bstate.h"
 #include "paysheet/BuiteBondelF.h"
+#include "paysheet/BydraeF.h"
 #include "paysheet/ImportFormatF.h"
 #include "payslips/Herdruk.h"
 #include "payslips/Opsies.h"
 #include "payslips/PayslipMail.h"
 #include "payslips/PayslipPrint.h"
 #include "payslips/PostedPaySheet.h"
+#include "personnel/Beplan.h"
+#include "personnel/KontrakteF.h"
+#include "personnel/Krim.h"
+#include "personnel/LeaveOptions.h"
+#include "personnel/Onderh.h"
+#include "personnel/Rekord.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ProgressForm.h"
@@ -65,6 +73,8 @@
 #include "setup/UnitETISetup.h"
 #include "setup/UnitGeneralSetup.h"
 #include "setup/UnitJobTitles.h"
+#include "setup/UnitPeriodMonthSetup.h"
+#include "setup/UnitPieceworkSetup.h"
 #include "setup/UnitLeaveSetup.h"
 #include "setup/UnitMandatorySetup.h"
 #include "setup/UnitOvertimeCalc.h"
@@ -417,12 +427,35 @@ std::vector<FormCase> FormsFit::everyForm()
              employees::TFormOntslag form;
              form.ShowModal();
          }},
+        {"black list", modal<employees::TFormSwartlys>()},
+        // Personnel.
+        {"employee records", modal<personnel::TTabbedRekordsDlg>(), clickHelpButtons},
+        {"leave-detail options", modal<personnel::TFormVerlofDet>()},
+        {"work-group options", modal<personnel::TFormWerkspan>()},
+        {"interview", modal<personnel::TOnderhoud>(), clickHelpButtons},
+        {"confidential information", modal<personnel::TTabbedKrimDlg>(), clickHelpButtons},
+        {"service contracts", modal<personnel::TKontrakteForm>()},
+        {"work-force planning", modal<personnel::TTabbedBeplanDlg>(), clickHelpButtons},
         // Setup.
         {"company dialog", modal<setup::TTabbedOpstelDlg>(), clickHelpButtons},
         {"service code", modal<setup::TPasswordDlg1>()},
         {"setup hub", modal<setup::TFormSetup>()},
         {"general lists", modal<setup::TFormGeneralSetup>()},
         {"job titles", modal<setup::TFormJobTitles>()},
+        {"piecework setup", modal<setup::TFormPieceworkSetup>(),
+         [](ui::Form &form) {
+             auto &piecework = static_cast<setup::TFormPieceworkSetup &>(form);
+             piecework.BitBtn2Click();  // the add panel, the largest
+         }},
+        {"period setup",
+         [] {
+             store::Table months;
+             months.SetDatabaseName(data::Formdata->Table6->DatabaseName());
+             months.SetTableName(QStringLiteral("Rekon"));
+             months.Open();
+             setup::periodMonthsConfirmed(months);
+         }},
+        {"contributions", modal<paysheet::TBydraeForm>()},
         {"mandatory settings", modal<setup::TFormMandatorySetup>()},
         {"overtime", modal<setup::TFormOvertimeCalc>()},
         {"pay periods", modal<setup::TFormPayPeriods>()},

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <tuple>
+
 namespace kv::employees::test {
 namespace {
 
@@ -359,9 +361,6 @@ TEST_F(EmployeeFormTest, CommandsOfLaterVersionsSayTheyAreNotBuiltYet)
         const char *command;
         std::function<void()> run;
     } cases[] = {
-        {"Import/Export Format", [&] { f.menuAction("Import/Export Format")->trigger(); }},
-        {"Export Tax numbers", [&] { f.menuAction("Export Tax numbers")->trigger(); }},
-        {"Import IRP5 data2", [&] { f.menuAction("Import IRP5 data2")->trigger(); }},
         {"Custom Report", [&] { f.C11->trigger(); }},
     };
     for (const auto &c : cases) {
@@ -410,14 +409,46 @@ TEST_F(EmployeeFormTest, TheSubjectPrintButtonsPreviewTheSubjects)
     EXPECT_EQ(dialogs().shown().size(), 0u);
 }
 
-TEST_F(EmployeeFormTest, TheNotesPrintButtonsAskAndPrintNothing)
+// The two print buttons of the notes page ask whether to print everyone:
+// Yes previews every employee's notes of that kind, No the employee on
+// show; an empty note is left out.
+TEST_F(EmployeeFormTest, TheNotesPrintButtonsPreviewOneOrEveryEmployee)
 {
-    addEmployees({{1, "Botha A"}});
+    addEmployees({{1, "Botha A"}, {2, "Cele B"}});
+    fd().Table15->Open();
+    for (const auto &[number, good, bad] : {std::tuple{1, "Gehelp", ""}, std::tuple{2, "", "Laat"}}) {
+        goTo(number);  // the notes follow the employee on show
+        fd().Table15->Append();
+        fd().Table15->FieldByName("KlokNr").SetAsInteger(number);
+        fd().Table15->FieldByName("Krediete").SetAsString(QString::fromUtf8(good));
+        fd().Table15->FieldByName("Debiete").SetAsString(QString::fromUtf8(bad));
+        fd().Table15->Post();
+    }
+    QList<QStringList> previewed;
+    onModal([&](ui::Form &shown) {
+        auto *preview = qobject_cast<report::TPreviewForm *>(&shown);
+        if (!preview)
+            return int(ui::mrCancel);
+        QStringList texts;
+        for (const report::Page &page : preview->document().pages)
+            for (const report::PlacedItem &item : page.items)
+                if (item.isText() && !item.text.isEmpty())
+                    texts << item.text;
+        previewed << texts;
+        return int(ui::mrOk);
+    });
+    TFormIndiens &f = form();
+    goTo(2);
     dialogs().answer(ui::mrYes, "Druk almal uit ?").answer(ui::mrNo, "Druk almal uit ?");
-    form().SpeedButton14->click();
-    form().SpeedButton15->click();
+    f.SpeedButton14->click();  // the unacceptable ones, of everyone
+    EXPECT_EQ(current(), 2);
+    f.SpeedButton15->click();  // the good ones, of Cele B
     EXPECT_EQ(dialogs().problems(), "");
-    EXPECT_EQ(dialogs().shown().size(), 2u);
+    ASSERT_EQ(previewed.size(), 2);
+    EXPECT_TRUE(previewed[0].contains("Laat"));
+    EXPECT_FALSE(previewed[0].contains("Gehelp"));
+    EXPECT_FALSE(previewed[1].contains("Gehelp"));  // Botha A's, not the one on show
+    EXPECT_FALSE(previewed[1].contains("Laat"));
 }
 
 }  // namespace

@@ -158,10 +158,16 @@ TEST_F(OtherPrints, MenusCarryTheOtherPrints)
             ASSERT_NE(action, nullptr) << name;
             EXPECT_EQ(action->text(), QString::fromUtf8(caption)) << name;
         }
-        // The launchers of forms of other areas say so.
-        f.findChild<QAction *>(QStringLiteral("BydraersverslaeRek13tot201"))->trigger();
-        EXPECT_EQ(dialogs().last().text,
-                  QStringLiteral("\"Bydraers verslae Rek13 tot 20\" is not built yet in this version of Kovaldi."));
+        // The contributions report opens the contribution pairs.
+        {
+            QStringList shown;
+            ui::ScopedModalHook hook([&](ui::Form &form) {
+                shown << QString::fromLatin1(form.metaObject()->className());
+                return int(ui::mrOk);
+            });
+            f.findChild<QAction *>(QStringLiteral("BydraersverslaeRek13tot201"))->trigger();
+            EXPECT_EQ(shown, QStringList{QStringLiteral("kv::paysheet::TBydraeForm")});
+        }
 
         // The reprint opens its form on the payroll's stored sheets.
         QFile stored(payrollFile(QStringLiteral("week1.bbs")));

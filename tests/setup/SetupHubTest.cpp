@@ -18,17 +18,13 @@ class SetupHub : public CompanyFixture {};
 
 TEST_F(SetupHub, EachButtonOpensItsFormWhileTheHubHides)
 {
-    int piecework = 0;
-    const auto previousPiecework = OpenPieceworkSetup;
-    OpenPieceworkSetup = [&] { ++piecework; };
-
     TFormSetup hub;
     struct Case {
         int button;
-        const char *form;  // the class shown modally, "" for a form behind a hook
+        const char *form;  // the class shown modally
     } const cases[] = {{1, "kv::setup::TFormGeneralSetup"}, {2, "kv::setup::TFormJobTitles"},
                        {3, "kv::setup::TFormPayPeriods"},   {4, "kv::setup::TFormOvertimeCalc"},
-                       {5, "kv::setup::TFormMandatorySetup"}, {7, ""},
+                       {5, "kv::setup::TFormMandatorySetup"}, {7, "kv::setup::TFormPieceworkSetup"},
                        {8, "kv::setup::TFormAccoutsSetup"}, {9, "kv::setup::TFormLeaveSetup"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button);
@@ -39,11 +35,9 @@ TEST_F(SetupHub, EachButtonOpensItsFormWhileTheHubHides)
             return int(ui::mrOk);
         });
         hub.button(c.button)->click();
-        EXPECT_EQ(shown, *c.form ? QStringList{QString::fromLatin1(c.form)} : QStringList());
+        EXPECT_EQ(shown, QStringList{QString::fromLatin1(c.form)});
         EXPECT_FALSE(hub.hiddenBehindChild());
     }
-    OpenPieceworkSetup = previousPiecework;
-    EXPECT_EQ(piecework, 1);
     EXPECT_TRUE(dialogs().shown().empty());
 }
 

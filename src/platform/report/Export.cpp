@@ -1,6 +1,7 @@
 #include "platform/report/Export.h"
 
 #include "platform/report/Painter.h"
+#include "platform/rtl/CsvText.h"
 #include "platform/rtl/Regional.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/rtl/TextFile.h"

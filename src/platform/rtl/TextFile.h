@@ -29,6 +29,6 @@ QStringList ReadTextFile(const QString &path);
 // its double quotes doubled ("a,b" -> "\"a,b\"", 5" -> "\"5\"\"\"").
 QString CsvField(const QString &text, QChar separator = QLatin1Char(','));
 // The fields, each as CsvField gives it, joined by the separator.
-QString CsvLine(const QStringList &fields, QChar separator);
+QString CsvLine(const QStringList &fields, QChar separator = QLatin1Char(','));
 
 }  // namespace kv::rtl

@@ -854,6 +854,13 @@ TEST_F(DataControlsTest, DBGridFollowsTheDataSetAndMovesIt)
     EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 5)) & Qt::ItemIsEditable);
     grid.SetReadOnly(true);
     EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsEditable);
+
+    // A column may be shown only in a grid that is edited.
+    grid.SetReadOnly(false);
+    grid.SetColumns({{QStringLiteral("Nommer"), QStringLiteral("Number"), true}, {QStringLiteral("Naam"), QString()}});
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid.model()->setData(grid.model()->index(0, 0), 7));
+    EXPECT_TRUE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsEditable);
 }
 
 // Each column carries its own title, lock, colours, alignment, width and
