@@ -5,16 +5,16 @@
 
 #include "platform/store/Table.h"
 
-#include <optional>
-
 namespace kv::employees {
 
 class EmployeeWalk {
 public:
     EmployeeWalk(store::Table &employees, bool wholeFile) : m_table(employees), m_filtered(employees.Filtered())
     {
-        if (!employees.IsEmpty())
+        if (!employees.IsEmpty()) {
             m_bookmark = employees.GetBookmark();
+            m_hasBookmark = true;
+        }
         m_table.DisableControls();
         if (wholeFile && m_filtered)
             m_table.SetFiltered(false);
@@ -24,8 +24,8 @@ public:
         try {
             if (m_table.Filtered() != m_filtered)
                 m_table.SetFiltered(m_filtered);
-            if (m_bookmark && m_table.BookmarkValid(*m_bookmark))
-                m_table.GotoBookmark(*m_bookmark);
+            if (m_hasBookmark && m_table.BookmarkValid(m_bookmark))
+                m_table.GotoBookmark(m_bookmark);
         } catch (...) {
         }
         m_table.EnableControls();
@@ -36,7 +36,10 @@ public:
 private:
     store::Table &m_table;
     bool m_filtered;
-    std::optional<store::Bookmark> m_bookmark;
+    // A value and a flag rather than an optional, which GCC's flow analysis
+    // takes for uninitialised here.
+    store::Bookmark m_bookmark = 0;
+    bool m_hasBookmark = false;
 };
 
 }  // namespace kv::employees

@@ -344,8 +344,9 @@ TEST_F(EquityReportsTest, NoOneIncludedGivesZerosAndTheCursorStays)
     }
     goToEmployee(4);
     for (const EquityCommand &command : equityCommands()) {
-        if (command.selection.flags.contains(QStringLiteral("Equity")))
+        if (command.selection.flags.contains(QStringLiteral("Equity"))) {
             EXPECT_TRUE(filled(countEquity(fd(), command)).empty()) << command.caption.toStdString();
+        }
     }
     EXPECT_EQ(employees().FieldByName("Nommer").AsInteger(), 4);
 }
