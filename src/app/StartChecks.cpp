@@ -33,7 +33,9 @@ void TMainForm::FormShow()
     // here, so backups and repairs are always offered.
     BitBtn5->setEnabled(true);
     BitBtn6->setEnabled(true);
-    Label10->setText(QStringLiteral("CHECKING FOR NEW UPDATES PLEASE WAIT..."));
+    // With no update address set nothing is fetched, so the status line
+    // promises no check.
+    Label10->setText(m_updatesConfigured ? QStringLiteral("CHECKING FOR NEW UPDATES PLEASE WAIT...") : QString());
     ui::guarded(this, [this] { versionCheck(); });
     BitBtn3->setEnabled(true);
     BitBtn9->setEnabled(true);

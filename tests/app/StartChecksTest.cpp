@@ -166,7 +166,7 @@ TEST_F(StartChecksTest, WithoutAddressesNothingIsFetchedOrSaid)
     app::TMainForm form({{}, m_marker.path()});
     form.show();
     EXPECT_TRUE(payroll.dialogs().shown().empty());
-    EXPECT_EQ(form.Label10->text(), "CHECKING FOR NEW UPDATES PLEASE WAIT...");
+    EXPECT_EQ(form.Label10->text(), "");
     EXPECT_FALSE(form.StaticText2->isVisibleTo(&form));
     EXPECT_TRUE(form.BitBtn3->isEnabled());
     form.close();
