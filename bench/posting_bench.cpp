@@ -3,9 +3,10 @@
 // lines, leave rows and pay-sheet copies), twelve in a row as a tax year
 // holds them, each period's time printed; then the SQLite floor: the first
 // period's rows inserted with one prepared statement per table into empty
-// tables of the same layout and indexes, in one transaction; then once at
-// 20 000 employees. Prints the ratios the posting is held to: the twelfth
-// period against the first, the posting against the floor, and the cost per
+// tables of the same layout and indexes, in one transaction (the median of
+// three, taken right after the first period); then once at 20 000
+// employees. Prints the ratios the posting is held to: the twelfth period
+// against the first, the posting against the floor, and the cost per
 // employee at 20 000 against 5 000.
 //
 //   posting_bench                          5 000 x 12 periods, then 20 000 x 1
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <tuple>
@@ -153,6 +155,20 @@ struct Run {
     bool posted = true;
 };
 
+// The machine's speed wanders over seconds: the floor is taken right after
+// the first period, and the median of three inserts stands for it.
+void measureFloor(Run &run, const std::vector<TableRows> &firstPeriod)
+{
+    std::vector<std::pair<qint64, qint64>> floors;
+    for (int i = 0; i < 3; ++i)
+        floors.push_back(rawInsert(firstPeriod));
+    std::sort(floors.begin(), floors.end());
+    std::tie(run.floor, run.floorCpu) = floors[1];
+    std::printf("  %5d employees, SQLite floor: %.1f, %.1f, %.1f ms\n", run.employees, ms(floors[0].first),
+                ms(floors[1].first), ms(floors[2].first));
+    std::fflush(stdout);
+}
+
 Run postPeriods(int count, int periods)
 {
     Run run{count, {}, {}, 0, 0, 0, 0, 0, true};
@@ -177,9 +193,11 @@ Run postPeriods(int count, int periods)
         std::printf("  %5d employees, period %2d: %9.1f ms (processor time %.1f ms)\n", count, p,
                     ms(run.periods.back()), ms(run.periodCpus.back()));
         std::fflush(stdout);
-        if (p == 1)
+        if (p == 1) {
             for (const char *t : {"Trsaksie", "SKULD2", "LEAVE", "Bstaat1"})
                 firstPeriod.push_back(readRows(db, QString::fromLatin1(t)));
+            measureFloor(run, firstPeriod);
+        }
     }
     // The period close then resets every pay sheet for the new period
     // (inside the posting's transaction there; timed apart here).
@@ -192,7 +210,6 @@ Run postPeriods(int count, int periods)
         if (t.table == QLatin1String("Trsaksie"))
             run.history = int(t.rows.size());
     }
-    std::tie(run.floor, run.floorCpu) = rawInsert(firstPeriod);
     ui::setDialogService(previous);
     m.closeAll();
     QDir::setCurrent(previousFolder);

@@ -10,6 +10,7 @@
 #include "platform/store/DataSetGuards.h"
 
 #include <array>
+#include <chrono>
 
 namespace kv::data {
 
@@ -60,6 +61,8 @@ QString deductionField(int slot)
 
 bool sameInCents(double a, double b)
 {
+    if (a == b)
+        return true;  // the same number shows the same cents (and costs no text)
     return rtl::FixedText(a, 2) == rtl::FixedText(b, 2);
 }
 
@@ -88,9 +91,22 @@ void addContractLanguages(DataSet &languages)
 
 }  // namespace
 
+// The rules ask for today's date on every record they calculate; the
+// system's local date costs a look at the time-zone file each time, so it
+// is asked again only once a second.
 QDate rulesToday()
 {
-    return g_fixedToday.isValid() ? g_fixedToday : QDate::currentDate();
+    if (g_fixedToday.isValid())
+        return g_fixedToday;
+    using Clock = std::chrono::steady_clock;
+    thread_local QDate today;
+    thread_local Clock::time_point askedAt;
+    const Clock::time_point now = Clock::now();
+    if (!today.isValid() || now - askedAt >= std::chrono::seconds(1)) {
+        today = QDate::currentDate();
+        askedAt = now;
+    }
+    return today;
 }
 
 void setRulesToday(const QDate &date)

@@ -218,7 +218,15 @@ int DataSet::positionOf(qint64 id) const
 void DataSet::readCurrent()
 {
     if (m_current >= 0 && m_current < int(m_rows.size())) {
-        readRow(m_rows[m_current].id, m_buffer);
+        // The record as read shares the buffer; let go of it first, so the
+        // read fills the buffer in place instead of copying it.
+        m_original = QVector<QVariant>();
+        try {
+            readRow(m_rows[m_current].id, m_buffer);
+        } catch (...) {
+            m_original = m_buffer;
+            throw;
+        }
         calculate();
         rowCaptured();
     } else {

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Errors.h"
 #include "platform/store/DataSet.h"
+#include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
 
 #include <QDir>
@@ -151,7 +152,7 @@ void Statement::bind(int index, const QVariant &value)
         case QMetaType::QDate:
             value.toDate().isValid()
                 ? void(rc = sqlite3_bind_text(m_stmt, index,
-                                              value.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
+                                              isoDateText(value.toDate()).toUtf8().constData(), -1,
                                               SQLITE_TRANSIENT))
                 : void(rc = sqlite3_bind_null(m_stmt, index));
             break;

@@ -6,12 +6,34 @@
 
 namespace kv::store {
 
+// Qt's own ISO text goes through its calendar and a formatted print, about
+// fifty times the cost of the ten characters; posting stores a date in
+// every history row.
+QString isoDateText(const QDate &date)
+{
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1 || year > 9999)
+        return date.toString(Qt::ISODate);
+    char text[10];
+    const auto digits = [&text](int at, int count, int value) {
+        for (int i = at + count - 1; i >= at; --i, value /= 10)
+            text[i] = char('0' + value % 10);
+    };
+    digits(0, 4, year);
+    text[4] = '-';
+    digits(5, 2, month);
+    text[7] = '-';
+    digits(8, 2, day);
+    return QString::fromLatin1(text, 10);
+}
+
 QVariant toStorage(const FieldDef &def, const QVariant &value)
 {
     if (value.isNull())
         return QVariant();
     switch (def.type) {
-    case FieldType::Date: return value.toDate().toString(Qt::ISODate);
+    case FieldType::Date: return isoDateText(value.toDate());
     case FieldType::Time: return value.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
     case FieldType::DateTime: return value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
     case FieldType::Boolean: return QVariant(value.toBool() ? 1 : 0);

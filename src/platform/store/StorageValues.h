@@ -6,11 +6,14 @@
 #include "platform/store/Database.h"
 #include "platform/store/Layout.h"
 
+#include <QDate>
 #include <QVariant>
 #include <QVector>
 
 namespace kv::store {
 
+// "yyyy-MM-dd", as Qt writes an ISO date (an invalid date gives "").
+QString isoDateText(const QDate &date);
 QVariant toStorage(const FieldDef &def, const QVariant &value);
 // Text longer than its field's size keeps its first characters, as a post
 // stores it.

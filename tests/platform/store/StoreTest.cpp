@@ -6,6 +6,7 @@
 #include "platform/store/DataSource.h"
 #include "platform/store/Filter.h"
 #include "platform/store/Query.h"
+#include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
 
 #include <QDir>
@@ -385,6 +386,27 @@ TEST_F(StoreTest, StringsAreCutNullIsKeptApartFromZero)
     EXPECT_THROW(t->FieldByName("Naam").SetAsString("x"), kv::DataSetError);  // not in edit mode
     t->Edit();
     EXPECT_THROW(t->FieldByName("Tarief").SetAsString("abc"), kv::KovaldiError);
+}
+
+// Dates are kept as the text Qt gives an ISO date, for every year it writes
+// and for the years it leaves empty; a stored date reads back as written.
+TEST_F(StoreTest, DatesAreStoredAsQtWritesAnIsoDate)
+{
+    const QDate dates[] = {QDate(1, 1, 1),     QDate(999, 12, 31), QDate(2024, 2, 29), QDate(2025, 3, 1),
+                           QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(-5, 6, 7),    QDate()};
+    for (const QDate &date : dates)
+        EXPECT_EQ(isoDateText(date), date.toString(Qt::ISODate)) << date.toString(Qt::TextDate).toStdString();
+    auto t = staff();
+    t->Open();
+    for (const QDate &date : {QDate(1, 1, 1), QDate(999, 12, 31), QDate(9999, 12, 31)}) {
+        t->Append();
+        t->FieldByName("Nommer").SetAsInteger(date.year());
+        t->FieldByName("Begin").SetValue(date);
+        t->Post();
+        t->Refresh();
+        ASSERT_TRUE(t->Locate("Nommer", date.year()));
+        EXPECT_EQ(t->FieldByName("Begin").AsDate(), date);
+    }
 }
 
 TEST(FieldValues, FloatMoneyAndCurrencyRefuseWhatTheCurrencyTypeCannotHoldAndNameTheField)
