@@ -22,6 +22,7 @@
 #include "platform/os/Os.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "reports/UnitExcelSummary.h"
 #include "reports/Verjaarsdag.h"
 #include "setup/Opstel.h"
 #include "setup/UnitSetup.h"
@@ -339,7 +340,8 @@ void TMainForm::PrintingofAttendanceRegisters1Click()
 
 void TMainForm::ExcelSummary1Click()
 {
-    notBuiltYet(QStringLiteral("Excel Summary"));
+    reports::TFormExcelSummary summary(this);
+    summary.ShowModal();
 }
 
 }  // namespace kv::app
