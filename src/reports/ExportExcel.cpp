@@ -2,6 +2,7 @@
 
 #include "data/Unitdata.h"
 #include "platform/ui/DataControls.h"
+#include "reports/AccountSummaryExport.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -32,8 +33,8 @@ void TFormExcelExport::Button3Click() {}
 void TFormExcelExport::Button4Click() {}
 void TFormExcelExport::Button5Click() {}
 void TFormExcelExport::Button9Click() {}
-void TFormExcelExport::Button2Click() {}
-void TFormExcelExport::Button7Click() {}
+void TFormExcelExport::Button2Click() { ExportAccountSummaryPerPeriod(*this); }
+void TFormExcelExport::Button7Click() { ExportAccountSummaryPerMonth(*this); }
 void TFormExcelExport::Button6Click() {}
 void TFormExcelExport::Button10Click() {}
 void TFormExcelExport::Button8Click() {}
