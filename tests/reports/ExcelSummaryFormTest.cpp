@@ -9,6 +9,8 @@
 #include "setup/UnitPeriodMonthSetup.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QTimer>
 
@@ -126,10 +128,13 @@ TEST_F(ExcelSummaryForm, TheBarStepsOverEveryEmployeeOfEveryBlock)
         SCOPED_TRACE(c.kind);
         int highest = 0;
         int steps = 0;
+        QRect busy;
         show([&](TFormExcelSummary &form) {
             QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, &form, [&](int value) {
                 highest = std::max(highest, value);
                 steps += value > 0 ? 1 : 0;
+                if (value == 1)
+                    busy = QRect(form.pos(), form.size());
             });
             form.ComboBox1->setCurrentIndex(c.kind);
             form.SpeedButton1Click();
@@ -140,6 +145,10 @@ TEST_F(ExcelSummaryForm, TheBarStepsOverEveryEmployeeOfEveryBlock)
         });
         EXPECT_EQ(highest, c.maximum);
         EXPECT_EQ(steps, c.maximum);
+        // Busy, the form is wider and stands in the middle of its monitor.
+        const QRect monitor = QGuiApplication::primaryScreen()->geometry();
+        EXPECT_EQ(busy, QRect(monitor.left() + (monitor.width() - 500) / 2,
+                              monitor.top() + (monitor.height() - 140) / 2, 500, 140));
         EXPECT_EQ(m_result, int(ui::mrCancel));
         EXPECT_EQ(takeShownPath().isEmpty(), false);
         EXPECT_EQ(fd().Table12->IndexName(), QStringLiteral("Snumeries"));
