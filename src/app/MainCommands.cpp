@@ -22,6 +22,7 @@
 #include "platform/os/Os.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "reports/ExportExcel.h"
 #include "reports/UnitExcelSummary.h"
 #include "reports/Verjaarsdag.h"
 #include "setup/Opstel.h"
@@ -240,7 +241,8 @@ void TMainForm::SpeedButton4Click()
 
 void TMainForm::SpeedButton6Click()
 {
-    notBuiltYet(QStringLiteral("Export to Excel"));
+    reports::TFormExcelExport form(this);
+    form.ShowModal();
 }
 
 void TMainForm::SpeedButton7Click()

@@ -144,6 +144,10 @@ public:
                 *Button5 = nullptr, *Button6 = nullptr, *Button7 = nullptr, *Button8 = nullptr,
                 *Button9 = nullptr, *Button10 = nullptr;
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
 private:
     void createControls();
     QWidget *createButtonsPanel();
@@ -154,12 +158,15 @@ private:
     void createDataSets();
     void openTables();
     void closeTables();
+    int periodChoice(const QString &field) const;
 
     // The exports of "Export" (ExportPaysheetHistory.cpp and its neighbour).
     void ExportPaysheetHistory();
     void ExportSummaryOfEarnings();
 
     store::OpenedTables m_tables;
+    // Window messages are being let through in the middle of an export.
+    bool m_passingMessages = false;
 };
 
 }  // namespace kv::reports

@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace kv::excel {
 class Sheet;
@@ -96,15 +97,29 @@ public:
     static void setExportFolder(const QString &folder);
 
 private:
+    using Cell = std::pair<int, int>;  // row, column
+    struct FormulaCell {
+        QString text;
+        std::vector<CellRange> ranges;  // what it sums
+    };
+
     excel::Sheet &openSheet() const;
+    void writeText(int row, int column, const QString &text);
+    void writeFormula(int row, int column, const QString &formula);
     void keepNumber(int row, int column, double value);
-    void forgetNumber(int row, int column);
-    double sumOf(const QString &formula, int row, int column) const;
+    void forgetCell(int row, int column);
+    double sumOf(const FormulaCell &formula, const Cell &own) const;
+    // Works every formula out again from what the sheet holds now, until the
+    // results stand still (formulas over formulas).
+    void settleFormulas();
+    QString reserveFile() const;
 
     std::unique_ptr<excel::Workbook> m_book;
     excel::Sheet *m_sheet = nullptr;
-    // The numbers written so far, so that a formula's result can be given.
-    std::map<std::pair<int, int>, double> m_numbers;
+    // The numbers the sheet holds (formula results included), so that a
+    // formula's result can be given, and the formulas by cell.
+    std::map<Cell, double> m_numbers;
+    std::map<Cell, FormulaCell> m_formulas;
 };
 
 }  // namespace kv::reports

@@ -58,6 +58,7 @@
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ProgressForm.h"
+#include "reports/ExportExcel.h"
 #include "reports/UnitExcelSummary.h"
 #include "reports/Verjaarsdag.h"
 #include "returns/UnitEMP.h"
@@ -308,6 +309,8 @@ std::vector<FormCase> FormsFit::everyForm()
         {"feedback", modal<app::TTerugVoeringForm>()},
         {"progress", modal<ui::TProgressForm>()},
         {"birthdays", modal<reports::TFormVerjaarsdag>()},
+        {"Excel export", modal<reports::TFormExcelExport>(),
+         [](ui::Form &form) { static_cast<reports::TFormExcelExport &>(form).Button1Click(); }},
         {"excel summary", modal<reports::TFormExcelSummary>()},
         {"report preview",
          [] {

@@ -1,0 +1,474 @@
+#include "reports/ExportExcel.h"
+
+#include "data/Globals.h"
+#include "platform/excel/WorkbookValues.h"
+#include "platform/rtl/Regional.h"
+#include "platform/rtl/Rounding.h"
+#include "platform/store/Table.h"
+#include "platform/ui/DataControls.h"
+#include "setup/UnitPeriodMonthSetup.h"
+#include "support/TestPayroll.h"
+#include "support/UrlRecorder.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace kv::reports {
+namespace {
+
+using excel::CellValue;
+using store::Table;
+
+int column(const char *letters)
+{
+    return excel::ColumnNumber(QString::fromLatin1(letters));
+}
+
+CellValue text(const char *value)
+{
+    return CellValue::text(QString::fromUtf8(value));
+}
+
+CellValue date(int year, int month, int day)
+{
+    return CellValue::number(excel::SerialFromDate(QDate(year, month, day)));
+}
+
+// A payroll with the tables the exports read emptied, dates written
+// dd/MM/yyyy, and the workbooks going to a folder of the test's own.
+class ExcelExport : public ::testing::Test {
+protected:
+    ExcelExport() : m_regional({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("dd/MM/yyyy")})
+    {
+        ExportSheet::setExportFolder(QDir(m_exports.path()).filePath(QStringLiteral("Exports")));
+        data::mainWindow().SetStelsel(QStringLiteral("TOETS"));
+        for (const char *name : {"Bstaat1", "BSTAAT", "AANSTEL", "Ontslag", "PERIODES"})
+            open(name)->EmptyTable();
+        auto company = open("FIRMA");
+        company->First();
+        company->Edit();
+        company->FieldByName(QStringLiteral("FirmaNaam")).SetAsString(QStringLiteral("Toets Boerdery"));
+        company->Post();
+    }
+    ~ExcelExport() override { ExportSheet::setExportFolder(QString()); }
+
+    data::TFormdata &fd() { return m_payroll.formdata(); }
+
+    std::unique_ptr<Table> open(const char *name)
+    {
+        auto table = std::make_unique<Table>();
+        table->SetDatabaseName(m_payroll.payrollFolder());
+        table->SetTableName(QString::fromLatin1(name));
+        table->Open();
+        return table;
+    }
+
+    void append(const char *name, const QVariantMap &values)
+    {
+        auto table = open(name);
+        table->Append();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            table->FieldByName(it.key()).SetValue(it.value());
+        table->Post();
+    }
+
+    void addPeriod(int number, const QDate &begin, const QDate &end)
+    {
+        append("PERIODES", {{"Periodenr", number}, {"Begindatum", begin}, {"Einddatum", end}});
+    }
+    void addEmployee(int number, const QVariantMap &values = {})
+    {
+        QVariantMap row = values;
+        row.insert(QStringLiteral("Nommer"), number);
+        append("AANSTEL", row);
+    }
+    void addCurrentSheet(int number) { append("BSTAAT", {{"Nommer", number}}); }
+    void addSpell(int number, const QDate &start, const QDate &end = {})
+    {
+        QVariantMap row{{"Nommer", number}, {"Indiensdatum", start}};
+        if (end.isValid())
+            row.insert(QStringLiteral("Ontslagdatum"), end);
+        append("Ontslag", row);
+    }
+    void addPosted(int period, int number, const QVariantMap &values = {})
+    {
+        QVariantMap row = values;
+        row.insert(QStringLiteral("Periode"), period);
+        row.insert(QStringLiteral("Nommer"), number);
+        append("Bstaat1", row);
+    }
+
+    static void choose(ui::DBLookupComboBox *lookup, int period)
+    {
+        QCoreApplication::processEvents();  // the list loads once the calendar is open
+        const int index = lookup->findText(QString::number(period));
+        ASSERT_GE(index, 0) << period;
+        lookup->setCurrentIndex(index);
+        emit lookup->activated(index);  // as the clerk's choice
+    }
+
+    // "Paysheet History" with the periods chosen on the period panel (none
+    // chosen when absent), then `check` on the form; the sheet written.
+    excel::SheetValues exportHistory(std::optional<int> from, std::optional<int> to,
+                                     const std::function<void(TFormExcelExport &)> &check = {})
+    {
+        const int opened = int(m_desktop.opened.size());
+        {
+            TFormExcelExport form;
+            form.Button1Click();
+            EXPECT_FALSE(form.Panel2->isHidden());
+            if (from)
+                choose(form.DBLookupComboBox1, *from);
+            if (to)
+                choose(form.DBLookupComboBox2, *to);
+            form.Button4Click();
+            if (check)
+                check(form);
+            form.FormClose();
+        }
+        EXPECT_EQ(int(m_desktop.opened.size()), opened + 1);
+        if (int(m_desktop.opened.size()) != opened + 1)
+            return excel::SheetValues();
+        const excel::WorkbookValues book = excel::ReadWorkbook(m_desktop.opened.last().toLocalFile());
+        EXPECT_EQ(book.sheetNames(), QStringList{QStringLiteral("Paysheet History")});
+        return book.sheet(0);
+    }
+
+    QTemporaryDir m_exports;
+    test::TestPayroll m_payroll;
+    rtl::RegionalOverride m_regional;
+    test::UrlRecorder m_desktop;
+};
+
+// The sheet lists the posted pay sheets of the chosen periods by period and
+// employee number, under the payroll's header and the 80 headings, and the
+// form is back on its buttons with the posted pay sheets unfiltered.
+TEST_F(ExcelExport, PaysheetHistoryListsThePostedSheetsOfTheRange)
+{
+    for (int period = 2; period <= 6; ++period)
+        addPeriod(period, QDate(2024, period, 1), QDate(2024, period, 28));
+    addPosted(4, 3);
+    for (int period : {6, 5, 2, 4, 3})
+        for (int number : {2, 1})
+            addPosted(period, number, {{"Betaal", "Betaal nie"}});
+
+    const excel::SheetValues sheet = exportHistory(3, 5, [](TFormExcelExport &form) {
+        EXPECT_EQ(form.ProgressBar1->maximum(), 7);
+        EXPECT_EQ(form.ProgressBar1->value(), 7);
+        EXPECT_FALSE(form.Panel3->isHidden());
+        EXPECT_TRUE(form.Panel1->isHidden());
+        EXPECT_EQ(ExportKind, 1);
+        EXPECT_FALSE(form.Data().TableExportBS1->Filtered());
+        EXPECT_EQ(form.Data().TableExportBS1->Filter(), QString());
+    });
+
+    EXPECT_EQ(sheet.cell(1, 1), text("Payroll:"));
+    EXPECT_EQ(sheet.cell(1, 2), text("TOETS"));
+    EXPECT_EQ(sheet.cell(1, 3), text("Company Name:"));
+    EXPECT_EQ(sheet.cell(1, 4), text("Toets Boerdery"));
+    const std::pair<const char *, const char *> headings[] = {
+        {"A", "Period"},        {"J", "Paid Out"},         {"K", "Earning1"},      {"AD", "Deduction10"},
+        {"AE", "Tariff1"},      {"AX", "Quantity10"},      {"BC", "TaxIncentive"}, {"BF", "LeaveBalance"},
+        {"BG", "Balance1"},     {"BP", "Balance10"},       {"BS", "Tax number"},   {"BX", "Posbenaming"},
+        {"CA", "Date Employed"}, {"CB", "Date Dismissed"},
+    };
+    for (const auto &[letters, title] : headings)
+        EXPECT_EQ(sheet.cell(2, column(letters)), text(title)) << letters;
+    EXPECT_TRUE(sheet.cell(2, column("CC")).isEmpty());
+
+    const std::pair<int, int> rows[] = {{3, 1}, {3, 2}, {4, 1}, {4, 2}, {4, 3}, {5, 1}, {5, 2}};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(sheet.cell(3 + i, 1), CellValue::number(rows[i].first)) << i;
+        EXPECT_EQ(sheet.cell(3 + i, 2), CellValue::number(rows[i].second)) << i;
+    }
+    EXPECT_EQ(sheet.usedRange().lastRow, 9);
+}
+
+// Every kind of column of one posted pay sheet, with the employee, the
+// period and an employment period found.
+TEST_F(ExcelExport, PaysheetHistoryWritesEachColumnAsItsKind)
+{
+    addPeriod(3, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    addEmployee(7, {{"ID nommer", "0102035009087"},
+                    {"Belasting nr", 1234567890.0},
+                    {"Geboortedatum", QDate(2001, 2, 3)},
+                    {"Geslag", "Manlik"},
+                    {"Designation", "African"},
+                    {"Posbenaming", "Tractor driver"}});
+    addCurrentSheet(7);
+    addSpell(7, QDate(2019, 1, 7));
+    addPosted(3, 7,
+              {{"Naam", "J Mokoena"},      {"Werkspan", "Plaas"},     {"Betaalmetode", "Kontantuitbetaling"},
+               {"Totverd", 1234.5678},     {"Nkleing", 1200.0},       {"Bedr1", 12.3456},
+               {"Bedrag10", 99.0001},      {"Tarief2", 55.55},        {"Hoev1", 1.5},
+               {"BelasbareBedr", 1000.25}, {"ETI", 750.0},            {"UreGewerk", 176.25},
+               {"Verlofink", 1.5},         {"Verlofbal", 10.256},     {"Bal9", 100.0},
+               {"Bal10", 7.0},             {"Bal1", 50.0},            {"Bal8", 3.0},
+               {"Koevert_boodskap", "Geseënde Kersfees"}});
+
+    const excel::SheetValues sheet = exportHistory(3, 3);
+    const std::pair<const char *, CellValue> cells[] = {
+        {"C", text("J Mokoena")},
+        {"D", text("Plaas")},
+        {"E", text("Kontantuitbetaling")},
+        {"F", CellValue::number(1234.5678)},  // four decimals kept
+        {"G", CellValue::number(0)},
+        {"J", CellValue::number(1200)},
+        {"K", CellValue::number(12.3456)},
+        {"AD", CellValue::number(99.0001)},
+        {"AF", CellValue::number(55.55)},
+        {"AO", CellValue::number(1.5)},
+        {"AY", CellValue::number(1000.25)},
+        {"BC", CellValue::number(750)},
+        {"BD", CellValue::number(176.25)},
+        {"BE", text("1.50")},
+        {"BF", text("10.26")},
+        {"BG", CellValue::number(100)},  // deduction slot 1 keeps its balance in Bal9
+        {"BH", CellValue::number(7)},
+        {"BI", CellValue::number(50)},   // slot 3 in Bal1
+        {"BP", CellValue::number(3)},
+        {"BQ", text("0102035009087")},
+        {"BR", CellValue()},
+        {"BS", text("1234567890")},
+        {"BT", date(2001, 2, 3)},
+        {"BU", text("Manlik")},
+        {"BV", text("African")},
+        {"BW", text("Geseënde Kersfees")},
+        {"BX", text("Tractor driver")},
+        {"BY", date(2024, 3, 1)},
+        {"BZ", date(2024, 3, 31)},
+        {"CA", date(2019, 1, 7)},
+        {"CB", CellValue()},
+    };
+    for (const auto &[letters, expected] : cells)
+        EXPECT_EQ(sheet.cell(3, column(letters)), expected) << letters;
+}
+
+struct Spell {
+    QDate start;
+    QDate end;
+};
+
+struct EmploymentCase {
+    const char *what;
+    std::vector<Spell> spells;
+    CellValue employed;
+    CellValue dismissed;
+};
+
+// The employment dates of the pay period 1 to 31 March 2024.
+TEST_F(ExcelExport, PaysheetHistoryTakesTheEmploymentPeriodOfThePayPeriod)
+{
+    const std::vector<EmploymentCase> cases = {
+        {"employed on the first day", {{QDate(2024, 3, 1), {}}}, date(2024, 3, 1), {}},
+        {"dismissed on the last day", {{QDate(2020, 1, 1), QDate(2024, 3, 31)}}, date(2020, 1, 1), date(2024, 3, 31)},
+        {"left before, employed again within",
+         {{QDate(2019, 5, 1), QDate(2023, 12, 31)}, {QDate(2024, 3, 15), {}}},
+         date(2024, 3, 15),
+         {}},
+        {"employed years before", {{QDate(2010, 6, 1), {}}}, date(2010, 6, 1), {}},
+        {"left and came back within",
+         {{QDate(2024, 2, 20), QDate(2024, 3, 5)}, {QDate(2024, 3, 20), {}}},
+         date(2024, 3, 20),
+         date(2024, 3, 5)},
+        {"left the day after", {{QDate(2023, 1, 1), QDate(2024, 4, 1)}}, date(2023, 1, 1), {}},
+        {"no employment period", {}, {}, {}},
+    };
+    addPeriod(3, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    for (int i = 0; i < int(cases.size()); ++i) {
+        addEmployee(i + 1);
+        for (const Spell &spell : cases[i].spells)
+            addSpell(i + 1, spell.start, spell.end);
+        addPosted(3, i + 1);
+    }
+    addPosted(3, 99);  // no longer on the books
+
+    const excel::SheetValues sheet = exportHistory(3, 3);
+    for (int i = 0; i < int(cases.size()); ++i) {
+        EXPECT_EQ(sheet.cell(3 + i, column("CA")), cases[i].employed) << cases[i].what;
+        EXPECT_EQ(sheet.cell(3 + i, column("CB")), cases[i].dismissed) << cases[i].what;
+    }
+    const int gone = 3 + int(cases.size());
+    EXPECT_EQ(sheet.cell(gone, 2), CellValue::number(99));
+    EXPECT_TRUE(sheet.cell(gone, column("CA")).isEmpty());
+    EXPECT_TRUE(sheet.cell(gone, column("CB")).isEmpty());
+}
+
+// A pay sheet whose employee has no current pay sheet any more, and one of
+// a period removed from the calendar.
+TEST_F(ExcelExport, PaysheetHistoryLeavesOutWhatIsNoLongerThere)
+{
+    addPeriod(3, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    addPeriod(5, QDate(2024, 5, 1), QDate(2024, 5, 31));
+    addEmployee(1, {{"ID nommer", "7001015009087"}, {"Posbenaming", "Clerk"}});
+    addSpell(1, QDate(2024, 3, 10), QDate(2024, 3, 20));
+    addPosted(3, 1, {{"Koevert_boodskap", "Totsiens"}});
+    addPosted(4, 1);  // period 4 is not in the calendar
+
+    const excel::SheetValues sheet = exportHistory(3, 5);
+    for (const char *letters : {"BQ", "BR", "BS", "BT", "BU", "BV", "BX"})
+        EXPECT_TRUE(sheet.cell(3, column(letters)).isEmpty()) << letters;
+    EXPECT_EQ(sheet.cell(3, column("BW")), text("Totsiens"));
+    EXPECT_EQ(sheet.cell(3, column("CA")), date(2024, 3, 10));
+    EXPECT_EQ(sheet.cell(3, column("CB")), date(2024, 3, 20));
+    for (const char *letters : {"BY", "BZ", "CB"})
+        EXPECT_TRUE(sheet.cell(4, column(letters)).isEmpty()) << letters;
+    EXPECT_EQ(sheet.cell(4, column("CA")), date(2024, 3, 10));
+}
+
+// No period chosen reads as 0 to 0, and a range that runs backwards holds
+// nothing: the header rows only, still shown; each run its own workbook.
+TEST_F(ExcelExport, PaysheetHistoryOfNoPeriodsHoldsTheHeadingsOnly)
+{
+    for (int period = 3; period <= 5; ++period) {
+        addPeriod(period, QDate(2024, period, 1), QDate(2024, period, 28));
+        addPosted(period, 1);
+    }
+    const excel::SheetValues none = exportHistory(std::nullopt, std::nullopt, [](TFormExcelExport &form) {
+        EXPECT_EQ(form.BeginPer(), 0);
+        EXPECT_EQ(form.EindPer(), 0);
+    });
+    const excel::SheetValues backwards = exportHistory(5, 3);
+    for (const excel::SheetValues *sheet : {&none, &backwards}) {
+        EXPECT_EQ(sheet->usedRange().lastRow, 2);
+        EXPECT_EQ(sheet->cell(2, column("CB")), text("Date Dismissed"));
+    }
+    EXPECT_EQ(exportHistory(4, 4).cell(3, 1), CellValue::number(4));
+    EXPECT_EQ(QDir(ExportSheet::exportFolder()).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(ExcelExport, CancelOnThePeriodPanelExportsNothing)
+{
+    TFormExcelExport form;
+    EXPECT_FALSE(form.Panel3->isHidden());
+    EXPECT_EQ(ExportKind, 0);
+    form.Button1->click();
+    EXPECT_EQ(ExportKind, 1);
+    EXPECT_TRUE(form.Panel3->isHidden());
+    EXPECT_FALSE(form.Panel2->isHidden());
+    form.Button5->click();
+    EXPECT_EQ(ExportKind, 0);
+    EXPECT_FALSE(form.Panel3->isHidden());
+    EXPECT_TRUE(form.Panel2->isHidden());
+    EXPECT_TRUE(m_desktop.opened.isEmpty());
+    EXPECT_FALSE(QDir(ExportSheet::exportFolder()).exists());
+}
+
+TEST_F(ExcelExport, TheExportsNotBuiltSaySo)
+{
+    TFormExcelExport form;
+    for (QPushButton *button : {form.Button3, form.Button6, form.Button10, form.Button8}) {
+        m_payroll.dialogs().clear();
+        button->click();
+        ASSERT_EQ(m_payroll.dialogs().shown().size(), 1u) << button->text().toStdString();
+        EXPECT_EQ(m_payroll.dialogs().last().text,
+                  QStringLiteral("\"%1\" is not built yet in this version of Kovaldi.").arg(button->text()));
+    }
+    EXPECT_TRUE(m_desktop.opened.isEmpty());
+}
+
+struct TotalCase {
+    const char *what;
+    std::vector<std::pair<const char *, double>> months;
+    qint64 totalUnits;
+};
+
+// The twelve months are added as four-decimal amounts, exactly.
+TEST_F(ExcelExport, GrandTotalsAddTheMonthsExactly)
+{
+    const TotalCase cases[] = {
+        {"one ten-thousandth alone", {{"Mar", 0.0001}}, 1},
+        {"twelve half cents",
+         {{"Mar", 0.005}, {"Apr", 0.005}, {"May", 0.005}, {"Jun", 0.005}, {"Jul", 0.005}, {"Aug", 0.005},
+          {"Sep", 0.005}, {"Oct", 0.005}, {"Nov", 0.005}, {"Dec", 0.005}, {"Jan", 0.005}, {"Feb", 0.005}},
+         600},
+        {"a tenth and a fifth, a refund", {{"Jun", 0.1}, {"Feb", 0.2}, {"Dec", -0.3}}, 0},
+        {"no month", {}, 0},
+    };
+    TFormExcelExport form;
+    store::ClientDataSet &totals = form.CDS_GrootTotaal;
+    for (const TotalCase &c : cases) {
+        totals.Append();
+        totals.FieldByName(QStringLiteral("Acc")).SetAsString(QStringLiteral("1"));
+        for (const auto &[month, amount] : c.months)
+            totals.FieldByName(QString::fromLatin1(month)).SetAsCurrency(amount);
+        totals.Post();
+        const double total = totals.FieldByName(QStringLiteral("Total")).AsFloat();
+        EXPECT_EQ(total, rtl::Currency::fromUnits(c.totalUnits).toDouble()) << c.what;
+    }
+    totals.First();
+    EXPECT_EQ(totals.FieldByName(QStringLiteral("Total")).AsFloat(), 0.0001);
+}
+
+// The month setup decides whether an export by month goes ahead; only its
+// "Export" lets it, and the flag starts at 0 on every run.
+TEST_F(ExcelExport, TheMonthSetupSetsTheCancelFlag)
+{
+    TFormExcelExport form;
+    EXPECT_TRUE(form.Table2.Active());
+    EXPECT_EQ(QDir(form.Table2.DatabaseName()), QDir(m_payroll.payrollFolder()));
+    const std::pair<const char *, std::function<void(setup::TFormPeriodMonthSetup &)>> ways[] = {
+        {"Export", [](setup::TFormPeriodMonthSetup &setup) { setup.ExportClick(); }},
+        {"Cancel", [](setup::TFormPeriodMonthSetup &setup) { setup.CancelClick(); }},
+        {"close box", [](setup::TFormPeriodMonthSetup &setup) { setup.Close(); }},
+    };
+    for (const auto &[way, leave] : ways) {
+        form.MonthSetupCancelled = 1;
+        m_payroll.onModal([&](ui::Form &shown) {
+            auto *setup = qobject_cast<setup::TFormPeriodMonthSetup *>(&shown);
+            EXPECT_NE(setup, nullptr) << way;
+            if (setup)
+                leave(*setup);
+            return shown.ModalResult();
+        });
+        const bool goesAhead = form.RunMonthSetup();
+        const bool exported = QString::fromLatin1(way) == QLatin1String("Export");
+        EXPECT_EQ(goesAhead, exported) << way;
+        EXPECT_EQ(form.MonthSetupCancelled, exported ? 0 : 1) << way;
+    }
+}
+
+// Closing the form closes the tables it opened and leaves those that were
+// open before it open.
+TEST_F(ExcelExport, CloseTakesBackWhatTheFormOpened)
+{
+    data::TFormdata &module = fd();
+    module.Table1->Open();
+    {
+        TFormExcelExport form;
+        EXPECT_EQ(FormExcelExport, &form);
+        EXPECT_EQ(ExportCompanyName, "Toets Boerdery");
+        EXPECT_EQ(ExportPayrollName, "TOETS");
+        EXPECT_FALSE(module.Tablemagt->Active());
+        for (Table *table : {module.Table6, module.TableExportBS1, module.TableExport3, module.Table25})
+            EXPECT_TRUE(table->Active()) << table->Name().toStdString();
+        m_payroll.onModal([](ui::Form &shown) {
+            static_cast<TFormExcelExport &>(shown).Button9->click();
+            return int(ui::mrNone);
+        });
+        form.ShowModal();
+        for (Table *table : {module.Table6, module.Table16, module.TableExportBS1, module.TableExport2,
+                             module.TableExport3, module.Table12, module.TableOntslag, module.TableETI_pers,
+                             module.Table21, module.Table25})
+            EXPECT_FALSE(table->Active()) << table->Name().toStdString();
+        EXPECT_FALSE(form.Table2.Active());
+        EXPECT_FALSE(form.CDS_Datum.Active());
+        EXPECT_TRUE(module.Table1->Active());
+    }
+    EXPECT_EQ(FormExcelExport, nullptr);
+    EXPECT_EQ(ExportCompanyName, "Toets Boerdery");
+}
+
+}  // namespace
+}  // namespace kv::reports
