@@ -1,6 +1,5 @@
 #include "reports/UnitExcelSummary.h"
 
-#include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
@@ -128,7 +127,7 @@ void TFormExcelSummary::FormCreate()
         fd.Table12->SetIndexName(QStringLiteral("Snumeries"));
         for (store::Table *table : {fd.Table6, fd.Table1, fd.Table21, fd.Tablemagt})
             m_tables.open(*table);
-        m_months.SetDatabaseName(data::payrollFolder());
+        m_months.SetDatabaseName(fd.Table6->DatabaseName());
         m_months.SetTableName(QStringLiteral("Rekon"));
         m_tables.open(m_months);
     } catch (...) {

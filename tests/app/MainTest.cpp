@@ -122,6 +122,7 @@ TEST_F(MainWindowTest, CommandsRefuseTheLevelsTheyDoNotAllow)
         {"wage run", &TMainForm::DoenLone1Click, 1, "No paysheets available - please enrol employees", ui::mtCustom},
         {"clock data", &TMainForm::SpeedButton9Click, 2, "Password too low", ui::mtError},
         {"excel", &TMainForm::SpeedButton6Click, 2, "", ui::mtCustom},  // opens the export form
+        {"excel summary", &TMainForm::ExcelSummary1Click, 1, "", ui::mtCustom},  // opens the summary form
         {"evaluation", &TMainForm::EvalueerButtonClick, 3, tooLow, ui::mtError},
         {"evaluation", &TMainForm::EvalueerButtonClick, 4, "", ui::mtCustom},  // opens the evaluation dialog
         {"evaluation", &TMainForm::EvalueerButtonClick, 5, "", ui::mtCustom},
