@@ -2,13 +2,13 @@
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
-#include "reports/ExportExcel.h"
-#include "reports/ExportSheet.h"
 #include "platform/excel/Cells.h"
 #include "platform/rtl/DateText.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
+#include "reports/ExportExcel.h"
+#include "reports/ExportSheet.h"
 
 #include <QDate>
 
@@ -126,7 +126,7 @@ public:
         m_sheet.OpenExportSheet(kSheetName);
         m_sheet.SetColumnWidth(m_sheet.SheetRange(QStringLiteral("A1"), QStringLiteral("A1")), firstColumnWidth);
         m_sheet.SetColumnWidth(m_sheet.SheetRange(QStringLiteral("B1"), QStringLiteral("B1")), 30);
-        m_sheet.SetColumnWidth(m_sheet.SheetRange(QStringLiteral("C1"), QStringLiteral("Z1")), 20);
+        m_sheet.SetColumnWidth(m_sheet.SheetRange(1, kFirstAmountColumn, 1, kLastColumn), 20);
         writeTitle();
         int row = 2;
         for (const Block &block : blocks) {
@@ -187,7 +187,7 @@ private:
             if (!sums)
                 continue;
             m_sheet.WriteCell(row, 1, employee.number);
-            m_sheet.WriteCell(row, 2, employee.name);
+            writeText(row, 2, employee.name);
             for (int i = 0; i < kAccounts; ++i)
                 m_sheet.WriteCell(row, kFirstAmountColumn + i, (*sums)[size_t(i)].toDouble());
             m_sheet.SetNumberFormat(amounts(row), kAmountFormat);
@@ -208,7 +208,7 @@ private:
         {
             store::ControlsOff quiet(accounts);
             for (accounts.First(); !accounts.Eof(); accounts.Next())
-                m_sheet.WriteCell(row, column++, accounts.FieldByName(QStringLiteral("Beskrywing")).AsString());
+                writeText(row, column++, accounts.FieldByName(QStringLiteral("Beskrywing")).AsString());
         }
         for (const char *caption : {"SDL", "Acc 22", "Acc 23", "ETI"})
             m_sheet.WriteCell(row, column++, QString::fromLatin1(caption));
@@ -239,16 +239,21 @@ private:
         m_sheet.SetNumberFormat(amounts(row), kAmountFormat);
     }
 
+    // A text of the tables as it stands: a name or description beginning
+    // with "=" stays text and does not become a formula of the sheet, and
+    // one beginning with an apostrophe keeps it.
+    void writeText(int row, int column, const QString &text) { m_sheet.WriteCell(row, column, QLatin1Char('\'') + text); }
+
     // Borders over A:Z of the row, and the grey fill of heading rows.
     void frame(int row, bool filled)
     {
-        const CellRange whole = m_sheet.SheetRange(QStringLiteral("A%1").arg(row), QStringLiteral("Z%1").arg(row));
+        const CellRange whole = m_sheet.SheetRange(row, 1, row, kLastColumn);
         m_sheet.SetBorders(whole);
         if (filled)
             m_sheet.SetFillColour(whole, kExportGrey);
     }
 
-    CellRange amounts(int row) const { return m_sheet.SheetRange(QStringLiteral("C%1").arg(row), QStringLiteral("Z%1").arg(row)); }
+    CellRange amounts(int row) const { return m_sheet.SheetRange(row, kFirstAmountColumn, row, kLastColumn); }
 
     ExportSheet &m_sheet;
     const SummaryStep &m_step;

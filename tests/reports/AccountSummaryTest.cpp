@@ -287,6 +287,28 @@ TEST_F(AccountSummary, TheCaptionsFollowTheAccountsTheAmountsStay)
     }
 }
 
+// Names and descriptions from the tables are written as text whatever
+// they begin with: none becomes a formula.
+TEST_F(AccountSummary, TextsOfTheTablesStayText)
+{
+    setEmployees({{1, QStringLiteral("=HYPERLINK(\"http://example.com\")")}, {2, QStringLiteral("'t Hart J.")}});
+    refill(*fd().Table1, [](store::Table &t) {
+        t.Append();
+        t.FieldByName(QStringLiteral("No")).SetAsInteger(1);
+        t.FieldByName(QStringLiteral("Beskrywing")).SetAsString(QStringLiteral("=1+1"));
+        t.Post();
+    });
+    runSummary(0);
+    const QString path = takeShownPath();
+    const WorkbookValues book = excel::ReadWorkbook(path);
+    EXPECT_EQ(book.cell(0, 3, 3), text(QStringLiteral("=1+1")));
+    EXPECT_EQ(book.cell(0, 4, 2), text(QStringLiteral("=HYPERLINK(\"http://example.com\")")));
+    EXPECT_EQ(book.cell(0, 5, 2), text(QStringLiteral("'t Hart J.")));
+    const excel::test::XlsxParts parts(path);
+    for (const char *cell : {"C3", "B4", "B5"})
+        EXPECT_EQ(formulaAt(parts, QString::fromLatin1(cell)), QString()) << cell;
+}
+
 TEST_F(AccountSummary, EmptyCalendarOrMonthTableGivesTheTitleOnly)
 {
     setPeriods(1, 0);
