@@ -51,7 +51,8 @@ public:
     // left here is dropped (its file, if shown, stays as it was).
     void OpenExportSheet(const QString &sheetName);
 
-    // Text as it stands, with two exceptions: a text beginning with "=" is a
+    // Text as it stands (a text of digits stays text, unlike a value typed
+    // into a spreadsheet program), with two exceptions: a text beginning with "=" is a
     // formula ("=SUM(C5:C20)"), stored with the sum of the numbers written
     // in its ranges as its result; a text beginning with an apostrophe is
     // stored as text without the apostrophe ("'0123" keeps its zero, "'"

@@ -3,6 +3,7 @@
 #include "data/Globals.h"
 #include "platform/excel/WorkbookValues.h"
 #include "platform/rtl/Regional.h"
+#include "platform/rtl/RtlErrors.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -468,6 +470,55 @@ TEST_F(ExcelExport, CloseTakesBackWhatTheFormOpened)
     }
     EXPECT_EQ(FormExcelExport, nullptr);
     EXPECT_EQ(ExportCompanyName, "Toets Boerdery");
+}
+
+// An export that fails leaves no filter on the posted pay sheets and the
+// form on its buttons, so the clerk can try again.
+TEST_F(ExcelExport, AFailedExportLeavesTheFormReady)
+{
+    addPeriod(3, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    addPosted(3, 1);
+    const QString blocked = QDir(m_exports.path()).filePath(QStringLiteral("blocked"));
+    QFile(blocked).open(QIODevice::WriteOnly);  // a file where the folder should be
+    ExportSheet::setExportFolder(QDir(blocked).filePath(QStringLiteral("Exports")));
+    TFormExcelExport form;
+    form.Button1Click();
+    choose(form.DBLookupComboBox1, 3);
+    choose(form.DBLookupComboBox2, 3);
+    EXPECT_THROW(form.Button4Click(), rtl::InOutError);
+    EXPECT_FALSE(form.Panel3->isHidden());
+    EXPECT_TRUE(form.Panel1->isHidden());
+    EXPECT_FALSE(fd().TableExportBS1->Filtered());
+    EXPECT_EQ(fd().TableExportBS1->Filter(), QString());
+    EXPECT_TRUE(m_desktop.opened.isEmpty());
+}
+
+// While an export lets window messages through, a close of the window waits
+// for its end; the bar starts again from 0 past its maximum.
+TEST_F(ExcelExport, TheFormStaysWhileAnExportLetsMessagesThrough)
+{
+    TFormExcelExport form;
+    form.show();
+    form.BeginExportProgress(2);
+    EXPECT_TRUE(form.Panel3->isHidden());
+    QMetaObject::invokeMethod(&form, [&form] { form.close(); }, Qt::QueuedConnection);
+    std::vector<int> positions;
+    for (int step = 0; step < 3; ++step) {
+        form.StepExportProgress();
+        positions.push_back(form.ProgressBar1->value());
+    }
+    EXPECT_EQ(positions, (std::vector<int>{1, 2, 0}));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(fd().TableExportBS1->Active());
+    form.SetExportingCaption(4);
+    EXPECT_EQ(form.Label1->text(), "Exporting...");
+    form.SetExportingCaption(1);
+    EXPECT_EQ(form.Label1->text(), "Exporting");
+    form.EndExportProgress();
+    EXPECT_FALSE(form.Panel3->isHidden());
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(fd().TableExportBS1->Active());
 }
 
 }  // namespace
