@@ -259,6 +259,21 @@ private:
     const SummaryStep &m_step;
 };
 
+// Writes the sheet and shows it; the form goes back to its buttons either
+// way, as after its other exports.
+template <typename Write>
+void finishSummary(TFormExcelExport &form, Write write)
+{
+    try {
+        write();
+        form.ExcelSheet.ShowExportSheet();
+    } catch (...) {
+        form.EndExportProgress();
+        throw;
+    }
+    form.EndExportProgress();
+}
+
 }  // namespace
 
 void WriteSummaryPerPeriod(ExportSheet &sheet, const SummaryStep &step)
@@ -303,9 +318,7 @@ void ExportAccountSummaryPerPeriod(TFormExcelExport &form)
 {
     data::TFormdata &fd = form.Data();
     form.BeginExportProgress(fd.Table12->RecordCount() * fd.Table6->RecordCount());
-    WriteSummaryPerPeriod(form.ExcelSheet, [&form] { form.StepExportProgress(); });
-    form.ExcelSheet.ShowExportSheet();
-    form.EndExportProgress();
+    finishSummary(form, [&form] { WriteSummaryPerPeriod(form.ExcelSheet, [&form] { form.StepExportProgress(); }); });
 }
 
 void ExportAccountSummaryPerMonth(TFormExcelExport &form)
@@ -313,9 +326,9 @@ void ExportAccountSummaryPerMonth(TFormExcelExport &form)
     if (!form.RunMonthSetup())
         return;
     form.BeginExportProgress(form.Data().Table12->RecordCount() * form.Table2.RecordCount());
-    WriteSummaryPerMonth(form.ExcelSheet, form.Table2, [&form] { form.StepExportProgress(); });
-    form.ExcelSheet.ShowExportSheet();
-    form.EndExportProgress();
+    finishSummary(form, [&form] {
+        WriteSummaryPerMonth(form.ExcelSheet, form.Table2, [&form] { form.StepExportProgress(); });
+    });
 }
 
 }  // namespace kv::reports

@@ -170,19 +170,22 @@ void TFormExcelSummary::runSummary(int blocks, Export exportSummary)
     ProgressBar1->SetStep(1);
     Timer1->start();
     // A close asked for while the summary runs waits for its end: the
-    // summary still reads the tables that closing the form closes. An error
-    // leaves the form busy, for the user to close.
+    // summary still reads the tables that closing the form closes. After an
+    // error the form offers its choice again, open for another try.
     m_running = true;
+    const auto stop = [this] {
+        m_running = false;
+        Timer1->stop();
+        ProgressBar1->SetPosition(0);
+        restoreChoiceLayout();
+    };
     try {
         exportSummary();
     } catch (...) {
-        m_running = false;
+        stop();
         throw;
     }
-    m_running = false;
-    Timer1->stop();
-    ProgressBar1->SetPosition(0);
-    restoreChoiceLayout();
+    stop();
     Close();
 }
 

@@ -15,6 +15,7 @@
 #include "support/UrlRecorder.h"
 
 #include <QDate>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -166,6 +167,14 @@ protected:
         return path;
     }
     int workbooksShown() const { return int(m_desktop.opened.size()); }
+
+    // The workbooks cannot be written: their folder would lie under a file.
+    void breakExportFolder()
+    {
+        const QString file = m_exports.filePath(QStringLiteral("a file"));
+        QFile(file).open(QIODevice::WriteOnly);
+        ExportSheet::setExportFolder(file + QStringLiteral("/Exports"));
+    }
 
     kv::test::TestPayroll m_payroll;
 

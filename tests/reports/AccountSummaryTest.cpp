@@ -7,6 +7,7 @@
 #include "platform/excel/Cells.h"
 #include "platform/rtl/DateText.h"
 #include "platform/rtl/Errors.h"
+#include "platform/rtl/RtlErrors.h"
 #include "platform/ui/Forms.h"
 #include "reports/ExportExcel.h"
 #include "reports/UnitExcelSummary.h"
@@ -379,6 +380,18 @@ TEST_F(AccountSummary, TheExportFormsMonthSetupCancelWritesNothing)
     EXPECT_TRUE(form.Panel3->isVisibleTo(&form));
     EXPECT_FALSE(form.Panel1->isVisibleTo(&form));
     EXPECT_THROW(form.ExcelSheet.sheet(), KovaldiError) << "no sheet was opened";
+}
+
+// A summary of the export form that fails leaves the form on its buttons,
+// as its other exports do.
+TEST_F(AccountSummary, AFailedSummaryOfTheExportFormLeavesItsButtons)
+{
+    breakExportFolder();
+    TFormExcelExport form;
+    EXPECT_THROW(form.Button2Click(), rtl::InOutError);
+    EXPECT_TRUE(form.Panel3->isVisibleTo(&form));
+    EXPECT_FALSE(form.Panel1->isVisibleTo(&form));
+    EXPECT_EQ(workbooksShown(), 0);
 }
 
 }  // namespace

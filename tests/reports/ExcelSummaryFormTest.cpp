@@ -4,6 +4,7 @@
 
 #include "AccountSummaryFixture.h"
 
+#include "platform/rtl/RtlErrors.h"
 #include "platform/ui/ProgressForm.h"
 #include "reports/UnitExcelSummary.h"
 #include "setup/UnitPeriodMonthSetup.h"
@@ -176,6 +177,23 @@ TEST_F(ExcelSummaryForm, ACloseDuringTheSummaryWaitsForItsEnd)
     EXPECT_FALSE(closedEarly);
     const excel::WorkbookValues book = excel::ReadWorkbook(shownPath());
     EXPECT_EQ(book.cell(0, 7, 1), excel::CellValue::text(QStringLiteral("Period: 3")));
+}
+
+// A summary whose workbook cannot be written ends with the error; the
+// form then offers its choice again instead of staying busy.
+TEST_F(ExcelSummaryForm, AFailedSummaryOffersTheChoiceAgain)
+{
+    breakExportFolder();
+    show([&](TFormExcelSummary &form) {
+        form.ComboBox1->setCurrentIndex(0);
+        EXPECT_THROW(form.SpeedButton1Click(), rtl::InOutError);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(choiceLayout(form));
+        EXPECT_FALSE(form.Timer1->isActive());
+        EXPECT_TRUE(fd().Table21->Active());
+        form.SpeedButton2Click();
+    });
+    EXPECT_EQ(workbooksShown(), 0);
 }
 
 TEST_F(ExcelSummaryForm, TheCaptionCyclesThroughTheDots)
