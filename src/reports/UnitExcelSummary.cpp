@@ -65,6 +65,7 @@ void TFormExcelSummary::createControls()
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setFixedHeight(21);
     ProgressBar1->SetStep(1);
+    ProgressBar1->setTextVisible(false);
     auto *progress = new QVBoxLayout(Panel1);
     progress->setContentsMargins(10, 0, 10, 0);
     progress->addWidget(Label1);
@@ -83,8 +84,8 @@ void TFormExcelSummary::createControls()
     ComboBox1->addItems({QStringLiteral("Per Period"), QStringLiteral("Per Month")});
     ComboBox1->setCurrentIndex(-1);
     auto *choice = new QHBoxLayout(Panel2);
-    choice->addWidget(StaticText1);
-    choice->addWidget(ComboBox1, 1);
+    choice->addWidget(StaticText1, 0, Qt::AlignVCenter);
+    choice->addWidget(ComboBox1, 1, Qt::AlignVCenter);
 
     Panel3 = new QWidget(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
