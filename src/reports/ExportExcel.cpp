@@ -7,6 +7,7 @@
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/NotBuilt.h"
 #include "reports/AccountSummaryExport.h"
+#include "reports/ExportTwelveMonthAnalysis.h"
 #include "setup/UnitPeriodMonthSetup.h"
 
 #include <QApplication>
@@ -367,7 +368,7 @@ void TFormExcelExport::Button7Click()
 
 void TFormExcelExport::Button6Click()
 {
-    ui::notBuiltYet(Button6->text());
+    ExportTwelveMonthAnalysis(*this);
 }
 
 void TFormExcelExport::Button10Click()
