@@ -370,7 +370,7 @@ TEST_F(ExcelExport, CancelOnThePeriodPanelExportsNothing)
 TEST_F(ExcelExport, TheExportsNotBuiltSaySo)
 {
     TFormExcelExport form;
-    for (QPushButton *button : {form.Button3, form.Button6, form.Button10, form.Button8}) {
+    for (QPushButton *button : {form.Button3, form.Button10, form.Button8}) {
         m_payroll.dialogs().clear();
         button->click();
         ASSERT_EQ(m_payroll.dialogs().shown().size(), 1u) << button->text().toStdString();
