@@ -325,7 +325,8 @@ void TFormExcelExport::Button1Click()
 
 void TFormExcelExport::Button3Click()
 {
-    ui::notBuiltYet(Button3->text());
+    ExportKind = 2;
+    showPanel(Panel2);
 }
 
 void TFormExcelExport::Button5Click()
@@ -381,11 +382,6 @@ void TFormExcelExport::Button8Click()
     ui::notBuiltYet(Button8->text());
 }
 
-void TFormExcelExport::ExportSummaryOfEarnings()
-{
-    ui::notBuiltYet(Button3->text());
-}
-
 // ---- what the exports share
 
 int TFormExcelExport::BeginPer() const
@@ -439,6 +435,11 @@ void TFormExcelExport::StepExportProgress()
 {
     const int next = ProgressBar1->value() + 1;
     ProgressBar1->setValue(next > ProgressBar1->maximum() ? ProgressBar1->minimum() : next);
+    PassMessages();
+}
+
+void TFormExcelExport::PassMessages()
+{
     const QScopedValueRollback<bool> passing(m_passingMessages, true);
     QApplication::processEvents();
 }

@@ -104,6 +104,8 @@ public:
     // The bar advances one step (from its minimum again past its maximum);
     // window messages waiting are processed.
     void StepExportProgress();
+    // Window messages waiting are processed (a close waits for the export).
+    void PassMessages();
     // "Exporting", "Exporting.", "Exporting.." or "Exporting..." for 1 to 4.
     void SetExportingCaption(int counter);
     // Progress panel hidden, buttons panel shown, outer height 180.
@@ -160,7 +162,7 @@ private:
     void closeTables();
     int periodChoice(const QString &field) const;
 
-    // The exports of "Export" (ExportPaysheetHistory.cpp and its neighbour).
+    // The exports of "Export" (ExportPaysheetHistory.cpp, ExportSummaryOfEarnings.cpp).
     void ExportPaysheetHistory();
     void ExportSummaryOfEarnings();
 

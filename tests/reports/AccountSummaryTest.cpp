@@ -75,10 +75,7 @@ Row totalsRow(const std::map<int, double> &accounts)
 // The formula of a cell as the sheet part of the file keeps it; "" for none.
 QString formulaAt(const excel::test::XlsxParts &parts, const QString &cell)
 {
-    const QString sheet = QString::fromUtf8(parts.part(QStringLiteral("xl/worksheets/sheet1.xml")));
-    const QRegularExpression re(QStringLiteral("<c r=\"%1\"[^>]*>\\s*<f>([^<]*)</f>").arg(cell));
-    const auto match = re.match(sheet);
-    return match.hasMatch() ? match.captured(1) : QString();
+    return parts.formula(1, cell);
 }
 
 // Four employees, four periods of which the last has no postings, and a

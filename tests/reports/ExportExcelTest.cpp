@@ -3,6 +3,7 @@
 #include "data/Globals.h"
 #include "platform/excel/WorkbookValues.h"
 #include "platform/rtl/Regional.h"
+#include "platform/rtl/Errors.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/store/Table.h"
@@ -10,6 +11,8 @@
 #include "setup/UnitPeriodMonthSetup.h"
 #include "support/TestPayroll.h"
 #include "support/UrlRecorder.h"
+
+#include "../platform/excel/XlsxParts.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -24,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace kv::reports {
@@ -125,10 +129,24 @@ protected:
     excel::SheetValues exportHistory(std::optional<int> from, std::optional<int> to,
                                      const std::function<void(TFormExcelExport &)> &check = {})
     {
+        return runExport(&TFormExcelExport::Button1Click, QStringLiteral("Paysheet History"), from, to, check);
+    }
+    excel::SheetValues exportEarnings(std::optional<int> from, std::optional<int> to,
+                                      const std::function<void(TFormExcelExport &)> &check = {})
+    {
+        return runExport(&TFormExcelExport::Button3Click, QStringLiteral("Summary of Earnings"), from, to, check);
+    }
+
+    // The export of the button on the form's buttons panel, as the history
+    // and the summary of earnings run.
+    excel::SheetValues runExport(void (TFormExcelExport::*button)(), const QString &sheetName,
+                                 std::optional<int> from, std::optional<int> to,
+                                 const std::function<void(TFormExcelExport &)> &check)
+    {
         const int opened = int(m_desktop.opened.size());
         {
             TFormExcelExport form;
-            form.Button1Click();
+            (form.*button)();
             EXPECT_FALSE(form.Panel2->isHidden());
             if (from)
                 choose(form.DBLookupComboBox1, *from);
@@ -142,10 +160,11 @@ protected:
         EXPECT_EQ(int(m_desktop.opened.size()), opened + 1);
         if (int(m_desktop.opened.size()) != opened + 1)
             return excel::SheetValues();
-        const excel::WorkbookValues book = excel::ReadWorkbook(m_desktop.opened.last().toLocalFile());
-        EXPECT_EQ(book.sheetNames(), QStringList{QStringLiteral("Paysheet History")});
+        const excel::WorkbookValues book = excel::ReadWorkbook(shownPath());
+        EXPECT_EQ(book.sheetNames(), QStringList{sheetName});
         return book.sheet(0);
     }
+    QString shownPath() const { return m_desktop.opened.last().toLocalFile(); }
 
     QTemporaryDir m_exports;
     test::TestPayroll m_payroll;
@@ -370,7 +389,7 @@ TEST_F(ExcelExport, CancelOnThePeriodPanelExportsNothing)
 TEST_F(ExcelExport, TheExportsNotBuiltSaySo)
 {
     TFormExcelExport form;
-    for (QPushButton *button : {form.Button3, form.Button10, form.Button8}) {
+    for (QPushButton *button : {form.Button10, form.Button8}) {
         m_payroll.dialogs().clear();
         button->click();
         ASSERT_EQ(m_payroll.dialogs().shown().size(), 1u) << button->text().toStdString();
@@ -378,6 +397,187 @@ TEST_F(ExcelExport, TheExportsNotBuiltSaySo)
                   QStringLiteral("\"%1\" is not built yet in this version of Kovaldi.").arg(button->text()));
     }
     EXPECT_TRUE(m_desktop.opened.isEmpty());
+}
+
+// ---- "Summary of Earnings"
+
+QVariantMap paid(const char *name, QVariantMap values = {})
+{
+    values.insert(QStringLiteral("Betaal"), QStringLiteral("Betaal"));
+    values.insert(QStringLiteral("Naam"), QString::fromUtf8(name));
+    return values;
+}
+
+// Two periods chosen of three: one row per employee paid in them, in
+// employee number order, with the totals of both periods; amounts and
+// quantities add as four-decimal values, hours worked as they are; names
+// and slot descriptions stay text; F1 counts the rows and the row under
+// them totals the gross column.
+TEST_F(ExcelExport, SummaryOfEarningsTotalsEachEmployeeOverTheRange)
+{
+    for (int period = 1; period <= 3; ++period)
+        addPeriod(period, QDate(2024, period, 1), QDate(2024, period, 28));
+    append("BSTAAT", {{"Nommer", 1}, {"Beskr1", "Basic"}, {"Beskr2", "=Overtime"}, {"Beskr10", "Bonus"}});
+    addPosted(1, 2, paid("Naidoo R.", {{"Bedr1", 0.1}, {"Bedr2", 1234.5678}, {"Hoev1", 1.23456}, {"Hoev2", 2.5},
+                                       {"Hoev4", 7}, {"UreGewerk", 8.00004}}));
+    addPosted(2, 2, paid("Naidoo R.P.", {{"Bedr1", 0.2}, {"Bedr3", 1.23456}, {"Hoev1", 1}, {"Hoev3", 0.5},
+                                         {"UreGewerk", 1}}));
+    addPosted(2, 1, paid("Mokoena T.", {{"Bedr1", 100}, {"Bedr10", -0.0001}}));
+    addPosted(3, 3, paid("Smith J.", {{"Bedr1", 999}}));             // outside the range
+    addPosted(1, 4, {{"Betaal", "Betaal nie"}, {"Naam", "Botha A."}, {"Bedr1", 5}});
+    addPosted(2, 4, {{"Betaal", "betaal"}, {"Naam", "Botha A."}, {"Bedr1", 5}});
+    addPosted(1, 5, paid("Dlamini S.", {{"Bedr1", 70}}));
+    addPosted(2, 5, paid("", {{"Bedr1", 30}}));                      // last one without a name
+    addPosted(1, 6, paid("=1+1", {{"Bedr1", 50}}));
+    addPosted(3, 9, paid("Late K.", {{"Bedr1", 1}}));
+
+    const excel::SheetValues sheet = exportEarnings(1, 2, [](TFormExcelExport &form) {
+        EXPECT_EQ(ExportKind, 2);
+        EXPECT_EQ(form.ProgressBar1->maximum(), 8);  // every pay sheet of periods 1 and 2
+        EXPECT_EQ(form.ProgressBar1->value(), 6);     // the last number with a row
+        EXPECT_FALSE(form.Panel3->isHidden());
+        EXPECT_TRUE(form.Panel1->isHidden());
+        EXPECT_FALSE(form.Data().TableExportBS1->Filtered());
+    });
+
+    const std::pair<const char *, CellValue> header[] = {
+        {"A1", text("Payroll:")},      {"B1", text("TOETS")},
+        {"C1", text("Company Name:")}, {"D1", text("Toets Boerdery")},
+        {"E1", text("Periodno from : 1 to : 2")}, {"F1", text("NrWorkers: 3")},
+        {"G1", CellValue()},           {"A2", text("Number")},
+        {"B2", text("Name")},          {"C2", text("Basic")},
+        {"D2", text("=Overtime")},     {"E2", CellValue()},
+        {"L2", text("Bonus")},         {"M2", text("Quantity1")},
+        {"V2", text("Quantity10")},    {"W2", text("HrsWorked")},
+        {"X2", text("PayslipHrs")},    {"Y2", text("Gross")},
+        {"Z2", CellValue()},
+    };
+    for (const auto &[cell, value] : header) {
+        const QString name = QString::fromLatin1(cell);
+        EXPECT_EQ(sheet.cell(name.mid(1).toInt(), column(name.left(1).toLatin1().constData())), value) << cell;
+    }
+
+    // Row 3: number 1; row 4: number 2 over both periods; row 5: number 6.
+    EXPECT_EQ(sheet.cell(3, 1), CellValue::number(1));
+    EXPECT_EQ(sheet.cell(3, 2), text("Mokoena T."));
+    EXPECT_EQ(sheet.cell(3, column("C")), CellValue::number(100));
+    EXPECT_EQ(sheet.cell(3, column("L")), CellValue::number(-0.0001));
+    EXPECT_EQ(sheet.cell(3, column("M")), CellValue::number(0));
+    EXPECT_EQ(sheet.cell(3, column("Y")), CellValue::number(99.9999));
+
+    EXPECT_EQ(sheet.cell(4, 1), CellValue::number(2));
+    EXPECT_EQ(sheet.cell(4, 2), text("Naidoo R.P.")) << "the name of the last pay sheet";
+    const std::pair<const char *, double> amounts[] = {{"C", 0.3}, {"D", 1234.5678}, {"E", 1.2346}, {"F", 0},
+                                                       {"L", 0},   {"Y", 1236.1024}};
+    for (const auto &[letters, amount] : amounts)
+        EXPECT_EQ(sheet.cell(4, column(letters)), CellValue::number(amount)) << letters << " exact";
+    const std::pair<const char *, double> quantities[] = {
+        {"M", 2.2346}, {"N", 2.5}, {"O", 0.5}, {"P", 7}, {"V", 0}, {"W", 9.00004}, {"X", 5.2346}};
+    for (const auto &[letters, quantity] : quantities) {
+        EXPECT_TRUE(sheet.cell(4, column(letters)).isNumber()) << letters;
+        EXPECT_NEAR(sheet.cell(4, column(letters)).toNumber(), quantity, 1e-9) << letters;
+    }
+
+    EXPECT_EQ(sheet.cell(5, 1), CellValue::number(6));
+    EXPECT_EQ(sheet.cell(5, 2), text("=1+1"));
+    EXPECT_EQ(sheet.cell(5, column("Y")), CellValue::number(50));
+
+    EXPECT_EQ(sheet.usedRange().lastRow, 6);
+    EXPECT_EQ(sheet.usedRange().lastColumn, 25);
+    for (int c = 1; c < 25; ++c)
+        EXPECT_TRUE(sheet.cell(6, c).isEmpty()) << c;
+    EXPECT_NEAR(sheet.cell(6, 25).toNumber(), 99.9999 + 1236.1024 + 50, 1e-9);
+    const excel::test::XlsxParts parts(shownPath());
+    EXPECT_EQ(parts.formula(1, QStringLiteral("Y6")), QStringLiteral("Sum(Y3:Y5)"));
+    const std::map<int, double> widths = parts.columnWidths(1);
+    EXPECT_NEAR(widths.at(1), 10, 0.75);
+    EXPECT_NEAR(widths.at(2), 50, 0.75);
+    for (int c = 3; c <= 25; ++c)
+        EXPECT_NEAR(widths.at(c), 10, 0.75) << c;
+}
+
+struct EarningsRangeCase {
+    const char *what;
+    std::optional<int> from, to;
+    std::vector<int> numbers;  // the rows, in order
+    const char *workers;       // F1; nullptr for empty
+};
+
+// The range takes both bounds; an unchosen bound reads 0 and bounds like any
+// other; the count and the total appear once some employee was ever paid,
+// the total only under rows.
+TEST_F(ExcelExport, SummaryOfEarningsTakesThePeriodRange)
+{
+    for (int period = 1; period <= 4; ++period)
+        addPeriod(period, QDate(2024, period, 1), QDate(2024, period, 28));
+    addPosted(0, 7, paid("Nul P."));  // a pay sheet of period 0
+    addPosted(1, 1, paid("Een A."));
+    addPosted(2, 2, paid("Twee B."));
+    addPosted(3, 3, paid("Drie C."));
+    addPosted(3, 1, paid("Een A."));
+
+    const EarningsRangeCase cases[] = {
+        {"both bounds belong to it", 2, 3, {1, 2, 3}, "NrWorkers: 3"},
+        {"a single period, single row", 2, 2, {2}, "NrWorkers: 1"},
+        {"from above to", 3, 2, {}, "NrWorkers: 0"},
+        {"nothing paid in the range", 4, 4, {}, "NrWorkers: 0"},
+        {"none chosen: period 0 only", std::nullopt, std::nullopt, {7}, "NrWorkers: 1"},
+        {"to unchosen: from above 0", 1, std::nullopt, {}, "NrWorkers: 0"},
+        {"from unchosen", std::nullopt, 1, {1, 7}, "NrWorkers: 2"},
+    };
+    for (const EarningsRangeCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const excel::SheetValues sheet = exportEarnings(c.from, c.to);
+        EXPECT_EQ(sheet.cell(1, 5), CellValue::text(QStringLiteral("Periodno from : %1 to : %2")
+                                                        .arg(c.from.value_or(0))
+                                                        .arg(c.to.value_or(0))));
+        EXPECT_EQ(sheet.cell(1, 6), text(c.workers));
+        std::vector<int> numbers;
+        for (int row = 3; sheet.cell(row, 2).isText(); ++row)
+            numbers.push_back(int(sheet.cell(row, 1).toNumber()));
+        EXPECT_EQ(numbers, c.numbers);
+        const int totalRow = 3 + int(c.numbers.size());
+        const excel::test::XlsxParts parts(shownPath());
+        EXPECT_EQ(parts.formula(1, QStringLiteral("Y%1").arg(totalRow)),
+                  c.numbers.empty() ? QString() : QStringLiteral("Sum(Y3:Y%1)").arg(totalRow - 1));
+        EXPECT_EQ(sheet.usedRange().lastRow, c.numbers.empty() ? 2 : totalRow);
+    }
+}
+
+// No paid pay sheet anywhere (an unpaid one in the range): the header and
+// the headings only, the slot headings empty without a current pay sheet.
+TEST_F(ExcelExport, SummaryOfEarningsOfNoPaidSheetsHoldsTheHeadingsOnly)
+{
+    addPeriod(1, QDate(2024, 1, 1), QDate(2024, 1, 31));
+    addPosted(1, 1, {{"Betaal", "Betaal nie"}, {"Naam", "Een A."}});
+    const excel::SheetValues sheet = exportEarnings(1, 1, [](TFormExcelExport &form) {
+        EXPECT_EQ(form.ProgressBar1->maximum(), 1);
+        EXPECT_EQ(form.ProgressBar1->value(), 0);
+    });
+    EXPECT_EQ(sheet.usedRange().lastRow, 2);
+    EXPECT_TRUE(sheet.cell(1, 6).isEmpty());
+    EXPECT_EQ(sheet.cell(2, 2), text("Name"));
+    for (int c = column("C"); c <= column("L"); ++c)
+        EXPECT_TRUE(sheet.cell(2, c).isEmpty()) << c;
+    EXPECT_EQ(sheet.cell(2, column("M")), text("Quantity1"));
+}
+
+// A paid pay sheet of the range without a proper employee number ends the
+// export before any sheet is made; the form is back on its buttons.
+TEST_F(ExcelExport, SummaryOfEarningsRefusesAnEmployeeNumberBelowOne)
+{
+    addPeriod(1, QDate(2024, 1, 1), QDate(2024, 1, 31));
+    addPosted(1, 1, paid("Een A."));
+    addPosted(1, 0, paid("Nul N."));
+    TFormExcelExport form;
+    form.Button3Click();
+    choose(form.DBLookupComboBox1, 1);
+    choose(form.DBLookupComboBox2, 1);
+    EXPECT_THROW(form.Button4Click(), KovaldiError);
+    EXPECT_FALSE(form.Panel3->isHidden());
+    EXPECT_TRUE(form.Panel1->isHidden());
+    EXPECT_TRUE(m_desktop.opened.isEmpty());
+    EXPECT_FALSE(QDir(ExportSheet::exportFolder()).exists());
 }
 
 struct TotalCase {

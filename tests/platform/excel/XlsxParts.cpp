@@ -163,6 +163,22 @@ CellStyle XlsxParts::cellStyle(int sheet, const QString &cell) const
     return m_formats.at(0);
 }
 
+QString XlsxParts::formula(int sheet, const QString &cell) const
+{
+    QXmlStreamReader xml(sheetPart(sheet));
+    bool inCell = false;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement && xml.name() == u"c")
+            inCell = xml.attributes().value(QLatin1String("r")) == cell;
+        else if (token == QXmlStreamReader::StartElement && xml.name() == u"f" && inCell)
+            return xml.readElementText();
+        else if (token == QXmlStreamReader::EndElement && xml.name() == u"c" && inCell)
+            return QString();
+    }
+    return QString();
+}
+
 QStringList XlsxParts::merges(int sheet) const
 {
     QStringList refs;

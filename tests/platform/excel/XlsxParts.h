@@ -28,6 +28,8 @@ public:
     // list has the default style.
     CellStyle cellStyle(int sheet, const QString &cell) const;
     QStringList merges(int sheet) const;
+    // The cell's formula as the file keeps it (no leading '='); "" for none.
+    QString formula(int sheet, const QString &cell) const;
     std::map<int, double> columnWidths(int sheet) const;  // by column number
     std::map<int, double> rowHeights(int sheet) const;    // by row number
 
