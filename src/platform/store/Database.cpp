@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace kv::store {
 
@@ -365,21 +366,42 @@ static QString autoIncTableKey(const QString &schema, const QString &table)
     return (schema + QLatin1Char('.') + table).toLower();
 }
 
+void Database::holdWriteLock(const QString &schema, const QString &table)
+{
+    if (m_depth == 0)
+        throw DatabaseError(QStringLiteral("%1: a new row's number is given only inside a transaction").arg(table));
+    if (sqlite3_get_autocommit(m_db))
+        throw DatabaseError(QStringLiteral("An earlier failure has ended the transaction: the new row of %1 is not "
+                                           "stored")
+                                .arg(table));
+    if (sqlite3_txn_state(m_db, schema.toUtf8().constData()) == SQLITE_TXN_WRITE)
+        return;
+    // Numbers counted before the lock may have been given by another copy since.
+    const QString prefix = autoIncTableKey(schema, QString());
+    for (auto it = m_nextAutoInc.begin(); it != m_nextAutoInc.end();)
+        it = it.key().startsWith(prefix) ? m_nextAutoInc.erase(it) : std::next(it);
+    // A write that changes nothing takes the lock. As the first statement on
+    // the file it waits for another writer (the busy timeout); after a read
+    // of the same transaction SQLite refuses at once, since waiting there
+    // could deadlock, and the busy message says so.
+    StatementLease lock = prepare(
+        QStringLiteral("UPDATE %1.%2 SET rowid=rowid WHERE 0").arg(quoteIdent(schema), quoteIdent(table)));
+    lock.step();
+    lock.reset();
+}
+
 qint64 Database::nextAutoInc(const QString &schema, const QString &table, const QString &column)
 {
+    holdWriteLock(schema, table);
     const QString tableKey = autoIncTableKey(schema, table);
     const QString columnKey = column.toLower();
-    if (inTransaction()) {
-        const auto t = m_nextAutoInc.constFind(tableKey);
-        if (t != m_nextAutoInc.cend())
-            if (const auto c = t->constFind(columnKey); c != t->cend())
-                return *c;
-    }
+    if (const auto t = m_nextAutoInc.constFind(tableKey); t != m_nextAutoInc.cend())
+        if (const auto c = t->constFind(columnKey); c != t->cend())
+            return *c;
     const qint64 next = scalar(QStringLiteral("SELECT COALESCE(MAX(%1),0)+1 FROM %2.%3")
                                    .arg(quoteIdent(column), quoteIdent(schema), quoteIdent(table)))
                             .toLongLong();
-    if (inTransaction())
-        m_nextAutoInc[tableKey].insert(columnKey, next);
+    m_nextAutoInc[tableKey].insert(columnKey, next);
     return next;
 }
 

@@ -172,15 +172,41 @@ public:
     // counter is shared by every cursor on the table.
     std::shared_ptr<quint64> writeCounter(const QString &schema, const QString &table);
 
-    // AutoInc numbers: one more than the highest number in the column. While
-    // a transaction is open no other connection can write, so the highest
-    // number is read once and counted on from there; it is read again after
-    // the transaction ends, after a rollback, after any statement run through
-    // exec() and after forgetAutoInc() (a delete, or a number changed).
+    // AutoInc numbers: one more than the highest number in the column, given
+    // only inside a transaction and read while this connection holds the
+    // write lock on the table's file (taken here when it is not held yet),
+    // so that no other connection can store a row between the read and the
+    // insert: two copies of the program never give one number twice. The
+    // highest number is read once and counted on from there; it is read
+    // again after the transaction ends, after a rollback, after any
+    // statement run through exec() and after forgetAutoInc() (a delete, or a
+    // number changed). A busy file raises the busy message.
     qint64 nextAutoInc(const QString &schema, const QString &table, const QString &column);
     // A row was stored with this number given by its writer.
     void autoIncUsed(const QString &schema, const QString &table, const QString &column, qint64 number);
     void forgetAutoInc(const QString &schema, const QString &table);
+
+    // Runs `write` in a transaction level of its own (the whole transaction
+    // when none is open) and commits it. A failure undoes that level alone,
+    // as rollbackUnchanged() does: the open cursors keep their rows and their
+    // edits, so nothing typed is lost. The failure propagates.
+    template <typename Write>
+    auto writeAlone(Write &&write) -> decltype(write())
+    {
+        begin();
+        try {
+            auto result = write();
+            commit();
+            return result;
+        } catch (...) {
+            try {
+                rollbackUnchanged();
+            } catch (...) {
+                // The error that brought us here says more.
+            }
+            throw;
+        }
+    }
 
     // SQLite's quick check of one schema's file: the problems it reports,
     // none when the file is sound. A file too damaged to be checked gives
@@ -203,6 +229,7 @@ private:
     Database(sqlite3 *db, const QString &folder);
     void refreshCursorsAfterRollback();
     void rollbackLevel();
+    void holdWriteLock(const QString &schema, const QString &table);
 
     sqlite3 *m_db;
     QString m_folder;

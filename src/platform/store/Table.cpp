@@ -498,11 +498,10 @@ DataSet::RowCheck Table::writeIfUnchanged(qint64 id, const QVector<QVariant> &ex
                                           const std::function<void()> &write)
 {
     Database &db = database();
-    // Not a Transaction: a failure here (another copy holding the lock, a
-    // key violation) undoes only this level, and the cursors keep their
-    // edits, so that nothing typed is lost.
-    db.begin();
-    try {
+    // A level of its own, not a Transaction: a failure here (another copy
+    // holding the lock, a key violation) undoes only this level, and the
+    // cursors keep their edits, so that nothing typed is lost.
+    return db.writeAlone([&] {
         // The write lock first: nobody can write the row between the check
         // and the write. The touch changes nothing, so a refusal commits it.
         StatementLease touch =
@@ -519,16 +518,8 @@ DataSet::RowCheck Table::writeIfUnchanged(qint64 id, const QVector<QVariant> &ex
                 check = RowCheck::Changed;
         if (check == RowCheck::Unchanged)
             write();
-        db.commit();
         return check;
-    } catch (...) {
-        try {
-            db.rollbackUnchanged();
-        } catch (...) {
-            // The error that brought us here says more.
-        }
-        throw;
-    }
+    });
 }
 
 qint64 Table::insertRow(QVector<QVariant> &buffer)

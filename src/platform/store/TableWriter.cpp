@@ -60,12 +60,38 @@ TableInserter::TableInserter(Database &db, const QString &schema, const QString 
 
 qint64 TableInserter::insert(QVector<QVariant> &buffer)
 {
+    std::vector<int> numbered;  // the fields this insert numbers
     for (int i : m_stored)
         if (m_defs[i].type == FieldType::AutoInc && buffer[i].isNull())
-            buffer[i] = int(m_db.nextAutoInc(m_schema, m_table, m_defs[i].name));
+            numbered.push_back(i);
+    if (numbered.empty() && m_undeclared.isEmpty())
+        return store(buffer, {});
+    try {
+        // Outside a transaction the number and the row go in one level of
+        // their own: the lock under which the number is read is held until
+        // the row is stored.
+        return m_db.inTransaction() ? numberAndStore(buffer, numbered)
+                                    : m_db.writeAlone([&] { return numberAndStore(buffer, numbered); });
+    } catch (...) {
+        // A row that is not stored keeps no number: a retry numbers it anew.
+        for (int i : numbered)
+            buffer[i] = QVariant();
+        throw;
+    }
+}
+
+qint64 TableInserter::numberAndStore(QVector<QVariant> &buffer, const std::vector<int> &numbered)
+{
+    for (int i : numbered)
+        buffer[i] = int(m_db.nextAutoInc(m_schema, m_table, m_defs[i].name));
     std::vector<qint64> undeclared;
     for (const QString &c : m_undeclared)
         undeclared.push_back(m_db.nextAutoInc(m_schema, m_table, c));
+    return store(buffer, undeclared);
+}
+
+qint64 TableInserter::store(const QVector<QVariant> &buffer, const std::vector<qint64> &undeclared)
+{
     Statement &st = *m_statement;
     st.reset();
     int param = 0;
@@ -77,8 +103,8 @@ qint64 TableInserter::insert(QVector<QVariant> &buffer)
     st.step();
     st.reset();
     for (int i : m_stored)
-        if (m_defs[i].type == FieldType::AutoInc && !buffer[i].isNull())
-            m_db.autoIncUsed(m_schema, m_table, m_defs[i].name, buffer[i].toLongLong());
+        if (m_defs[i].type == FieldType::AutoInc && !values[i].isNull())
+            m_db.autoIncUsed(m_schema, m_table, m_defs[i].name, values[i].toLongLong());
     for (qsizetype c = 0; c < m_undeclared.size(); ++c)
         m_db.autoIncUsed(m_schema, m_table, m_undeclared[c], undeclared[size_t(c)]);
     return m_db.lastInsertRowId();

@@ -26,10 +26,17 @@ public:
     TableInserter(Database &db, const QString &schema, const QString &table, const TableLayout &layout);
 
     // Stores the buffer as a new row and returns its row id. An AutoInc
-    // field left empty gets the table's next number, written into the buffer.
+    // field left empty gets the table's next number, written into the
+    // buffer; the number is taken under the write lock (Database::
+    // nextAutoInc), outside a transaction in a level of its own with the
+    // insert. When the row cannot be stored the error propagates and the
+    // buffer's AutoInc fields are empty again.
     qint64 insert(QVector<QVariant> &buffer);
 
 private:
+    qint64 numberAndStore(QVector<QVariant> &buffer, const std::vector<int> &numbered);
+    qint64 store(const QVector<QVariant> &buffer, const std::vector<qint64> &undeclared);
+
     Database &m_db;
     QString m_schema;
     QString m_table;
