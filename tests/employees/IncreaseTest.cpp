@@ -91,12 +91,14 @@ TEST_F(TariffIncrease, CurrentPaySheetAndItsEmployeeRiseTogether)
     EXPECT_TRUE(dialogs().shown().empty());
 }
 
+// Not rounded to cents: 33.33 x 1.125 = 37.49625 is held to the four
+// decimals of the currency fields, the tie to the even 37.4962.
 TEST_F(TariffIncrease, NewTariffIsNotRounded)
 {
     ASSERT_TRUE(sheets().FindKey({2}));
     process(QStringLiteral("12.5"), false);
-    EXPECT_DOUBLE_EQ(tariff(2), 37.49625);
-    EXPECT_DOUBLE_EQ(rate(2), 37.49625);
+    EXPECT_EQ(tariff(2), 37.4962);
+    EXPECT_EQ(rate(2), 37.4962);
 }
 
 TEST_F(TariffIncrease, EveryoneWithAPaySheet)

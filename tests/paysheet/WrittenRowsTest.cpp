@@ -242,11 +242,14 @@ private:
 
 // Recorded from the engine that wrote every row one statement text at a
 // time; the history's row number was then left empty, and is checked apart.
+// BSTAAT and Bstaat1 were recorded again when currency fields came to be
+// stored to four decimals: their balances (Bal9) and the copies' Totaft
+// changed by that rounding alone (397.80999999999995 is stored as 397.81).
 const QMap<QString, QString> kRecorded{
     {"main.AANSTEL", "dcbcc2096e08eec5"},
-    {"main.BSTAAT", "c5b56be40ba8110f"},
+    {"main.BSTAAT", "f478ab57042017b3"},
     {"main.BSure", "cda15c010bb5dd8b"},
-    {"main.Bstaat1", "8db03227bdcc39cc"},
+    {"main.Bstaat1", "ff1421d7528c9355"},
     {"main.ETIMaand", "989ebac777d1c6a5"},
     {"main.FIRMA", "9136270e20a47bcd"},
     {"main.LEAVE", "0615826b890ba6f2"},

@@ -57,7 +57,17 @@ Currency ToCurrency(double value)
 
 bool FitsCurrency(double value)
 {
-    return std::isfinite(value) && fitsInt64(roundHalfEven(static_cast<long double>(value) * 10000.0L));
+    return TryToCurrency(value).has_value();
+}
+
+std::optional<Currency> TryToCurrency(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const long double units = roundHalfEven(static_cast<long double>(value) * 10000.0L);
+    if (!fitsInt64(units))
+        return std::nullopt;
+    return Currency::fromUnits(static_cast<qint64>(units));
 }
 
 QString CurrencyRangeText()

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <compare>
+#include <optional>
 
 namespace kv::rtl {
 
@@ -60,6 +61,9 @@ Currency ToCurrency(double value);
 // Whether ToCurrency takes the value: finite and, times 10000 and rounded,
 // within the 64-bit range (-922337203685477.5808 to 922337203685477.5807).
 bool FitsCurrency(double value);
+// ToCurrency for a value that fits, nothing for one that does not: one
+// rounding where a check and a conversion would take two.
+std::optional<Currency> TryToCurrency(double value);
 // That range as the text of a message, with the regional decimal separator:
 // "-922337203685477.5808 to 922337203685477.5807".
 QString CurrencyRangeText();

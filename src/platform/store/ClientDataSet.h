@@ -12,6 +12,10 @@ public:
     explicit ClientDataSet(const QString &name = QString());
     ~ClientDataSet() override;
 
+    // Its rows are in a private table of a made-up name: messages name the
+    // dataset itself.
+    QString tableTitle() const override { return Name(); }
+
     TableLayout &FieldDefs() { return m_defs; }
     // Creates the in-memory table from FieldDefs and opens the dataset.
     void CreateDataSet();

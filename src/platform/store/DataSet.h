@@ -66,6 +66,9 @@ public:
 
     QString Name() const { return m_name; }
     void SetName(const QString &name) { m_name = name; }
+    // What a message calls the table that holds the rows: the table's name,
+    // or the dataset's own name where the rows have no table of their own.
+    virtual QString tableTitle() const { return m_name; }
 
     // Lifecycle.
     void Open();

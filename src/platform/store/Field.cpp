@@ -8,6 +8,7 @@
 #include "platform/store/FieldText.h"
 
 #include <cmath>
+#include <optional>
 
 namespace kv::store {
 
@@ -45,10 +46,18 @@ static QDateTime toDateTime(const QVariant &v)
     return dt;
 }
 
-[[noreturn]] static void conversionFailed(const FieldDef &def, const QVariant &value)
+// "field 'Bedrag' of table BSTAAT", or only the field where no table is known.
+static QString fieldLabel(const FieldDef &def, const QString &table)
 {
-    throw rtl::ConversionError(
-        QStringLiteral("'%1' is not a valid value for field '%2'").arg(value.toString(), def.name));
+    const QString field = QStringLiteral("field '%1'").arg(def.name);
+    return table.isEmpty() ? field : QStringLiteral("%1 of table %2").arg(field, table);
+}
+
+// `owner`, when known, names the table in the message.
+[[noreturn]] static void conversionFailed(const FieldDef &def, const QVariant &value, const DataSet *owner)
+{
+    throw rtl::ConversionError(QStringLiteral("'%1' is not a valid value for %2")
+                                   .arg(value.toString(), fieldLabel(def, owner ? owner->tableTitle() : QString())));
 }
 
 static bool isTextVariant(const QVariant &v)
@@ -56,7 +65,22 @@ static bool isTextVariant(const QVariant &v)
     return v.typeId() == QMetaType::QString;
 }
 
-QVariant coerceToType(const FieldDef &def, const QVariant &value)
+// The number of a value that is not null for a Float, Money or Currency
+// field; nothing for an empty text.
+static std::optional<double> floatingValue(const FieldDef &def, const QVariant &value, const DataSet *owner)
+{
+    if (!isTextVariant(value))
+        return value.value<double>();  // inline for a double, converted otherwise
+    const QString s = value.toString().trimmed();
+    if (s.isEmpty())
+        return std::nullopt;
+    double d = 0;
+    if (!parseFloatText(s, d))
+        conversionFailed(def, value, owner);
+    return d;
+}
+
+static QVariant coerceToFieldType(const FieldDef &def, const QVariant &value, const DataSet *owner)
 {
     if (value.isNull())
         return QVariant();
@@ -77,7 +101,7 @@ QVariant coerceToType(const FieldDef &def, const QVariant &value)
             bool ok = false;
             int n = s.toInt(&ok);
             if (!ok)
-                conversionFailed(def, value);
+                conversionFailed(def, value, owner);
             return QVariant(n);
         }
         if (value.typeId() == QMetaType::Double) {
@@ -91,16 +115,8 @@ QVariant coerceToType(const FieldDef &def, const QVariant &value)
     case FieldType::Float:
     case FieldType::Money:
     case FieldType::Currency: {
-        if (isTextVariant(value)) {
-            const QString s = value.toString().trimmed();
-            if (s.isEmpty())
-                return QVariant();
-            double d = 0;
-            if (!parseFloatText(s, d))
-                conversionFailed(def, value);
-            return QVariant(d);
-        }
-        return QVariant(value.toDouble());
+        const std::optional<double> d = floatingValue(def, value, owner);
+        return d ? QVariant(*d) : QVariant();
     }
     case FieldType::Boolean: {
         if (isTextVariant(value)) {
@@ -111,7 +127,7 @@ QVariant coerceToType(const FieldDef &def, const QVariant &value)
                 return QVariant(true);
             if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || s == QLatin1String("0"))
                 return QVariant(false);
-            conversionFailed(def, value);
+            conversionFailed(def, value, owner);
         }
         return QVariant(value.toBool());
     }
@@ -122,7 +138,7 @@ QVariant coerceToType(const FieldDef &def, const QVariant &value)
         if (!d.isValid()) {
             if (isTextVariant(value) && value.toString().trimmed().isEmpty())
                 return QVariant();
-            conversionFailed(def, value);
+            conversionFailed(def, value, owner);
         }
         return QVariant(d);
     }
@@ -131,7 +147,7 @@ QVariant coerceToType(const FieldDef &def, const QVariant &value)
         if (!t.isValid()) {
             if (isTextVariant(value) && value.toString().trimmed().isEmpty())
                 return QVariant();
-            conversionFailed(def, value);
+            conversionFailed(def, value, owner);
         }
         return QVariant(t);
     }
@@ -140,7 +156,7 @@ QVariant coerceToType(const FieldDef &def, const QVariant &value)
         if (!t.isValid()) {
             if (isTextVariant(value) && value.toString().trimmed().isEmpty())
                 return QVariant();
-            conversionFailed(def, value);
+            conversionFailed(def, value, owner);
         }
         return QVariant(t);
     }
@@ -151,6 +167,34 @@ QVariant coerceToType(const FieldDef &def, const QVariant &value)
     }
     }
     return value;
+}
+
+QVariant coerceToType(const FieldDef &def, const QVariant &value)
+{
+    return coerceToFieldType(def, value, nullptr);
+}
+
+static bool isFloatingType(FieldType type)
+{
+    return type == FieldType::Float || type == FieldType::Money || type == FieldType::Currency;
+}
+
+QVariant storableValue(const FieldDef &def, const QVariant &value, const DataSet &owner)
+{
+    if (!isFloatingType(def.type) || def.calculated || value.isNull())
+        return coerceToFieldType(def, value, &owner);
+    const std::optional<double> d = floatingValue(def, value, &owner);
+    if (!d)
+        return QVariant();
+    const std::optional<rtl::Currency> currency = rtl::TryToCurrency(*d);
+    if (!currency) {
+        const QString shown = isTextVariant(value) ? value.toString().trimmed() : floatText(*d);
+        throw rtl::ConversionError(QStringLiteral("'%1' is not a valid value for %2. The allowed range is %3")
+                                       .arg(shown, fieldLabel(def, owner.tableTitle()), rtl::CurrencyRangeText()));
+    }
+    // A currency field holds four decimals: 780.80000000000007 is stored as
+    // 780.8. Float and Money fields keep the double as it is.
+    return QVariant(def.type == FieldType::Currency ? currency->toDouble() : *d);
 }
 
 int compareValues(const QVariant &a, const QVariant &b, FieldType type, bool caseInsensitive)
@@ -208,14 +252,7 @@ void Field::SetValue(const QVariant &value)
 
 QVariant Field::checkedValue(const QVariant &value) const
 {
-    QVariant v = coerce(value);
-    const bool floating = m_def.type == FieldType::Float || m_def.type == FieldType::Money
-                          || m_def.type == FieldType::Currency;
-    if (!floating || m_def.calculated || v.isNull() || rtl::FitsCurrency(v.toDouble()))
-        return v;
-    const QString shown = isTextVariant(value) ? value.toString().trimmed() : floatText(v.toDouble());
-    throw rtl::ConversionError(QStringLiteral("'%1' is not a valid value for field '%2'. The allowed range is %3")
-                                   .arg(shown, m_def.name, rtl::CurrencyRangeText()));
+    return storableValue(m_def, value, *m_ds);
 }
 
 QVariant Field::coerce(const QVariant &value) const
@@ -264,7 +301,7 @@ double Field::AsFloat() const
     if (v.typeId() == QMetaType::QString) {
         double d = 0;
         if (!parseFloatText(v.toString(), d))
-            conversionFailed(m_def, v);
+            conversionFailed(m_def, v, m_ds);
         return d;
     }
     return v.toDouble();
@@ -279,7 +316,7 @@ int Field::AsInteger() const
         bool ok = false;
         int n = v.toString().trimmed().toInt(&ok);
         if (!ok)
-            conversionFailed(m_def, v);
+            conversionFailed(m_def, v, m_ds);
         return n;
     }
     if (v.typeId() == QMetaType::Double)

@@ -64,10 +64,8 @@ public:
     // The value converted to this field's type (NULL stays NULL); throws
     // ConversionError-like DataSetError when text cannot be converted.
     QVariant coerce(const QVariant &value) const;
-    // SetValue's conversion: coerce, and for a stored Float, Money or
-    // Currency field a refusal (ConversionError naming the field) of an
-    // infinity, NaN or a value the 4-decimal currency type cannot hold, so
-    // that no such value reaches a table.
+    // SetValue's conversion: storableValue for this field of its dataset's
+    // table.
     QVariant checkedValue(const QVariant &value) const;
 
 private:
@@ -79,6 +77,14 @@ private:
 // Shared conversion of a value to a field type, used by fields, filters and
 // the storage layer.
 QVariant coerceToType(const FieldDef &def, const QVariant &value);
+// The value as a stored field keeps it, for a post or a written row:
+// coerceToType; for a Float, Money or Currency field a refusal
+// (ConversionError naming the field and the table of `owner`) of an
+// infinity, NaN or a value the four-decimal currency type cannot hold, so
+// that no such value reaches a table; and a Currency field's value held to
+// four decimals (the currency conversion, ties to even). Calculated fields
+// are only coerced.
+QVariant storableValue(const FieldDef &def, const QVariant &value, const DataSet &owner);
 // Three-way comparison of two values of one field type; NULL sorts first.
 int compareValues(const QVariant &a, const QVariant &b, FieldType type, bool caseInsensitive);
 

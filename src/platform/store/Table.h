@@ -25,6 +25,7 @@ public:
     const QString &DatabaseName() const { return m_folder; }
     void SetTableName(const QString &table);
     const QString &TableName() const { return m_tableName; }
+    QString tableTitle() const override { return m_tableName.isEmpty() ? Name() : m_tableName; }
     // The persistent fields; without one the table's full layout is taken
     // from the registered layouts, else from the table's columns.
     void SetLayout(const TableLayout &layout);

@@ -152,7 +152,7 @@ int TableWriter::fieldIndex(const QString &name) const
 
 void TableWriter::set(int field, const QVariant &value)
 {
-    m_buffer[field] = coerceToType(m_layout.fieldDefs()[field], value);
+    m_buffer[field] = storableValue(m_layout.fieldDefs()[field], value, m_component);
 }
 
 void TableWriter::append()

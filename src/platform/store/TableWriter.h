@@ -64,7 +64,9 @@ public:
     // The index of a field of the component's layout; throws DataSetError
     // when there is none.
     int fieldIndex(const QString &name) const;
-    // Sets a field of the row being built, converted to the field's type.
+    // Sets a field of the row being built, as a post of the cursor would
+    // store it (storableValue: the field's type, the currency range, four
+    // decimals for currency).
     void set(int field, const QVariant &value);
     // Stores the row being built and starts an empty one.
     void append();

@@ -120,10 +120,18 @@ TEST(ToCurrencyTest, SumsAreExactAndConvertBack)
     EXPECT_LT(ToCurrency(-0.0001), Currency());
 }
 
-TEST(ToCurrencyTest, ValuesOutsideTheRangeThrow)
+TEST(ToCurrencyTest, ValuesOutsideTheRangeThrowOrGiveNothingToTheTry)
 {
-    for (double value : {kNaN, kInf, 1e15, -1e15})
+    for (double value : {kNaN, kInf, 1e15, -1e15, 922337203685477.625}) {
         EXPECT_THROW(ToCurrency(value), ConversionError) << value;
+        EXPECT_FALSE(TryToCurrency(value).has_value()) << value;
+        EXPECT_FALSE(FitsCurrency(value)) << value;
+    }
+    for (double value : {922337203685477.5, -922337203685477.5, 0.12345}) {
+        ASSERT_TRUE(TryToCurrency(value).has_value()) << value;
+        EXPECT_EQ(*TryToCurrency(value), ToCurrency(value)) << value;
+        EXPECT_TRUE(FitsCurrency(value)) << value;
+    }
 }
 
 // ---- Number text --------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "platform/rtl/Errors.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/store/BatchMove.h"
 #include "platform/store/ClientDataSet.h"
@@ -8,10 +9,12 @@
 #include "platform/store/Query.h"
 #include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
+#include "platform/store/TableWriter.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <iterator>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -429,7 +432,7 @@ TEST(FieldValues, FloatMoneyAndCurrencyRefuseWhatTheCurrencyTypeCannotHoldAndNam
                 cds["Bedrag"].SetValue(value);
                 ADD_FAILURE() << "taken";
             } catch (const kv::rtl::ConversionError &e) {
-                EXPECT_TRUE(e.message().contains("for field 'Bedrag'")) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains("for field 'Bedrag' of table Amounts")) << e.message().toStdString();
                 EXPECT_TRUE(e.message().contains("922337203685477.5807")) << e.message().toStdString();
             }
             EXPECT_EQ(cds["Bedrag"].AsFloat(), 12.5);  // the value before stays
@@ -445,6 +448,87 @@ TEST(FieldValues, FloatMoneyAndCurrencyRefuseWhatTheCurrencyTypeCannotHoldAndNam
         cds.Post();
         EXPECT_EQ(cds["Dubbel"].AsFloat(), 1e18);
     }
+}
+
+// A currency field holds the four-decimal currency value of what it is
+// given, through a post of the cursor and through a writer alike; Float and
+// Money fields, and a calculated currency field, keep their doubles. A value
+// out of range names the field and the table.
+TEST(FieldValues, ACurrencyFieldStoresFourDecimalsAndFloatAndMoneyFieldsTheirDoubles)
+{
+    QTemporaryDir dir;
+    TableLayout layout("AMOUNTS");
+    layout.field("Bedrag", FieldType::Currency)
+        .field("Hoev", FieldType::Float)
+        .field("Totaal", FieldType::Money)
+        .calc("Dubbel", FieldType::Currency);
+    Table t("Table7");
+    t.SetDatabaseName(dir.path());
+    t.SetTableName("AMOUNTS");
+    t.SetLayout(layout);
+    t.CreateTable();
+    t.OnCalcFields = [](DataSet &ds) { ds["Dubbel"].SetAsFloat(ds["Hoev"].AsFloat() * 1.00001); };
+    t.Open();
+    const struct {
+        QVariant given;
+        double currency;
+    } cases[] = {
+        {780.80000000000007, 780.8},  {0.12345, 0.1235},  // the double lies above the tie
+        {2.00005, 2.0},                                    // below it
+        {0.03125, 0.0312},                                 // an exact tie, to the even unit
+        {-1.23456, -1.2346},          {QStringLiteral(" 12.34567 "), 12.3457},
+        {1e12 + 0.85, 1000000000000.85},
+    };
+    {
+        TableWriter writer(t);
+        for (const auto &c : cases) {
+            t.Append();
+            for (const char *field : {"Bedrag", "Hoev", "Totaal"})
+                t[field].SetValue(c.given);
+            EXPECT_EQ(t["Bedrag"].AsFloat(), c.currency) << "as set: " << c.given.toString().toStdString();
+            t.Post();
+            for (const char *field : {"Bedrag", "Hoev", "Totaal"})
+                writer.set(writer.fieldIndex(field), c.given);
+            writer.append();
+        }
+        writer.finish();
+    }
+    auto db = Database::openFolder(dir.path());
+    StatementLease st = db->prepare("SELECT Bedrag, Hoev, Totaal FROM AMOUNTS ORDER BY rowid");
+    for (int row = 0; row < 2 * int(std::size(cases)); ++row) {
+        const auto &c = cases[row / 2];
+        SCOPED_TRACE(c.given.toString().toStdString());
+        ASSERT_TRUE(st.step());
+        const double given = c.given.toString().trimmed().toDouble();
+        EXPECT_EQ(st.columnDouble(0), c.currency);
+        EXPECT_EQ(st.columnDouble(1), given);
+        EXPECT_EQ(st.columnDouble(2), given);
+    }
+    st.reset();
+    t.First();
+    EXPECT_EQ(t["Dubbel"].AsFloat(), 780.80000000000007 * 1.00001);
+
+    // Out of range: the cursor's field and the writer name the table.
+    const QString refused = QStringLiteral("'1E20' is not a valid value for field 'Hoev' of table AMOUNTS. The "
+                                           "allowed range is %1")
+                                .arg(kv::rtl::CurrencyRangeText());
+    t.Edit();
+    try {
+        t["Hoev"].SetAsFloat(1e20);
+        ADD_FAILURE() << "taken";
+    } catch (const kv::rtl::ConversionError &e) {
+        EXPECT_EQ(e.message(), refused);
+    }
+    t.Cancel();
+    TableWriter writer(t);
+    try {
+        writer.set(writer.fieldIndex("Hoev"), 1e20);
+        ADD_FAILURE() << "taken";
+    } catch (const kv::rtl::ConversionError &e) {
+        EXPECT_EQ(e.message(), refused);
+    }
+    t.Close();
+    Session::instance().closeAll();
 }
 
 TEST(FieldValues, DisplayTextFollowsTheFieldsDisplayFormat)
