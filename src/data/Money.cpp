@@ -210,9 +210,13 @@ double RoundToCents(double amount)
 
 double RoundToCentsHalfEven(double amount)
 {
-    if (!std::isfinite(amount))
+    if (!rtl::FitsCurrency(amount))
         return amount;
-    const long double cents = rtl::roundHalfEven(static_cast<long double>(amount) * 100.0L);
+    // The units are exact in the extended type and a tie (units ending in
+    // 50) is exactly .5 after the division: the cents step (0.01) is wider
+    // than the type's spacing anywhere in the currency range.
+    const long double units = static_cast<long double>(rtl::ToCurrency(amount).units());
+    const long double cents = rtl::roundHalfEven(units / 100.0L);
     return static_cast<double>(cents / 100.0L);
 }
 

@@ -21,10 +21,14 @@ namespace kv::data {
 // (no cents left in a double), come back unchanged.
 double RoundToCents(double amount);
 
-// The amount rounded to whole cents with ties to the even cent: times 100
-// (exact in the extended type), rounded to the nearest integer, ties to
-// even, divided by 100. 0.125 -> 0.12, 0.135 as a double lies above the tie
-// and gives 0.14. The pay sheet's line amounts use it.
+// The amount rounded to whole cents with ties to the even cent, on its
+// decimal value: the amount is taken as the four-decimal currency value
+// (rtl::ToCurrency) and that is rounded to cents, ties to even. So the
+// amount typed is what counts, not the binary double below or above it:
+// 2.675 -> 2.68, 0.015 -> 0.02, 0.125 -> 0.12, -0.125 -> -0.12, and
+// 2.67496 (2.6750 in four decimals) -> 2.68. Amounts that are not finite
+// or lie outside the currency range come back unchanged. The pay sheet's
+// line amounts use it.
 double RoundToCentsHalfEven(double amount);
 
 // The coin to which the company rounds the net pay (FIRMA `Afronding`).

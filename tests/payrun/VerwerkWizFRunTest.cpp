@@ -11,6 +11,7 @@
 #include "platform/rtl/RtlErrors.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
+#include "support/PayRunDriving.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -534,6 +535,27 @@ TEST_F(RealRun, PayeUifAndTheLevyLandOnThePaidPaySheetsOfTheRange)
     // The pay sheet marked "Betaal nie" is left alone.
     EXPECT_EQ(sheet(2, "Bedrag1"), QVariant());
     EXPECT_EQ(sheet(2, "SDLAmount"), QVariant());
+}
+
+// A line amount on a tie of the amount the clerk typed: 1 x 2.675 is paid as
+// 2.68 (the tie to the even cent), though the double nearest 2.675 lies just
+// below the tie. The run adds the attendance bonus of slot 4 (1 x 1.00).
+TEST_F(RealRun, ALineAmountOnATieIsPaidToTheEvenCent)
+{
+    addSheet(3, "Drie", {{"Werkspan", "A"}, {"Hoev1", 1}, {"Tarief1", 2.675}, {"LBS", "Ongeregistreer"},
+                         {"WVF", "Ongeregistreer"}});
+    addEmployee(3);
+    openPaySheetTables();
+    TVerwerkWizForm wizard;
+    wizard.TaxLibrary = QStringLiteral(TAXTABLES_LIBRARY);
+    ASSERT_TRUE(kv::test::driveEveryStep(wizard));
+    ASSERT_TRUE(dialogs().shown().empty()) << dialogs().last().text.toStdString();
+    store::Table &sheets = *fd().Table16;
+    ASSERT_TRUE(sheets.Locate("Nommer", 3));
+    EXPECT_EQ(sheets["Bedr1"].AsFloat(), 2.68);
+    EXPECT_EQ(sheets["Bedr4"].AsFloat(), 1);
+    EXPECT_EQ(sheets["Netto"].AsFloat(), 3.68);
+    EXPECT_EQ(sheets["NKleing"].AsFloat(), 3.68);
 }
 
 // The tax year in force is offered and processed: 120 000 a year in 2027

@@ -39,7 +39,7 @@ TEST(RoundToCents, LeavesWhatHasNoCentsAlone)
     EXPECT_TRUE(std::isnan(RoundToCents(NAN)));
 }
 
-TEST(RoundToCentsHalfEven, TiesGoToTheEvenCentOnTheExactProduct)
+TEST(RoundToCentsHalfEven, TiesGoToTheEvenCentOnTheDecimalValue)
 {
     const struct {
         double amount, expected;
@@ -47,14 +47,39 @@ TEST(RoundToCentsHalfEven, TiesGoToTheEvenCentOnTheExactProduct)
         {0.125, 0.12},     // an exact tie
         {0.375, 0.38},     // an exact tie, up to the even cent
         {-0.125, -0.12},
-        {0.135, 0.14},     // the double lies above the tie
-        {2.675, 2.67},     // the double lies below the tie
+        {0.135, 0.14},
         {8.5 * 12.345, 104.93},
         {104.935, 104.94},
         {7, 7},
+        {1e15, 1e15},      // beyond the currency range: as it is
     };
     for (const auto &c : cases)
         EXPECT_EQ(RoundToCentsHalfEven(c.amount), c.expected) << c.amount;
+    EXPECT_TRUE(std::isnan(RoundToCentsHalfEven(NAN)));
+}
+
+// Both roundings on the amount as typed, whichever side of the decimal tie
+// its double lies: 2.675 and 0.015 lie below it, 1.005 below, 0.135 above.
+// Half up takes every tie up, half even the tie to the even cent; a near
+// tie goes the way its digits say, except that the line amount's rounding
+// takes the four-decimal value, in which 2.67496 and 0.01499 are the ties
+// 2.6750 and 0.0150.
+TEST(CentRoundings, TiesAndNearTiesOfWhatTheClerkTyped)
+{
+    const struct {
+        double amount, halfUp, halfEven;
+    } cases[] = {
+        {2.675, 2.68, 2.68},   {0.015, 0.02, 0.02},   {1.005, 1.01, 1.0},    {0.135, 0.14, 0.14},
+        {2.665, 2.67, 2.66},   {0.025, 0.03, 0.02},   {1.115, 1.12, 1.12},   {10.005, 10.01, 10.0},
+        {-2.675, -2.68, -2.68}, {-0.015, -0.02, -0.02}, {-2.665, -2.67, -2.66},
+        {2.6749, 2.67, 2.67},  {2.6751, 2.68, 2.68},  {2.67496, 2.67, 2.68}, {2.67494, 2.67, 2.67},
+        {2.66496, 2.66, 2.66}, {0.01499, 0.01, 0.02}, {1234567.895, 1234567.9, 1234567.9},
+        {1234567.885, 1234567.89, 1234567.88},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(RoundToCents(c.amount), c.halfUp) << c.amount;
+        EXPECT_EQ(RoundToCentsHalfEven(c.amount), c.halfEven) << c.amount;
+    }
 }
 
 TEST(CoinRoundingText, ReadsTheCompanySettingsExactly)
