@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 namespace kv::data {
 
@@ -255,21 +254,18 @@ std::optional<double> RoundToCoin(double net, CoinRounding rounding)
     return net;
 }
 
-int CountDenomination(double amount, double denomination)
+qint64 CountDenomination(rtl::Currency amount, rtl::Currency denomination)
 {
-    if (!(denomination > 0) || !std::isfinite(amount))
+    if (amount.units() <= 0 || denomination.units() <= 0)
         return 0;
-    int count = 0;
-    double rest = amount;
-    while (rest >= 0 && count < std::numeric_limits<int>::max()) {
-        const double next = rest - denomination;
-        if (next == rest)  // the denomination is lost below the amount's precision
-            break;
-        rest = next;
-        if (rest >= 0)
-            ++count;
-    }
-    return count;
+    return amount.units() / denomination.units();
+}
+
+qint64 CountDenomination(double amount, double denomination)
+{
+    if (!rtl::FitsCurrency(amount) || !rtl::FitsCurrency(denomination))
+        return 0;
+    return CountDenomination(rtl::ToCurrency(amount), rtl::ToCurrency(denomination));
 }
 
 double ExactMoneySum(std::initializer_list<double> amounts)

@@ -5,6 +5,8 @@
 // pays out, the count of notes or coins in an amount, and exact money
 // arithmetic on the four-decimal currency type.
 
+#include "platform/rtl/Rounding.h"
+
 #include <QString>
 
 #include <initializer_list>
@@ -53,10 +55,14 @@ CoinRounding coinRounding(const QString &afronding, const QString &afronding1);
 std::optional<double> RoundToCoin(double net, CoinRounding rounding);
 
 // How many whole units of the denomination the amount holds, counted by
-// repeated subtraction in double precision: CountDenomination(0.4, 0.2) = 2,
-// CountDenomination(199.99, 200) = 0. A zero, negative or non-finite amount
-// and a denomination that is not above zero give 0.
-int CountDenomination(double amount, double denomination);
+// division of the four-decimal currency values in 64 bits: the largest n
+// for which amount - n x denomination stays at zero or above.
+// CountDenomination(0.4, 0.2) = 2, CountDenomination(199.99, 200) = 0,
+// CountDenomination(1e12, 200) = 5000000000. A zero or negative amount, one
+// outside the currency range, and a denomination that is not above zero
+// (in four decimals) give 0.
+qint64 CountDenomination(rtl::Currency amount, rtl::Currency denomination);
+qint64 CountDenomination(double amount, double denomination);
 
 // Sums and differences of money in the four-decimal currency type (each
 // amount converted with rtl::ToCurrency, the result converted back).

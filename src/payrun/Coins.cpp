@@ -3,6 +3,7 @@
 #include "data/Money.h"
 #include "data/Unitdata.h"
 #include "payrun/ProcessStepsSupport.h"
+#include "platform/rtl/Rounding.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 
@@ -78,7 +79,8 @@ CoinCounts countEnvelopes(store::Table &envelopes, const QString &largestNote)
         const CoinCounts counts = countEnvelope(envelopes.FieldByName(QStringLiteral("Bedrag")).AsFloat(), largestNote);
         envelopes.Edit();
         for (int i = 0; i < kDenominations; ++i) {
-            envelopes.FieldByName(QLatin1String(Denominations[i].countField)).SetAsFloat(counts[i]);
+            const double count = static_cast<double>(counts[i]);  // exact: counts stay far below 2^53
+            envelopes.FieldByName(QLatin1String(Denominations[i].countField)).SetAsFloat(count);
             totals[i] += counts[i];
         }
         envelopes.Post();
@@ -102,15 +104,16 @@ void writeCompanyTotals(store::Table &firma, const CoinBreakdown &b)
 CoinCounts countEnvelope(double amount, const QString &largestNote)
 {
     CoinCounts counts{};
-    const int first = largestAllowed(largestNote);
-    double remainder = amount;
-    for (int i = first; i < kDenominations; ++i) {
-        const double value = Denominations[i].value;
-        // Every count takes the remainder rounded to cents, so that binary
-        // residue of the subtractions cannot lose a coin.
-        remainder = data::RoundToCents(remainder);
-        counts[i] = data::CountDenomination(remainder, value);
-        remainder -= counts[i] * value;
+    const double envelope = data::RoundToCents(amount);
+    if (!rtl::FitsCurrency(envelope))
+        return counts;
+    // Every denomination is whole cents, so the rest stays whole cents: the
+    // rounding of each remainder to cents is done once, here.
+    rtl::Currency rest = rtl::ToCurrency(envelope);
+    for (int i = largestAllowed(largestNote); i < kDenominations; ++i) {
+        const rtl::Currency value = rtl::ToCurrency(Denominations[i].value);
+        counts[i] = data::CountDenomination(rest, value);
+        rest -= rtl::Currency::fromUnits(counts[i] * value.units());
     }
     return counts;
 }

@@ -35,12 +35,16 @@ struct Denomination {
 inline constexpr int kDenominations = 14;
 extern const std::array<Denomination, kDenominations> Denominations;  // largest first
 
-using CoinCounts = std::array<int, kDenominations>;
+// Counts in 64 bits: an envelope within the currency range holds more
+// R200 notes than a 32-bit count can say.
+using CoinCounts = std::array<qint64, kDenominations>;
 
 // The counts for one envelope, largest first. The notes above the largest
 // allowed ("R10", "R20", "R50", "R100" or "R200") are 0; any other text
-// allows every note, as "R200" does. Each remainder is rounded to cents
-// before it is counted.
+// allows every note, as "R200" does. The amount is rounded to cents
+// (RoundToCents) and counted by division in whole cents, so the counts
+// times their values add up to it exactly, for any amount in the currency
+// range. A negative amount, and one outside that range, gives no notes.
 CoinCounts countEnvelope(double amount, const QString &largestNote);
 
 struct CoinBreakdown {

@@ -2,10 +2,15 @@
 
 #include "StepsFixture.h"
 
+#include "data/Money.h"
 #include "data/PayRun.h"
 #include "payrun/Coins.h"
+#include "platform/rtl/Rounding.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
+
+#include <ios>
 
 namespace kv::payrun::test {
 namespace {
@@ -30,6 +35,28 @@ TEST(CountEnvelopeTest, GreedyFromTheLargestNoteAllowed)
         SCOPED_TRACE(testing::Message() << c.amount << " " << c.largest);
         EXPECT_EQ(countEnvelope(c.amount, QLatin1String(c.largest)), c.counts);
     }
+}
+
+// Counted by division: at once for any net in the currency range, and the
+// notes and coins add up to the net to the cent.
+TEST(CountEnvelopeTest, AnyNetInTheCurrencyRangeIsCountedAtOnceAndAddsUp)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (const double net : {1e12, 1e12 + 0.85, 123456789012.34, 900000000000000.25, 922337203685477.5}) {
+        SCOPED_TRACE(testing::Message() << std::fixed << net);
+        const CoinCounts counts = countEnvelope(net, QStringLiteral("R200"));
+        rtl::Currency sum;
+        for (int i = 0; i < kDenominations; ++i)
+            sum += rtl::Currency::fromUnits(counts[i] * rtl::ToCurrency(Denominations[i].value).units());
+        EXPECT_EQ(sum, rtl::ToCurrency(data::RoundToCents(net)));
+    }
+    EXPECT_LT(timer.elapsed(), 100);  // milliseconds, for all of them
+    const CoinCounts trillion{5'000'000'000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(countEnvelope(1e12, QStringLiteral("R200")), trillion);
+    EXPECT_EQ(countEnvelope(1e12, QStringLiteral("R10"))[4], 100'000'000'000);
+    EXPECT_EQ(countEnvelope(-5, QStringLiteral("R200")), CoinCounts{});
+    EXPECT_EQ(countEnvelope(1e20, QStringLiteral("R200")), CoinCounts{});  // beyond the currency range
 }
 
 class CoinsTest : public StepsTest {
@@ -88,6 +115,20 @@ TEST_F(CoinsTest, TheFormShowsTheTotalsAndAnEmptyRunLeavesNothingBehind)
     EXPECT_DOUBLE_EQ(company("R200"), 0);
     EXPECT_DOUBLE_EQ(company("R5"), 0);
     EXPECT_DOUBLE_EQ(company("Kleingeldtotaal"), 0);
+}
+
+TEST_F(CoinsTest, AnEnvelopeOfATrillionIsCountedInFullOnTheFormAndInTheCompanyRecord)
+{
+    addCash(1, 1e12 + 0.85);
+    TKleingeldform form;
+    const CoinCounts expected{5'000'000'000, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0};
+    EXPECT_EQ(form.Breakdown().counts, expected);
+    EXPECT_EQ(form.Edit[0]->text(), QStringLiteral("5000000000"));
+    EXPECT_EQ(form.Edit[8]->text(), QStringLiteral("    1"));
+    EXPECT_DOUBLE_EQ(company("R200"), 1e12);
+    EXPECT_DOUBLE_EQ(company("Kleingeldtotaal"), 1e12 + 0.85);
+    fd().Table2->First();
+    EXPECT_DOUBLE_EQ(fd().Table2->FieldByName(QStringLiteral("R200")).AsFloat(), 5e9);
 }
 
 }  // namespace

@@ -143,15 +143,17 @@ TEST(RoundToCoin, AnUnsetCoinGivesNothing)
     EXPECT_FALSE(RoundToCoin(-5, coinRounding("R50", "Na Onder")).has_value());
 }
 
-TEST(CountDenomination, CountsByRepeatedSubtraction)
+TEST(CountDenomination, CountsWholeUnitsInSixtyFourBits)
 {
     const struct {
         double amount, denomination;
-        int expected;
+        qint64 expected;
     } cases[] = {
-        {450, 200, 2}, {200, 200, 1}, {199.99, 200, 0}, {0, 5, 0},    {-3, 1, 0},
-        {0.4, 0.2, 2}, {0.3, 0.1, 2},  // 0.3 - 0.1 - 0.1 - 0.1 falls just below zero
+        {450, 200, 2}, {200, 200, 1}, {199.99, 200, 0}, {0, 5, 0}, {-3, 1, 0},
+        {0.4, 0.2, 2}, {0.3, 0.1, 3},  // the decimal values, not the doubles' residue
         {1388.85, 200, 6}, {5, 0, 0}, {5, -1, 0},
+        {1e12, 200, 5'000'000'000}, {900000000000000.25, 0.01, 90'000'000'000'000'025},
+        {1e20, 200, 0}, {NAN, 1, 0},  // outside the currency range
     };
     for (const auto &c : cases)
         EXPECT_EQ(CountDenomination(c.amount, c.denomination), c.expected) << c.amount << " / " << c.denomination;
