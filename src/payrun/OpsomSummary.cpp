@@ -4,6 +4,7 @@
 #include "payrun/Opsom.h"
 
 #include "data/Unitdata.h"
+#include "payrun/ProcessStepsSupport.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/Regional.h"
 #include "platform/rtl/Rounding.h"
@@ -128,7 +129,7 @@ void walkPaySheets(Accumulators &acc, Table &sheets, const QSet<int> &levyEmploy
 {
     ControlsOff off(sheets);
     for (sheets.First(); !sheets.Eof(); sheets.Next()) {
-        addPaySheet(acc, sheets, levyEmployees);
+        detail::forPaySheet(sheets, [&] { addPaySheet(acc, sheets, levyEmployees); });
         if (progress)
             progress->StepIt();
     }

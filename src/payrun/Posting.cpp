@@ -14,6 +14,7 @@
 #include "payrun/HistoryWriters.h"
 #include "payrun/Opsom.h"
 #include "payrun/PostingRows.h"
+#include "payrun/ProcessStepsSupport.h"
 #include "platform/rtl/Errors.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Database.h"
@@ -380,17 +381,19 @@ void postPaidSheets(PostingTables t, const Common &common, const QHash<int, doub
         progress.step();
         if (paid.AsString() != kPaid)
             continue;
-        const int employee = number.AsInteger();
-        PostedSheet sheet = reader.read();
-        sheet.age = ages.value(employee, 0);
-        const double leaveIncrement = increment.AsFloat();
-        balances.reduce();
-        leave.write(common, employee, leaveIncrement);
-        const PostedRows rows = postedRows(sheet);
-        for (const HistoryRow &row : rows.history)
-            history.write(stamp, employee, row);
-        for (const LedgerLine &line : rows.ledger)
-            ledger.write(stamp, employee, line);
+        detail::forPaySheet(t.sheets, [&] {
+            const int employee = number.AsInteger();
+            PostedSheet sheet = reader.read();
+            sheet.age = ages.value(employee, 0);
+            const double leaveIncrement = increment.AsFloat();
+            balances.reduce();
+            leave.write(common, employee, leaveIncrement);
+            const PostedRows rows = postedRows(sheet);
+            for (const HistoryRow &row : rows.history)
+                history.write(stamp, employee, row);
+            for (const LedgerLine &line : rows.ledger)
+                ledger.write(stamp, employee, line);
+        });
     }
     history.finish();
     ledger.finish();
@@ -460,10 +463,12 @@ void copyPaySheets(Table &sheets, Table &copies, int period, Progress &progress)
     store::ControlsOff off(sheets);
     for (sheets.First(); !sheets.Eof(); sheets.Next()) {
         progress.step();
-        writer.set(periodField, period);
-        for (const auto &[to, from] : pairs)
-            writer.set(to, from->Value());
-        writer.append();
+        detail::forPaySheet(sheets, [&] {
+            writer.set(periodField, period);
+            for (const auto &[to, from] : pairs)
+                writer.set(to, from->Value());
+            writer.append();
+        });
     }
     writer.finish();
 }

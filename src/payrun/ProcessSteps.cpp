@@ -5,6 +5,7 @@
 #include "payrun/ProcessStepsSupport.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/NumberParse.h"
+#include "platform/rtl/RtlErrors.h"
 #include "platform/store/Table.h"
 
 #include <cmath>
@@ -126,9 +127,36 @@ double number(store::DataSet &ds, const QString &field) { return ds.FieldByName(
 
 QString employeeLabel(data::TFormdata &module)
 {
-    store::Table &sheet = paySheet(module);
-    return QStringLiteral("%1 - %2").arg(sheet.FieldByName(QStringLiteral("Nommer")).AsString(),
-                                         sheet.FieldByName(QStringLiteral("Naam")).AsString().trimmed());
+    return employeeLabel(paySheet(module));
+}
+
+QString employeeLabel(store::DataSet &paySheet)
+{
+    return QStringLiteral("%1 - %2").arg(paySheet.FieldByName(QStringLiteral("Nommer")).AsString(),
+                                         paySheet.FieldByName(QStringLiteral("Naam")).AsString().trimmed());
+}
+
+void rethrowNamingEmployee(const QString &employee)
+{
+    const QString lead = (data::mainWindow().Eng() ? QStringLiteral("Employee %1: ") : QStringLiteral("Werknemer %1: "))
+                             .arg(employee);
+    try {
+        throw;
+    } catch (const AbortError &) {
+        throw;
+    } catch (const DatabaseError &e) {
+        throw DatabaseError(lead + e.message(), e.code(), e.sql());
+    } catch (const RecordChangedError &e) {
+        throw RecordChangedError(lead + e.message());
+    } catch (const DataSetError &e) {
+        throw DataSetError(lead + e.message());
+    } catch (const rtl::ConversionError &e) {
+        throw rtl::ConversionError(lead + e.message());
+    } catch (const rtl::InOutError &e) {
+        throw rtl::InOutError(lead + e.message(), e.path());
+    } catch (const KovaldiError &e) {
+        throw KovaldiError(lead + e.message());
+    }
 }
 
 QString companyText(data::TFormdata &module, const QString &field)

@@ -29,6 +29,25 @@ double number(store::DataSet &ds, const QString &field);
 
 // "12 - Smith J": the current pay sheet's employee, as messages name it.
 QString employeeLabel(data::TFormdata &module);
+QString employeeLabel(store::DataSet &paySheet);
+
+// Raises the error being handled again, of the same kind (a database error
+// with its code, a conversion, dataset or file error as such), its message
+// led by the employee: "Employee 12 - Smith J: ...". Called inside a catch
+// block; an Abort, and an error that is no KovaldiError, pass as they are.
+[[noreturn]] void rethrowNamingEmployee(const QString &employee);
+
+// Runs the work of a pay-sheet cursor's current record; an error it raises
+// names the record's employee (rethrowNamingEmployee).
+template <typename Work>
+void forPaySheet(store::DataSet &paySheet, Work &&work)
+{
+    try {
+        work();
+    } catch (...) {
+        rethrowNamingEmployee(employeeLabel(paySheet));
+    }
+}
 
 // The company record's text field, read from its first record.
 QString companyText(data::TFormdata &module, const QString &field);

@@ -16,6 +16,8 @@
 #include "payrun/EmpDetail.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/Regional.h"
+#include "platform/rtl/Rounding.h"
+#include "platform/rtl/RtlErrors.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "support/TestMainWindow.h"
@@ -319,12 +321,42 @@ TEST_F(Posting, AFailureHalfWayLeavesEveryTableAsItWas)
                     .arg(QString::fromLatin1(c.table))
                     .arg(c.failAt - 1));
         dialogs().answer(ui::mrYes, "LAST WARNING");
-        EXPECT_THROW(postPeriod(emp(), {}), kv::DatabaseError);
+        // The employee whose row failed is named; the error keeps its kind.
+        // The first employee books the first eight history rows.
+        const int employee = QLatin1String(c.table) == QLatin1String("Trsaksie") ? 1 : c.failAt;
+        try {
+            postPeriod(emp(), {});
+            ADD_FAILURE() << "the posting went ahead";
+        } catch (const kv::DatabaseError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Werknemer %1 - Employee %1: disk full").arg(employee));
+        }
         db.exec(QStringLiteral("DROP TRIGGER fails"));
         EXPECT_FALSE(data::PostingSucceeded);
         EXPECT_EQ(snapshot(), before);
         EXPECT_TRUE(QFile::exists(empDetailPath(fd().Table16->DatabaseName())));
     }
+}
+
+// A figure beyond what the store holds (a net of 1e20 from 1e10 hours at
+// 1e10) stops the posting naming the employee, the table and the field,
+// and nothing is posted.
+TEST_F(Posting, AnAmountTheStoreRefusesNamesTheEmployeeTableAndFieldAndPostsNothing)
+{
+    addSmallPayroll();
+    addSheet(4, {{"Hoev1", 1e10}, {"Tarief1", 1e10}, {"Beskr1", "Basic"}}, 30);
+    const QStringList before = snapshot();
+    dialogs().answer(ui::mrYes, QStringLiteral("LAST WARNING"));
+    try {
+        postPeriod(emp(), {});
+        ADD_FAILURE() << "the posting went ahead";
+    } catch (const rtl::ConversionError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Werknemer 4 - Employee 4: '1E20' is not a valid value for field "
+                                              "'Bedrag' of table BSTAAT. The allowed range is %1")
+                                   .arg(rtl::CurrencyRangeText()));
+    }
+    EXPECT_FALSE(data::PostingSucceeded);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(QFile::exists(empDetailPath(fd().Table16->DatabaseName())));
 }
 
 TEST_F(Posting, EmployerAmountsThatFailAreReportedAndTheRestIsPosted)
