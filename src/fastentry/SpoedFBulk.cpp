@@ -129,6 +129,8 @@ void TSpoedForm::forFilteredSheets(const std::function<void(Table &)> &change)
 
 void TSpoedForm::BitBtn1Click()
 {
+    if (!filterBarHolds())
+        return;
     const int index = accountIndex();
     if (index < data::kEarningAccounts || index >= 2 * data::kEarningAccounts) {
         ui::MessageDlg(QStringLiteral("Balanse kan slegs vir aftrekkings oorgedra word"), ui::mtWarning, ui::mbOK);
@@ -169,6 +171,8 @@ void TSpoedForm::BitBtn3Click()
 
 void TSpoedForm::forAllFor(bool tariff)
 {
+    if (!filterBarHolds())
+        return;
     const ForAllTexts &texts = tariff ? kTariffTexts : kAmountTexts;
     const int language = data::mainWindow().Eng() ? 0 : 1;
     const int index = accountIndex();
@@ -206,6 +210,8 @@ void TSpoedForm::forAllFor(bool tariff)
 // a pay sheet that leaves the filter by its new status is not passed over.
 void TSpoedForm::setPayStatus(const QString &question, const std::function<QString(const QString &)> &newStatus)
 {
+    if (!filterBarHolds())
+        return;
     if (!yes(question))
         return;
     Table &sheets = *fd().Table16;
@@ -269,6 +275,8 @@ void TSpoedForm::WysigBetaalstatus1Click()
 
 void TSpoedForm::Postariewenapersoneelleggerenopdateeroortydtariewe1Click()
 {
+    if (!filterBarHolds())
+        return;
     if (!yes(QStringLiteral("Transfer current tariff1 to the personnel files for the selected persons. Remove all "
                             "filters to do this for everyone."),
              ui::mtWarning))
@@ -311,6 +319,8 @@ void TSpoedForm::Postariewenapersoneelleggerenopdateeroortydtariewe1Click()
 
 void TSpoedForm::Verhoogtarief1metnpersentasie1Click()
 {
+    if (!filterBarHolds())
+        return;
     fd().Table16->SetIndexName(QStringLiteral("Numeries"));
     employees::IncreaseFromPaySheet = true;
     employees::TVerhoging dialog(this);
@@ -319,6 +329,8 @@ void TSpoedForm::Verhoogtarief1metnpersentasie1Click()
 
 void TSpoedForm::Verhoogtarief1metnbedrag1Click()
 {
+    if (!filterBarHolds())
+        return;
     if (!yes(QStringLiteral("Increase the current tariff1 for the selected persons. Remove all filters to do this "
                             "for everyone."),
              ui::mtWarning))
@@ -343,6 +355,8 @@ void TSpoedForm::Verhoogtarief1metnbedrag1Click()
 
 void TSpoedForm::MaakuregewerkHoev1Hoev2Hoev31Click()
 {
+    if (!filterBarHolds())
+        return;
     QString typed = QStringLiteral("9.00");
     if (!ui::InputQuery(QStringLiteral("Ure gewerk"), QStringLiteral("Lees die verlangde ure gewerk in"), typed))
         return;
@@ -368,6 +382,8 @@ void TSpoedForm::fillHoursWorked(double hours)
 
 void TSpoedForm::Fillcolumnwith1Click()
 {
+    if (!filterBarHolds())
+        return;
     TFormHoursWorkedChoice dialog(this);
     dialog.ShowModal();
 }

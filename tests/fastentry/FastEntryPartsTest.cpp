@@ -81,6 +81,7 @@ TEST(FastEntryFilter, TheBarGivesThePaySheetAndEmployeeFiltersInItsOrder)
         EXPECT_EQ(texts.paySheets, QString::fromUtf8(c.paySheets));
         EXPECT_EQ(texts.employees, QString::fromUtf8(c.employees));
         EXPECT_EQ(texts.payGroupRefused, c.refused);
+        EXPECT_EQ(filterBarProblem(c.bar).isEmpty(), !c.refused);
     }
 }
 
