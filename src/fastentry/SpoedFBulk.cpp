@@ -23,7 +23,6 @@
 
 #include <QComboBox>
 
-#include <cmath>
 #include <vector>
 
 namespace kv::fastentry {
@@ -301,8 +300,8 @@ void TSpoedForm::Postariewenapersoneelleggerenopdateeroortydtariewe1Click()
     BarShown bar(ProgressBar2, sheets.RecordCount());
     if (!onlyYes(QStringLiteral("Calculate new overtime tariffs?. Tariff2 and Tariff3 may change.")))
         return;
-    if (data::HoursFactor == 0 || !std::isfinite(data::HoursFactor)) {
-        ui::MessageDlg(payrun::noHoursFactorMessage(), ui::mtError, ui::mbOK);
+    if (!payrun::hoursFactorUsable(data::HoursFactor)) {
+        ui::MessageDlg(payrun::noHoursFactorMessage(data::HoursFactor), ui::mtError, ui::mbOK);
         return;
     }
     Table &company = *m.Tablemagt;

@@ -261,17 +261,24 @@ TEST_F(SpoedBulk, NewTariffsGoToTheEmployeesAndOnYesTheOvertimeTariffsFollow)
     EXPECT_EQ(column("Tarief3"), (QStringList{"11.11", "13.33", "15.56", "", ""}));
 }
 
-// With no hours in tariff 1's unit the overtime tariffs cannot be worked
-// out: refused before any pay sheet changes.
-TEST_F(SpoedBulk, TheOvertimeTariffsAreRefusedWithoutAnHoursFactor)
+// Without a positive number of hours in tariff 1's unit the overtime
+// tariffs cannot be worked out (a negative one would make them negative):
+// refused before any pay sheet changes.
+TEST_F(SpoedBulk, TheOvertimeTariffsAreRefusedWithoutAnHoursFactorAboveZero)
 {
-    data::HoursFactor = 0;
-    onSpanA([&](TSpoedForm &form) {
-        dialogs().answer(ui::mrYes).answer(ui::mrYes);
-        form.Postariewenapersoneelleggerenopdateeroortydtariewe1Click();
-        EXPECT_TRUE(dialogs().last().text.startsWith(QStringLiteral("Tariffs 2 and 3 cannot be recalculated")));
-    });
-    EXPECT_EQ(column("Tarief2"), (QStringList{"", "", "", "", ""}));
+    for (const double factor : {0.0, -9.0, std::nan("")}) {
+        data::HoursFactor = factor;
+        onSpanA([&](TSpoedForm &form) {
+            dialogs().answer(ui::mrYes).answer(ui::mrYes);
+            form.Postariewenapersoneelleggerenopdateeroortydtariewe1Click();
+            EXPECT_EQ(dialogs().last().text,
+                      QStringLiteral("Tariffs 2 and 3 cannot be recalculated: the hours per day (RESET.INI [RESET] "
+                                     "DEELTAL) is %1, and it must be above 0. Correct it in the overtime setup first.")
+                          .arg(factor))
+                << factor;
+        });
+        EXPECT_EQ(column("Tarief2"), (QStringList{"", "", "", "", ""})) << factor;
+    }
 }
 
 TEST_F(SpoedBulk, Tariff1IsRaisedByAnAmountOrThroughThePercentageDialog)
