@@ -173,6 +173,14 @@ TEST(NameList, ACommaOrLineBreakIsListedAndBecomesABlank)
     EXPECT_TRUE(rowsTheListCannotHold({rows[2]}).isEmpty());
 }
 
+TEST(NameList, TheNoteNamesThePaySheetsLeftOutForWantOfANumber)
+{
+    EXPECT_TRUE(leftOutNote({}).isEmpty());
+    EXPECT_EQ(leftOutNote({QStringLiteral("Botha J"), QStringLiteral(" "), QStringLiteral("Smit\r\nK")}),
+              QStringLiteral("These pay sheets have no employee number and are not in the name list:\n\n"
+                             "Botha J\n(no name)\nSmit K"));
+}
+
 TEST(NameList, TheLogLineNamesTheFileAndTheMoment)
 {
     const rtl::RegionalOverride regional({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("yyyy/MM/dd")});
