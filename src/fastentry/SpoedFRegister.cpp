@@ -15,6 +15,8 @@ namespace kv::fastentry {
 // naming the row at fault.
 void TSpoedForm::Button1Click()
 {
+    if (!filterBarHolds())
+        return;
     ui::OpenDialog open;
     open.Filter = QStringLiteral("Register sheets (*.csv *.xlsx *.xls)|*.csv;*.xlsx;*.xls|csvonly|*.csv");
     open.Parent = this;
