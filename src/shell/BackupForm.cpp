@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 namespace kv::shell {
 
@@ -79,19 +80,40 @@ void showException(const QString &text)
     ui::MessageDlg(QStringLiteral("Exception: ") + text, ui::mtError, ui::mbOK);
 }
 
-// Runs one archive step; a failure is reported and the next one goes on.
+// Runs one archive step; a failure is reported, its text kept in `failure`
+// when given, and the next one goes on.
 template <typename Step>
-bool reported(Step step)
+bool reported(Step step, QString *failure = nullptr)
 {
+    QString text;
     try {
         step();
         return true;
     } catch (const KovaldiError &e) {
-        showException(e.message());
+        text = e.message();
     } catch (const std::exception &e) {
-        showException(QString::fromLocal8Bit(e.what()));
+        text = QString::fromLocal8Bit(e.what());
     }
+    showException(text);
+    if (failure)
+        *failure = text;
     return false;
+}
+
+// The closing words of a backup run: "Backup complete" when every archive
+// was written, otherwise which payrolls were backed up and which were not,
+// each with its reason.
+QString backupOutcome(const QStringList &backedUp, const QList<std::pair<QString, QString>> &failed)
+{
+    if (failed.isEmpty())
+        return QStringLiteral("Backup complete");
+    QStringList lines{QStringLiteral("The backup is not complete."),
+                      QStringLiteral("Backed up: %1")
+                          .arg(backedUp.isEmpty() ? QStringLiteral("none") : backedUp.join(QStringLiteral(", "))),
+                      QStringLiteral("Not backed up:")};
+    for (const auto &[payroll, reason] : failed)
+        lines << QStringLiteral("%1: %2").arg(payroll, reason);
+    return lines.join(QLatin1Char('\n'));
 }
 
 // The payroll an archive holds, by its name: "ABC.ZIP", "ABC_3.ZIP" and
@@ -315,7 +337,7 @@ void TBackupForm::fillPayrolls()
 void TBackupForm::fillDisks()
 {
     DiskList->clear();
-    for (const os::Volume &volume : os::RemovableVolumes())
+    for (const os::Volume &volume : os::WritableVolumes())
         DiskList->addItem(volume.rootPath);
 }
 
@@ -420,21 +442,33 @@ void TBackupForm::makeBackups()
 {
     const QString folder = archiveFolder();
     const bool installation = HddCheck->isChecked();
+    QStringList backedUp;
+    QList<std::pair<QString, QString>> failed;
     for (const QString &payroll : tickedTexts(StelselList)) {
         const ui::WaitCursor wait;
         const QString archive = data::backupArchivePath(folder, payroll);
-        const bool written = reported([&] {
-            if (installation)
-                data::shiftBackupGenerations(folder, payroll);
-            writeHandOff(archive);
-            data::writePayrollArchive(archive, QDir(data::ProgramFolder).filePath(payroll), data::ProgramFolder);
-        });
-        if (written)
+        QString failure;
+        const bool written = reported(
+            [&] {
+                if (installation)
+                    data::shiftBackupGenerations(folder, payroll);
+                writeHandOff(archive);
+                data::writePayrollArchive(archive, QDir(data::ProgramFolder).filePath(payroll), data::ProgramFolder);
+            },
+            &failure);
+        if (written) {
             m_written << archive;
+            backedUp << payroll;
+        } else {
+            failed.append({payroll, failure});
+        }
     }
-    ui::MessageDlg(QStringLiteral("Backup complete"), ui::mtInformation, ui::mbOK);
-    if (ui::MessageDlg(QStringLiteral("Do you want to forward the backup to Kovaldi Support?"), ui::mtInformation,
-                       ui::mbYesNo) == ui::mrYes)
+    ui::MessageDlg(backupOutcome(backedUp, failed), failed.isEmpty() ? ui::mtInformation : ui::mtWarning, ui::mbOK);
+    // With no archive written there is nothing to forward.
+    if (!backedUp.isEmpty()
+        && ui::MessageDlg(QStringLiteral("Do you want to forward the backup to Kovaldi Support?"), ui::mtInformation,
+                          ui::mbYesNo)
+               == ui::mrYes)
         showPage(StuurEpos);
     else
         SetModalResult(ui::mrOk);

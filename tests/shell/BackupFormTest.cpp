@@ -232,6 +232,45 @@ TEST_F(BackupFormTest, ARefusedArchiveIsReportedAndChangesNothing)
     }
 }
 
+TEST_F(BackupFormTest, ABackupRunSaysWhichPayrollsWereBackedUpAndWhichFailed)
+{
+    const QString other = addPayroll("ANDER");
+    damageDatabase(other, QString());
+    const QString damaged = "The database " + QDir(other).filePath("kovaldi.sqlite") + " is damaged: ";
+    const struct {
+        QStringList ticked;
+        QString backedUp;
+        bool mailAsked;
+    } cases[] = {
+        {{"ANDER"}, "none", false},
+        {{"ANDER", "TOETS"}, "TOETS", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ticked.join(' ').toStdString());
+        TBackupForm form;
+        form.VoortButton->click();
+        form.VoortButton->click();
+        for (const QString &name : c.ticked)
+            tick(form.StelselList, name);
+        form.VoortButton->click();
+        form.VoortButton->click();
+        payroll.dialogs().clear();
+        payroll.dialogs().answer(ui::mrNo, "Kovaldi Support?");
+
+        form.VoortButton->click();
+
+        const QStringList texts = payroll.dialogs().texts();
+        ASSERT_EQ(texts.size(), c.mailAsked ? 3 : 2) << texts.join('\n').toStdString();
+        ASSERT_TRUE(texts[0].startsWith("Exception: " + damaged)) << texts[0].toStdString();
+        EXPECT_EQ(texts[1], "The backup is not complete.\nBacked up: " + c.backedUp + "\nNot backed up:\nANDER: "
+                                + texts[0].mid(QStringLiteral("Exception: ").size()));
+        EXPECT_EQ(payroll.dialogs().shown()[1].type, ui::mtWarning);
+        EXPECT_EQ(form.ModalResult(), ui::mrOk);
+        EXPECT_EQ(QFile::exists(programFile("TOETS.ZIP")), c.mailAsked);
+        EXPECT_FALSE(QFile::exists(programFile("ANDER.ZIP")));
+    }
+}
+
 TEST_F(BackupFormTest, MissingChoicesKeepTheWizardOnItsPage)
 {
     TBackupForm form;
