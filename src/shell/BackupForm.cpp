@@ -100,17 +100,26 @@ bool reported(Step step, QString *failure = nullptr)
     return false;
 }
 
-// The closing words of a backup run: "Backup complete" when every archive
-// was written, otherwise which payrolls were backed up and which were not,
-// each with its reason.
-QString backupOutcome(const QStringList &backedUp, const QList<std::pair<QString, QString>> &failed)
+// The closing words of a backup or restore run: its own word of success
+// ("Backup complete", "Restore completed") when every payroll went through,
+// otherwise which payrolls did and which did not, each with its reason.
+struct RunWords {
+    QString complete, incomplete, done, notDone;
+};
+
+const RunWords kBackupWords{QStringLiteral("Backup complete"), QStringLiteral("The backup is not complete."),
+                            QStringLiteral("Backed up"), QStringLiteral("Not backed up")};
+const RunWords kRestoreWords{QStringLiteral("Restore completed"), QStringLiteral("The restore is not complete."),
+                             QStringLiteral("Restored"), QStringLiteral("Not restored")};
+
+QString runOutcome(const RunWords &words, const QStringList &done, const QList<std::pair<QString, QString>> &failed)
 {
     if (failed.isEmpty())
-        return QStringLiteral("Backup complete");
-    QStringList lines{QStringLiteral("The backup is not complete."),
-                      QStringLiteral("Backed up: %1")
-                          .arg(backedUp.isEmpty() ? QStringLiteral("none") : backedUp.join(QStringLiteral(", "))),
-                      QStringLiteral("Not backed up:")};
+        return words.complete;
+    QStringList lines{words.incomplete,
+                      QStringLiteral("%1: %2")
+                          .arg(words.done, done.isEmpty() ? QStringLiteral("none") : done.join(QStringLiteral(", "))),
+                      words.notDone + QLatin1Char(':')};
     for (const auto &[payroll, reason] : failed)
         lines << QStringLiteral("%1: %2").arg(payroll, reason);
     return lines.join(QLatin1Char('\n'));
@@ -463,7 +472,7 @@ void TBackupForm::makeBackups()
             failed.append({payroll, failure});
         }
     }
-    ui::MessageDlg(backupOutcome(backedUp, failed), failed.isEmpty() ? ui::mtInformation : ui::mtWarning, ui::mbOK);
+    ui::MessageDlg(runOutcome(kBackupWords, backedUp, failed), failed.isEmpty() ? ui::mtInformation : ui::mtWarning, ui::mbOK);
     // With no archive written there is nothing to forward.
     if (!backedUp.isEmpty()
         && ui::MessageDlg(QStringLiteral("Do you want to forward the backup to Kovaldi Support?"), ui::mtInformation,
@@ -477,11 +486,16 @@ void TBackupForm::makeBackups()
 void TBackupForm::restoreBackups()
 {
     const QDir folder(archiveFolder());
+    QStringList restored;
+    QList<std::pair<QString, QString>> failed;
     for (const QString &name : tickedTexts(BackupList)) {
         const QString archive = folder.filePath(name);
         QString payroll;
-        if (!reported([&] { payroll = payrollOfArchive(archive); }))
+        QString failure;
+        if (!reported([&] { payroll = payrollOfArchive(archive); }, &failure)) {
+            failed.append({name, failure});
             continue;
+        }
         // The declarations and reconciliations of all payrolls share two
         // tables; only this payroll's rows may come back, and only when asked.
         const int answer = ui::MessageDlg(
@@ -492,14 +506,21 @@ void TBackupForm::restoreBackups()
         if (answer == ui::mrCancel)
             continue;
         setEnabled(false);
-        reported([&] {
-            data::mainWindow().ClosePayroll();
-            data::restorePayrollArchive(archive, QDir(data::ProgramFolder).filePath(payroll), {},
-                                        answer == ui::mrYes ? data::SharedRows::Replace : data::SharedRows::Keep);
-        });
+        const bool done = reported(
+            [&] {
+                data::mainWindow().ClosePayroll();
+                data::restorePayrollArchive(archive, QDir(data::ProgramFolder).filePath(payroll), {},
+                                            answer == ui::mrYes ? data::SharedRows::Replace : data::SharedRows::Keep);
+            },
+            &failure);
         setEnabled(true);
+        if (done)
+            restored << payroll;
+        else
+            failed.append({payroll, failure});
     }
-    ui::MessageDlg(QStringLiteral("Restore completed"), ui::mtInformation, ui::mbOK);
+    ui::MessageDlg(runOutcome(kRestoreWords, restored, failed), failed.isEmpty() ? ui::mtInformation : ui::mtWarning,
+                   ui::mbOK);
     SetModalResult(ui::mrOk);
 }
 

@@ -74,6 +74,13 @@ protected:
         ASSERT_EQ(texts.size(), failure.isEmpty() ? 2 : 3) << texts.join('\n').toStdString();
         if (!failure.isEmpty()) {
             EXPECT_TRUE(texts[1].startsWith("Exception: " + failure)) << texts[1].toStdString();
+            // A restore that failed is not reported as done.
+            const QString reason = texts[1].mid(QStringLiteral("Exception: ").size());
+            EXPECT_TRUE(texts.last().startsWith("The restore is not complete.\nRestored: none\nNot restored:\n"))
+                << texts.last().toStdString();
+            EXPECT_TRUE(texts.last().endsWith(": " + reason)) << texts.last().toStdString();
+            EXPECT_EQ(payroll.dialogs().shown().last().type, ui::mtWarning);
+            return;
         }
         EXPECT_EQ(texts.last(), "Restore completed");
     }
