@@ -242,6 +242,8 @@ private:
 
 // Recorded from the engine that wrote every row one statement text at a
 // time; the history's row number was then left empty, and is checked apart.
+// The chart of accounts was recorded again when the template named its
+// deduction accounts in both languages; only those four names changed.
 const QMap<QString, QString> kRecorded{
     {"main.AANSTEL", "dcbcc2096e08eec5"},
     {"main.BSTAAT", "c5b56be40ba8110f"},
@@ -252,7 +254,7 @@ const QMap<QString, QString> kRecorded{
     {"main.LEAVE", "0615826b890ba6f2"},
     {"main.Ontslag", "7504ff9711e37d77"},
     {"main.PERIODES", "00fe30ddbc4cd66e"},
-    {"main.REKENING", "d01c42fad75f1268"},
+    {"main.REKENING", "57b5b22624222318"},
     {"main.Rekon", "8c3e7020e8efd5e9"},
     {"main.SKULD2", "4f2b9684562f4c1d"},
     {"main.Skepper", "1d188aaa3a08cb6e"},
@@ -265,7 +267,7 @@ const QMap<QString, QString> kRecorded{
     {"prog.EMP_Detail", "06572b3a7fcbb46c"},
     {"prog.ETIMaand", "989ebac777d1c6a5"},
     {"prog.FIRMA", "3dbc188e176678c3"},
-    {"prog.REKENING", "568e8b95717a3079"},
+    {"prog.REKENING", "8c66ee16c7899f69"},
     {"prog.Rekon", "8c3e7020e8efd5e9"},
     {"prog.Skepper", "1d188aaa3a08cb6e"},
     {"prog.TOEGANG", "b60cdcb51000c44d"},
