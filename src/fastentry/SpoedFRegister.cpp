@@ -22,13 +22,14 @@ void TSpoedForm::Button1Click()
     open.Parent = this;
     if (!open.Execute())
         return;
+    int changed = 0;
     try {
-        importRegisterFile(*data::Formdata->Table16, open.FileName);
+        changed = importRegisterFile(*data::Formdata->Table16, open.FileName);
     } catch (const RegisterSheetError &e) {
         ui::MessageDlg(e.message(), ui::mtError, ui::mbOK);
         return;
     }
-    ui::ShowMessage(QStringLiteral("Done"));
+    ui::ShowMessage(registerDoneMessage(changed));
 }
 
 double TSpoedForm::splitHours(DayHours function, const QString &code, double hours)

@@ -2,12 +2,11 @@
 
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/RtlErrors.h"
+#include "platform/rtl/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -635,12 +634,7 @@ void DBImage::showField()
 
 void DBImage::LoadFromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw rtl::InOutError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString()), path);
-    }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = rtl::ReadFileBytes(path, rtl::kMaxPictureBytes);
     if (QImage().loadFromData(bytes) == false)
         throw KovaldiError(QStringLiteral("Bitmap image is not valid"));
     store::Field *f = Field();

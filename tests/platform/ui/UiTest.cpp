@@ -804,6 +804,18 @@ TEST_F(DataControlsTest, DBImageShowsAndLoadsPictures)
 
     EXPECT_THROW(image.LoadFromFile(junk), kv::KovaldiError);
     EXPECT_THROW(image.LoadFromFile(dir.filePath("missing.png")), kv::rtl::InOutError);
+    // A file larger than any picture is refused before it is read.
+    const QString huge = dir.filePath("huge.png");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(qint64(33) << 20));
+    }
+    try {
+        image.LoadFromFile(huge);
+        ADD_FAILURE() << "a file of 33 MB was taken as a picture";
+    } catch (const kv::rtl::InOutError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("larger than 32 MB"))) << e.message().toStdString();
+    }
 }
 
 // ---------------------------------------------------------------- grid
