@@ -110,16 +110,19 @@ constexpr Band kNam2020Bands[] = {
     {500000, 115000, 30}, {800000, 205000, 32}, {1500000, 429000, 37},
 };
 
-// From the year starting 1 March 2024 (2025 and, unchanged, 2026): every
-// band N$50 000 higher, fixed amounts unchanged (Income Tax Amendment Act,
-// 2024, retroactive to 1 March 2024). Sources: N3, N4, N6 (new version), N7,
-// N8.
+// From the year starting 1 March 2024 (2025 and, unchanged, 2026 and 2027):
+// every band N$50 000 higher, fixed amounts unchanged (Income Tax Amendment
+// Act, 2024, retroactive to 1 March 2024). Sources: N3, N4, N6 (new
+// version), N7, N8.
 constexpr Band kNam2025Bands[] = {
     {0, 0, 0},           {100000, 0, 18},      {150000, 9000, 25},     {350000, 59000, 28},
     {550000, 115000, 30}, {850000, 205000, 32}, {1550000, 429000, 37},
 };
 
-// 2027 (March 2026 to February 2027): no table published yet; refused.
+// 2027 (March 2026 to February 2027): the rates of Schedule 4 as the 2024
+// amendment left them stay in force, no later amendment having been
+// enacted; the 2026/27 budget (tabled 26 February 2026) changed no bracket
+// (tax-tables.md section 2.2, "Year of assessment 2026/27").
 
 constexpr YearTable kNam2020{kNam2020Bands, {}, {}};
 constexpr YearTable kNam2025{kNam2025Bands, {}, {}};
@@ -160,7 +163,7 @@ constexpr YearEntry kYears[] = {
     {Country::Namibia, 2020, &kNam2020},    {Country::Namibia, 2021, &kNam2020},
     {Country::Namibia, 2022, &kNam2020},    {Country::Namibia, 2023, &kNam2020},
     {Country::Namibia, 2024, &kNam2020},    {Country::Namibia, 2025, &kNam2025},
-    {Country::Namibia, 2026, &kNam2025},
+    {Country::Namibia, 2026, &kNam2025},    {Country::Namibia, 2027, &kNam2025},
 
     // Company year Y -> the Eswatini year 1 July Y-1 to 30 June Y.
     {Country::Eswatini, 2020, &kSwaz},      {Country::Eswatini, 2021, &kSwaz},

@@ -3,6 +3,8 @@
 #include "app/DesktopClose.h"
 #include "app/Laai.h"
 #include "app/Main.h"
+#include "data/Globals.h"
+#include "data/PayrollFolders.h"
 #include "data/Startup.h"
 #include "data/TableRules.h"
 #include "payrun/Lening.h"
@@ -18,7 +20,12 @@ namespace kv::app {
 QStringList startUp(const QString &workingFolder)
 {
     data::ShowRuleError = [](const QString &message) { ui::MessageDlg(message, ui::mtError, ui::mbOK); };
-    return data::startDataModule(workingFolder);
+    const QStringList created = data::startDataModule(workingFolder);
+    // What a killed restore or year end left is set right before any
+    // payroll is listed or opened.
+    for (const QString &problem : data::recoverInterruptedWork(data::ProgramFolder))
+        ui::MessageDlg(problem, ui::mtWarning, ui::mbOK);
+    return created;
 }
 
 void shutDown()

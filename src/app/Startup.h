@@ -8,7 +8,9 @@
 namespace kv::app {
 
 // Records the program folder, creates the data module and makes sure the
-// template tables exist there. Returns the tables it had to create.
+// template tables exist there, then sets right what an interrupted restore
+// or year end left (a warning for what it cannot). Returns the tables it had
+// to create.
 QStringList startUp(const QString &workingFolder);
 void shutDown();
 

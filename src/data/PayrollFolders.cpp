@@ -2,6 +2,8 @@
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
+#include "data/open/RestoreSwap.h"
+#include "data/payrolls/YearEnd.h"
 #include "platform/store/Database.h"
 
 #include <QDir>
@@ -54,8 +56,14 @@ QString databaseProblemText(int sqliteCode)
                                            : QStringLiteral("Cannot be read: ") + reason;
 }
 
+QStringList recoverInterruptedWork(const QString &programFolder)
+{
+    return recoverInterruptedRestores(programFolder) + removeLeftYearEndFolders(programFolder);
+}
+
 QList<PayrollFolderEntry> payrollFolders(const QString &programFolder)
 {
+    recoverInterruptedWork(programFolder);
     QList<PayrollFolderEntry> out;
     const QStringList dirs = QDir(programFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : dirs) {

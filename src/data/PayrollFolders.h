@@ -1,7 +1,8 @@
 #pragma once
 // Payroll folders under the program folder: which sub-folders are payrolls,
-// which hold a payroll database that cannot be read, and closing the open
-// payroll's tables.
+// which hold a payroll database that cannot be read, setting right what an
+// interrupted restore or year end left, and closing the open payroll's
+// tables.
 
 #include <QList>
 #include <QString>
@@ -31,9 +32,19 @@ struct PayrollFolderEntry {
     QString problem;
 };
 
+// Sets right what restores and year ends that were killed or lost their
+// power left under `programFolder` (their hidden working folders, and a
+// payroll that was being swapped: see RestoreSwap.h); the work of a restore
+// or year end still running is left alone. Run at the start and before every
+// list of payrolls. Returns a line for each folder that could not be set
+// right (it is tried again next time); never throws.
+QStringList recoverInterruptedWork(const QString &programFolder);
+
 // The payroll folders directly under `programFolder`, by name: sub-folders
 // without a dot in their name (as the original listed them) that are
-// payroll folders or hold a database that cannot be read.
+// payroll folders or hold a database that cannot be read. Interrupted work
+// is set right first (recoverInterruptedWork), so that a payroll caught in
+// a swap is listed.
 QList<PayrollFolderEntry> payrollFolders(const QString &programFolder);
 
 // Closes every table and query of the data module and the payroll-name

@@ -13,6 +13,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 
+#include <QFileInfo>
 #include <QMenu>
 
 #include <optional>
@@ -66,12 +67,16 @@ QString chosenFile(const QString &folder = QString(), const QString &filter = QS
     return path;
 }
 
-// The lines of the file, or nothing after "Import File not found!".
+// The lines of the file, or nothing after "Import File not found!". A file
+// that is there but cannot be read (one beyond the bounds of a text file)
+// raises its own error, which names the file and the reason.
 std::optional<QStringList> fileLines(const QString &path)
 {
     try {
         return rtl::ReadTextFile(path);
     } catch (const rtl::InOutError &) {
+        if (QFileInfo(path).isFile())
+            throw;
         ui::ShowMessage(QStringLiteral("Import File not found!"));
         return std::nullopt;
     }
@@ -219,24 +224,34 @@ void importTaxNumbersFromCsv(data::TFormdata &module)
     const std::optional<QStringList> file = fileLines(path);
     if (!file)
         return;
-    Table &employees = *module.Table12;
-    NumberOrderScope order(employees);
-    EmployeeWalk keep(employees, false);
-    for (const QString &line : *file) {
-        const QStringList fields = rtl::SplitCsvLine(line);
+    // Every line is checked before any employee changes.
+    QList<std::pair<int, QString>> taxNumbers;
+    for (int i = 0; i < file->size(); ++i) {
+        const QStringList fields = rtl::SplitCsvLine(file->at(i));
         int number = 0;
         if (!rtl::TryStrToInt(fields.first(), number)) {
             ui::ShowMessage(kInvalidNumber);
             return;
         }
-        if (!employees.FindKey({number}))
-            continue;
-        employees.Edit();
-        if (employees.FieldByName(kTaxNumber).IsNull())
-            employees.FieldByName(kTaxNumber).SetAsString(fields.size() == 2 ? fields[1]
-                                                                             : line.section(QLatin1Char(','), 1));
-        employees.Post();
+        if (fields.size() > 2)
+            throw ImportRefused(path, i + 1,
+                                QStringLiteral("it has %1 fields; a line holds the employee number and the tax number")
+                                    .arg(fields.size()));
+        taxNumbers.append({number, fields.value(1)});
     }
+    Table &employees = *module.Table12;
+    NumberOrderScope order(employees);
+    EmployeeWalk keep(employees, false);
+    inOneTransaction(employees, [&] {
+        for (const auto &[number, taxNumber] : taxNumbers) {
+            if (!employees.FindKey({number}))
+                continue;
+            employees.Edit();
+            if (employees.FieldByName(kTaxNumber).IsNull())
+                employees.FieldByName(kTaxNumber).SetAsString(taxNumber);
+            employees.Post();
+        }
+    });
 }
 
 void importIrp5Data(data::TFormdata &module, bool matchName)

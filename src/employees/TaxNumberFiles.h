@@ -23,7 +23,8 @@
 // dialog opening in the payroll folder, checks every line (19 fields, an
 // employee number, each value fit for its field) before it changes a
 // record, and writes every record in one transaction. A number without an
-// employee skips its line.
+// employee skips its line. The plain list is checked the same way first:
+// each line an employee number and a tax number, no more fields.
 
 #include <QString>
 #include <QStringList>

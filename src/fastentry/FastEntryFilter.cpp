@@ -63,4 +63,17 @@ FilterTexts filterTexts(const FilterBar &bar)
     return texts;
 }
 
+QString filterBarProblem(const FilterBar &bar)
+{
+    int number = 0;
+    if (!bar.payGroup || payGroupNumber(bar.payGroupText, number))
+        return QString();
+    const QString holds = bar.payGroupText.trimmed().isEmpty()
+                              ? QStringLiteral("is empty")
+                              : QStringLiteral("holds \"%1\", which is no whole number").arg(bar.payGroupText);
+    return QStringLiteral("The \"Pay group\" filter is ticked, but its box %1, so the pay sheets are not filtered by "
+                          "pay group. Type a pay group number into the box or untick it first. Nothing was changed.")
+        .arg(holds);
+}
+
 }  // namespace kv::fastentry

@@ -8,7 +8,9 @@
 //   (Aktief = 'Aktief') And (Werkspan = 'Span A')AND(Geslag = 'Manlik')
 // Texts are quoted with their quotes doubled ('O''Brien'); the pay group is
 // a whole number written by the program, so typed text never enters a
-// filter: anything else in the pay-group box gives no pay-group condition.
+// filter: anything else in the pay-group box gives no pay-group condition,
+// and while the box is ticked with anything else the bulk actions refuse
+// (their walk would pass every pay sheet).
 
 #include <QString>
 
@@ -41,5 +43,9 @@ QString activeEmployeeCondition();
 bool payGroupNumber(const QString &text, int &number);
 
 FilterTexts filterTexts(const FilterBar &bar);
+
+// What the clerk is told when a ticked box holds no value its filter can
+// use, naming the box; empty when every ticked box is usable.
+QString filterBarProblem(const FilterBar &bar);
 
 }  // namespace kv::fastentry

@@ -50,6 +50,17 @@ QStringList nameListLines(const QString &payroll, const QList<NameListRow> &rows
     return lines;
 }
 
+QString leftOutNote(const QStringList &namesWithoutNumber)
+{
+    if (namesWithoutNumber.isEmpty())
+        return QString();
+    QStringList names;
+    for (const QString &name : namesWithoutNumber)
+        names << (name.trimmed().isEmpty() ? QStringLiteral("(no name)") : shown(name));
+    return QStringLiteral("These pay sheets have no employee number and are not in the name list:\n\n%1")
+        .arg(names.join(QLatin1Char('\n')));
+}
+
 QString nameListLogLine(const QString &payroll, const QDateTime &when)
 {
     return nameListFileName(payroll) + QStringLiteral(", ") + rtl::DateToStr(when.date()) + QStringLiteral(", ")

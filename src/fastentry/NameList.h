@@ -5,6 +5,8 @@
 //   NameList,<payroll>
 //   Number,Name,Workgroup
 //   <Nommer>,<Naam>,<Werkspan>       one line per listed pay sheet, in order
+// A pay sheet without an employee number cannot be paired with hours: it is
+// left out, and the clerk is told which.
 // Fields are neither quoted nor escaped, so a comma or a line break in a
 // name or work group would shift the fields of its line; such rows are
 // listed to the clerk first, who cancels or lets each become a blank.
@@ -35,6 +37,10 @@ QStringList rowsTheListCannotHold(const QList<NameListRow> &rows);
 
 // The file's lines; commas and line breaks in names and work groups become blanks.
 QStringList nameListLines(const QString &payroll, const QList<NameListRow> &rows);
+
+// What the clerk is told of the pay sheets left out for want of an
+// employee number, by their names; empty when there are none.
+QString leftOutNote(const QStringList &namesWithoutNumber);
 
 // The log line of an upload made at `when`.
 QString nameListLogLine(const QString &payroll, const QDateTime &when);

@@ -335,6 +335,8 @@ void TSpoedForm::BitBtn10Click()
 
 void TSpoedForm::BitBtn9Click()
 {
+    if (!filterBarHolds())
+        return;
     TFormImport window(this);
     window.ShowModal();
 }

@@ -68,6 +68,7 @@ class ProgressBar;
 namespace kv::fastentry {
 
 enum class DayHours;
+struct FilterBar;
 
 // The caller flag: 1 opens on the deductions page, 2 on the leave page,
 // anything else on the quantities page. Written by showSpoedForm.
@@ -119,6 +120,10 @@ public:
     // Applies the filter bar to the pay sheets and the employees and
     // numbers the pay sheets it leaves.
     void CheckBox1Click();
+    // False, after a message naming the box, while a ticked box of the
+    // filter bar holds no value its filter can use; every action on the
+    // listed pay sheets asks this first and then does nothing.
+    bool filterBarHolds();
     // A character typed into the pay-group box: "Ongeldige heelgetal" for
     // anything but a digit; the character still goes in.
     void Edit1KeyPress(const QString &typed);
@@ -328,6 +333,7 @@ private:
     void fillHoursWorked(double hours);
 
     // Filter and numbering steps (SpoedFFilter.cpp).
+    FilterBar filterBar() const;
     void renumber(bool stepProgress);
     // Close steps (SpoedF.cpp).
     void writeSpoedSettings();

@@ -23,7 +23,6 @@
 
 #include <QComboBox>
 
-#include <cmath>
 #include <vector>
 
 namespace kv::fastentry {
@@ -129,6 +128,8 @@ void TSpoedForm::forFilteredSheets(const std::function<void(Table &)> &change)
 
 void TSpoedForm::BitBtn1Click()
 {
+    if (!filterBarHolds())
+        return;
     const int index = accountIndex();
     if (index < data::kEarningAccounts || index >= 2 * data::kEarningAccounts) {
         ui::MessageDlg(QStringLiteral("Balanse kan slegs vir aftrekkings oorgedra word"), ui::mtWarning, ui::mbOK);
@@ -169,6 +170,8 @@ void TSpoedForm::BitBtn3Click()
 
 void TSpoedForm::forAllFor(bool tariff)
 {
+    if (!filterBarHolds())
+        return;
     const ForAllTexts &texts = tariff ? kTariffTexts : kAmountTexts;
     const int language = data::mainWindow().Eng() ? 0 : 1;
     const int index = accountIndex();
@@ -206,6 +209,8 @@ void TSpoedForm::forAllFor(bool tariff)
 // a pay sheet that leaves the filter by its new status is not passed over.
 void TSpoedForm::setPayStatus(const QString &question, const std::function<QString(const QString &)> &newStatus)
 {
+    if (!filterBarHolds())
+        return;
     if (!yes(question))
         return;
     Table &sheets = *fd().Table16;
@@ -269,6 +274,8 @@ void TSpoedForm::WysigBetaalstatus1Click()
 
 void TSpoedForm::Postariewenapersoneelleggerenopdateeroortydtariewe1Click()
 {
+    if (!filterBarHolds())
+        return;
     if (!yes(QStringLiteral("Transfer current tariff1 to the personnel files for the selected persons. Remove all "
                             "filters to do this for everyone."),
              ui::mtWarning))
@@ -293,8 +300,8 @@ void TSpoedForm::Postariewenapersoneelleggerenopdateeroortydtariewe1Click()
     BarShown bar(ProgressBar2, sheets.RecordCount());
     if (!onlyYes(QStringLiteral("Calculate new overtime tariffs?. Tariff2 and Tariff3 may change.")))
         return;
-    if (data::HoursFactor == 0 || !std::isfinite(data::HoursFactor)) {
-        ui::MessageDlg(payrun::noHoursFactorMessage(), ui::mtError, ui::mbOK);
+    if (!payrun::hoursFactorUsable(data::HoursFactor)) {
+        ui::MessageDlg(payrun::noHoursFactorMessage(data::HoursFactor), ui::mtError, ui::mbOK);
         return;
     }
     Table &company = *m.Tablemagt;
@@ -311,6 +318,8 @@ void TSpoedForm::Postariewenapersoneelleggerenopdateeroortydtariewe1Click()
 
 void TSpoedForm::Verhoogtarief1metnpersentasie1Click()
 {
+    if (!filterBarHolds())
+        return;
     fd().Table16->SetIndexName(QStringLiteral("Numeries"));
     employees::IncreaseFromPaySheet = true;
     employees::TVerhoging dialog(this);
@@ -319,6 +328,8 @@ void TSpoedForm::Verhoogtarief1metnpersentasie1Click()
 
 void TSpoedForm::Verhoogtarief1metnbedrag1Click()
 {
+    if (!filterBarHolds())
+        return;
     if (!yes(QStringLiteral("Increase the current tariff1 for the selected persons. Remove all filters to do this "
                             "for everyone."),
              ui::mtWarning))
@@ -343,6 +354,8 @@ void TSpoedForm::Verhoogtarief1metnbedrag1Click()
 
 void TSpoedForm::MaakuregewerkHoev1Hoev2Hoev31Click()
 {
+    if (!filterBarHolds())
+        return;
     QString typed = QStringLiteral("9.00");
     if (!ui::InputQuery(QStringLiteral("Ure gewerk"), QStringLiteral("Lees die verlangde ure gewerk in"), typed))
         return;
@@ -368,6 +381,8 @@ void TSpoedForm::fillHoursWorked(double hours)
 
 void TSpoedForm::Fillcolumnwith1Click()
 {
+    if (!filterBarHolds())
+        return;
     TFormHoursWorkedChoice dialog(this);
     dialog.ShowModal();
 }

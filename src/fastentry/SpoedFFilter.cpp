@@ -41,12 +41,8 @@ void setFilter(store::DataSet &ds, const QString &filter)
 
 }  // namespace
 
-void TSpoedForm::CheckBox1Click()
+FilterBar TSpoedForm::filterBar() const
 {
-    if (!m_created)
-        return;
-    data::TFormdata &m = fd();
-    m.Table16->CheckBrowseMode();
     FilterBar bar;
     bar.workgroup = CheckBox1->isChecked();
     bar.workgroupText = ComboBox4->currentText();
@@ -58,13 +54,31 @@ void TSpoedForm::CheckBox1Click()
     bar.jobTitleText = ComboBox2->currentText();
     bar.pay = CheckBox5->isChecked();
     bar.payText = ComboBox3->currentText();
-    const FilterTexts texts = filterTexts(bar);
+    return bar;
+}
+
+void TSpoedForm::CheckBox1Click()
+{
+    if (!m_created)
+        return;
+    data::TFormdata &m = fd();
+    m.Table16->CheckBrowseMode();
+    const FilterTexts texts = filterTexts(filterBar());
     if (texts.payGroupRefused)
         ui::ShowMessage(kNotAWholeNumber);
     setFilter(*m.Table16, texts.paySheets);
     m.Table12->SetFilter(texts.employees);
     m.Table12->SetFiltered(true);
     RenumberVolgnr();
+}
+
+bool TSpoedForm::filterBarHolds()
+{
+    const QString problem = filterBarProblem(filterBar());
+    if (problem.isEmpty())
+        return true;
+    ui::MessageDlg(problem, ui::mtError, ui::mbOK);
+    return false;
 }
 
 // Keys that move between controls or close a box type no character.

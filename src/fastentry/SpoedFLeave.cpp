@@ -90,6 +90,8 @@ void TSpoedForm::CheckBox9Click()
 
 void TSpoedForm::Button3Click()
 {
+    if (!filterBarHolds())
+        return;
     data::TFormdata &m = *data::Formdata;
     const bool opening = CheckBox6->isChecked();
     const bool custom = CheckBox7->isChecked();
@@ -129,6 +131,8 @@ void TSpoedForm::Button3Click()
 // The leave balance stays; `ASV` is worked out from the others on every read.
 void TSpoedForm::Resetpage1Click()
 {
+    if (!filterBarHolds())
+        return;
     if (ui::MessageDlg(QStringLiteral("Reset leave ?"), ui::mtConfirmation, ui::mbYesNo) == ui::mrNo)
         return;
     forFilteredSheets([](store::Table &sheet) {
@@ -143,6 +147,8 @@ void TSpoedForm::Resetpage1Click()
 // The basic quantity in days turned into hours, not rounded.
 void TSpoedForm::LeaveCalcClick()
 {
+    if (!filterBarHolds())
+        return;
     if (ui::MessageDlg(QStringLiteral("Maak die \"Uregewerk\" kolom gelyk aan normale ure alleen ?"),
                        ui::mtConfirmation, ui::mbYesNo)
         == ui::mrNo)

@@ -131,13 +131,19 @@ void TSpoedForm::Employeenamesandno1Click()
     Table &sheets = *fd().Table16;
     sheets.CheckBrowseMode();
     QList<NameListRow> rows;
+    QStringList withoutNumber;
     {
         store::ControlsOff off(sheets);
         const store::Bookmark here = sheets.IsEmpty() ? 0 : sheets.GetBookmark();
-        for (sheets.First(); !sheets.Eof(); sheets.Next())
-            rows << NameListRow{sheets.FieldByName(QStringLiteral("Nommer")).AsInteger(),
-                                sheets.FieldByName(QStringLiteral("Naam")).AsString(),
-                                sheets.FieldByName(QStringLiteral("Werkspan")).AsString()};
+        store::Field &number = sheets.FieldByName(QStringLiteral("Nommer"));
+        store::Field &name = sheets.FieldByName(QStringLiteral("Naam"));
+        for (sheets.First(); !sheets.Eof(); sheets.Next()) {
+            if (number.IsNull())
+                withoutNumber << name.AsString();
+            else
+                rows << NameListRow{number.AsInteger(), name.AsString(),
+                                    sheets.FieldByName(QStringLiteral("Werkspan")).AsString()};
+        }
         if (here && sheets.BookmarkValid(here))
             sheets.GotoBookmark(here);
     }
@@ -153,6 +159,8 @@ void TSpoedForm::Employeenamesandno1Click()
     const QString payroll = data::mainWindow().Stelsel();
     const QString path = QDir(data::payrollFolder()).filePath(nameListFileName(payroll));
     rtl::WriteTextFile(path, nameListLines(payroll, rows));
+    if (const QString note = leftOutNote(withoutNumber); !note.isEmpty())
+        ui::MessageDlg(note, ui::mtWarning, ui::mbOK);
     try {
         excel::ShowWorkbook(path);
     } catch (const excel::NoWorkbookProgram &) {

@@ -15,18 +15,21 @@ namespace kv::fastentry {
 // naming the row at fault.
 void TSpoedForm::Button1Click()
 {
+    if (!filterBarHolds())
+        return;
     ui::OpenDialog open;
     open.Filter = QStringLiteral("Register sheets (*.csv *.xlsx *.xls)|*.csv;*.xlsx;*.xls|csvonly|*.csv");
     open.Parent = this;
     if (!open.Execute())
         return;
+    int changed = 0;
     try {
-        importRegisterFile(*data::Formdata->Table16, open.FileName);
+        changed = importRegisterFile(*data::Formdata->Table16, open.FileName);
     } catch (const RegisterSheetError &e) {
         ui::MessageDlg(e.message(), ui::mtError, ui::mbOK);
         return;
     }
-    ui::ShowMessage(QStringLiteral("Done"));
+    ui::ShowMessage(registerDoneMessage(changed));
 }
 
 double TSpoedForm::splitHours(DayHours function, const QString &code, double hours)

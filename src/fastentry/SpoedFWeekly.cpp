@@ -117,6 +117,8 @@ void TSpoedForm::walkRegister(const std::function<void(Table &)> &change, bool k
 
 void TSpoedForm::resetWeeks(const QString &question, const QList<int> &weeks)
 {
+    if (!filterBarHolds())
+        return;
     if (!unlessNo(question))
         return;
     Table &sheets = *fd().Table16;
@@ -144,6 +146,8 @@ void TSpoedForm::ResetWeekClick(int week)
 // week's totals are emptied until they are calculated again.
 void TSpoedForm::SpeedEntryClick(int week, int day)
 {
+    if (!filterBarHolds())
+        return;
     if (!unlessNo(QStringLiteral("Fill %1 week%2?").arg(QLatin1String(kDayNames[day])).arg(week)))
         return;
     QString typed = QStringLiteral("0");
@@ -166,6 +170,8 @@ void TSpoedForm::SpeedEntryClick(int week, int day)
 
 void TSpoedForm::Overtimedaytotday1Click()
 {
+    if (!filterBarHolds())
+        return;
     const std::vector<WeekDays> days = weekDays(dayTable(), kSplitWeeks, nullptr);
     const RegisterFields fields(*fd().Table16);
     std::vector<WeekSplit> splits(kSplitWeeks);
@@ -178,6 +184,8 @@ void TSpoedForm::Overtimedaytotday1Click()
 
 void TSpoedForm::Overtimeafterfullhours1Click()
 {
+    if (!filterBarHolds())
+        return;
     const DayTable table = dayTable();
     const std::vector<WeekDays> days = weekDays(table, kSplitWeeks, nullptr);
     const RegisterFields fields(*fd().Table16);
@@ -194,6 +202,8 @@ void TSpoedForm::Overtimeafterfullhours1Click()
 // weeks 7 and 8 by week 5's.
 void TSpoedForm::Specialcalculation1Click()
 {
+    if (!filterBarHolds())
+        return;
     const std::vector<WeekDays> days = weekDays(dayTable(), kRegisterWeeks, specialKeyWeek);
     const RegisterFields fields(*fd().Table16);
     std::vector<WeekSplit> splits(kRegisterWeeks);
@@ -208,6 +218,8 @@ void TSpoedForm::Specialcalculation1Click()
 // stand, by the week-1 rows of the day table.
 void TSpoedForm::Addweek61Click()
 {
+    if (!filterBarHolds())
+        return;
     const WeekDays days = dayTable().week(1);
     const RegisterFields fields(*fd().Table16);
     walkRegister([&](Table &) {
@@ -221,6 +233,8 @@ void TSpoedForm::Addweek61Click()
 // hours, weeks 1 to 5; a second run takes it off again.
 void TSpoedForm::Deductlunchhours1Click()
 {
+    if (!filterBarHolds())
+        return;
     if (!unlessNo(QStringLiteral("Bring into account - unpaid lunch hours ? "), ui::mtWarning))
         return;
     QString typed;
@@ -268,6 +282,8 @@ bool TSpoedForm::hoursPerDay(double &factor)
 // replaced, so a second post gives the same quantities.
 void TSpoedForm::postWeekTotals(bool toDays)
 {
+    if (!filterBarHolds())
+        return;
     if (!unlessNo(toDays ? QStringLiteral("Post totals to paysheet and convert hrs to days?")
                          : QStringLiteral("Post totals to paysheet and do not convert hrs to days?")))
         return;
@@ -364,6 +380,8 @@ private:
 // follows the change.
 void TSpoedForm::SpecialPost1Click()
 {
+    if (!filterBarHolds())
+        return;
     if (!unlessNo(QStringLiteral("Post totals to paysheet and convert hrs to days?")))
         return;
     double factor = 9;

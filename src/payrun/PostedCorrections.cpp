@@ -10,6 +10,9 @@
 #include "platform/store/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PasswordInputBox.h"
+#include "platform/ui/ProgressForm.h"
+
+#include <QLabel>
 
 namespace kv::payrun {
 
@@ -84,6 +87,23 @@ public:
 private:
     Table m_t;
 };
+
+// The history rows of accounts 1 to 22 of one posted pay sheet; returns
+// how many were written.
+int rebuildSheet(HistoryWriter &writer, const RowStamp &stamp, const PostedSheetReader &reader, int employee,
+                 const QHash<int, double> &ages)
+{
+    PostedSheet sheet = reader.read();
+    sheet.age = ages.value(employee, 0);
+    int written = 0;
+    for (const HistoryRow &row : postedRows(sheet).history) {
+        if (row.account > kLastRebuiltAccount)
+            continue;
+        writer.write(stamp, employee, row);
+        ++written;
+    }
+    return written;
+}
 
 // ---- tax differences
 
@@ -174,7 +194,16 @@ int historyRowCount(data::TFormdata &fd, int period)
         .toInt();
 }
 
-int rebuildPeriodHistory(data::TFormdata &fd, int period, const QDate &end, const QString &user)
+int postedSheetCount(data::TFormdata &fd, int period)
+{
+    const store::Session::Location loc = locate(*fd.Table3);
+    return loc.db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Periode = ?").arg(sqlName(loc, *fd.Table3)),
+                          {period})
+        .toInt();
+}
+
+int rebuildPeriodHistory(data::TFormdata &fd, int period, const QDate &end, const QString &user,
+                         const std::function<void()> &step)
 {
     store::OpenFor history(*fd.Table21);
     const QHash<int, double> ages = employeeAges(*fd.Table12);
@@ -188,17 +217,10 @@ int rebuildPeriodHistory(data::TFormdata &fd, int period, const QDate &end, cons
         store::Field &number = sheets.FieldByName(QStringLiteral("Nommer"));
         int written = 0;
         for (sheets.First(); !sheets.Eof(); sheets.Next()) {
-            if (paid.AsString() != kPaid)
-                continue;
-            const int employee = number.AsInteger();
-            PostedSheet sheet = reader.read();
-            sheet.age = ages.value(employee, 0);
-            for (const HistoryRow &row : postedRows(sheet).history) {
-                if (row.account > kLastRebuiltAccount)
-                    continue;
-                writer.write(stamp, employee, row);
-                ++written;
-            }
+            if (paid.AsString() == kPaid)
+                written += rebuildSheet(writer, stamp, reader, number.AsInteger(), ages);
+            if (step)
+                step();
         }
         writer.finish();
         return written;
@@ -219,7 +241,14 @@ void rebuildHistoryCommand(int period, const QDate &end, QWidget *owner)
             .arg(held);
     if (ui::MessageDlg(question, ui::mtInformation, ui::mbYesNo) == ui::mrNo)
         return;
-    rebuildPeriodHistory(fd, period, end, data::mainWindow().Gebruiker());
+    {
+        ui::TProgressForm progress(owner);
+        progress.StatusLabel->setText(
+            QStringLiteral("Rebuilding the history of period %1 from its posted pay sheets ...").arg(period));
+        progress.Progress->SetMax(postedSheetCount(fd, period));
+        progress.Show();
+        rebuildPeriodHistory(fd, period, end, data::mainWindow().Gebruiker(), [&progress] { progress.StepIt(); });
+    }
     ui::ShowMessage(QStringLiteral("Update complete"));
 }
 

@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace kv::data {
@@ -35,14 +37,20 @@ bool correctionCodeGiven(const QString &title, QWidget *owner = nullptr);
 // The payment-history rows the period holds.
 int historyRowCount(data::TFormdata &module, int period);
 
+// The posted pay sheets the period holds, paid or not: the steps of its rebuild.
+int postedSheetCount(data::TFormdata &module, int period);
+
 // Appends, in one transaction, the rows of accounts 1 to 22 that posting
 // writes for each paid posted pay sheet of `period`, with the reference
 // "Generated " (the first ten characters of kRebuiltReference), the date
 // `end` and the user's name. Deletes nothing. Returns the rows written.
-int rebuildPeriodHistory(data::TFormdata &module, int period, const QDate &end, const QString &user);
+// `step`, when given, is called once after each posted pay sheet.
+int rebuildPeriodHistory(data::TFormdata &module, int period, const QDate &end, const QString &user,
+                         const std::function<void()> &step = {});
 
 // The command: the code, then the question naming how many rows the period
-// already holds, then the rebuild and "Update complete".
+// already holds, then the rebuild with the shared progress form stepped
+// once a posted pay sheet, and "Update complete".
 void rebuildHistoryCommand(int period, const QDate &end, QWidget *owner = nullptr);
 
 // ---- posting tax differences

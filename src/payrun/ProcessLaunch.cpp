@@ -101,9 +101,9 @@ bool recalculateTariffs(Table &sheets, Progress &progress)
     progress.hideStatus();
     if (!yes)
         return true;
-    if (data::HoursFactor == 0 || !std::isfinite(data::HoursFactor)) {
+    if (!hoursFactorUsable(data::HoursFactor)) {
         progress.hide();
-        ui::MessageDlg(noHoursFactorMessage(), ui::mtError, ui::mbOK);
+        ui::MessageDlg(noHoursFactorMessage(data::HoursFactor), ui::mtError, ui::mbOK);
         return false;
     }
     const double normalRate = companyNumber("Oortydtarief1");
@@ -183,11 +183,17 @@ void runWizard(QWidget *paySheetForm)
 
 }  // namespace
 
-QString noHoursFactorMessage()
+bool hoursFactorUsable(double hoursFactor)
+{
+    return hoursFactor > 0 && std::isfinite(hoursFactor);
+}
+
+QString noHoursFactorMessage(double hoursFactor)
 {
     return QStringLiteral(
-        "Tariffs 2 and 3 cannot be recalculated: the hours per day (RESET.INI [RESET] DEELTAL) is 0. Correct it in "
-        "the overtime setup first.");
+               "Tariffs 2 and 3 cannot be recalculated: the hours per day (RESET.INI [RESET] DEELTAL) is %1, and it "
+               "must be above 0. Correct it in the overtime setup first.")
+        .arg(hoursFactor);
 }
 
 void applyOvertimeTariffs(store::DataSet &paySheet, double normalRate, double sundayRate, double hoursFactor)

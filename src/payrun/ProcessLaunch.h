@@ -67,7 +67,10 @@ LaunchOutcome launchProcessing(QWidget *paySheetForm, const PaySheetFormParts &p
 // with sundayRate (FIRMA `Oortydtarief1`, `Oortydtarief2`).
 void applyOvertimeTariffs(store::DataSet &paySheet, double normalRate, double sundayRate, double hoursFactor);
 
-// Why tariffs 2 and 3 cannot be worked out while HoursFactor is 0.
-QString noHoursFactorMessage();
+// Tariffs 2 and 3 divide by the hours per day: only a factor above 0 can
+// work them out (a negative one would turn every tariff negative).
+bool hoursFactorUsable(double hoursFactor);
+// Why tariffs 2 and 3 cannot be worked out with `hoursFactor`.
+QString noHoursFactorMessage(double hoursFactor);
 
 }  // namespace kv::payrun

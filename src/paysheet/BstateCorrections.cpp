@@ -21,7 +21,10 @@ void TFormbstaat::Belastingaanpassing1Click()
         payslips::TBSOpsies options(*data::Formdata, *CDS_BSOpsies, payslips::verwerkIniPath(), this);
         options.hidePaySheetType();
         options.hidePeriodAndDirectPrint();
-        options.ShowModal();
+        // Only "Accept" goes on to the adjustment; the close box ends the
+        // command.
+        if (options.ShowModal() != ui::mrOk)
+            return;
     }
     struct ShowAgain {
         TFormbstaat &form;

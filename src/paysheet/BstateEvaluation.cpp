@@ -17,6 +17,7 @@
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/RtlErrors.h"
+#include "platform/rtl/TextFile.h"
 #include "platform/store/DataSource.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/ErrorDisplay.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -325,10 +325,7 @@ void TFormbstaat::Voernuwebeeldin1Click()
                                   os::ExecutableFolder() + QLatin1Char('/'), QStringLiteral("BMP"));
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw rtl::InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, file.errorString()), path);
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = rtl::ReadFileBytes(path, rtl::kMaxPictureBytes);
     if (QImage::fromData(bytes).isNull()) {
         ui::MessageDlg(data::mainWindow().Eng() ? QStringLiteral("\"%1\" is not a picture.").arg(path)
                                                 : QStringLiteral("\"%1\" is nie 'n beeld nie.").arg(path),

@@ -22,19 +22,36 @@ constexpr int kShownLines = 30;
 constexpr int kSlots = 10;
 constexpr int kDescriptionLength = 20;
 
-// The fields of a line split at every comma, as many as `count` (the rest
-// ignored, missing ones empty).
-QStringList fieldsOf(const QString &line, int count)
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// The fields of a line split at every comma, missing ones empty.
+QStringList paddedFields(const QString &line, int count)
 {
     QStringList fields = line.split(QLatin1Char(','));
     while (fields.size() < count)
         fields << QString();
-    return fields.mid(0, count);
+    return fields;
 }
 
-QString quoted(const QString &text)
+// The same, as many as `count`; a line that holds anything beyond them is
+// refused rather than cut (empty fields after them, as a spreadsheet adds
+// them to fill its rows, hold nothing to lose).
+std::optional<QStringList> fieldsOf(const QString &line, int count, QStringList &faults)
 {
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    QStringList fields = paddedFields(line, count);
+    for (qsizetype i = fields.size() - 1; i >= count; --i) {
+        if (!fields[i].isEmpty()) {
+            faults << QStringLiteral("field %1 holds %2, but a line has %3 fields")
+                          .arg(i + 1)
+                          .arg(quoted(fields[i]))
+                          .arg(count);
+            return std::nullopt;
+        }
+    }
+    return fields.mid(0, count);
 }
 
 // ---- the pay sheets by employee number
@@ -140,7 +157,10 @@ std::optional<double> pointNumber(const QString &text, const QString &what, QStr
 
 std::optional<ValueLine> checkValueLine(int line, const QString &text, SlotValues kind, QStringList &faults)
 {
-    QStringList fields = fieldsOf(text, kSlots + 1);
+    const std::optional<QStringList> split = fieldsOf(text, kSlots + 1, faults);
+    if (!split)
+        return std::nullopt;
+    const QStringList &fields = *split;
     ValueLine checked;
     checked.line = line;
     const QString &number = fields[0];
@@ -314,7 +334,10 @@ struct PieceworkLine {
 
 std::optional<PieceworkLine> checkPieceworkLine(int line, const QString &text, QStringList &faults)
 {
-    const QStringList fields = fieldsOf(text, 5);
+    const std::optional<QStringList> split = fieldsOf(text, 5, faults);
+    if (!split)
+        return std::nullopt;
+    const QStringList &fields = *split;
     if (fields.contains(QString())) {
         faults << QStringLiteral("not all five fields are filled in");
         return std::nullopt;
@@ -349,7 +372,10 @@ struct SpecialLine {
 
 std::optional<SpecialLine> checkSpecialLine(int line, const QString &text, QStringList &faults)
 {
-    const QStringList fields = fieldsOf(text, kSpecialColumns);
+    const std::optional<QStringList> split = fieldsOf(text, kSpecialColumns, faults);
+    if (!split)
+        return std::nullopt;
+    const QStringList &fields = *split;
     if (fields[1].isEmpty()) {
         faults << QStringLiteral("no employee number in column 2");
         return std::nullopt;
@@ -460,7 +486,7 @@ ImportReport importSpecial(store::Table &sheets, const QStringList &lines)
 {
     QStringList titles;
     if (!lines.isEmpty())
-        for (const QString &title : fieldsOf(lines[0], kSpecialColumns))
+        for (const QString &title : paddedFields(lines[0], kSpecialColumns).mid(0, kSpecialColumns))
             titles << withoutFirstWord(title);
     return importEachLine<SpecialLine>(sheets, lines, 3, checkSpecialLine,
                                        [&](const SpecialLine &line) { writeSpecialLine(sheets, line, titles); });

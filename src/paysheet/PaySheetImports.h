@@ -2,7 +2,9 @@
 // The pay-sheet imports: earnings and deductions from a comma-separated
 // file, the packing tracker's "PacketTracker.dat", the sibling piecework
 // product's file and the fourteen-column special file. Fields are split at
-// every comma, never trimmed or unquoted.
+// every comma, never trimmed or unquoted. A line that holds anything in a
+// field beyond those of its file fails its check rather than lose it (empty
+// fields after the last, as a spreadsheet writes them, do not count).
 //
 // Every import reads and checks the whole file first: a line that fails a
 // check (or names an employee without a pay sheet) is skipped and reported

@@ -1,5 +1,6 @@
 #include "payslips/ReportCells.h"
 
+#include "platform/rtl/NumberText.h"
 #include "platform/store/DataSet.h"
 
 namespace kv::payslips::cells {
@@ -35,7 +36,7 @@ QVariant employeeValue(DataSet *employees, int number, const QString &field)
     if (!moveToEmployee(employees, number))
         return QVariant();
     const store::Field &f = employees->FieldByName(field);
-    return f.IsNull() ? QVariant() : QVariant(f.AsString());
+    return f.IsNull() ? QVariant() : QVariant(f.DisplayText());
 }
 
 Item &styled(Item &item, const Look &look)
@@ -50,6 +51,11 @@ Item &formatted(Item &item, Format format)
 {
     switch (format) {
     case Format::Plain: break;
+    case Format::General:
+        item.setFormatter([](const QVariant &value) {
+            return value.isNull() ? QString() : rtl::FloatToStr(value.toDouble());
+        });
+        break;
     case Format::Money: item.setFormat(kMoneyPicture); break;
     case Format::MoneyPoint: item.setFormat(kMoneyPicture, QLatin1Char('.')); break;
     }

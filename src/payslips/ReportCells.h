@@ -25,10 +25,12 @@ enum class From {
     Count,    // the number of records of the band's data in its scope
 };
 
-// How a number is written: as its field shows it, or as money with two
-// decimals and thousands separators ("%2.2m") with the regional decimal
-// separator or with ".".
-enum class Format { Plain, Money, MoneyPoint };
+// How a number is written: as its field shows it (its display format), in
+// the general number form whatever its field's display format (the
+// shortest decimal text, no fixed decimals), or as money with two decimals
+// and thousands separators ("%2.2m") with the regional decimal separator
+// or with ".".
+enum class Format { Plain, General, Money, MoneyPoint };
 
 inline const QString kMoneyPicture = QStringLiteral("#,##0.00");
 
@@ -66,7 +68,8 @@ struct Sources {
 // Moves the employee cursor to the employee `number`; false (the cursor
 // where it was) when there is none.
 bool moveToEmployee(kv::store::DataSet *employees, int number);
-// The field of the employee `number` as text; empty without that employee.
+// The field of the employee `number` in its display form; empty without
+// that employee.
 QVariant employeeValue(kv::store::DataSet *employees, int number, const QString &field);
 
 // Adds the cell to the band. A field cell is named after its field, a sum

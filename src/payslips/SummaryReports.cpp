@@ -187,7 +187,8 @@ void addQuantityBands(report::Report &report, bool first, const Sources &from)
         addCell(header, {0, left, width, 10, From::Field, numbered("Beskr", slot), bold(11, HAlign::Right)})
             .setWordWrap()
             .setAlignment(HAlign::Right, VAlign::Bottom);
-        addCell(rows, {0, left, width, 6, From::Field, numbered("Hoev", slot), plain(10, HAlign::Right)});
+        addCell(rows, {0, left, width, 6, From::Field, numbered("Hoev", slot), plain(10, HAlign::Right),
+                       Format::General});
         addCell(totals, {0, left, width, 6, From::Sum, numbered("Hoev", slot), bold(10, HAlign::Right)});
     }
     Band &footer = report.addBand(BandKind::PageFooter, 5);

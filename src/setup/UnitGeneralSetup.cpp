@@ -1,7 +1,9 @@
 #include "setup/UnitGeneralSetup.h"
 
 #include "data/Unitdata.h"
+#include "platform/rtl/Errors.h"
 #include "platform/store/Table.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 
 #include <QLabel>
@@ -11,10 +13,28 @@ namespace kv::setup {
 
 namespace {
 
-std::vector<store::Table *> listTables()
+// Each list's table, the field that names a row, and what a row is.
+struct NamedList {
+    store::Table *table;
+    QString nameField;
+    QString what;
+};
+
+std::vector<NamedList> namedLists()
 {
     data::TFormdata &dm = *data::Formdata;
-    return {dm.Table4, dm.Table7, dm.Table8, dm.Table9};
+    return {{dm.Table4, QStringLiteral("Werkspan"), QStringLiteral("work group")},
+            {dm.Table7, QStringLiteral("Bank"), QStringLiteral("bank")},
+            {dm.Table8, QStringLiteral("Gradering"), QStringLiteral("grade")},
+            {dm.Table9, QStringLiteral("Departement"), QStringLiteral("department")}};
+}
+
+std::vector<store::Table *> listTables()
+{
+    std::vector<store::Table *> tables;
+    for (const NamedList &list : namedLists())
+        tables.push_back(list.table);
+    return tables;
 }
 
 }  // namespace
@@ -49,6 +69,12 @@ void TFormGeneralSetup::addPage(const QString &title, const QStringList &notes, 
     navigator->SetDataSource(source);
     navigator->SetVisibleButtons(ui::nbFirst | ui::nbPrior | ui::nbNext | ui::nbLast | ui::nbInsert |
                                  ui::nbDelete | ui::nbPost);
+    // The new row is typed into at once: the grid takes the keys.
+    ui::DBGrid *typedInto = grid;
+    navigator->OnClick = [typedInto](ui::NavigateBtn button) {
+        if (button == ui::nbInsert)
+            typedInto->setFocus();
+    };
     layout->addWidget(navigator);
     close = new QPushButton(QStringLiteral("Close"), page);
     ui::connectGuarded(close, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrOk); });
@@ -62,6 +88,7 @@ void TFormGeneralSetup::FormCreate()
     SetCaption(QStringLiteral("General Setup"));
     for (store::Table *table : listTables())
         table->Open();
+    refuseRowsWithoutName();
 
     data::TFormdata &dm = *data::Formdata;
     PageControl1 = new QTabWidget(this);
@@ -88,6 +115,37 @@ void TFormGeneralSetup::FormCreate()
             DBNavigator4, BitBtn4);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
+    // Each page's keys go to its grid.
+    DBGrid1->setFocus();
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) {
+        ui::DBGrid *const grids[] = {DBGrid1, DBGrid2, DBGrid3, DBGrid4};
+        if (page >= 0 && page < 4)
+            grids[page]->setFocus();
+    });
+}
+
+// A row is stored only with its name: a row posted without one (by the
+// navigator, by moving to another row or by closing the form) is refused
+// with a message. While the form is open the rule stands before the
+// table's own BeforePost, which closing the form puts back.
+void TFormGeneralSetup::refuseRowsWithoutName()
+{
+    for (const NamedList &list : namedLists()) {
+        store::Table *table = list.table;
+        m_ownBeforePost.emplace_back(table, table->BeforePost);
+        table->BeforePost = [this, list, own = table->BeforePost](store::DataSet &ds) {
+            if (ds.FieldByName(list.nameField).AsString().trimmed().isEmpty()) {
+                ui::MessageDlg(m_closed ? QStringLiteral("A %1 without a name is not stored.").arg(list.what)
+                                        : QStringLiteral("A %1 without a name cannot be stored: type its name, "
+                                                         "or delete the row.")
+                                              .arg(list.what),
+                               ui::mtError, ui::mbOK);
+                Abort();
+            }
+            if (own)
+                own(ds);
+        };
+    }
 }
 
 void TFormGeneralSetup::FormClose()
@@ -96,17 +154,28 @@ void TFormGeneralSetup::FormClose()
     // A cell still being typed in writes its text, as leaving it would.
     if (QWidget *editor = focusWidget())
         editor->clearFocus();
-    // The tables are closed also when a post fails (the failure is shown).
+    // The tables are closed, with their own BeforePost back, also when a
+    // post fails (the failure is shown).
     struct CloseAll {
+        TFormGeneralSetup &form;
         ~CloseAll()
         {
             for (store::Table *table : listTables())
                 table->Close();
+            for (auto &[table, own] : form.m_ownBeforePost)
+                table->BeforePost = own;
+            form.m_ownBeforePost.clear();
         }
-    } closeAll;
-    for (store::Table *table : listTables())
-        if (table->State() == store::DataSetState::Edit || table->State() == store::DataSetState::Insert)
+    } closeAll{*this};
+    for (store::Table *table : listTables()) {
+        if (table->State() != store::DataSetState::Edit && table->State() != store::DataSetState::Insert)
+            continue;
+        try {
             table->Post();
+        } catch (const AbortError &) {
+            table->Cancel();  // a row refused without its name (the message said so) is dropped
+        }
+    }
 }
 
 void TFormGeneralSetup::done(int result)

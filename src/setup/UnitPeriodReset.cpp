@@ -34,8 +34,9 @@ const char *const kItems[] = {
 
 constexpr int kDropDownWidth = 450;
 // The characters a closed list shows: the two blocks of ten stand side by
-// side on the screen; the drop-down shows the items whole.
-constexpr int kListCharacters = 36;
+// side on the screen beside the accounts' names; the drop-down shows the
+// items whole.
+constexpr int kListCharacters = 34;
 
 // Stores the rule chosen in list as the account's `Vaste`; none chosen
 // (-1) stores nothing. Returns the rule.

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 namespace kv::shell {
 
@@ -79,19 +80,49 @@ void showException(const QString &text)
     ui::MessageDlg(QStringLiteral("Exception: ") + text, ui::mtError, ui::mbOK);
 }
 
-// Runs one archive step; a failure is reported and the next one goes on.
+// Runs one archive step; a failure is reported, its text kept in `failure`
+// when given, and the next one goes on.
 template <typename Step>
-bool reported(Step step)
+bool reported(Step step, QString *failure = nullptr)
 {
+    QString text;
     try {
         step();
         return true;
     } catch (const KovaldiError &e) {
-        showException(e.message());
+        text = e.message();
     } catch (const std::exception &e) {
-        showException(QString::fromLocal8Bit(e.what()));
+        text = QString::fromLocal8Bit(e.what());
     }
+    showException(text);
+    if (failure)
+        *failure = text;
     return false;
+}
+
+// The closing words of a backup or restore run: its own word of success
+// ("Backup complete", "Restore completed") when every payroll went through,
+// otherwise which payrolls did and which did not, each with its reason.
+struct RunWords {
+    QString complete, incomplete, done, notDone;
+};
+
+const RunWords kBackupWords{QStringLiteral("Backup complete"), QStringLiteral("The backup is not complete."),
+                            QStringLiteral("Backed up"), QStringLiteral("Not backed up")};
+const RunWords kRestoreWords{QStringLiteral("Restore completed"), QStringLiteral("The restore is not complete."),
+                             QStringLiteral("Restored"), QStringLiteral("Not restored")};
+
+QString runOutcome(const RunWords &words, const QStringList &done, const QList<std::pair<QString, QString>> &failed)
+{
+    if (failed.isEmpty())
+        return words.complete;
+    QStringList lines{words.incomplete,
+                      QStringLiteral("%1: %2")
+                          .arg(words.done, done.isEmpty() ? QStringLiteral("none") : done.join(QStringLiteral(", "))),
+                      words.notDone + QLatin1Char(':')};
+    for (const auto &[payroll, reason] : failed)
+        lines << QStringLiteral("%1: %2").arg(payroll, reason);
+    return lines.join(QLatin1Char('\n'));
 }
 
 // The payroll an archive holds, by its name: "ABC.ZIP", "ABC_3.ZIP" and
@@ -315,7 +346,7 @@ void TBackupForm::fillPayrolls()
 void TBackupForm::fillDisks()
 {
     DiskList->clear();
-    for (const os::Volume &volume : os::RemovableVolumes())
+    for (const os::Volume &volume : os::WritableVolumes())
         DiskList->addItem(volume.rootPath);
 }
 
@@ -420,21 +451,33 @@ void TBackupForm::makeBackups()
 {
     const QString folder = archiveFolder();
     const bool installation = HddCheck->isChecked();
+    QStringList backedUp;
+    QList<std::pair<QString, QString>> failed;
     for (const QString &payroll : tickedTexts(StelselList)) {
         const ui::WaitCursor wait;
         const QString archive = data::backupArchivePath(folder, payroll);
-        const bool written = reported([&] {
-            if (installation)
-                data::shiftBackupGenerations(folder, payroll);
-            writeHandOff(archive);
-            data::writePayrollArchive(archive, QDir(data::ProgramFolder).filePath(payroll), data::ProgramFolder);
-        });
-        if (written)
+        QString failure;
+        const bool written = reported(
+            [&] {
+                if (installation)
+                    data::shiftBackupGenerations(folder, payroll);
+                writeHandOff(archive);
+                data::writePayrollArchive(archive, QDir(data::ProgramFolder).filePath(payroll), data::ProgramFolder);
+            },
+            &failure);
+        if (written) {
             m_written << archive;
+            backedUp << payroll;
+        } else {
+            failed.append({payroll, failure});
+        }
     }
-    ui::MessageDlg(QStringLiteral("Backup complete"), ui::mtInformation, ui::mbOK);
-    if (ui::MessageDlg(QStringLiteral("Do you want to forward the backup to Kovaldi Support?"), ui::mtInformation,
-                       ui::mbYesNo) == ui::mrYes)
+    ui::MessageDlg(runOutcome(kBackupWords, backedUp, failed), failed.isEmpty() ? ui::mtInformation : ui::mtWarning, ui::mbOK);
+    // With no archive written there is nothing to forward.
+    if (!backedUp.isEmpty()
+        && ui::MessageDlg(QStringLiteral("Do you want to forward the backup to Kovaldi Support?"), ui::mtInformation,
+                          ui::mbYesNo)
+               == ui::mrYes)
         showPage(StuurEpos);
     else
         SetModalResult(ui::mrOk);
@@ -443,11 +486,16 @@ void TBackupForm::makeBackups()
 void TBackupForm::restoreBackups()
 {
     const QDir folder(archiveFolder());
+    QStringList restored;
+    QList<std::pair<QString, QString>> failed;
     for (const QString &name : tickedTexts(BackupList)) {
         const QString archive = folder.filePath(name);
         QString payroll;
-        if (!reported([&] { payroll = payrollOfArchive(archive); }))
+        QString failure;
+        if (!reported([&] { payroll = payrollOfArchive(archive); }, &failure)) {
+            failed.append({name, failure});
             continue;
+        }
         // The declarations and reconciliations of all payrolls share two
         // tables; only this payroll's rows may come back, and only when asked.
         const int answer = ui::MessageDlg(
@@ -458,14 +506,21 @@ void TBackupForm::restoreBackups()
         if (answer == ui::mrCancel)
             continue;
         setEnabled(false);
-        reported([&] {
-            data::mainWindow().ClosePayroll();
-            data::restorePayrollArchive(archive, QDir(data::ProgramFolder).filePath(payroll), {},
-                                        answer == ui::mrYes ? data::SharedRows::Replace : data::SharedRows::Keep);
-        });
+        const bool done = reported(
+            [&] {
+                data::mainWindow().ClosePayroll();
+                data::restorePayrollArchive(archive, QDir(data::ProgramFolder).filePath(payroll), {},
+                                            answer == ui::mrYes ? data::SharedRows::Replace : data::SharedRows::Keep);
+            },
+            &failure);
         setEnabled(true);
+        if (done)
+            restored << payroll;
+        else
+            failed.append({payroll, failure});
     }
-    ui::MessageDlg(QStringLiteral("Restore completed"), ui::mtInformation, ui::mbOK);
+    ui::MessageDlg(runOutcome(kRestoreWords, restored, failed), failed.isEmpty() ? ui::mtInformation : ui::mtWarning,
+                   ui::mbOK);
     SetModalResult(ui::mrOk);
 }
 

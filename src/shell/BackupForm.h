@@ -1,7 +1,8 @@
 #pragma once
 // The backup and restore wizard of the start page: zip backups of chosen
 // payrolls on the installation folder (with eight older generations) or on
-// a removable volume, restoring any backup of the chosen place (the
+// another mounted volume the user can write to (a memory stick, a second
+// disk, a network share), restoring any backup of the chosen place (the
 // automatic ones too), and mailing the backups just written to support.
 //
 // The main window opens it while no payroll is open:

@@ -2,6 +2,7 @@
 // payroll carried into the new year table by table, and runs that must leave
 // no new payroll behind.
 
+#include "data/PayrollFolders.h"
 #include "data/payrolls/YearEnd.h"
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/Errors.h"
@@ -11,8 +12,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace kv::data {
 namespace {
@@ -187,6 +190,49 @@ TEST_F(YearEndTest, ARunThatFailsHalfWayLeavesNoNewPayrollAndTheOldOneIntact)
                             }),
                  KovaldiError);
     EXPECT_EQ(programFolderEntries(), before);
+}
+
+// The process's file-creation mask for a test's length.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : m_old(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(m_old); }
+    ScopedUmask(const ScopedUmask &) = delete;
+    ScopedUmask &operator=(const ScopedUmask &) = delete;
+
+private:
+    mode_t m_old;
+};
+
+TEST_F(YearEndTest, TheNewPayrollFolderHasThePermissionsOfEveryPayrollFolder)
+{
+    const ScopedUmask mask(022);
+    QStringList missing;
+    runYearEnd(yearEnd(), missing);
+    // Made as the payroll creation makes a payroll's folder.
+    const QDir program(m_payroll.programFolder());
+    ASSERT_TRUE(program.mkdir(QStringLiteral("MADE")));
+    const QFile::Permissions made = QFileInfo(program.filePath(QStringLiteral("MADE"))).permissions();
+
+    EXPECT_EQ(QFileInfo(newFolder()).permissions(), made);
+    EXPECT_TRUE(made.testFlag(QFile::ReadOther) && made.testFlag(QFile::ExeOther));
+}
+
+// What the start runs: the folder of a killed year end goes, that of the
+// year end running stays.
+TEST_F(YearEndTest, AKilledYearEndsFolderIsRemovedAndARunningOnesIsNot)
+{
+    const QDir program(m_payroll.programFolder());
+    ASSERT_TRUE(program.mkpath(QStringLiteral(".yearend-k1ll3d/Verslae")));
+    QStringList missing;
+    QStringList problems{QStringLiteral("not run")};
+    runYearEnd(yearEnd(), missing, [&](const QString &item) {
+        if (item == QLatin1String("new year"))
+            problems = recoverInterruptedWork(m_payroll.programFolder());
+    });
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows(newFolder(), "PERIODES"), 1);
+    EXPECT_TRUE(program.entryList({QStringLiteral(".yearend-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
 }
 
 TEST_F(YearEndTest, ANameThatExistsInAnyLetterCaseIsRefused)

@@ -212,6 +212,31 @@ TEST_F(ExchangeFiles, AnIrp5FileWithABadLineChangesNothing)
         EXPECT_EQ(employees().State(), store::DataSetState::Browse) << c.what;
     }
 
+    // A file that is no text file, or beyond the bounds of one, is refused
+    // by its reader, naming the file and the line.
+    const struct {
+        const char *what;
+        QByteArray line;
+        const char *reason;
+    } unreadable[] = {
+        {"a NUL byte", QByteArray("1,SMITH J") + '\0' + QByteArray(17, ',') + "\r\n", "line 4 holds a NUL character"},
+        {"a line of 70 000 characters", line(QStringLiteral("1|") + QString(70000, QLatin1Char('S'))),
+         "line 4 is longer than 65536 characters"},
+    };
+    for (const auto &c : unreadable) {
+        writeBytes(path, "IRP5 DATA\r\nheading\r\n" + good + c.line);
+        dialogs().answer(ui::mrYes).openFile(path);
+        try {
+            importIrp5Data(fd(), false);
+            ADD_FAILURE() << c.what << ": imported";
+        } catch (const rtl::InOutError &e) {
+            EXPECT_EQ(e.path(), path) << c.what;
+            EXPECT_TRUE(e.message().contains(path)) << c.what;
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << c.what << ": " << e.message().toStdString();
+        }
+        EXPECT_EQ(employeeRecord(2), before[1]) << c.what;
+    }
+
     // No, and a cancelled file dialog, change nothing either.
     dialogs().answer(ui::mrNo);
     importIrp5Data(fd(), false);
@@ -243,6 +268,25 @@ TEST_F(ExchangeFiles, TaxNumbersFromAPlainList)
     dialogs().answer(ui::mrYes, question).openFile(path);
     importTaxNumbersFromCsv(fd());
     EXPECT_EQ(dialogs().last().text, QStringLiteral("Ongeldige werknemer nommer, prosedure eindig!"));
+    EXPECT_TRUE(employeeRecord(3).value("Belasting nr").isNull());
+
+    // Every line is checked before an employee changes: a bad number, or a
+    // line with more fields than a number and a tax number, after a good
+    // line leaves that line's employee as it was.
+    writeBytes(path, "3,5555555555\r\nNumber,Tax\r\n");
+    dialogs().answer(ui::mrYes, question).openFile(path);
+    importTaxNumbersFromCsv(fd());
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("Ongeldige werknemer nommer, prosedure eindig!"));
+    EXPECT_TRUE(employeeRecord(3).value("Belasting nr").isNull());
+    writeBytes(path, "3,5555555555\r\n2,12,34\r\n");
+    dialogs().answer(ui::mrYes, question).openFile(path);
+    try {
+        importTaxNumbersFromCsv(fd());
+        ADD_FAILURE() << "imported";
+    } catch (const ImportRefused &e) {
+        EXPECT_EQ(e.line(), 2);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("it has 3 fields"))) << e.message().toStdString();
+    }
     EXPECT_TRUE(employeeRecord(3).value("Belasting nr").isNull());
 
     dialogs().answer(ui::mrYes, question).openFile(payrollFile("missing.csv"));

@@ -81,6 +81,7 @@ TEST(FastEntryFilter, TheBarGivesThePaySheetAndEmployeeFiltersInItsOrder)
         EXPECT_EQ(texts.paySheets, QString::fromUtf8(c.paySheets));
         EXPECT_EQ(texts.employees, QString::fromUtf8(c.employees));
         EXPECT_EQ(texts.payGroupRefused, c.refused);
+        EXPECT_EQ(filterBarProblem(c.bar).isEmpty(), !c.refused);
     }
 }
 
@@ -170,6 +171,14 @@ TEST(NameList, ACommaOrLineBreakIsListedAndBecomesABlank)
     EXPECT_EQ(nameListLines(QStringLiteral("P"), rows).mid(2),
               (QStringList{"3,Botha  J,Span 1", "4,Dlamini S,Span  2", "5,Mokoena T,Span 3"}));
     EXPECT_TRUE(rowsTheListCannotHold({rows[2]}).isEmpty());
+}
+
+TEST(NameList, TheNoteNamesThePaySheetsLeftOutForWantOfANumber)
+{
+    EXPECT_TRUE(leftOutNote({}).isEmpty());
+    EXPECT_EQ(leftOutNote({QStringLiteral("Botha J"), QStringLiteral(" "), QStringLiteral("Smit\r\nK")}),
+              QStringLiteral("These pay sheets have no employee number and are not in the name list:\n\n"
+                             "Botha J\n(no name)\nSmit K"));
 }
 
 TEST(NameList, TheLogLineNamesTheFileAndTheMoment)

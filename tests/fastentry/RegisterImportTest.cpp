@@ -6,6 +6,7 @@
 
 #include "fastentry/RegisterImport.h"
 #include "platform/excel/Workbook.h"
+#include "platform/rtl/RtlErrors.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/store/Table.h"
 
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 namespace kv::fastentry::test {
@@ -72,7 +74,7 @@ protected:
         return cell.isNull() ? QString() : cell.toString();
     }
 
-    static void writeCsv(const QString &path, const QList<Row> &rows)
+    static QStringList csvLines(const QList<Row> &rows)
     {
         QStringList lines{QStringLiteral("Register,week 1"), QString(), QString(), QStringLiteral("Number,Name")};
         for (const Row &row : rows) {
@@ -82,7 +84,24 @@ protected:
                                                                  : text(cell));
             lines << cells.join(QLatin1Char(','));
         }
-        rtl::WriteTextFile(path, lines);
+        return lines;
+    }
+
+    static void writeCsv(const QString &path, const QList<Row> &rows)
+    {
+        rtl::WriteTextFile(path, csvLines(rows));
+    }
+
+    // The CSV file in an encoding of its own, as the bytes of `encode` give it.
+    QString writeEncodedCsv(const char *name, const QList<Row> &rows, QStringConverter::Encoding encoding)
+    {
+        const QString path = m_dir.filePath(QString::fromLatin1(name));
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        const QByteArray bytes = encoder.encode(csvLines(rows).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
     }
 
     static void writeXlsx(const QString &path, const QList<Row> &rows)
@@ -123,14 +142,16 @@ protected:
     QTemporaryDir m_dir;
 };
 
+// The count is of the pay sheets whose hours changed: the first kind of file
+// changes all three, the same hours from the other kinds change none.
 TEST_F(RegisterImport, EachKindOfFileWritesTheDaysOfWeeksOneToSixOfThePairedPaySheets)
 {
     for (Kind kind : kKinds) {
         SCOPED_TRACE(kindName(kind));
         const QList<Row> rows{registerRow(1, QStringLiteral("Cloete A"), daysOf(8, {QVariant(), 7.5})),
-                              registerRow(2, QStringLiteral("Adams B"), daysOf(2)),
+                              registerRow(2, QStringLiteral("Adams B"), daysOf(2, {24.0, 0.25})),
                               registerRow(3, QStringLiteral("Botha C"), daysOf(0, {9.0}) + Row{QStringLiteral("notes")})};
-        EXPECT_EQ(importRegisterFile(*fd().Table16, write(kind, rows)), 3);
+        EXPECT_EQ(importRegisterFile(*fd().Table16, write(kind, rows)), kind == Kind::Csv ? 3 : 0);
         EXPECT_EQ(stored(1, QStringLiteral("1M")).toDouble(), 0);    // an empty cell writes 0
         EXPECT_EQ(stored(1, QStringLiteral("1T")).toDouble(), 7.5);
         EXPECT_EQ(stored(1, QStringLiteral("6Su")).toDouble(), 8);
@@ -143,8 +164,9 @@ TEST_F(RegisterImport, EachKindOfFileWritesTheDaysOfWeeksOneToSixOfThePairedPayS
     }
 }
 
-// A sheet that does not pair with the listed pay sheets is refused whole,
-// naming the first row at fault; nothing is written, not even its good rows.
+// A sheet that does not pair with the listed pay sheets, or holds a row that
+// cannot be read, is refused whole, naming the first row at fault; nothing
+// is written, not even its good rows.
 TEST_F(RegisterImport, ASheetThatDoesNotPairChangesNothingAndNamesTheRow)
 {
     const struct {
@@ -162,6 +184,26 @@ TEST_F(RegisterImport, ASheetThatDoesNotPairChangesNothingAndNamesTheRow)
         {"a day that is no number",
          {registerRow(1, "", daysOf(5)), registerRow(2, "", daysOf(5, {4.0, 4.0, QStringLiteral("7,5")}))},
          "Row 6, column E (1W) holds \"7,5\", which is not a number of hours."},
+        {"more hours than a day has",
+         {registerRow(1, "", daysOf(5)), registerRow(2, "", daysOf(5, {4.0, 24.5}))},
+         "Row 6, column D (1T) holds 24.5 hours; a day holds from 0 to 24 hours."},
+        {"hours below 0",
+         {registerRow(1, "", daysOf(-1))},
+         "Row 5, column C (1M) holds -1 hours; a day holds from 0 to 24 hours."},
+        {"a blank row between employees",
+         {registerRow(1, "", daysOf(5)), registerRow(2, "", daysOf(5)), Row{}, registerRow(3, "", daysOf(5))},
+         "Row 7 is blank, but rows follow it"},
+        {"a row without a number, only a name and hours",
+         {registerRow(1, "", daysOf(5)), registerRow(QVariant(), "Adams B", daysOf(5))},
+         "Row 6 holds no employee number in column A."},
+        {"a totals row at the end",
+         {registerRow(1, "", daysOf(5)), registerRow(2, "", daysOf(5)), registerRow(QStringLiteral("Totals"), "", daysOf(10))},
+         "Row 7, column A holds \"Totals\", which is not an employee number."},
+        {"a number with a fraction",
+         {registerRow(1, "", daysOf(5)), registerRow(2.5, "", daysOf(5))},
+         "Row 6, column A holds \"2.5\", which is not an employee number."},
+        {"a heading in row 5", {Row{QStringLiteral("Number"), QStringLiteral("Name")}},
+         "Row 5, column A holds \"Number\", which is not an employee number."},
     };
     for (Kind kind : kKinds) {
         for (const auto &c : cases) {
@@ -198,31 +240,56 @@ TEST_F(RegisterImport, RowsPairWithTheListedPaySheetsInTheFormsOrder)
     EXPECT_EQ(storedColumn(QStringLiteral("3F")), (QStringList{"", "1", "6"}));
 }
 
-// The rows end at the first row whose column A holds no whole number.
-TEST_F(RegisterImport, TheRowsEndAtTheFirstRowWithoutAWholeNumber)
+// Every row from row 5 down to the last that holds anything in columns A to
+// AR is read; blank rows after it, and notes beyond AR, are not.
+TEST_F(RegisterImport, TheRowsRunToTheLastRowThatHoldsAnythingInColumnsAToAr)
 {
+    Row notesOnly(kRegisterFirstDayColumn + kRegisterDays + 1);
+    notesOnly << QStringLiteral("checked by the foreman");
+    const QList<Row> rows{registerRow(1, "", daysOf(2)), registerRow(2, "", daysOf(2) + Row{QVariant(), "late"}),
+                          registerRow(QStringLiteral("3"), "", daysOf(2)), Row{}, Row{}, notesOnly};
+    for (Kind kind : kKinds) {
+        SCOPED_TRACE(kindName(kind));
+        EXPECT_EQ(importRegisterFile(*fd().Table16, write(kind, rows)), kind == Kind::Csv ? 3 : 0);
+        EXPECT_EQ(storedColumn(QStringLiteral("6Su")), (QStringList{"2", "2", "2"}));
+    }
+    // A sheet without data rows changes nothing.
+    EXPECT_EQ(importRegisterFile(*fd().Table16, write(Kind::Csv, {})), 0);
+}
+
+// A CSV file written as UTF-8 or UTF-16 with its byte order mark reads as
+// the same sheet; without the mark UTF-16 is no text of the register.
+TEST_F(RegisterImport, UnicodeFilesWithAByteOrderMarkAreRead)
+{
+    const QList<Row> rows{registerRow(1, QStringLiteral("Cloete Ä"), daysOf(3)), registerRow(2, "", daysOf(4)),
+                          registerRow(3, "", daysOf(5))};
     const struct {
         const char *name;
-        QVariant third;
-        int imported;
-    } cases[] = {
-        {"a fraction", 12.5, 2},
-        {"a text", QStringLiteral("Totals"), 2},
-        {"an empty cell", QVariant(), 2},
-        {"a number as text", QStringLiteral("3"), 3},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QList<Row> rows{registerRow(1, "", daysOf(2)), registerRow(2, "", daysOf(2)),
-                              registerRow(c.third, "", daysOf(2)), registerRow(QStringLiteral("end"), "", daysOf(2))};
-        EXPECT_EQ(importRegisterFile(*fd().Table16, write(Kind::Xlsx, rows)), c.imported);
+        QStringConverter::Encoding encoding;
+        double hours;
+    } files[] = {{"utf8.csv", QStringConverter::Utf8, 1}, {"utf16le.csv", QStringConverter::Utf16LE, 2},
+                 {"utf16be.csv", QStringConverter::Utf16BE, 3}};
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        const QList<Row> these{registerRow(1, "Cloete Ä", daysOf(f.hours)), rows[1], rows[2]};
+        EXPECT_EQ(importRegisterFile(*fd().Table16, writeEncodedCsv(f.name, these, f.encoding)), f.hours == 1 ? 3 : 1);
+        EXPECT_EQ(storedColumn(QStringLiteral("3W")), (QStringList{QString::number(f.hours), "4", "5"}));
     }
-    // A heading in row 5: nothing is imported and nothing refused.
-    EXPECT_EQ(importRegisterFile(*fd().Table16, write(Kind::Csv, {Row{QStringLiteral("Number"), QStringLiteral("Name")}})), 0);
+    QFile bare(m_dir.filePath(QStringLiteral("bare utf16.csv")));
+    ASSERT_TRUE(bare.open(QIODevice::WriteOnly));
+    bare.write(QStringEncoder(QStringConverter::Utf16LE).encode(csvLines(rows).join(QStringLiteral("\r\n"))));
+    bare.close();
+    try {
+        importRegisterFile(*fd().Table16, bare.fileName());
+        ADD_FAILURE() << "imported";
+    } catch (const rtl::InOutError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("line 1 holds a NUL character"))) << e.message().toStdString();
+    }
 }
 
 // "Import from File": a cancelled chooser does nothing, a refused sheet is
-// named without "Done", a sheet that pairs ends with "Done".
+// named without "Done", a sheet that pairs ends with "Done" and the count of
+// pay sheets it changed.
 TEST_F(RegisterImport, TheFormsImportFromFileSaysDoneOnlyForASheetThatPairs)
 {
     const QString swapped = write(Kind::Xls, {registerRow(2, "Adams B", daysOf(5))});
@@ -237,7 +304,7 @@ TEST_F(RegisterImport, TheFormsImportFromFileSaysDoneOnlyForASheetThatPairs)
         EXPECT_EQ(dialogs().last().type, ui::mtError);
         dialogs().openFile(good);
         form.Button1->click();
-        EXPECT_EQ(dialogs().last().text, QStringLiteral("Done"));
+        EXPECT_EQ(dialogs().last().text, QStringLiteral("Done: 2 pay sheets changed."));
     });
     EXPECT_EQ(storedColumn(QStringLiteral("5Su")), (QStringList{"6", "6", ""}));
 }

@@ -23,6 +23,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <cmath>
+#include <functional>
+#include <utility>
+
 namespace kv::fastentry::test {
 namespace {
 
@@ -257,17 +261,24 @@ TEST_F(SpoedBulk, NewTariffsGoToTheEmployeesAndOnYesTheOvertimeTariffsFollow)
     EXPECT_EQ(column("Tarief3"), (QStringList{"11.11", "13.33", "15.56", "", ""}));
 }
 
-// With no hours in tariff 1's unit the overtime tariffs cannot be worked
-// out: refused before any pay sheet changes.
-TEST_F(SpoedBulk, TheOvertimeTariffsAreRefusedWithoutAnHoursFactor)
+// Without a positive number of hours in tariff 1's unit the overtime
+// tariffs cannot be worked out (a negative one would make them negative):
+// refused before any pay sheet changes.
+TEST_F(SpoedBulk, TheOvertimeTariffsAreRefusedWithoutAnHoursFactorAboveZero)
 {
-    data::HoursFactor = 0;
-    onSpanA([&](TSpoedForm &form) {
-        dialogs().answer(ui::mrYes).answer(ui::mrYes);
-        form.Postariewenapersoneelleggerenopdateeroortydtariewe1Click();
-        EXPECT_TRUE(dialogs().last().text.startsWith(QStringLiteral("Tariffs 2 and 3 cannot be recalculated")));
-    });
-    EXPECT_EQ(column("Tarief2"), (QStringList{"", "", "", "", ""}));
+    for (const double factor : {0.0, -9.0, std::nan("")}) {
+        data::HoursFactor = factor;
+        onSpanA([&](TSpoedForm &form) {
+            dialogs().answer(ui::mrYes).answer(ui::mrYes);
+            form.Postariewenapersoneelleggerenopdateeroortydtariewe1Click();
+            EXPECT_EQ(dialogs().last().text,
+                      QStringLiteral("Tariffs 2 and 3 cannot be recalculated: the hours per day (RESET.INI [RESET] "
+                                     "DEELTAL) is %1, and it must be above 0. Correct it in the overtime setup first.")
+                          .arg(factor))
+                << factor;
+        });
+        EXPECT_EQ(column("Tarief2"), (QStringList{"", "", "", "", ""})) << factor;
+    }
 }
 
 TEST_F(SpoedBulk, Tariff1IsRaisedByAnAmountOrThroughThePercentageDialog)
@@ -463,6 +474,90 @@ TEST_F(SpoedBulk, ResettingAPayGroupEmptiesItOnEveryPaySheet)
         EXPECT_EQ(listed(QStringLiteral("Nommer")).size(), 5);
     });
     EXPECT_EQ(column("BetaalGrp"), (QStringList{"", "0", "", "", ""}));
+}
+
+// ---------------------------------------------------------------- a filter box without a usable value
+
+// A ticked pay-group box without a whole number filters nothing, so every
+// action on the listed pay sheets refuses, naming the box, before it asks
+// anything or opens a form; with a number the same action keeps to the group.
+TEST_F(SpoedBulk, ATickedPayGroupBoxWithoutANumberStopsEveryBulkAction)
+{
+    using Action = void (TSpoedForm::*)();
+    const std::pair<const char *, Action> actions[] = {
+        {"Carry balances", &TSpoedForm::BitBtn1Click},
+        {"Amount for all", &TSpoedForm::BitBtn2Click},
+        {"Tariff for all", &TSpoedForm::BitBtn3Click},
+        {"'Betaal'", &TSpoedForm::BitBtn4Click},
+        {"'Betaal nie'", &TSpoedForm::BitBtn5Click},
+        {"Omgekeerd", &TSpoedForm::BitBtn6Click},
+        {"Post new tariffs", &TSpoedForm::Postariewenapersoneelleggerenopdateeroortydtariewe1Click},
+        {"Increase by a percentage", &TSpoedForm::Verhoogtarief1metnpersentasie1Click},
+        {"Increase by an amount", &TSpoedForm::Verhoogtarief1metnbedrag1Click},
+        {"Fill column with a number", &TSpoedForm::MaakuregewerkHoev1Hoev2Hoev31Click},
+        {"Fill column with account hours", &TSpoedForm::Fillcolumnwith1Click},
+        {"Post to Leave File", &TSpoedForm::Button3Click},
+        {"Reset page", &TSpoedForm::Resetpage1Click},
+        {"Fill column with normal hours", &TSpoedForm::LeaveCalcClick},
+        {"Reset all", &TSpoedForm::Alleweke1Click},
+        {"Overtime daily basis", &TSpoedForm::Overtimedaytotday1Click},
+        {"Overtime after full hours", &TSpoedForm::Overtimeafterfullhours1Click},
+        {"Special calculation", &TSpoedForm::Specialcalculation1Click},
+        {"Add week6", &TSpoedForm::Addweek61Click},
+        {"Deduct lunch hours", &TSpoedForm::Deductlunchhours1Click},
+        {"Post and convert", &TSpoedForm::Converthrstodays1Click},
+        {"Post and do not convert", &TSpoedForm::Donotconverthrs1Click},
+        {"Special Post", &TSpoedForm::SpecialPost1Click},
+        {"Import from File", &TSpoedForm::Button1Click},
+        {"Import from Cloud", &TSpoedForm::BitBtn9Click},
+    };
+    const auto snapshot = [] {
+        QStringList all;
+        for (const char *field : {"Betaal", "Hoev1", "Tarief1", "Tarief2", "UreGewerk", "1M", "Bedrag1"})
+            all << storedColumn(QString::fromLatin1(field)).join(',');
+        return all << QString::number(leaveRows());
+    };
+    const QStringList before = snapshot();
+    showSpoed(1, [&](TSpoedForm &form) {
+        for (const QString &typed : {QStringLiteral("abc"), QStringLiteral(" ")}) {
+            form.Edit1->setText(typed);
+            form.CheckBox2->setChecked(true);
+            form.CheckBox1Click();
+            ASSERT_EQ(listed(QStringLiteral("Nommer")).size(), 5);
+            for (const auto &[name, action] : actions) {
+                dialogs().clear();
+                (form.*action)();
+                ASSERT_EQ(dialogs().texts().size(), 1) << name << ": " << dialogs().texts().join('|').toStdString();
+                const QString said = dialogs().texts().front();
+                EXPECT_TRUE(said.startsWith(QStringLiteral("The \"Pay group\" filter is ticked, but its box ")))
+                    << name << ": " << said.toStdString();
+                EXPECT_TRUE(said.contains(typed == QLatin1String("abc") ? QStringLiteral("holds \"abc\"")
+                                                                        : QStringLiteral("is empty")))
+                    << name;
+                EXPECT_TRUE(said.endsWith(QStringLiteral("Nothing was changed."))) << name;
+            }
+            for (const auto &refuse : std::initializer_list<std::function<void()>>{
+                     [&] { form.ResetWeekClick(3); }, [&] { form.SpeedEntryClick(2, 4); }}) {
+                dialogs().clear();
+                refuse();
+                EXPECT_EQ(dialogs().texts().size(), 1);
+            }
+            form.CheckBox2->setChecked(false);
+        }
+        EXPECT_TRUE(otherForms.isEmpty()) << otherForms.join(',').toStdString();
+        EXPECT_EQ(snapshot(), before);
+
+        form.Edit1->setText(QStringLiteral("3"));
+        form.CheckBox2->setChecked(true);
+        ASSERT_EQ(listed(QStringLiteral("Nommer")), QStringList{"4"});
+        dialogs().clear();
+        dialogs().answer(ui::mrYes, QStringLiteral("'Betaal nie' status"));
+        form.BitBtn5Click();
+    });
+    EXPECT_TRUE(dialogs().problems().isEmpty()) << dialogs().problems().toStdString();
+    QStringList status = before.front().split(',');
+    status[3] = QStringLiteral("Betaal nie");
+    EXPECT_EQ(column("Betaal"), status);
 }
 
 // ---------------------------------------------------------------- multi-dismissal

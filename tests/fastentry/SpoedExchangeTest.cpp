@@ -12,6 +12,8 @@
 #include "platform/excel/Workbook.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/secrets/SecretStore.h"
+#include "platform/store/Database.h"
+#include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
 #include "support/FtpTestServer.h"
 #include "support/UrlRecorder.h"
@@ -220,6 +222,28 @@ TEST_F(SpoedExchange, ANameTheListCannotHoldIsShownFirst)
         form.menuAction(QStringLiteral("Employeenamesandno1"))->trigger();
     });
     EXPECT_EQ(rtl::ReadTextFile(payrollFile(QStringLiteral("TOETS_NameList.csv"))).last(), QStringLiteral("20,Smit  J,"));
+}
+
+// A pay sheet without an employee number cannot be paired with hours: it is
+// left out of the list (never written as "0"), and the clerk is told which.
+TEST_F(SpoedExchange, APaySheetWithoutANumberIsLeftOutAndNamed)
+{
+    {
+        // Stored by an older program or an import: the table's own rule
+        // refuses to post a pay sheet without a number.
+        store::OpenFor open(*fd().Table16);
+        fd().Table16->database().prepare(QStringLiteral("INSERT INTO BSTAAT (Naam) VALUES ('Sonder Nommer')")).step();
+    }
+    const kv::test::UrlRecorder desktop;
+    showSpoed(1, [&](TSpoedForm &form) {
+        ASSERT_EQ(listed(QStringLiteral("Naam")).size(), 3);
+        form.menuAction(QStringLiteral("Employeenamesandno1"))->trigger();
+        EXPECT_EQ(dialogs().texts(),
+                  QStringList("These pay sheets have no employee number and are not in the name list:\n\nSonder Nommer"));
+    });
+    EXPECT_EQ(rtl::ReadTextFile(payrollFile(QStringLiteral("TOETS_NameList.csv"))),
+              QStringList({"NameList,TOETS", "Number,Name,Workgroup", "7,Worker A,Span 1", "12,Worker B,"}));
+    EXPECT_EQ(desktop.opened.size(), 1);
 }
 
 // Each failure says the form's words (with the server's reason below) in

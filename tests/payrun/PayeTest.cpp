@@ -341,8 +341,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"YearNotHeld", TAXTABLES_LIBRARY, nullptr, 2019,
                                   "the tax-table library gave no tax: the tax table for South Africa 2019 (year of "
                                   "assessment March 2018 to February 2019) is not held"},
-                      FailureCase{"NamibianYearNotPublished", TAXTABLES_LIBRARY, nullptr, 2027,
-                                  "the tax table for Namibia 2027 (year of assessment March 2026 to February 2027) "
+                      FailureCase{"NamibianYearNotPublished", TAXTABLES_LIBRARY, nullptr, 2028,
+                                  "the tax table for Namibia 2028 (year of assessment March 2027 to February 2028) "
                                   "is not held yet",
                                   "Namibia"},
                       FailureCase{"WritesNothing", STUB_TAXTABLES_LIBRARY, nullptr, 2026, "wrote no answer"},

@@ -20,12 +20,16 @@
 #include "platform/rtl/RtlErrors.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
+#include "platform/ui/ProgressForm.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVariantMap>
@@ -533,10 +537,15 @@ TEST_F(Posting, ARebuildFromThePostedPaySheetsWritesWhatPostingWroteUpToAccount2
     EXPECT_EQ(rows(QString::fromLatin1(kRowFields)), posted);
     EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Periode, Datum, Verwysing, Bygewerk FROM Trsaksie WHERE Periode = 1")),
               QStringList({"1|2025-03-31|Generated |Herbou"}));
-    // Run twice, the rows double; nothing is removed.
-    rebuildPeriodHistory(fd(), 1, kEnd, QStringLiteral("Herbou"));
+    // Run twice, the rows double; nothing is removed. The steps: one per
+    // posted pay sheet, the unpaid one too.
+    int steps = 0;
+    rebuildPeriodHistory(fd(), 1, kEnd, QStringLiteral("Herbou"), [&steps] { ++steps; });
     EXPECT_EQ(historyRowCount(fd(), 1), 22);
     EXPECT_EQ(historyRowCount(fd(), 2), 1);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(postedSheetCount(fd(), 1), 3);
+    EXPECT_EQ(postedSheetCount(fd(), 2), 0);
 }
 
 TEST_F(Posting, TheEmployerMedicalRowOfARebuildFollowsTheHighestSlotAndTheAge)
@@ -685,6 +694,27 @@ TEST_F(Corrections, TheAccessCodeGuardsByLevelAndCodeAndSaysHowToSetOne)
     EXPECT_TRUE(dialogs().last().text.contains(QStringLiteral("\"Access Code...\""))) << dialogs().last().text.toStdString();
 }
 
+// Each shared progress form shown while it lives: its status and its
+// maximum, then the last position of its bar.
+class ProgressWatch : public QObject {
+public:
+    ProgressWatch() { qApp->installEventFilter(this); }
+    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+    QStringList shown;
+    int lastPosition = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *form = qobject_cast<ui::TProgressForm *>(watched);
+        if (form && event->type() == QEvent::Show) {
+            shown << QStringLiteral("%1 / %2").arg(form->StatusLabel->text()).arg(form->Progress->Max());
+            connect(form->Progress, &QProgressBar::valueChanged, this, [this](int value) { lastPosition = value; });
+        }
+        return false;
+    }
+};
+
 TEST_F(Corrections, TheRebuildCommandSaysHowManyRowsThePeriodHoldsAndNoWritesNothing)
 {
     addSmallPayroll();
@@ -697,8 +727,13 @@ TEST_F(Corrections, TheRebuildCommandSaysHowManyRowsThePeriodHoldsAndNoWritesNot
     EXPECT_EQ(count(QStringLiteral("Trsaksie")), 13);
     typeCode(QStringLiteral("2468"), QStringLiteral("Authorization Code"));
     dialogs().answer(ui::mrYes, QStringLiteral("Period 1 holds 13 history rows now."));
+    ProgressWatch progress;
     rebuildHistoryCommand(1, kEnd);
     EXPECT_EQ(count(QStringLiteral("Trsaksie")), 24);
+    // The progress of the three posted pay sheets, shown while they are read.
+    EXPECT_EQ(progress.shown,
+              QStringList("Rebuilding the history of period 1 from its posted pay sheets ... / 3"));
+    EXPECT_EQ(progress.lastPosition, 3);
     EXPECT_EQ(dialogs().texts().last(), QStringLiteral("Update complete"));
     EXPECT_TRUE(dialogs().problems().isEmpty()) << dialogs().problems().toStdString();
 }

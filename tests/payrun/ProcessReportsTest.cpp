@@ -129,8 +129,8 @@ TEST_F(ProcessReports, ThePayPeriodSummaryLaysOutTheAccountsAndThePaymentTotals)
     const std::vector<QStringList> lines = dataLines(p);
     ASSERT_EQ(lines.size(), 20u);
     EXPECT_EQ(lines[0], (QStringList{"Salaris", "12,000.37", "0.00"}));
-    EXPECT_EQ(lines[10], (QStringList{"Belasting", "0.00", "1,000.00"}));
-    EXPECT_EQ(lines[11], (QStringList{"WVF", "0.00", "120.00"}));
+    EXPECT_EQ(lines[10], (QStringList{"Belasting/Tax", "0.00", "1,000.00"}));
+    EXPECT_EQ(lines[11], (QStringList{"WVF/UIF", "0.00", "120.00"}));
     std::vector<double> tops;
     for (const report::PlacedBand &band : p.bands)
         if (band.kind == report::BandKind::MasterData)

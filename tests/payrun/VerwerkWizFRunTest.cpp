@@ -575,11 +575,34 @@ TEST_F(RealRun, TheTaxYearInForceIsOfferedAndProcessed)
     EXPECT_DOUBLE_EQ(sheet(1, "BelasbareBedr").toDouble(), 10000);
 }
 
-// Namibia has published no 2027 table: the run stops and says so, naming
-// the year, and no pay sheet changes.
-TEST_F(RealRun, AYearWhoseTableIsNotHeldStopsTheRunNamingTheYear)
+// Namibia 2027 is taxed by the table of the 2024 amendment: N$30 000 a
+// month, 360 000 a year, 59 000 + 28 % of 10 000 = 61 800, a twelfth 5 150.
+TEST_F(RealRun, Namibia2027IsProcessedWithTheTableInForce)
 {
     setCompany({{"Belastingjaar", 2027}, {"BelastingTabelle", "Namibia"}});
+    {
+        store::Table &sheets = *fd().Table16;
+        sheets.Locate("Nommer", 1);
+        sheets.Edit();
+        sheets.FieldByName("Tarief1").SetAsFloat(30000);
+        sheets.Post();
+    }
+    TVerwerkWizForm wizard;
+    wizard.TaxLibrary = QStringLiteral(TAXTABLES_LIBRARY);
+    for (int step = 0; step < 3; ++step)
+        wizard.NextButtonClick();
+    wizard.NextButton->click();
+    ASSERT_EQ(wizard.ActivePage(), P::Verwerk);
+    ASSERT_TRUE(dialogs().shown().empty()) << dialogs().last().text.toStdString();
+    EXPECT_DOUBLE_EQ(sheet(1, "BelasbareBedr").toDouble(), 30000);
+    EXPECT_DOUBLE_EQ(sheet(1, "Bedrag1").toDouble(), 5150);
+}
+
+// No Namibian table for 2028 is held: the run stops and says so, naming the
+// year and the years held, and no pay sheet changes.
+TEST_F(RealRun, AYearWhoseTableIsNotHeldStopsTheRunNamingTheYear)
+{
+    setCompany({{"Belastingjaar", 2028}, {"BelastingTabelle", "Namibia"}});
     TVerwerkWizForm wizard;
     wizard.TaxLibrary = QStringLiteral(TAXTABLES_LIBRARY);
     for (int step = 0; step < 3; ++step)
@@ -590,8 +613,8 @@ TEST_F(RealRun, AYearWhoseTableIsNotHeldStopsTheRunNamingTheYear)
     // The library's reason in its own words, within the program's message.
     EXPECT_EQ(dialogs().last().text.toStdString(),
               "Die LBS van werknemer 1 - Een kon nie bereken word nie: die belastingtabel-biblioteek het geen "
-              "belasting gegee nie: the tax table for Namibia 2027 (year of assessment March 2026 to February 2027) "
-              "is not held yet; this library holds Namibia 2020 to 2026. Die verwerking is gestaak; hierdie "
+              "belasting gegee nie: the tax table for Namibia 2028 (year of assessment March 2027 to February 2028) "
+              "is not held yet; this library holds Namibia 2020 to 2027. Die verwerking is gestaak; hierdie "
               "betaalstaat behou sy vorige LBS.");
     EXPECT_EQ(sheet(1, "Bedrag1"), QVariant());
     EXPECT_EQ(sheet(1, "SDLAmount"), QVariant());

@@ -5,6 +5,7 @@
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
+#include "payslips/Opsies.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Preview.h"
 #include "platform/store/Table.h"
@@ -87,6 +88,37 @@ TEST_F(Launchers, EachMenuItemOpensItsForm)
     }
     EXPECT_EQ(formsOf([&] { form.BitBtn4->click(); }), QStringList{QStringLiteral("kv::report::TPreviewForm")});
     EXPECT_EQ(data::ReportMode, 0);  // the ledger opened on no balance slot
+    EXPECT_EQ(dialogs().problems(), QString());
+}
+
+// The tax adjustment follows its options only when they are accepted: the
+// options' close box ends the command, and the pay-sheet form stays shown.
+TEST_F(Launchers, TheTaxAdjustmentOpensOnlyAfterItsOptionsAreAccepted)
+{
+    data::UserLevel = 5;
+    TFormbstaat form;
+    form.show();
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "Accept" : "close box");
+        QStringList shown;
+        const ui::ScopedModalHook hook([&](ui::Form &f) {
+            shown << QString::fromLatin1(f.metaObject()->className());
+            if (auto *options = qobject_cast<payslips::TBSOpsies *>(&f)) {
+                if (accept)
+                    options->AcceptButton->click();
+                else
+                    options->Close();
+                return int(ui::mrNone);
+            }
+            return int(ui::mrCancel);
+        });
+        form.Belastingaanpassing1Click();
+        QStringList expected{QStringLiteral("kv::payslips::TBSOpsies")};
+        if (accept)
+            expected << QStringLiteral("kv::payrun::TFormherstel");
+        EXPECT_EQ(shown, expected);
+        EXPECT_TRUE(form.isVisible());
+    }
     EXPECT_EQ(dialogs().problems(), QString());
 }
 

@@ -43,13 +43,14 @@ protected:
     {
         return "104,8.5,3,1,4,,0,7,8,9,10\r\n"
                "Nommer,Ure,OT1\r\n"            // a header: the number is a word
-               "105,6,6,7,7,5,6,7,8,8,5,99\r\n"  // a twelfth field is ignored
+               "105,6,6,7,7,5,6,7,8,8,5,,\r\n"   // empty fields after the last, as a spreadsheet pads its rows
                "\r\n"                          // an empty line is neither imported nor reported
                "105,-1,2\r\n"                  // a sign
                "105,1 ,2\r\n"                  // a blank
                "10.5,1,2\r\n"                  // a point in the number
                "999,1,2\r\n"                   // no pay sheet
-               "104,1.2.3\r\n";                // two points
+               "104,1.2.3\r\n"                 // two points
+               "104,1,1,1,1,1,1,1,1,1,1,99\r\n"; // a twelfth field that holds a value is not cut off
     }
 };
 
@@ -73,14 +74,15 @@ TEST_F(Imports, EarningsFromAFileWithBadLines)
     EXPECT_DOUBLE_EQ(value(105, "Hoev10"), 5);
     EXPECT_DOUBLE_EQ(value(105, "UreGewerk"), 19);
     EXPECT_EQ(dialogs().last().text.toStdString(),
-              QStringLiteral("Successfully transferred\n\nImported: 2\nSkipped: 6\n"
+              QStringLiteral("Successfully transferred\n\nImported: 2\nSkipped: 7\n"
                              "  line 2: employee number \"Nommer\" is not a number; value 1 \"Ure\" is not a number; "
                              "value 2 \"OT1\" is not a number\n"
                              "  line 5: value 1 \"-1\" is not a number\n"
                              "  line 6: value 1 \"1 \" is not a number\n"
                              "  line 7: employee number \"10.5\" is not a whole number\n"
                              "  line 8: employee 999 has no pay sheet\n"
-                             "  line 9: value 1 \"1.2.3\" is not a number")
+                             "  line 9: value 1 \"1.2.3\" is not a number\n"
+                             "  line 10: field 12 holds \"99\", but a line has 11 fields")
                   .toStdString());
 }
 
@@ -212,7 +214,8 @@ TEST_F(Imports, PieceworkAndSpecialFiles)
               "104,4,Pere,20,2\r\n"      // replaces the line before
               "105,4,,10,1\r\n"          // an empty description
               "105,11,Druiwe,1,1\r\n"    // slot 11
-              "105,2,Druiwe,1,1,extra\r\n");
+              "105,2,Druiwe,1,1\r\n"
+              "105,3,Druiwe,1,1,extra\r\n");  // a sixth field is refused, not cut off
     TFormbstaat form;
     dialogs().openFile(payrollFile(QStringLiteral("import.txt")));
     trigger(form, "ImportFromFile1");
@@ -222,6 +225,8 @@ TEST_F(Imports, PieceworkAndSpecialFiles)
     EXPECT_DOUBLE_EQ(value(105, "Hoev2"), 1);
     EXPECT_TRUE(dialogs().last().text.contains(QStringLiteral("line 3: not all five fields are filled in")));
     EXPECT_TRUE(dialogs().last().text.contains(QStringLiteral("line 4: slot 11 is not 1 to 10")));
+    EXPECT_TRUE(dialogs().last().text.contains(QStringLiteral("line 6: field 6 holds \"extra\", but a line has 5 fields")));
+    EXPECT_TRUE(stored(105, QStringLiteral("Beskr3")).toString().isEmpty());
 
     writeFile(QStringLiteral("import.txt"),
               "Nr,Werker,Basic Wage,Overtime Normal,Sunday Overtime,Rate Six,Rate Seven,Rate Eight,Piece Rate,"

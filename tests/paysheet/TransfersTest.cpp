@@ -374,6 +374,8 @@ TEST_F(Transfers, TheCheckListsShowTheLinesInTheMemo)
     EXPECT_EQ(form.PageCashfocus->Memo->toPlainText().split('\n'), current);
 }
 
+// The debtor's BIC and each creditor's name are required: without them the
+// problems are listed and no file is written.
 TEST_F(Transfers, TheWindhoekMessageTakesItsBoxesAndTheCreationTime)
 {
     setEmployee(1, {{"Bank", "FIRNNANX"}, {"AccountHolder", "A van Wyk"}});
@@ -386,8 +388,19 @@ TEST_F(Transfers, TheWindhoekMessageTakesItsBoxesAndTheCreationTime)
     p.PaymentDate->setDate(QDate(2025, 3, 28));
     dialogs().answer(ui::mrYes, "Create a pay file?.");
     form.BitBtn37Click();
+    const QString refused = dialogs().texts().last();
+    EXPECT_TRUE(refused.contains("Box \"BIC Code:\": is empty")) << refused.toStdString();
+    EXPECT_TRUE(refused.contains("Employee 4 (DU TOIT J), account holder: is empty")) << refused.toStdString();
+    EXPECT_FALSE(refused.contains("Employee 1")) << refused.toStdString();
+    EXPECT_FALSE(QFile::exists(payrollFile("SalaryMar.dat")));
+
+    p.Edit101->setText("BWLINANX");
+    setEmployee(4, {{"AccountHolder", "J du Toit"}});
+    dialogs().answer(ui::mrYes, "Create a pay file?.");
+    form.BitBtn37Click();
     EXPECT_EQ(dialogs().texts().last(), "File created.");
     const QStringList lines = QString::fromUtf8(bytes(payrollFile("SalaryMar.dat"))).split("\r\n");
+    EXPECT_EQ(lines.filter("<TxId>"), QStringList({"\t\t\t\t<TxId>TX-1-1</TxId>", "\t\t\t\t<TxId>TX-1-4</TxId>"}));
     EXPECT_TRUE(lines.contains("\t\t\t<MsgId>20250310/7888/0708/2</MsgId>"));
     EXPECT_TRUE(lines.contains("\t\t\t<CreDtTm>2025-03-10T07:08:09.11111+02:00</CreDtTm>"));
     EXPECT_TRUE(lines.contains("\t\t\t<NbOfTxs>2</NbOfTxs>"));

@@ -245,6 +245,8 @@ private:
 // BSTAAT and Bstaat1 were recorded again when currency fields came to be
 // stored to four decimals: their balances (Bal9) and the copies' Totaft
 // changed by that rounding alone (397.80999999999995 is stored as 397.81).
+// The chart of accounts was recorded again when the template named its
+// deduction accounts in both languages; only those four names changed.
 const QMap<QString, QString> kRecorded{
     {"main.AANSTEL", "dcbcc2096e08eec5"},
     {"main.BSTAAT", "f478ab57042017b3"},
@@ -255,7 +257,7 @@ const QMap<QString, QString> kRecorded{
     {"main.LEAVE", "0615826b890ba6f2"},
     {"main.Ontslag", "7504ff9711e37d77"},
     {"main.PERIODES", "00fe30ddbc4cd66e"},
-    {"main.REKENING", "d01c42fad75f1268"},
+    {"main.REKENING", "57b5b22624222318"},
     {"main.Rekon", "8c3e7020e8efd5e9"},
     {"main.SKULD2", "4f2b9684562f4c1d"},
     {"main.Skepper", "1d188aaa3a08cb6e"},
@@ -268,7 +270,7 @@ const QMap<QString, QString> kRecorded{
     {"prog.EMP_Detail", "06572b3a7fcbb46c"},
     {"prog.ETIMaand", "989ebac777d1c6a5"},
     {"prog.FIRMA", "3dbc188e176678c3"},
-    {"prog.REKENING", "568e8b95717a3079"},
+    {"prog.REKENING", "8c66ee16c7899f69"},
     {"prog.Rekon", "8c3e7020e8efd5e9"},
     {"prog.Skepper", "1d188aaa3a08cb6e"},
     {"prog.TOEGANG", "b60cdcb51000c44d"},

@@ -289,7 +289,7 @@ TEST_F(PieceworkTest, PayslipWithPieceworkIsThePayslipAboveTheRows)
     EXPECT_EQ(page.find(QStringLiteral("EmploymentCaption")), nullptr);
     EXPECT_EQ(page.findText(QStringLiteral("UIF Number:"))->rect.top, 10 + 114 + 12 + 7);
     // The header rules: only balance 1 prints, the leave is hidden.
-    EXPECT_EQ(page.find(QStringLiteral("Balance1"))->text, "111");
+    EXPECT_EQ(page.find(QStringLiteral("Balance1"))->text, "111.00");
     EXPECT_EQ(page.find(QStringLiteral("Balance2")), nullptr);
     EXPECT_EQ(page.find(QStringLiteral("LeaveCaption")), nullptr);
 

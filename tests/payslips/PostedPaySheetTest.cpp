@@ -308,7 +308,7 @@ TEST_F(PostedPaySheetTest, BetaalstaatPlacesEveryCellOfTheSheet)
         {78, 52, 32, 5, "ID Number:", 10, false, HAlign::Right},
         {110, 52, 44, 5, "8001015009087", 10, false, HAlign::Left},
         {154, 52, 36, 5, "Bankoorplasing", 10, false, HAlign::Center},
-        {110, 57, 44, 5, "12.5", 10, false, HAlign::Left},
+        {110, 57, 44, 5, "12.50", 10, false, HAlign::Left},
         {30, 62, 48, 5, "173.33", 10, false, HAlign::Left},
         {182, 70, 8, 7, "C", 12, true, HAlign::Center},
         {4, 77, 88, 5, "Salary", 10, false, HAlign::Left},
@@ -386,7 +386,7 @@ TEST_F(PostedPaySheetTest, LoonstaatFamilyPlacesItsCells)
             {{40, 0}, "Kovaldi Toets"}, {{20, 8}, "Jan Smit"},      {{120, 8}, "Clerk"},
             {{25, 14}, "01/03/2025"},    {{62, 14}, "31/03/2025"},   {{92, 14}, "ID No:"},
             {{108, 14}, "8001015009087"}, {{169, 21}, "BALANCE"},    {{42, 26}, "10.00"},
-            {{62, 26}, "1234.5"},        {{102, 26}, "#"},           {{102, 31}, " "},
+            {{62, 26}, "1234.50"},       {{102, 26}, "#"},           {{102, 31}, " "},
             {{169, 26}, "9.00"},         {{169, 36}, "1.00"},        {{28, 78}, "173.33"},
             {{153, 88}, "11521.00"},     {{0, 93}, "Happy holidays"}, {{108, 93}, "02/04/2025, 08:30:00"},
             {{25, 106}, "Kerkstraat 1"},
@@ -409,8 +409,8 @@ TEST_F(PostedPaySheetTest, TwoEnvelopesStandTwoToAPage)
 
     const std::pair<std::pair<double, double>, const char *> cells[] = {
         {{92, 14}, "ID No:"}, {{109, 14}, "8001015009087"}, {{62, 21}, "RATE"}, {{102, 21}, "N"},
-        {{42, 26}, "1234.5"}, {{62, 26}, "10.00"},          {{102, 36}, "#"},   {{0, 78}, "Available leave:"},
-        {{28, 78}, "12.5"},   {{87, 83}, "173.33"},         {{49, 88}, "Avg Total"},
+        {{42, 26}, "1234.50"}, {{62, 26}, "10.00"},         {{102, 36}, "#"},   {{0, 78}, "Available leave:"},
+        {{28, 78}, "12.50"},  {{87, 83}, "173.33"},         {{49, 88}, "Avg Total"},
         {{87, 88}, "74.11"},  {{87, 93}, "12345.00"},       {{108, 93}, "02/04/2025, 08:30:00"},
     };
     for (const auto &[at, text] : cells)

@@ -54,6 +54,11 @@ protected:
         staff.Edit();
         staff.FieldByName(QStringLiteral("Tipe rekening")).SetAsString(QStringLiteral("NAM-88"));
         staff.Post();
+        store::Table &sheets = *fd().Table16;
+        ASSERT_TRUE(sheets.Locate(QStringLiteral("Nommer"), 7));
+        sheets.Edit();
+        sheets.FieldByName(QStringLiteral("Bal2")).SetAsFloat(12.5);
+        sheets.Post();
         addEmployee(8, {{"Tipe rekening", "NAM-99"}});
         addSheet(8, {{"Naam", "Piet Pluk"}, {"Beskr1", "Wages"}, {"Hoev1", 4.0}, {"Tarief1", 25.5},
                      {"Beskr6", "Bonus"}, {"Hoev6", 2.0}, {"Tarief6", 10.0}, {"ABeskr2", "UIF"}, {"Bedrag2", 1.25},
@@ -194,7 +199,9 @@ TEST_F(SummaryReportsTest, EveryLayoutPlacesItsItemsForTwoEmployees)
           {"Nommer", 5, 37, 9, 5, "7"},
           {"Naam", 14, 37, 49, 5, "Jan Smit"},
           {"Bedr1", 63, 37, 20, 5, "500.00"},
+          {"Bedr2", 83, 37, 19, 5, "0.00"},  // a field by itself: its display form
           {"TotVerd", 244, 37, 24, 5, "500.00"},
+          {"Kontver", 268, 37, 24, 5, "500.00"},
           {"Totals : ", 5, 47, 58, 5, "Totals : "},
           {"SumBedr1", 63, 47, 20, 5, "602.00"},
           {"SumBedr6", 157, 47, 17, 5, "20.00"},
@@ -205,6 +212,7 @@ TEST_F(SummaryReportsTest, EveryLayoutPlacesItsItemsForTwoEmployees)
           {"Label4", 107, 26, 19, 5, "UIF"},
           {"Kontver", 63, 37, 24, 5, "500.00"},
           {"Bedrag1", 87, 37, 20, 5, "20.00"},
+          {"Bedrag2", 107, 37, 19, 5, "5.00"},
           {"Nett-Rounded", 268, 31, 24, 5, "Nett-Rounded"},
           {"SumBedrag2", 107, 47, 19, 5, "6.25"},
           {"SumNKleing", 268, 47, 24, 5, "580.75"}}},
@@ -218,7 +226,7 @@ TEST_F(SummaryReportsTest, EveryLayoutPlacesItsItemsForTwoEmployees)
           {"Number", 10, 35, 17, 6, "Number"},
           {"Nommer", 10, 42, 17, 6, "7"},
           {"Naam", 27, 42, 68, 6, "Jan Smit"},
-          {"Hoev1", 95, 42, 21, 6, "10"},
+          {"Hoev1", 95, 42, 21, 6, "10"},  // general number format, the layout's own
           {"SumHoev1", 95, 54, 21, 6, "14"},
           {"Page: 1", 10, 282, 40, 5, "Page: 1"},
           {"Printed: 28/03/2025, 09:30:00", 110, 282, 90, 5, "Printed: 28/03/2025, 09:30:00"}}},
@@ -235,6 +243,7 @@ TEST_F(SummaryReportsTest, EveryLayoutPlacesItsItemsForTwoEmployees)
           {"Page: 1", 227, 25, 60, 6, "Page: 1"},
           {"ABeskr3", 71, 31, 27, 6, "Loan"},
           {"Bal1", 71, 37, 27, 7, "333.00"},
+          {"Bal2", 98, 37, 27, 7, "12.50"},
           {"SumBal1", 71, 51, 27, 7, "383.00"},
           {"SumBal8", 260, 51, 27, 7, "8.00"}}},
         {SummaryReport::Account13, 210, 297,
@@ -244,6 +253,7 @@ TEST_F(SummaryReportsTest, EveryLayoutPlacesItsItemsForTwoEmployees)
           {"Tipe rekening", 70, 38, 41, 7, "NAM-88"},
           {"Bedrag3", 111, 38, 35, 7, "15.00"},
           {"Bedr1", 146, 38, 29, 7, "500.00"},
+          {"TotVerd", 175, 38, 25, 7, "500.00"},
           {"Count", 55, 45, 15, 7, "1"}}},
     };
     for (const Case &c : cases) {

@@ -2,6 +2,7 @@
 
 #include "data/Globals.h"
 #include "platform/excel/WorkbookValues.h"
+#include "platform/rtl/DateText.h"
 #include "platform/rtl/Regional.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/RtlErrors.h"
@@ -384,6 +385,22 @@ TEST_F(ExcelExport, CancelOnThePeriodPanelExportsNothing)
     EXPECT_TRUE(form.Panel2->isHidden());
     EXPECT_TRUE(m_desktop.opened.isEmpty());
     EXPECT_FALSE(QDir(ExportSheet::exportFolder()).exists());
+}
+
+// Each entry of the period lists shows the period's number, start and end
+// date side by side; the closed box shows the number.
+TEST_F(ExcelExport, ThePeriodListsShowEachPeriodsNumberAndDates)
+{
+    addPeriod(3, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    TFormExcelExport form;
+    form.Button1->click();
+    QCoreApplication::processEvents();
+    for (ui::DBLookupComboBox *lookup : {form.DBLookupComboBox1, form.DBLookupComboBox2}) {
+        const int index = lookup->findText(QStringLiteral("3"));
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(lookup->ListTexts(index), (QStringList{QStringLiteral("3"), rtl::DateToStr(QDate(2024, 3, 1)),
+                                                         rtl::DateToStr(QDate(2024, 3, 31))}));
+    }
 }
 
 TEST_F(ExcelExport, TheExportsNotBuiltSaySo)

@@ -7,9 +7,11 @@
 
 #include "CompanyFixture.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <functional>
+#include <string>
 
 namespace kv::setup::test {
 namespace {
@@ -162,6 +164,60 @@ TEST_F(GeneralLists, DeleteAsksFirst)
     form.DBNavigator1->BtnClick(ui::nbDelete);
     EXPECT_EQ(groups.RecordCount(), count - 1);
     EXPECT_FALSE(groups.Locate(QStringLiteral("Werkspan"), QStringLiteral("Weg")));
+}
+
+// "+" and then typing puts the text into the new row, which the navigator's
+// post stores.
+TEST_F(GeneralLists, TypingAfterInsertGoesIntoTheNewRow)
+{
+    TFormGeneralSetup form;
+    form.show();
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form))
+        GTEST_SKIP() << "the platform gives no keyboard focus";
+    form.DBNavigator1->button(ui::nbInsert)->click();
+    for (const char key : std::string("Nagskof"))
+        QTest::keyClick(QApplication::focusWidget(), key);
+    form.DBNavigator1->button(ui::nbPost)->click();
+    store::Table &groups = *dm().Table4;
+    EXPECT_EQ(groups.State(), store::DataSetState::Browse);
+    EXPECT_TRUE(groups.Locate(QStringLiteral("Werkspan"), QStringLiteral("Nagskof")));
+    EXPECT_TRUE(dialogs().shown().empty());
+}
+
+// A row without its name is refused with a message, on Post and on closing,
+// where it is dropped; the tables get their own BeforePost back.
+TEST_F(GeneralLists, ARowWithoutItsNameIsRefused)
+{
+    store::Table &groups = *dm().Table4;
+    int count = 0;
+    {
+        TFormGeneralSetup form;
+        count = groups.RecordCount();
+        form.DBNavigator1->BtnClick(ui::nbInsert);
+        groups[QStringLiteral("Werkspan")].SetAsString(QStringLiteral("  "));
+        form.DBNavigator1->BtnClick(ui::nbPost);
+        ASSERT_EQ(dialogs().shown().size(), 1u);
+        EXPECT_EQ(dialogs().last().text,
+                  QStringLiteral("A work group without a name cannot be stored: type its name, or delete the row."));
+        EXPECT_EQ(groups.State(), store::DataSetState::Insert);
+        EXPECT_EQ(groups.RecordCount(), count);
+
+        groups[QStringLiteral("Werkspan")].SetAsString(QStringLiteral("Dagskof"));
+        form.DBNavigator1->BtnClick(ui::nbPost);
+        EXPECT_EQ(groups.RecordCount(), count + 1);
+
+        form.DBNavigator4->BtnClick(ui::nbInsert);
+        form.BitBtn1->click();
+    }
+    ASSERT_EQ(dialogs().shown().size(), 2u);
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("A department without a name is not stored."));
+    EXPECT_FALSE(dm().Table9->BeforePost);
+    EXPECT_FALSE(groups.BeforePost);
+    const auto departments = read(QStringLiteral("DEPT"));
+    for (departments->First(); !departments->Eof(); departments->Next())
+        EXPECT_FALSE((*departments)[QStringLiteral("Departement")].AsString().isEmpty());
+    EXPECT_EQ(read(QStringLiteral("WSPAN"))->RecordCount(), count + 1);
 }
 
 // ---- job titles --------------------------------------------------------------------

@@ -74,6 +74,13 @@ protected:
         ASSERT_EQ(texts.size(), failure.isEmpty() ? 2 : 3) << texts.join('\n').toStdString();
         if (!failure.isEmpty()) {
             EXPECT_TRUE(texts[1].startsWith("Exception: " + failure)) << texts[1].toStdString();
+            // A restore that failed is not reported as done.
+            const QString reason = texts[1].mid(QStringLiteral("Exception: ").size());
+            EXPECT_TRUE(texts.last().startsWith("The restore is not complete.\nRestored: none\nNot restored:\n"))
+                << texts.last().toStdString();
+            EXPECT_TRUE(texts.last().endsWith(": " + reason)) << texts.last().toStdString();
+            EXPECT_EQ(payroll.dialogs().shown().last().type, ui::mtWarning);
+            return;
         }
         EXPECT_EQ(texts.last(), "Restore completed");
     }
@@ -229,6 +236,45 @@ TEST_F(BackupFormTest, ARefusedArchiveIsReportedAndChangesNothing)
         EXPECT_EQ(companies(folder), QStringList{"Toets"});
         EXPECT_EQ(declarations(), (QStringList{"TOETS 3601 100.0"}));
         EXPECT_FALSE(QFile::exists(QDir(program()).filePath("../buite.txt")));
+    }
+}
+
+TEST_F(BackupFormTest, ABackupRunSaysWhichPayrollsWereBackedUpAndWhichFailed)
+{
+    const QString other = addPayroll("ANDER");
+    damageDatabase(other, QString());
+    const QString damaged = "The database " + QDir(other).filePath("kovaldi.sqlite") + " is damaged: ";
+    const struct {
+        QStringList ticked;
+        QString backedUp;
+        bool mailAsked;
+    } cases[] = {
+        {{"ANDER"}, "none", false},
+        {{"ANDER", "TOETS"}, "TOETS", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ticked.join(' ').toStdString());
+        TBackupForm form;
+        form.VoortButton->click();
+        form.VoortButton->click();
+        for (const QString &name : c.ticked)
+            tick(form.StelselList, name);
+        form.VoortButton->click();
+        form.VoortButton->click();
+        payroll.dialogs().clear();
+        payroll.dialogs().answer(ui::mrNo, "Kovaldi Support?");
+
+        form.VoortButton->click();
+
+        const QStringList texts = payroll.dialogs().texts();
+        ASSERT_EQ(texts.size(), c.mailAsked ? 3 : 2) << texts.join('\n').toStdString();
+        ASSERT_TRUE(texts[0].startsWith("Exception: " + damaged)) << texts[0].toStdString();
+        EXPECT_EQ(texts[1], "The backup is not complete.\nBacked up: " + c.backedUp + "\nNot backed up:\nANDER: "
+                                + texts[0].mid(QStringLiteral("Exception: ").size()));
+        EXPECT_EQ(payroll.dialogs().shown()[1].type, ui::mtWarning);
+        EXPECT_EQ(form.ModalResult(), ui::mrOk);
+        EXPECT_EQ(QFile::exists(programFile("TOETS.ZIP")), c.mailAsked);
+        EXPECT_FALSE(QFile::exists(programFile("ANDER.ZIP")));
     }
 }
 

@@ -21,6 +21,14 @@ QByteArray readAll(const QString &path)
     return file.readAll();
 }
 
+QStringList strings(const QJsonValue &array)
+{
+    QStringList out;
+    for (const QJsonValue &value : array.toArray())
+        out << value.toString();
+    return out;
+}
+
 }  // namespace
 
 SmtpTestServer::SmtpTestServer(Tls tls, const QString &certificateHost)
@@ -59,14 +67,16 @@ std::vector<SmtpTestServer::Received> SmtpTestServer::messages() const
         const QJsonObject record = QJsonDocument::fromJson(readAll(mail.filePath(QStringLiteral("%1.json").arg(n)))).object();
         Received received;
         received.mailFrom = record[QStringLiteral("mail_from")].toString();
-        for (const QJsonValue &to : record[QStringLiteral("rcpt_tos")].toArray())
-            received.rcptTos << to.toString();
+        received.rcptTos = strings(record[QStringLiteral("rcpt_tos")]);
         received.to = record[QStringLiteral("to")].toString();
         received.subject = record[QStringLiteral("subject")].toString();
         received.body = record[QStringLiteral("body")].toString();
+        received.headerNames = strings(record[QStringLiteral("header_names")]);
         for (const QJsonValue &value : record[QStringLiteral("attachments")].toArray()) {
             const QJsonObject a = value.toObject();
             received.attachments.push_back({a[QStringLiteral("filename")].toString(),
+                                            a[QStringLiteral("plain_filename")].toString(),
+                                            strings(a[QStringLiteral("header_names")]),
                                             a[QStringLiteral("content_type")].toString(),
                                             readAll(mail.filePath(a[QStringLiteral("file")].toString()))});
         }

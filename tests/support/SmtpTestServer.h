@@ -27,7 +27,9 @@ public:
     static constexpr const char *kRefusedUser = "refused@test.local";
 
     struct Attachment {
-        QString fileName;
+        QString fileName;       // as a mail reader shows it: the RFC 2231 name where there is one
+        QString plainFileName;  // the plain filename= parameter
+        QStringList headerNames;
         QString contentType;
         QByteArray bytes;  // decoded
     };
@@ -35,7 +37,8 @@ public:
         QString mailFrom;
         QStringList rcptTos;  // the envelope's recipients
         QString to;           // the To header
-        QString subject;
+        QString subject;      // decoded
+        QStringList headerNames;  // of the message, in order
         QString body;         // the decoded plain-text part
         std::vector<Attachment> attachments;
         QByteArray raw;       // the message as received

@@ -12,7 +12,9 @@ folder. Prints "LISTENING <port>" once the socket listens.
 import argparse
 import asyncio
 import email
+import email.message
 import email.policy
+import email.utils
 import json
 import os
 import signal
@@ -33,6 +35,25 @@ def authenticator(server, session, envelope, mechanism, auth_data):
     ok = isinstance(auth_data, LoginPassword) and auth_data.login == USER and auth_data.password == PASSWORD
     # handled=False: the server answers the refusal itself (535).
     return AuthResult(success=ok, handled=False)
+
+
+def attachment_names(part):
+    """The attachment's name as a mail reader shows it (the RFC 2231 form
+    when the part has one) and the plain filename= parameter beside it.
+    The header is read as it came: the default policy's parsed header keeps
+    only the first of two parameters of one name."""
+    raw = next((value for name, value in part.raw_items() if name.lower() == "content-disposition"), "")
+    legacy = email.message.Message()
+    legacy["Content-Disposition"] = raw
+    plain, encoded = "", None
+    for name, value in legacy.get_params(header="content-disposition", failobj=[]):
+        if name.lower() != "filename":
+            continue
+        if isinstance(value, tuple):
+            encoded = email.utils.collapse_rfc2231_value(value)
+        else:
+            plain = value
+    return (encoded if encoded is not None else plain), plain
 
 
 class Store:
@@ -57,6 +78,7 @@ class Store:
             "from": str(message["From"] or ""),
             "to": str(message["To"] or ""),
             "subject": str(message["Subject"] or ""),
+            "header_names": list(message.keys()),
             "body": "",
             "attachments": [],
         }
@@ -66,7 +88,9 @@ class Store:
         for i, part in enumerate(message.iter_attachments(), start=1):
             name = "%d-%d.bin" % (n, i)
             self.write(name, part.get_payload(decode=True) or b"")
-            record["attachments"].append({"filename": part.get_filename() or "",
+            shown, plain = attachment_names(part)
+            record["attachments"].append({"filename": shown, "plain_filename": plain,
+                                          "header_names": list(part.keys()),
                                           "content_type": part.get_content_type(), "file": name})
         self.write("%d.eml" % n, raw)
         self.write("%d.json" % n, json.dumps(record).encode("utf-8"))

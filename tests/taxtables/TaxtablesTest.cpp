@@ -82,6 +82,9 @@ TEST_F(TaxtablesTest, AnnualTaxFollowsEachYearsPublishedBands)
         {kNamibia, 2025, "700000", "40", "160000"},   // 115 000 + 30% x 150 000
         {kNamibia, 2026, "1000000", "80", "253000"},  // 205 000 + 32% x 150 000, at any age
         {kNamibia, 2026, "2000000", "40", "595500"},  // 429 000 + 37% x 450 000
+        // 2027: the table of the 2024 amendment stays in force.
+        {kNamibia, 2027, "360000", "40", "61800"},    // 59 000 + 28% x 10 000
+        {kNamibia, 2027, "150001", "40", "9000.25"},  // 9 000 + 25% x 1
         // Eswatini: rebate E8 200.
         {kEswatini, 2020, "120000", "40", "16800"},  // 20 000 + 25% x 20 000 - 8 200
         {kEswatini, 2023, "80000", "40", "7800"},    // 20% x 80 000 - 8 200
@@ -171,7 +174,7 @@ TEST_F(TaxtablesTest, NoTaxUpToTheThresholdOfTheAgeGroup)
         {kSouthAfrica, {2027}, "65", 153250},
         {kSouthAfrica, {2027}, "75", 171300},
         {kNamibia, {2020, 2021, 2022, 2023, 2024}, "40", 50000},
-        {kNamibia, {2025, 2026}, "40", 100000},
+        {kNamibia, {2025, 2026, 2027}, "40", 100000},
         {kEswatini, {2020, 2027}, "40", 41000},
         {kEswatini, {2020, 2027}, "60", 54500},  // (8 200 + 2 700) / 20%
     };
@@ -225,6 +228,9 @@ TEST_F(TaxtablesTest, PeriodTaxIsTheAnnualTaxSpreadOverThePeriods)
         SCOPED_TRACE(c.questionText);
         EXPECT_EQ(ask(&BelastRSA, c.questionText), c.answer);
     }
+    // Namibia 2027: N$30 000 a month, 360 000 a year: (59 000 + 28% x
+    // 10 000) / 12 = 5 150.
+    EXPECT_EQ(ask(&BelastNAM, "30000\r\n40.5\r\n12\r\n2027\r\n"), "5150\r\n");
 }
 
 TEST_F(TaxtablesTest, AnswerUsesTheQuestionsDecimalSeparator)
@@ -288,12 +294,12 @@ TEST_F(TaxtablesTest, QuestionsWithoutATaxGetAnErrorLine)
         const char *questionText;
         const char *answer;
     } cases[] = {
-        {&BelastNAM, "10000\r\n40\r\n12\r\n2027\r\n",
-         "ERROR: the tax table for Namibia 2027 (year of assessment March 2026 to February 2027) is not held yet; "
-         "this library holds Namibia 2020 to 2026\r\n"},
+        {&BelastNAM, "10000\r\n40\r\n12\r\n2028\r\n",
+         "ERROR: the tax table for Namibia 2028 (year of assessment March 2027 to February 2028) is not held yet; "
+         "this library holds Namibia 2020 to 2027\r\n"},
         {&BelastNAM, "10000\r\n40\r\n12\r\n2031\r\n",
          "ERROR: the tax table for Namibia 2031 (year of assessment March 2030 to February 2031) is not held yet; "
-         "this library holds Namibia 2020 to 2026\r\n"},
+         "this library holds Namibia 2020 to 2027\r\n"},
         {&BelastRSA, "10000\r\n40\r\n12\r\n2028\r\n",
          "ERROR: the tax table for South Africa 2028 (year of assessment March 2027 to February 2028) is not held "
          "yet; this library holds South Africa 2020 to 2027\r\n"},
@@ -356,7 +362,7 @@ TEST_F(TaxtablesTest, EveryTaxYearTheSetupOffersIsAnsweredOrRefused)
         Country country;
         int firstHeld;
         int lastHeld;
-    } held[] = {{kSouthAfrica, 2020, 2027}, {kNamibia, 2020, 2026}, {kEswatini, 2020, 2027}};
+    } held[] = {{kSouthAfrica, 2020, 2027}, {kNamibia, 2020, 2027}, {kEswatini, 2020, 2027}};
     for (const auto &h : held) {
         for (int year = 2016; year <= 2028; ++year) {
             SCOPED_TRACE(std::string(h.country.name) + " " + std::to_string(year));

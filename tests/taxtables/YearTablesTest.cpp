@@ -92,6 +92,7 @@ TEST(YearTablesTest, MedicalCreditsPerMonthByTheNumberOfDependants)
         {Country::SouthAfrica, 2026, 364, 728, 1220},
         {Country::SouthAfrica, 2027, 376, 752, 1260},  // a family of four: 752 + 508
         {Country::Namibia, 2026, 0, 0, 0},
+        {Country::Namibia, 2027, 0, 0, 0},
         {Country::Eswatini, 2027, 0, 0, 0},
     };
     for (const auto &c : cases) {

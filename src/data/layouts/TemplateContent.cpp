@@ -57,15 +57,17 @@ const Earning kEarnings[kEarningAccounts] = {
     {"Ander/Other", "", MakeZero},
 };
 
-// Names of the deduction accounts that have a fixed role; the other
-// deductions are named by the user.
+// Names of the deduction accounts that have a fixed role, in Afrikaans and
+// English as the earnings are named (the pay sheet's captions "PAYE"/"Tax"
+// and "WVF/UIF"); the other deductions are named by the user. Each fits
+// the account's description of 20 characters.
 QString deductionName(int account)
 {
     switch (account) {
-    case 11: return QStringLiteral("Belasting");
-    case 12: return QStringLiteral("WVF");
-    case 13: return QStringLiteral("Vakbond");
-    case 20: return QStringLiteral("Afronding");
+    case 11: return QStringLiteral("Belasting/Tax");
+    case 12: return QStringLiteral("WVF/UIF");
+    case 13: return QStringLiteral("Vakbond/Union");
+    case 20: return QStringLiteral("Afronding/Rounding");
     default: return QString();
     }
 }

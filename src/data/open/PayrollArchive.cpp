@@ -1,8 +1,10 @@
 #include "data/open/PayrollArchive.h"
 
+#include "data/Globals.h"
 #include "data/PayrollFolders.h"
 #include "data/TemplateSet.h"
 #include "data/Unitdata.h"
+#include "platform/ini/IniFile.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/store/Database.h"
@@ -12,14 +14,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace kv::data {
 
@@ -60,14 +60,6 @@ QStringList filesBelow(const QString &folder)
     return files;
 }
 
-// rename(2): moves a folder in one step within a file system.
-QString renamePath(const QString &from, const QString &to)
-{
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return {};
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
 // Closes the folder's database connection, so that nothing keeps the file
 // that is about to be replaced. The data module's closed tables forget the
 // connection they last used (they find the new one when opened); an open
@@ -86,28 +78,6 @@ void releaseConnections(const QString &folder)
         }
     }
     store::Session::instance().close(folder);
-}
-
-// Moves `restored` into the place of `target`, keeping the old folder at
-// `aside` until the new one is in; on failure the old one goes back.
-void swapFolders(const QString &target, const QString &restored, const QString &aside, QTemporaryDir &work)
-{
-    const bool hadOld = QFileInfo::exists(target);
-    if (hadOld) {
-        const QString reason = renamePath(target, aside);
-        if (!reason.isEmpty())
-            throw InOutError(QStringLiteral("Cannot move the payroll folder %1 aside: %2").arg(target, reason), target);
-    }
-    const QString reason = renamePath(restored, target);
-    if (reason.isEmpty())
-        return;
-    if (hadOld && !renamePath(aside, target).isEmpty()) {
-        work.setAutoRemove(false);
-        throw InOutError(QStringLiteral("Cannot move the restored payroll into %1: %2. The old payroll folder is kept as %3")
-                             .arg(target, reason, aside),
-                         target);
-    }
-    throw InOutError(QStringLiteral("Cannot move the restored payroll into %1: %2").arg(target, reason), target);
 }
 
 }  // namespace
@@ -234,31 +204,69 @@ QString payrollFolderInArchive(const QStringList &entryNames, const QString &pay
     return found.size() == 1 ? found.first() : QString();
 }
 
+qint64 maxRestoreBytes()
+{
+    const QString text = ini::IniFile(programSettingsPath())
+                             .ReadString(QStringLiteral("Backup"), QStringLiteral("MaxRestoreBytes"), QString());
+    bool ok = false;
+    const qint64 bytes = text.toLongLong(&ok);
+    return ok && bytes > 0 ? bytes : kDefaultMaxRestoreBytes;
+}
+
+namespace {
+
+// Refuses, before anything is written, an archive that holds more than a
+// restore may write or more than the disk of the program folder has room for.
+void checkRestoreSize(const zip::ZipArchive &archive, const QString &programFolder)
+{
+    const qint64 total = archive.uncompressedTotal();
+    const QLocale locale;
+    const qint64 limit = maxRestoreBytes();
+    if (total > limit)
+        throw KovaldiError(QStringLiteral("The archive %1 holds %2 of files, more than a restore may write (%3, "
+                                          "\"Kovaldi.ini\" [Backup] MaxRestoreBytes). Nothing was restored")
+                               .arg(archive.path(), locale.formattedDataSize(total), locale.formattedDataSize(limit)));
+    const QStorageInfo disk(programFolder);
+    const qint64 free = disk.isValid() ? disk.bytesAvailable() : -1;
+    if (free >= 0 && total > free)
+        throw KovaldiError(QStringLiteral("The archive %1 holds %2 of files, more than the %3 free on the disk of %4. "
+                                          "Nothing was restored")
+                               .arg(archive.path(), locale.formattedDataSize(total), locale.formattedDataSize(free),
+                                    programFolder));
+}
+
+}  // namespace
+
 void restorePayrollArchive(const QString &archivePath, const QString &payrollFolder,
-                           const zip::ProgressCallback &progress, SharedRows sharedRows)
+                           const zip::ProgressCallback &progress, SharedRows sharedRows, const RestoreStepHook &step)
 {
     const QString target = absoluteClean(payrollFolder);
-    // Beside the payroll, so that the folders move within one file system;
-    // the leading dot keeps it out of the payroll list.
-    QTemporaryDir work(QFileInfo(target).path() + QStringLiteral("/.kovaldi-restore-XXXXXX"));
-    if (!work.isValid())
-        throw InOutError(QStringLiteral("Cannot restore %1: no working folder beside %2 (%3)")
-                             .arg(archivePath, target, work.errorString()),
-                         archivePath);
-
+    const QString programFolder = QFileInfo(target).path();
     zip::ZipArchive archive(archivePath);
-    archive.setBaseFolder(work.filePath(QStringLiteral("archive")));
     archive.setProgress(progress);
     QStringList entryNames;
     for (const zip::ZipEntry &entry : archive.entries())
         entryNames << entry.name;
     const QString inArchive =
-        payrollFolderInArchive(entryNames, QFileInfo(target).fileName(), rootRelativePath(QFileInfo(target).path()));
+        payrollFolderInArchive(entryNames, QFileInfo(target).fileName(), rootRelativePath(programFolder));
     const auto holdsNoBackup = [&] {
         return KovaldiError(QStringLiteral("The archive %1 holds no backup of the payroll folder %2").arg(archivePath, target));
     };
     if (inArchive.isEmpty())
         throw holdsNoBackup();
+    checkRestoreSize(archive, programFolder);
+
+    // Beside the payroll, so that the folders move within one file system.
+    QTemporaryDir work(QDir(programFolder).filePath(kRestoreWorkPrefix + QStringLiteral("XXXXXX")));
+    if (!work.isValid())
+        throw InOutError(QStringLiteral("Cannot restore %1: no working folder beside %2 (%3)")
+                             .arg(archivePath, target, work.errorString()),
+                         archivePath);
+    // Held to the end: the recovery of interrupted restores leaves this one alone.
+    const store::FolderUse running(work.path(), store::FolderUse::Exclusive);
+    if (running.inUse())
+        throw KovaldiError(QStringLiteral("Cannot restore %1: its working folder %2 is in use").arg(archivePath, work.path()));
+    archive.setBaseFolder(work.filePath(QStringLiteral("archive")));
     archive.extractAll();
 
     const QString restored = work.filePath(QStringLiteral("archive/") + inArchive);
@@ -280,11 +288,7 @@ void restorePayrollArchive(const QString &archivePath, const QString &payrollFol
         throw KovaldiError(QStringLiteral("The payroll in %1 is open in another copy of the program. Close it there "
                                           "and restore again")
                                .arg(target));
-    const auto swap = [&] { swapFolders(target, restored, work.filePath(QStringLiteral("old")), work); };
-    if (sharedRows == SharedRows::Keep)
-        swap();
-    else
-        replaceSharedRows(QFileInfo(target).path(), snapshotFolder, QFileInfo(target).fileName(), swap);
+    swapRestoredFolder(work, {target, restored, sharedRows == SharedRows::Replace ? snapshotFolder : QString()}, step);
 }
 
 namespace {
@@ -333,8 +337,7 @@ void replaceTableRows(Database &db, const QString &schema, const QString &table,
 
 }  // namespace
 
-void replaceSharedRows(const QString &programFolder, const QString &snapshotFolder, const QString &payrollName,
-                       const std::function<void()> &beforeCommit)
+void replaceSharedRows(const QString &programFolder, const QString &snapshotFolder, const QString &payrollName)
 {
     const store::Session::Location location = store::Session::instance().resolve(programFolder);
     Database &db = *location.db;
@@ -345,8 +348,6 @@ void replaceSharedRows(const QString &programFolder, const QString &snapshotFold
             continue;
         replaceTableRows(db, location.schema, table, payrollName);
     }
-    if (beforeCommit)
-        beforeCommit();
     transaction.commit();
 }
 

@@ -9,13 +9,12 @@
 // entries by the whole path from the file-system root
 // ("home/kv/Kovaldi/ABC/kovaldi.sqlite"); a restore reads those too.
 
+#include "data/open/RestoreSwap.h"
 #include "platform/rtl/Errors.h"
 #include "platform/zip/Zip.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 namespace kv::data {
 
@@ -76,32 +75,40 @@ enum class SharedRows {
     Replace,  // this payroll's rows are replaced by those of the archive
 };
 
+// The most bytes a restore may write: "Kovaldi.ini" [Backup]
+// MaxRestoreBytes of the program folder, kDefaultMaxRestoreBytes when the
+// key is missing or holds no positive whole number.
+inline constexpr qint64 kDefaultMaxRestoreBytes = qint64(8) << 30;
+qint64 maxRestoreBytes();
+
 // Replaces `payrollFolder` (a folder directly under the program folder) by
-// its copy in the archive. The archive is extracted into a fresh folder
-// beside the payroll (entries leaving it refuse the whole archive); only the
-// entries of the payroll's folder in the archive are taken, and only when
-// they make a payroll folder. The old folder is then moved aside, the
-// restored one moved in and the old one removed; when the swap fails the old
-// folder is put back. The program folder's database in the archive is not
-// restored, since every payroll shares it: with SharedRows::Replace only the
-// rows of this payroll in its shared tables are taken from the archive's
-// snapshot, in the same transaction that the folder swap ends (a swap that
-// fails leaves the rows as they were; an archive without the snapshot
+// its copy in the archive. An archive whose entries together declare more
+// than maxRestoreBytes(), or more than the disk of the program folder has
+// free, is refused before anything is written. The archive is extracted
+// into a working folder beside the payroll (entries leaving it refuse the
+// whole archive, an entry that inflates past its declared size stops it);
+// only the entries of the payroll's folder in the archive are taken, and
+// only when they make a payroll folder. The folders are then swapped
+// (RestoreSwap.h): the old folder moved aside, the restored one moved in and
+// the old one removed; a swap that fails or is interrupted leaves the old
+// payroll or the new one, never neither. The program folder's database in the
+// archive is not restored, since every payroll shares it: with
+// SharedRows::Replace only the rows of this payroll in its shared tables are
+// taken from the archive's snapshot, once the restored folder is in (a swap
+// that fails leaves the rows as they were; an archive without the snapshot
 // refuses the restore). The folder's database connection is closed first;
 // the caller closes the payroll if it is open. Throws, leaving the payroll
-// folder as it was, when the archive is unsafe, unreadable or holds no
-// payroll of that name.
+// folder as it was, when the archive is unsafe, unreadable, too large or
+// holds no payroll of that name. `step` is the tests' hook into the swap.
 void restorePayrollArchive(const QString &archivePath, const QString &payrollFolder,
-                           const zip::ProgressCallback &progress = {}, SharedRows sharedRows = SharedRows::Keep);
+                           const zip::ProgressCallback &progress = {}, SharedRows sharedRows = SharedRows::Keep,
+                           const RestoreStepHook &step = {});
 
 // Replaces the rows of `payrollName` in the shared tables of the program
 // folder's database by those of the same tables in `snapshotFolder`'s
 // database (columns both hold; the rows get new running numbers), in one
 // transaction. Tables missing from the snapshot lose the payroll's rows.
-// `beforeCommit` runs last inside that transaction; when it throws, nothing
-// is replaced.
-void replaceSharedRows(const QString &programFolder, const QString &snapshotFolder, const QString &payrollName,
-                       const std::function<void()> &beforeCommit = {});
+void replaceSharedRows(const QString &programFolder, const QString &snapshotFolder, const QString &payrollName);
 
 // --- generations of the backups on the installation folder
 

@@ -1,9 +1,13 @@
 #include "data/payrolls/PayrollFolderRules.h"
 
+#include "platform/rtl/Errors.h"
 #include "platform/rtl/RtlErrors.h"
+#include "platform/store/Database.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <exception>
 
 namespace kv::data {
 
@@ -102,6 +106,42 @@ void removeFolderTreeInside(const QString &root, const QString &folder)
         throw rtl::InOutError(
             QStringLiteral("Cannot remove the folder '%1'").arg(QDir::toNativeSeparators(folder)), folder);
     }
+}
+
+namespace {
+
+// Settles the folder under its lock; false when running work holds it.
+bool settleUnlessInUse(const QString &folder, const std::function<void(const QString &)> &settle)
+{
+    const store::FolderUse use(folder, store::FolderUse::Exclusive);
+    if (use.inUse())
+        return false;
+    if (settle)
+        settle(folder);
+    return true;
+}
+
+}  // namespace
+
+QStringList removeLeftWorkFolders(const QString &programFolder, const QString &prefix,
+                                  const std::function<void(const QString &folder)> &settle)
+{
+    QStringList problems;
+    const QDir dir(programFolder);
+    for (const QString &name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString folder = dir.filePath(name);
+        if (!name.startsWith(prefix) || QFileInfo(folder).isSymLink())
+            continue;
+        try {
+            if (settleUnlessInUse(folder, settle))
+                removeFolderTreeInside(programFolder, folder);
+        } catch (const KovaldiError &e) {
+            problems << e.message();
+        } catch (const std::exception &e) {
+            problems << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(e.what()));
+        }
+    }
+    return problems;
 }
 
 }  // namespace kv::data

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace kv::data {
 
 // Whether `name` names one folder directly under another: not empty, not
@@ -36,5 +38,15 @@ bool isFolderDirectlyInside(const QString &root, const QString &folder);
 // (throws InOutError) unless `folder` lies inside `root`, below it and not
 // through a link; a removal that fails also throws.
 void removeFolderTreeInside(const QString &root, const QString &folder);
+
+// Removes the folders directly under `programFolder` whose names begin with
+// `prefix` (".yearend-"): the working folders of work that ended before its
+// end. A folder whose in-use lock (store::FolderUse) is held belongs to work
+// still running, in this copy of the program or another, and stays. Each
+// folder is handed to `settle` first, under that lock; when `settle` throws,
+// the folder stays. Returns a line for each folder that stays for a failure,
+// with its reason; never throws.
+QStringList removeLeftWorkFolders(const QString &programFolder, const QString &prefix,
+                                  const std::function<void(const QString &folder)> &settle = {});
 
 }  // namespace kv::data

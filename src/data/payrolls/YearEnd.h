@@ -1,9 +1,10 @@
 #pragma once
 // The year end without a dialog: the new year's payroll folder made beside
 // the open one from the list of what is carried over, then restarted at
-// period 1. The year is built in a hidden temporary folder beside the old
-// one and renamed into place only when every step has succeeded; otherwise
-// the temporary folder is removed and no new payroll exists. The old
+// period 1. The year is built in a hidden folder (".yearend-*") beside the
+// old one and renamed into place only when every step has succeeded;
+// otherwise that folder is removed and no new payroll exists. The new folder
+// has the permissions the payroll creation gives a payroll folder. The old
 // payroll's folder is only read.
 //
 // Tables are copied with their structure and indexes from the old payroll's
@@ -52,5 +53,10 @@ using YearEndStep = std::function<void(const QString &item)>;
 // KovaldiError (kYearEndNameInvalid when the name is taken) or the error
 // that stopped it; the new folder then does not exist.
 void runYearEnd(const YearEndRun &run, QStringList &missing, const YearEndStep &step = {});
+
+// Removes the hidden folders of year ends under `programFolder` that were
+// killed before their end (a running year end's folder stays). Returns a
+// line for each folder that could not be removed.
+QStringList removeLeftYearEndFolders(const QString &programFolder);
 
 }  // namespace kv::data

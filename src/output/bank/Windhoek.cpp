@@ -90,12 +90,47 @@ struct Creditor {
     qint64 cents;
 };
 
+const QString kSourceReferenceBox = QStringLiteral("Source Ref (TxId):");
+constexpr int kMaxIdLength = 35;  // ISO 20022 Max35Text
+
+// Each transaction's own TxId: the "Source Ref (TxId):" box, a dash and the
+// employee number, unique within the file as the pay sheets' numbers are.
+QString transactionId(const QString &sourceReference, const BankPaySheet &sheet)
+{
+    return sourceReference + QLatin1Char('-') + QString::number(sheet.number);
+}
+
+// The longest TxId must still fit its 35 characters.
+void checkTransactionIds(FileChecks &checks, const QString &sourceReference, const std::vector<Creditor> &creditors)
+{
+    QString longest;
+    for (const Creditor &c : creditors) {
+        const QString id = transactionId(sourceReference, *c.sheet);
+        if (id.size() > longest.size())
+            longest = id;
+    }
+    if (longest.size() > kMaxIdLength)
+        checks.problems().add(boxWhere(kSourceReferenceBox), QString(),
+                              QStringLiteral("is too long: with a dash and the employee number a transaction's TxId "
+                                             "becomes \"%1\", %2 characters, and a TxId holds at most %3")
+                                  .arg(longest)
+                                  .arg(longest.size())
+                                  .arg(kMaxIdLength));
+}
+
+// A name or code the message must carry: an empty one is listed.
+void checkPresent(FileChecks &checks, const QString &where, const QString &field, const QString &value)
+{
+    if (value.trimmed().isEmpty())
+        checks.problems().add(where, field, QStringLiteral("is empty"));
+}
+
 QStringList transaction(const WindhoekXmlBoxes &boxes, const BankCompany &company, const Creditor &c)
 {
     const BankPaySheet &s = *c.sheet;
     return {tag(2, QStringLiteral("<CdtTrfTxInf>")),
             tag(3, QStringLiteral("<PmtId>")),
-            element(4, QStringLiteral("TxId"), boxes.sourceReference),
+            element(4, QStringLiteral("TxId"), transactionId(boxes.sourceReference, s)),
             tag(3, QStringLiteral("</PmtId>")),
             tag(3, QStringLiteral("<PmtTpInf>")),
             tag(4, QStringLiteral("<ClrChanl>ENCR</ClrChanl>")),
@@ -192,8 +227,10 @@ BankFile buildWindhoekXml(const QString &payrollFolder, const WindhoekXmlBoxes &
     file.encoding = FileEncoding::Utf8;
     file.path = bankFilePath(payrollFolder, boxes.fileName + QStringLiteral(".dat"));
     FileChecks checks(file.problems, TextKind::Xml);
-    checks.required(QStringLiteral("Source Ref (TxId):"), boxes.sourceReference);
+    checks.required(kSourceReferenceBox, boxes.sourceReference);
     checks.required(QStringLiteral("Filename : eg SalaryAug2019"), boxes.fileName);
+    checkPresent(checks, boxWhere(QStringLiteral("BIC Code:")), QString(), boxes.bic);
+    checkPresent(checks, companyWhere(), QStringLiteral("name"), company.name);
     checkXmlTexts(checks, boxes, company);
 
     // The first pass: the count and the control sum, the account numbers
@@ -203,14 +240,15 @@ BankFile buildWindhoekXml(const QString &payrollFolder, const WindhoekXmlBoxes &
     forEachPayment(file, checks, walk, NetPay::AsItStands, [&](const BankPaySheet &sheet, qint64 cents) {
         const QString where = sheet.where();
         checkPlainAccount(checks, where, sheet.account);
-        if (sheet.bank.isEmpty())
-            checks.problems().add(where, QStringLiteral("bank (BIC)"), QStringLiteral("is empty"));
+        checkPresent(checks, where, QStringLiteral("bank (BIC)"), sheet.bank);
         checks.text(where, QStringLiteral("bank (BIC)"), sheet.bank.left(8));
+        checkPresent(checks, where, QStringLiteral("account holder"), sheet.accountHolder);
         checks.text(where, QStringLiteral("account holder"), sheet.accountHolder);
         if (plainDigits(sheet.account))
             accountSum += wideValue(sheet.account);
         creditors.push_back({&sheet, cents});
     });
+    checkTransactionIds(checks, boxes.sourceReference, creditors);
     const QString controlSum =
         wideText(accountSum + Wide(file.totalCents) / 100) + QLatin1Char('.') +
         QStringLiteral("%1").arg(file.totalCents % 100, 2, 10, QLatin1Char('0'));

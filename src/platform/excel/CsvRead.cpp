@@ -1,15 +1,17 @@
-// CSV files as the spreadsheet opens them: Windows-1252 text (UTF-8 when it
-// begins with the UTF-8 byte order mark), one row per line (CR LF or LF),
-// fields split at the separator, a field in double quotes holding the
-// separator, line breaks and "" for a quote.
+// CSV files as the spreadsheet opens them: Windows-1252 text (UTF-8 or
+// UTF-16 when it begins with their byte order mark), one row per line (CR
+// LF, LF or CR), fields split at the separator, a field in double quotes
+// holding the separator, line breaks and "" for a quote. The file is read
+// line by line within the bounds of a text file (rtl::ReadTextLines).
 
 #include "platform/excel/Readers.h"
 #include "platform/rtl/TextFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <limits>
 
 namespace kv::excel::detail {
 namespace {
@@ -22,12 +24,10 @@ bool isDecimalNumber(const QString &text)
 
 class CsvParser {
 public:
-    CsvParser(const QString &path, const ReadOptions &options, SheetValues &sheet)
-        : m_path(path), m_options(options), m_sheet(sheet)
-    {
-    }
+    CsvParser(SheetsBuilder &sheets, const ReadOptions &options) : m_sheets(sheets), m_options(options) {}
 
-    void parse(const QString &text)
+    // One line of the file, without its line end.
+    void line(const QString &text)
     {
         const qsizetype size = text.size();
         for (qsizetype i = 0; i < size; ++i) {
@@ -38,19 +38,13 @@ public:
                     ++i;
                 } else if (c == QLatin1Char('"')) {
                     m_inQuotes = false;
-                } else if (c == QLatin1Char('\r') && i + 1 < size && text[i + 1] == QLatin1Char('\n')) {
-                    continue;  // a line break inside a cell is LF alone
                 } else {
-                    if (c == QLatin1Char('\n'))
-                        ++m_line;
                     m_field += c;
                 }
             } else if (c == m_options.csvSeparator) {
                 endField();
-            } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-                if (c == QLatin1Char('\r') && i + 1 < size && text[i + 1] == QLatin1Char('\n'))
-                    ++i;
-                endLine();
+            } else if (c == QLatin1Char('\r')) {
+                endLine();  // a line ended by CR alone
             } else if (c == QLatin1Char('"') && !m_fieldStarted) {
                 m_inQuotes = true;
                 m_fieldStarted = true;
@@ -60,20 +54,29 @@ public:
                 m_fieldStarted = true;
             }
         }
-        if (m_inQuotes)
-            CannotRead(m_path, QStringLiteral("the quoted field that begins on line %1 is never closed").arg(m_quoteLine));
-        if (m_fieldStarted || m_column > 1)
+        if (m_inQuotes) {
+            m_field += QLatin1Char('\n');  // a line break inside a cell is LF alone
+            ++m_line;
+        } else {
             endLine();
+        }
+    }
+
+    void finish()
+    {
+        if (m_inQuotes)
+            CannotRead(m_sheets.path(),
+                       QStringLiteral("the quoted field that begins on line %1 is never closed").arg(m_quoteLine));
     }
 
 private:
     void endField()
     {
         if (m_column > kMaxColumns)
-            CannotRead(m_path, QStringLiteral("line %1 has more than %2 fields").arg(m_line).arg(kMaxColumns));
+            CannotRead(m_sheets.path(), QStringLiteral("line %1 has more than %2 fields").arg(m_line).arg(kMaxColumns));
         if (m_row > kMaxRows)
-            CannotRead(m_path, QStringLiteral("the file has more than %1 lines").arg(kMaxRows));
-        m_sheet.set(m_row, m_column, value());
+            CannotRead(m_sheets.path(), QStringLiteral("the file has more than %1 lines").arg(kMaxRows));
+        m_sheets.set(m_row, m_column, value());
         m_field.clear();
         m_fieldStarted = false;
         ++m_column;
@@ -98,9 +101,8 @@ private:
         return CellValue::text(m_field);
     }
 
-    const QString &m_path;
+    SheetsBuilder &m_sheets;
     const ReadOptions &m_options;
-    SheetValues &m_sheet;
     QString m_field;
     bool m_fieldStarted = false;
     bool m_inQuotes = false;
@@ -114,19 +116,20 @@ private:
 
 WorkbookValues ReadCsv(const QString &path, const ReadOptions &options)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        CannotRead(path, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        CannotRead(path, file.errorString());
-    static const QByteArray utf8Mark("\xEF\xBB\xBF");
-    const QString text = bytes.startsWith(utf8Mark) ? QString::fromUtf8(bytes.mid(utf8Mark.size()))
-                                                    : rtl::fromWindows1252(bytes);
-    std::vector<SheetValues> sheets;
-    sheets.emplace_back(QFileInfo(path).completeBaseName().left(31));
-    CsvParser(path, options, sheets.back()).parse(text);
-    return WorkbookValues(path, std::move(sheets), 0);
+    SheetsBuilder sheets(path);
+    sheets.addSheet(QFileInfo(path).completeBaseName().left(31));
+    CsvParser parser(sheets, options);
+    rtl::TextFileBounds bounds;
+    bounds.maxBytes = kMaxWorkbookBytes;
+    bounds.maxLineLength = kMaxCsvLineLength;
+    bounds.maxLines = std::numeric_limits<qsizetype>::max();  // the rows are counted by the parser
+    try {
+        rtl::ReadTextLines(path, [&](const QString &line, int) { parser.line(line); }, bounds);
+    } catch (const rtl::FileReadError &error) {
+        CannotRead(path, error.reason());
+    }
+    parser.finish();
+    return std::move(sheets).finish(0);
 }
 
 }  // namespace kv::excel::detail

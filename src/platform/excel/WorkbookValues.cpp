@@ -28,6 +28,14 @@ WorkbookFormat detectFormat(const QString &path)
     detail::CannotRead(path, QStringLiteral("the file is no .xlsx or .xls workbook and no CSV file"));
 }
 
+// The range with the cell added.
+CellRange widened(const CellRange &range, int row, int column)
+{
+    return range.isEmpty() ? CellRange::cell(row, column)
+                           : CellRange(std::min(range.firstRow, row), std::min(range.firstColumn, column),
+                                       std::max(range.lastRow, row), std::max(range.lastColumn, column));
+}
+
 }  // namespace
 
 // --- CellValue
@@ -59,6 +67,19 @@ CellValue SheetValues::cell(int row, int column) const
     return m_cells.value(key(row, column));
 }
 
+CellRange SheetValues::usedRange(int firstColumn, int lastColumn) const
+{
+    CellRange used;
+    for (auto at = m_cells.constBegin(); at != m_cells.constEnd(); ++at) {
+        const int row = int(at.key() >> 16);
+        const int column = int(at.key() & 0xFFFF);
+        if (column < firstColumn || column > lastColumn)
+            continue;
+        used = widened(used, row, column);
+    }
+    return used;
+}
+
 void SheetValues::set(int row, int column, const CellValue &value)
 {
     if (value.isEmpty()) {
@@ -66,9 +87,7 @@ void SheetValues::set(int row, int column, const CellValue &value)
         return;  // the used range may now be wider than needed, which no reader causes
     }
     m_cells.insert(key(row, column), value);
-    m_used = m_used.isEmpty() ? CellRange::cell(row, column)
-                              : CellRange(std::min(m_used.firstRow, row), std::min(m_used.firstColumn, column),
-                                          std::max(m_used.lastRow, row), std::max(m_used.lastColumn, column));
+    m_used = widened(m_used, row, column);
 }
 
 // --- WorkbookValues
@@ -109,8 +128,12 @@ const SheetValues &WorkbookValues::sheet(const QString &name) const
 
 WorkbookValues ReadWorkbook(const QString &path, const ReadOptions &options)
 {
-    if (!QFileInfo(path).isFile())
+    const QFileInfo file(path);
+    if (!file.isFile())
         detail::CannotRead(path, QStringLiteral("the file does not exist"));
+    if (file.size() > kMaxWorkbookBytes)
+        detail::CannotRead(path, QStringLiteral("it is larger than %1 MB, the most the program reads from one workbook")
+                                     .arg(kMaxWorkbookBytes >> 20));
     const WorkbookFormat format = options.format == WorkbookFormat::Detect ? detectFormat(path) : options.format;
     switch (format) {
     case WorkbookFormat::Csv: return detail::ReadCsv(path, options);
@@ -126,6 +149,38 @@ namespace detail {
 void CannotRead(const QString &path, const QString &reason)
 {
     throw rtl::InOutError(QStringLiteral("Cannot read the workbook %1: %2").arg(path, reason), path);
+}
+
+void SheetsBuilder::addSheet(const QString &name)
+{
+    count(1);
+    m_sheets.emplace_back(name);
+}
+
+void SheetsBuilder::set(int row, int column, const CellValue &value)
+{
+    SheetValues &sheet = m_sheets.back();
+    if (row < 1 || row > kMaxRows || column < 1 || column > kMaxColumns)
+        CannotRead(m_path, QStringLiteral("the sheet \"%1\" has a cell beyond row %2 or column %3, outside any sheet")
+                               .arg(sheet.name())
+                               .arg(kMaxRows)
+                               .arg(ColumnName(kMaxColumns)));
+    if (!value.isEmpty())
+        count(1);
+    sheet.set(row, column, value);
+}
+
+void SheetsBuilder::count(qint64 values)
+{
+    m_values += values;
+    if (m_values > kMaxWorkbookCells)
+        CannotRead(m_path, QStringLiteral("it holds more than %1 cells, the most the program reads from one workbook")
+                               .arg(kMaxWorkbookCells));
+}
+
+WorkbookValues SheetsBuilder::finish(int active) &&
+{
+    return WorkbookValues(m_path, std::move(m_sheets), active);
 }
 
 bool SerialFromIsoText(const QString &text, double &serial)

@@ -6,7 +6,8 @@
 //
 // A file is read completely before anything is returned: a damaged or
 // unreadable file raises rtl::InOutError naming the file, and nothing of it
-// reaches the caller.
+// reaches the caller. So does a file beyond the bounds below, refused
+// before it has cost much memory or time.
 
 #include "platform/excel/Cells.h"
 
@@ -56,6 +57,8 @@ public:
     // The smallest range holding every cell that is not empty; empty when
     // the sheet holds nothing.
     const CellRange &usedRange() const { return m_used; }
+    // The same within the columns from firstColumn to lastColumn.
+    CellRange usedRange(int firstColumn, int lastColumn) const;
 
     // For the readers: stores the value (an empty one is not kept).
     void set(int row, int column, const CellValue &value);
@@ -67,6 +70,21 @@ private:
     QHash<quint64, CellValue> m_cells;
     CellRange m_used;
 };
+
+// What a reader takes from a file; no workbook the program reads comes near
+// these. Besides them every cell must lie within the sheet (kMaxRows,
+// kMaxColumns), and a CSV file is a text file (rtl::TextFileBounds) with
+// longer lines and as many lines as a sheet has rows.
+//
+// The file itself, and for an .xlsx file the parts it reads, uncompressed:
+// the package's directory is checked before a part is inflated, and the
+// bytes are counted while it is, as a part may claim a smaller size.
+inline constexpr qint64 kMaxWorkbookBytes = qint64(64) << 20;
+// The cells that hold a value, in all sheets, which bounds the memory the
+// values take; the sheets themselves and an .xlsx file's shared texts count
+// as cells, and an .xls file counts every cell its sheets declare.
+inline constexpr qint64 kMaxWorkbookCells = 2500000;
+inline constexpr qsizetype kMaxCsvLineLength = qsizetype(1) << 20;  // characters
 
 enum class WorkbookFormat { Detect, Csv, Xlsx, Xls };
 

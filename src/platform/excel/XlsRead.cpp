@@ -1,5 +1,7 @@
 // .xls workbooks (the binary format of Excel 97 to 2003) through FreeXL,
 // which reads the whole file when it opens it and then answers cell by cell.
+// FreeXL gives every cell a sheet declares its room when it opens a file, so
+// the sheets' declared sizes are checked first (XlsDeclared.cpp).
 
 #include "platform/excel/Readers.h"
 
@@ -52,25 +54,27 @@ public:
         return value;
     }
 
-    SheetValues readSheet(unsigned short index) const
+    unsigned sheetCount() const { return info(FREEXL_BIFF_SHEET_COUNT); }
+
+    void readSheet(unsigned short index, SheetsBuilder &sheets) const
     {
         const char *name = nullptr;
         check(freexl_get_worksheet_name(m_handle, index, &name));
-        SheetValues sheet(QString::fromUtf8(name));
+        sheets.addSheet(QString::fromUtf8(name));
         check(freexl_select_active_worksheet(m_handle, index));
         unsigned rows = 0;
         unsigned short columns = 0;
         check(freexl_worksheet_dimensions(m_handle, &rows, &columns));
         if (rows > unsigned(kMaxRows) || columns > kMaxColumns)
-            CannotRead(m_path, QStringLiteral("the sheet \"%1\" is larger than a sheet can be").arg(sheet.name()));
+            CannotRead(m_path,
+                       QStringLiteral("the sheet \"%1\" is larger than a sheet can be").arg(QString::fromUtf8(name)));
         for (unsigned row = 0; row < rows; ++row) {
             for (unsigned short column = 0; column < columns; ++column) {
                 FreeXL_CellValue cell;
                 check(freexl_get_cell_value(m_handle, row, column, &cell));
-                sheet.set(int(row) + 1, int(column) + 1, value(cell));
+                sheets.set(int(row) + 1, int(column) + 1, value(cell));
             }
         }
-        return sheet;
     }
 
 private:
@@ -103,14 +107,15 @@ private:
 
 WorkbookValues ReadXls(const QString &path)
 {
+    SheetsBuilder declared(path);  // the room FreeXL gives the cells as it opens the file
+    declared.count(XlsDeclaredCells(path));
     const XlsFile file(path);
     if (file.info(FREEXL_BIFF_PASSWORD) == FREEXL_BIFF_OBFUSCATED)
         CannotRead(path, QStringLiteral("the workbook is protected by a password"));
-    const unsigned count = file.info(FREEXL_BIFF_SHEET_COUNT);
-    std::vector<SheetValues> sheets;
-    for (unsigned i = 0; i < count; ++i)
-        sheets.push_back(file.readSheet((unsigned short)i));
-    return WorkbookValues(path, std::move(sheets), 0);
+    SheetsBuilder sheets(path);
+    for (unsigned i = 0; i < file.sheetCount(); ++i)
+        file.readSheet((unsigned short)i, sheets);
+    return std::move(sheets).finish(0);
 }
 
 }  // namespace kv::excel::detail

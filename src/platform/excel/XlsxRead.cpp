@@ -13,15 +13,78 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace kv::excel::detail {
 namespace {
 
-constexpr zip_uint64_t kMaxPartSize = zip_uint64_t(1) << 30;  // no real part comes near this
-
 struct ZipClose {
     void operator()(zip_t *zip) const { zip_discard(zip); }
+};
+
+QString megabytes(qint64 bytes)
+{
+    return QStringLiteral("%1 MB").arg((bytes + (1 << 20) - 1) >> 20);
+}
+
+// A part of the package, inflated as the XML reader asks for it, and never
+// beyond the size the package's directory records for it: the directory's
+// size is checked before (Package::open), and a part whose data inflates to
+// more is refused at the first byte beyond. A failure is kept for the part's
+// reader to raise, as the XML reader cannot pass it on.
+class PartDevice : public QIODevice {
+public:
+    PartDevice(zip_file_t *file, zip_uint64_t recorded) : m_file(file), m_recorded(recorded)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    ~PartDevice() override { zip_fclose(m_file); }
+
+    bool isSequential() const override { return true; }
+    // Why the part could not be read; "" while it could.
+    const QString &failure() const { return m_failure; }
+
+    // Reads on to the part's end, which makes libzip check its checksum, and
+    // checks that it had the size recorded; false with failure() set when not.
+    bool finish()
+    {
+        char rest[4096];
+        while (readData(rest, sizeof rest) > 0) {
+        }
+        if (m_failure.isEmpty() && m_read != m_recorded)
+            m_failure = QStringLiteral("its size is not the one recorded");
+        return m_failure.isEmpty();
+    }
+
+protected:
+    qint64 readData(char *data, qint64 size) override
+    {
+        if (!m_failure.isEmpty() || size <= 0)
+            return m_failure.isEmpty() ? 0 : -1;
+        // One byte beyond the recorded size is enough to tell a part that lies about it.
+        const zip_uint64_t wanted = std::min<zip_uint64_t>(zip_uint64_t(size), m_recorded - m_read + 1);
+        const zip_int64_t got = zip_fread(m_file, data, wanted);
+        if (got < 0)
+            return fail(QString::fromUtf8(zip_file_strerror(m_file)));
+        m_read += zip_uint64_t(got);
+        if (m_read > m_recorded)
+            return fail(QStringLiteral("its size is not the one recorded"));
+        return got;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    qint64 fail(const QString &reason)
+    {
+        m_failure = reason;
+        return -1;
+    }
+
+    zip_file_t *m_file;
+    zip_uint64_t m_recorded;
+    zip_uint64_t m_read = 0;
+    QString m_failure;
 };
 
 class Package {
@@ -42,9 +105,10 @@ public:
     const QString &path() const { return m_path; }
     bool has(const QString &part) const { return locate(part) >= 0; }
 
-    // The part's bytes, checked against the size and checksum the package
-    // gives for them.
-    QByteArray read(const QString &part) const
+    // The part's bytes as they are inflated. The size the directory records
+    // for it is checked against what is left of the bytes the reader takes
+    // from one workbook before anything is inflated.
+    std::unique_ptr<PartDevice> open(const QString &part)
     {
         const zip_int64_t index = locate(part);
         if (index < 0)
@@ -53,26 +117,13 @@ public:
         zip_stat_init(&st);
         if (zip_stat_index(m_zip.get(), zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             damagedPart(part, QString::fromUtf8(zip_strerror(m_zip.get())));
-        if (st.size > kMaxPartSize)
-            damagedPart(part, QStringLiteral("it is too large"));
+        if (st.size > zip_uint64_t(m_left))
+            tooLarge(part, st.size);
         zip_file_t *file = zip_fopen_index(m_zip.get(), zip_uint64_t(index), 0);
         if (!file)
             damagedPart(part, QString::fromUtf8(zip_strerror(m_zip.get())));
-        QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
-        zip_uint64_t total = 0;
-        zip_int64_t got = 0;
-        while (total < st.size && (got = zip_fread(file, bytes.data() + total, st.size - total)) > 0)
-            total += zip_uint64_t(got);
-        char beyond;
-        if (got >= 0 && total == st.size)  // reading on to the end makes libzip check the checksum
-            got = zip_fread(file, &beyond, 1);
-        const QString error = got < 0 ? QString::fromUtf8(zip_file_strerror(file)) : QString();
-        zip_fclose(file);
-        if (got < 0)
-            damagedPart(part, error);
-        if (got > 0 || total != st.size)
-            damagedPart(part, QStringLiteral("its size is not the one recorded"));
-        return bytes;
+        m_left -= qint64(st.size);
+        return std::make_unique<PartDevice>(file, st.size);
     }
 
     [[noreturn]] void damagedPart(const QString &part, const QString &reason) const
@@ -81,6 +132,19 @@ public:
     }
 
 private:
+    [[noreturn]] void tooLarge(const QString &part, zip_uint64_t size) const
+    {
+        const QString most = megabytes(kMaxWorkbookBytes);
+        const QString holds = megabytes(qint64(std::min<zip_uint64_t>(size, zip_uint64_t(1) << 62)));
+        if (size > zip_uint64_t(kMaxWorkbookBytes))
+            CannotRead(m_path, QStringLiteral("the part %1 holds %2 uncompressed, beyond the %3 the program reads "
+                                              "from one workbook")
+                                   .arg(part, holds, most));
+        CannotRead(m_path, QStringLiteral("with the part %1 its parts hold more than %2 uncompressed, the most the "
+                                          "program reads from one workbook")
+                               .arg(part, most));
+    }
+
     zip_int64_t locate(const QString &part) const
     {
         return zip_name_locate(m_zip.get(), part.toUtf8().constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
@@ -88,6 +152,7 @@ private:
 
     QString m_path;
     std::unique_ptr<zip_t, ZipClose> m_zip;
+    qint64 m_left = kMaxWorkbookBytes;  // of the uncompressed bytes the reader takes from the package
 };
 
 struct Relationship {
@@ -140,21 +205,24 @@ QString unescapeText(const QString &text)
 
 class PartReader {
 public:
-    PartReader(const Package &package, const QString &part) : m_package(package), m_part(part), m_xml(package.read(part))
+    PartReader(Package &package, const QString &part)
+        : m_package(package), m_part(part), m_device(package.open(part)), m_xml(m_device.get())
     {
     }
 
     QXmlStreamReader &xml() { return m_xml; }
     const QString &part() const { return m_part; }
 
+    // False at the end of the part, once all of it has been read.
     bool nextStart()
     {
         while (!m_xml.atEnd()) {
             if (m_xml.readNext() == QXmlStreamReader::StartElement)
                 return true;
         }
-        if (m_xml.hasError())
-            damaged(m_xml.errorString());
+        checkXml();
+        if (!m_device->finish())
+            deviceFailed();
         return false;
     }
 
@@ -189,6 +257,8 @@ public:
 
     void checkXml()
     {
+        if (!m_device->failure().isEmpty())
+            deviceFailed();  // the XML reader saw the part end early
         if (m_xml.hasError())
             damaged(m_xml.errorString());
     }
@@ -199,14 +269,17 @@ public:
     }
 
 private:
-    const Package &m_package;
+    [[noreturn]] void deviceFailed() { m_package.damagedPart(m_part, m_device->failure()); }
+
+    Package &m_package;
     QString m_part;
+    std::unique_ptr<PartDevice> m_device;
     QXmlStreamReader m_xml;
 };
 
 // The relationships of a part by their ids; those of the package itself for
 // an empty source. A part without relationships has none.
-QHash<QString, Relationship> readRelationships(const Package &package, const QString &source)
+QHash<QString, Relationship> readRelationships(Package &package, const QString &source)
 {
     QHash<QString, Relationship> relationships;
     const QString part = source.isEmpty() ? QStringLiteral("_rels/.rels") : relationshipsPart(source);
@@ -254,7 +327,7 @@ QString relationshipId(const QXmlStreamAttributes &attributes)
     return {};
 }
 
-WorkbookPart readWorkbookPart(const Package &package, const QString &part)
+WorkbookPart readWorkbookPart(Package &package, const QString &part)
 {
     WorkbookPart book;
     PartReader reader(package, part);
@@ -270,13 +343,15 @@ WorkbookPart readWorkbookPart(const Package &package, const QString &part)
     return book;
 }
 
-QStringList readSharedStrings(const Package &package, const QString &part)
+QStringList readSharedStrings(Package &package, const QString &part, SheetsBuilder &sheets)
 {
     QStringList strings;
     PartReader reader(package, part);
     while (reader.nextStart()) {
-        if (reader.xml().name() == QLatin1String("si"))
+        if (reader.xml().name() == QLatin1String("si")) {
+            sheets.count(1);
             strings.append(reader.richText());
+        }
     }
     return strings;
 }
@@ -284,8 +359,8 @@ QStringList readSharedStrings(const Package &package, const QString &part)
 // The cells of one worksheet part.
 class WorksheetReader {
 public:
-    WorksheetReader(const Package &package, const QString &part, const QStringList &sharedStrings, SheetValues &sheet)
-        : m_reader(package, part), m_strings(sharedStrings), m_sheet(sheet)
+    WorksheetReader(Package &package, const QString &part, const QStringList &sharedStrings, SheetsBuilder &sheets)
+        : m_reader(package, part), m_strings(sharedStrings), m_sheets(sheets)
     {
     }
 
@@ -293,7 +368,9 @@ public:
     {
         QXmlStreamReader &xml = m_reader.xml();
         while (m_reader.nextStart()) {
-            if (xml.name() == QLatin1String("row")) {
+            if (xml.name() == QLatin1String("dimension")) {
+                checkDimension(xml.attributes().value(QLatin1String("ref")).toString());
+            } else if (xml.name() == QLatin1String("row")) {
                 const QStringView r = xml.attributes().value(QLatin1String("r"));
                 m_row = r.isEmpty() ? m_row + 1 : r.toInt();
                 m_column = 0;
@@ -306,6 +383,17 @@ public:
     }
 
 private:
+    // The range the sheet says it uses: one beyond any sheet is refused
+    // before its cells are read.
+    void checkDimension(const QString &ref)
+    {
+        try {
+            ParseRange(ref);
+        } catch (const KovaldiError &) {
+            m_reader.damaged(QStringLiteral("the sheet's range \"%1\" lies outside any sheet").arg(ref));
+        }
+    }
+
     void readCell()
     {
         QXmlStreamReader &xml = m_reader.xml();
@@ -326,7 +414,7 @@ private:
             }
         }
         m_reader.checkXml();
-        m_sheet.set(m_row, m_column, cellValue(type, hasValue, value, inlineText));
+        m_sheets.set(m_row, m_column, cellValue(type, hasValue, value, inlineText));
     }
 
     // The cell's place from its reference ("B7"), or the next column of the
@@ -395,7 +483,7 @@ private:
 
     PartReader m_reader;
     const QStringList &m_strings;
-    SheetValues &m_sheet;
+    SheetsBuilder &m_sheets;
     int m_row = 0;
     int m_column = 0;
 };
@@ -404,7 +492,7 @@ private:
 
 WorkbookValues ReadXlsx(const QString &path)
 {
-    const Package package(path);
+    Package package(path);
     const QHash<QString, Relationship> packageParts = readRelationships(package, {});
     const Relationship *document = findType(packageParts, QStringLiteral("officeDocument"));
     if (!document || !package.has(document->target))
@@ -413,18 +501,18 @@ WorkbookValues ReadXlsx(const QString &path)
     const WorkbookPart book = readWorkbookPart(package, bookPart);
     const QHash<QString, Relationship> parts = readRelationships(package, bookPart);
     const Relationship *strings = findType(parts, QStringLiteral("sharedStrings"));
-    const QStringList sharedStrings = strings ? readSharedStrings(package, strings->target) : QStringList();
+    SheetsBuilder sheets(path);
+    const QStringList sharedStrings = strings ? readSharedStrings(package, strings->target, sheets) : QStringList();
 
-    std::vector<SheetValues> sheets;
     for (const SheetEntry &entry : book.sheets) {
-        sheets.emplace_back(entry.name);
+        sheets.addSheet(entry.name);
         const auto part = parts.constFind(entry.relationshipId);
         if (part == parts.constEnd())
             CannotRead(path, QStringLiteral("the sheet \"%1\" has no part").arg(entry.name));
         if (part->type == QLatin1String("worksheet"))  // a chart sheet holds no cells
-            WorksheetReader(package, part->target, sharedStrings, sheets.back()).read();
+            WorksheetReader(package, part->target, sharedStrings, sheets).read();
     }
-    return WorkbookValues(path, std::move(sheets), book.activeTab);
+    return std::move(sheets).finish(book.activeTab);
 }
 
 }  // namespace kv::excel::detail

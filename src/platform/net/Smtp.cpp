@@ -10,6 +10,7 @@
 #include <QMimeDatabase>
 #include <QUuid>
 
+#include <algorithm>
 #include <memory>
 
 namespace kv::net {
@@ -25,31 +26,110 @@ struct MimeDeleter {
 };
 using CurlMime = std::unique_ptr<curl_mime, MimeDeleter>;
 
-// Text that goes into a header line must not end the line early.
-void refuseLineBreaks(const QString &text, const QString &what)
+// A control character: C0, DEL, C1, and the Unicode line and paragraph
+// separators, which some readers take for line ends.
+bool isControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x2028 || c == 0x2029;
+}
+
+// An address goes into the envelope and a header as it is: one that holds a
+// control character is refused, never mended.
+void refuseControlCharacters(const QString &text, const QString &what)
 {
     if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
         throw KovaldiError(QStringLiteral("The %1 \"%2\" holds a line break.").arg(what, text.simplified()));
+    for (const char32_t c : text.toUcs4())
+        if (isControl(c))
+            throw KovaldiError(QStringLiteral("The %1 \"%2\" holds a control character.").arg(what, text.simplified()));
 }
 
 void checkAddress(const QString &address)
 {
-    refuseLineBreaks(address, QStringLiteral("mail address"));
+    refuseControlCharacters(address, QStringLiteral("mail address"));
     if (address.contains(QLatin1Char('<')) || address.contains(QLatin1Char('>')) || address.contains(QLatin1Char(' '))
         || !address.contains(QLatin1Char('@')))
         throw KovaldiError(QStringLiteral("\"%1\" is not a mail address.").arg(address));
 }
 
-// RFC 2047: text beyond ASCII travels as UTF-8 in base64 words.
-QByteArray headerText(const QString &text)
+// A text that goes into a header (the subject, an attachment's name) with
+// each control character turned into a blank, so that nothing in it can end
+// its header line or begin another header.
+QString headerValue(const QString &text)
 {
-    const QString flat = QString(text).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    bool ascii = true;
-    for (QChar c : flat)
-        ascii = ascii && c.unicode() >= 0x20 && c.unicode() < 0x7f;
-    if (ascii)
-        return flat.toLatin1();
-    return "=?UTF-8?B?" + flat.toUtf8().toBase64() + "?=";
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (isControl(c))
+            out += QLatin1Char(' ');
+        else
+            out += QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
+
+bool printableAscii(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+}
+
+// RFC 2047: a header text beyond ASCII travels as UTF-8 in base64 words,
+// each on a line of its own that stays within 76 characters ("Subject: "
+// included), never splitting a character between two words.
+QByteArray encodedWords(const QString &text)
+{
+    const QString value = headerValue(text);
+    if (printableAscii(value))
+        return value.toLatin1();
+    constexpr qsizetype kBytesPerWord = 39;  // 52 base64 characters, 64 with "=?UTF-8?B?" and "?="
+    QList<QByteArray> words;
+    QByteArray word;
+    for (const char32_t c : value.toUcs4()) {
+        const QByteArray bytes = QString::fromUcs4(&c, 1).toUtf8();
+        if (word.size() + bytes.size() > kBytesPerWord) {
+            words << word;
+            word.clear();
+        }
+        word += bytes;
+    }
+    words << word;
+    QByteArray out;
+    for (const QByteArray &w : words)
+        out += (out.isEmpty() ? "" : "\r\n ") + ("=?UTF-8?B?" + w.toBase64() + "?=");
+    return out;
+}
+
+// A file name character that may stand in a quoted parameter as it is.
+bool plainNameCharacter(QChar c)
+{
+    return c.unicode() >= 0x20 && c.unicode() < 0x7f && c != QLatin1Char('"') && c != QLatin1Char('\\');
+}
+
+// The name for readers that know no RFC 2231: accents dropped ("Müller" as
+// "Muller"), anything else beyond plain ASCII as "_".
+QString asciiFallback(const QString &name)
+{
+    QString out;
+    for (const QChar c : name.normalized(QString::NormalizationForm_KD)) {
+        if (plainNameCharacter(c))
+            out += c;
+        else if (c.category() != QChar::Mark_NonSpacing && !c.isLowSurrogate())
+            out += QLatin1Char('_');
+    }
+    return out;
+}
+
+// The attachment's Content-Disposition: the name quoted when it is plain
+// ASCII; otherwise an ASCII stand-in, then the name itself as UTF-8 in the
+// percent form of RFC 2231 on a line of its own.
+QByteArray dispositionOf(const QString &fileName)
+{
+    const QString name = headerValue(fileName);
+    const QString fallback = asciiFallback(name);
+    QByteArray header = "Content-Disposition: attachment; filename=\"" + fallback.toLatin1() + "\"";
+    if (fallback != name)
+        header += ";\r\n filename*=UTF-8''" + name.toUtf8().toPercentEncoding("!#$&+^`|");
+    return header;
 }
 
 QByteArray numericZone()
@@ -81,7 +161,7 @@ CurlList headersOf(const MailMessage &message, const QStringList &recipients)
     curl::append(headers, dateHeader());
     curl::append(headers, "From: <" + message.from.toUtf8() + ">");
     curl::append(headers, "To: " + recipients.join(QStringLiteral(", ")).toUtf8());
-    curl::append(headers, "Subject: " + headerText(message.subject));
+    curl::append(headers, "Subject: " + encodedWords(message.subject));
     curl::append(headers, "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@"
                               + domainOf(message.from) + ">");
     return headers;
@@ -110,7 +190,13 @@ CurlMime mimeOf(CURL *curl, const MailMessage &message)
             throw KovaldiError(QStringLiteral("The attachment \"%1\" cannot be read.").arg(path));
         curl_mimepart *part = curl_mime_addpart(mime.get());
         check(curl_mime_filedata(part, QFile::encodeName(file.absoluteFilePath()).constData()), "attachment");
-        check(curl_mime_filename(part, file.fileName().toUtf8().constData()), "attachment name");
+        // curl would write the file's name into the headers as it stands;
+        // the part carries its own Content-Disposition instead.
+        check(curl_mime_filename(part, nullptr), "attachment name");
+        CurlList disposition;
+        curl::append(disposition, dispositionOf(file.fileName()));
+        check(curl_mime_headers(part, disposition.get(), 1), "attachment name");
+        disposition.release();
         const QString type = types.mimeTypeForFile(file, QMimeDatabase::MatchExtension).name();
         check(curl_mime_type(part, type.toLatin1().constData()), "attachment type");
         check(curl_mime_encoder(part, "base64"), "attachment encoding");
@@ -180,7 +266,7 @@ SendResult sendMail(const SmtpServer &server, const MailMessage &message)
 {
     if (server.host.trimmed().isEmpty())
         throw KovaldiError(QStringLiteral("No mail server is set."));
-    refuseLineBreaks(server.host, QStringLiteral("server name"));
+    refuseControlCharacters(server.host, QStringLiteral("server name"));
     checkAddress(message.from);
     const QStringList recipients = splitRecipients(message.recipients);
     if (recipients.isEmpty())

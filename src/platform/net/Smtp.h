@@ -5,6 +5,12 @@
 // user name and password, and a MIME message with a plain-text body and any
 // number of attached files (base64).
 //
+// No header value can end its line early: an address that holds a control
+// character is refused; in the subject and an attachment's name every
+// control character becomes a blank. A subject beyond ASCII goes out in
+// RFC 2047 encoded words, an attachment's name beyond plain ASCII in the
+// RFC 2231 form beside an ASCII stand-in.
+//
 // Errors raise kv::KovaldiError carrying curl's text and the server's last
 // reply; the caller catches and reports.
 

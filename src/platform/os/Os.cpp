@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMap>
 #include <QProcess>
 #include <QStorageInfo>
 #include <QSysInfo>
@@ -16,10 +17,59 @@
 namespace kv::os {
 namespace {
 
-QString volumeName(const QStorageInfo &storage)
+// The volume's label when the path is the root of a labelled volume, else
+// the last part of the path.
+QString volumeName(const QString &rootPath)
 {
-    const QString label = storage.name();
-    return label.isEmpty() ? QFileInfo(storage.rootPath()).fileName() : label;
+    const QStorageInfo storage(rootPath);
+    const QString label = storage.isValid() && storage.rootPath() == rootPath ? storage.name() : QString();
+    return label.isEmpty() ? QFileInfo(rootPath).fileName() : label;
+}
+
+struct Mount {
+    QString point;
+    QString type;
+    bool readOnly = false;
+};
+
+// A field of the mount table, whose blanks, tabs, line feeds and
+// backslashes are written as octal escapes ("\040").
+QString unescapeMountField(const QByteArray &field)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const auto isOctal = [&](qsizetype at) { return at < field.size() && field[at] >= '0' && field[at] <= '7'; };
+        if (field[i] == '\\' && isOctal(i + 1) && isOctal(i + 2) && isOctal(i + 3)) {
+            out.append(char(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0')));
+            i += 3;
+        } else {
+            out.append(field[i]);
+        }
+    }
+    return QFile::decodeName(out);
+}
+
+// The mounts of the table in its order: "device mount-point type options
+// dump pass" a line.
+QList<Mount> readMountTable(const QString &mountTable)
+{
+    QString path = mountTable;
+    if (path.isEmpty())
+        path = QFileInfo::exists(QStringLiteral("/proc/self/mounts")) ? QStringLiteral("/proc/self/mounts")
+                                                                       : QStringLiteral("/etc/mtab");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<Mount> mounts;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 4 || fields[0].startsWith('#'))
+            continue;
+        const QList<QByteArray> options = fields[3].split(',');
+        mounts.append({QDir::cleanPath(unescapeMountField(fields[1])), QString::fromLatin1(fields[2]),
+                       options.contains("ro")});
+    }
+    return mounts;
 }
 
 // The URL for a local file that exists or for an address; empty otherwise.
@@ -69,28 +119,48 @@ QString ComputerName()
     return name.isEmpty() ? QStringLiteral("localhost") : name;
 }
 
-bool IsRemovableMountPoint(const QString &rootPath)
+bool IsSystemMount(const QString &mountPoint, const QString &fileSystemType)
 {
-    static const QStringList folders{QStringLiteral("/media"), QStringLiteral("/run/media"), QStringLiteral("/mnt")};
-    const QString path = QDir::cleanPath(rootPath);
-    return std::any_of(folders.begin(), folders.end(), [&](const QString &folder) {
-        return path == folder || path.startsWith(folder + QLatin1Char('/'));
+    static const char *const virtualTypes[] = {
+        "proc",     "sysfs",    "tmpfs",     "devtmpfs", "devpts",     "ramfs",     "cgroup",
+        "cgroup2",  "overlay",  "aufs",      "squashfs", "securityfs", "pstore",    "efivarfs",
+        "bpf",      "debugfs",  "tracefs",   "configfs", "fusectl",    "hugetlbfs", "mqueue",
+        "binfmt_misc", "autofs", "rpc_pipefs", "nsfs",   "selinuxfs",  "nfsd",      "fuse.gvfsd-fuse",
+        "fuse.portal", "fuse.lxcfs",
+    };
+    static const char *const systemFolders[] = {"/boot", "/efi", "/etc", "/usr", "/var", "/tmp",
+                                                "/snap", "/proc", "/sys", "/dev", "/run"};
+    const auto isType = [&](const char *type) {
+        return fileSystemType.compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
+    };
+    if (std::any_of(std::begin(virtualTypes), std::end(virtualTypes), isType))
+        return true;
+    const QString path = QDir::cleanPath(mountPoint);
+    if (path == QLatin1String("/"))
+        return true;
+    if (path.startsWith(QLatin1String("/run/media/")))
+        return false;
+    return std::any_of(std::begin(systemFolders), std::end(systemFolders), [&](const char *folder) {
+        return path == QLatin1String(folder) || path.startsWith(QLatin1String(folder) + QLatin1Char('/'));
     });
 }
 
-QList<Volume> RemovableVolumes()
+QList<Volume> WritableVolumes(const QString &mountTable)
 {
+    // The last mount of a mount point is the one on top.
+    QMap<QString, Mount> top;
+    for (const Mount &mount : readMountTable(mountTable))
+        top.insert(mount.point, mount);
     QList<Volume> volumes;
-    for (const QStorageInfo &storage : QStorageInfo::mountedVolumes()) {
-        if (!storage.isValid() || !storage.isReady() || storage.isReadOnly())
+    for (const Mount &mount : std::as_const(top)) {
+        if (mount.readOnly || IsSystemMount(mount.point, mount.type))
             continue;
-        if (!IsRemovableMountPoint(storage.rootPath()) || !QFileInfo(storage.rootPath()).isWritable())
+        const QFileInfo folder(mount.point);
+        if (!folder.isDir() || !folder.isWritable())
             continue;
-        volumes.append({storage.rootPath(), volumeName(storage)});
+        volumes.append({mount.point, volumeName(mount.point)});
     }
-    std::sort(volumes.begin(), volumes.end(),
-              [](const Volume &a, const Volume &b) { return a.rootPath < b.rootPath; });
-    return volumes;
+    return volumes;  // in the map's order: by root path
 }
 
 bool OpenWithDesktop(const QString &fileOrUrl)

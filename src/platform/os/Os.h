@@ -1,6 +1,6 @@
 #pragma once
 // What the program asks of the operating system: the computer's name, the
-// removable volumes that stand in for drive letters, opening a file or web
+// mounted volumes that stand in for drive letters, opening a file or web
 // address with the desktop, and starting another program.
 
 #include <QList>
@@ -17,14 +17,22 @@ struct Volume {
     QString displayName;  // its label, or the last part of rootPath without one
 };
 
-// The mounted volumes that a clerk would take for a removable or external
-// drive: mounted at or under /media, /run/media or /mnt, ready, and writable
-// by this user. Sorted by root path.
-QList<Volume> RemovableVolumes();
+// The mounted file systems a clerk may keep backups on, as the mount table
+// lists them (/proc/self/mounts, else /etc/mtab; `mountTable` names another
+// table in that format, as the tests do): every mount that is mounted
+// read-write on a folder this user can write to and is not one of the
+// system's own (IsSystemMount). Disks, memory sticks and network shares
+// alike, wherever they are mounted. A mount point mounted over counts once,
+// as its top mount. Sorted by root path.
+QList<Volume> WritableVolumes(const QString &mountTable = {});
 
-// True when rootPath lies at or under one of the folders where removable
-// and external volumes are mounted ("/media/anna/USB", "/mnt"; not "/home").
-bool IsRemovableMountPoint(const QString &rootPath);
+// True for the system's own mounts, which are no place for backups: the
+// root, /boot, /efi, /etc, /usr, /var, /tmp, /snap, /proc, /sys, /dev and
+// /run with everything below them (but for the removable media under
+// /run/media/), and every pseudo or virtual file system (proc, sysfs,
+// tmpfs, devtmpfs, cgroup, overlay, squashfs and their kind) wherever it is
+// mounted.
+bool IsSystemMount(const QString &mountPoint, const QString &fileSystemType);
 
 // Opens a file (an existing local path, made absolute) or a web address
 // ("https://...", "mailto:...", "www.example.com") with the desktop's

@@ -81,7 +81,9 @@ QString formatField(const kv::store::Field &field, const Item &item)
         if (type == kv::store::FieldType::DateTime)
             return dateTimeText(field.AsDateTime(), item.displayFormat);
     }
-    return field.AsString();
+    // A field printed by itself takes its field's display form, as the
+    // data-aware controls show it.
+    return field.DisplayText();
 }
 
 QString formatValue(const QVariant &value, const Item &item)

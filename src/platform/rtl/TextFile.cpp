@@ -81,25 +81,6 @@ void AppendTextLines(const QString &path, const QStringList &lines)
         fail(QStringLiteral("write"), path, file.errorString());
 }
 
-QStringList ReadTextFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("open"), path, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        fail(QStringLiteral("read"), path, file.errorString());
-
-    QStringList lines = fromWindows1252(bytes).split(QLatin1Char('\n'));
-    if (lines.last().isEmpty())
-        lines.removeLast();  // the final line break, or an empty file
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
-    return lines;
-}
-
 QString CsvField(const QString &text, QChar separator)
 {
     const bool quote = text.contains(separator) || text.contains(QLatin1Char('"'))

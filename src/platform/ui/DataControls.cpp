@@ -2,17 +2,20 @@
 
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/RtlErrors.h"
+#include "platform/rtl/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 
-#include <QDir>
-#include <QFile>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMetaProperty>
 #include <QPixmap>
 #include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -423,23 +426,43 @@ void DBLookupComboBox::ensureList()
         loadList();
 }
 
+// The list fields the list has, in ListField's order; none when it lacks
+// the first, which the box shows.
+QList<store::Field *> DBLookupComboBox::listFields(DataSet &list) const
+{
+    QList<store::Field *> fields;
+    for (const QString &name : m_listField.split(QLatin1Char(';'))) {
+        store::Field *field = list.FindField(name.trimmed());
+        if (field)
+            fields << field;
+        else if (fields.isEmpty())
+            return {};
+    }
+    return fields;
+}
+
 void DBLookupComboBox::loadList()
 {
     DataSet *list = m_listSource ? m_listSource->dataSet() : nullptr;
     QVector<QVariant> keys;
-    QStringList texts;
+    QList<QStringList> rows;
+    int columns = 1;
     if (list && list->Active() && !list->IsEmpty()) {
         if (!CursorVisit::possible(*list))
             return;  // read when the list is browsing again
         store::Field *key = list->FindField(m_keyField);
-        store::Field *shown = list->FindField(m_listField.section(QLatin1Char(';'), 0, 0).trimmed());
-        if (key && shown) {
+        const QList<store::Field *> shown = listFields(*list);
+        if (key && !shown.isEmpty()) {
             m_keyDef = key->def();
+            columns = int(shown.size());
             try {
                 CursorVisit visit(*list);
                 visit.forRows(0, list->RecordCount() - 1, [&](int) {
                     keys << key->Value();
-                    texts << shown->AsString();
+                    QStringList texts;
+                    for (const store::Field *field : shown)
+                        texts << shownText(field);
+                    rows << texts;
                 });
                 visit.finish();
             } catch (const AbortError &) {
@@ -451,8 +474,51 @@ void DBLookupComboBox::loadList()
     m_listDirty = false;
     m_showing = true;
     clear();
-    addItems(texts);
+    fillList(rows, columns);
     m_showing = false;
+}
+
+// One entry a row, one column a list field; the box shows the first column,
+// the drop-down every column side by side.
+void DBLookupComboBox::fillList(const QList<QStringList> &rows, int columns)
+{
+    auto *items = qobject_cast<QStandardItemModel *>(model());
+    if (!items)
+        return;
+    items->setColumnCount(columns);
+    for (const QStringList &texts : rows) {
+        QList<QStandardItem *> cells;
+        for (const QString &text : texts)
+            cells << new QStandardItem(text);
+        items->appendRow(cells);
+    }
+    if (columns > 1 && !qobject_cast<QTableView *>(view()))
+        setView(columnsView());
+    if (auto *table = qobject_cast<QTableView *>(view()))
+        table->resizeColumnsToContents();
+}
+
+// The drop-down of several list fields: a table of rows without headers or
+// grid lines, chosen a whole row at a time.
+QTableView *DBLookupComboBox::columnsView()
+{
+    auto *table = new QTableView(this);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->setShowGrid(false);
+    table->setWordWrap(false);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return table;
+}
+
+QStringList DBLookupComboBox::ListTexts(int index) const
+{
+    QStringList texts;
+    for (int column = 0; column < model()->columnCount(); ++column)
+        texts << model()->index(index, column).data().toString();
+    return texts;
 }
 
 int DBLookupComboBox::indexOfKey(const QVariant &key) const
@@ -503,8 +569,16 @@ void DBLookupComboBox::SetKeyValue(const QVariant &key)
 void DBLookupComboBox::showPopup()
 {
     ensureList();
-    if (m_canModify || !m_link->dataSource())
-        QComboBox::showPopup();
+    if (!m_canModify && m_link->dataSource())
+        return;
+    // A drop-down of several columns is as wide as its columns together.
+    if (auto *table = qobject_cast<QTableView *>(view())) {
+        int width = table->frameWidth() * 2 + table->verticalScrollBar()->sizeHint().width();
+        for (int column = 0; column < model()->columnCount(); ++column)
+            width += table->columnWidth(column);
+        table->setMinimumWidth(width);
+    }
+    QComboBox::showPopup();
 }
 
 bool DBLookupComboBox::updateRecord()
@@ -560,12 +634,7 @@ void DBImage::showField()
 
 void DBImage::LoadFromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw rtl::InOutError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString()), path);
-    }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = rtl::ReadFileBytes(path, rtl::kMaxPictureBytes);
     if (QImage().loadFromData(bytes) == false)
         throw KovaldiError(QStringLiteral("Bitmap image is not valid"));
     store::Field *f = Field();
@@ -679,7 +748,11 @@ void DBGrid::followDataSet(int row)
 {
     m_following = true;
     if (row >= 0 && row < m_model->rowCount() && m_model->columnCount() > 0) {
-        const int column = std::max(0, currentIndex().column());
+        int column = std::max(0, currentIndex().column());
+        const DataSet *ds = m_model->dataSet();
+        if (ds && ds->State() == DataSetState::Insert
+            && !(m_model->flags(m_model->index(row, column)) & Qt::ItemIsEditable))
+            column = firstEditableColumn(row);
         const QModelIndex cell = m_model->index(row, column);
         QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
         if (selectionBehavior() == QAbstractItemView::SelectRows)
@@ -690,6 +763,42 @@ void DBGrid::followDataSet(int row)
         selectionModel()->clearCurrentIndex();
     }
     m_following = false;
+}
+
+// The first shown column whose cell of the row takes typing; the current
+// column (or the first) when none does.
+int DBGrid::firstEditableColumn(int row) const
+{
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        if (!isColumnHidden(column) && (m_model->flags(m_model->index(row, column)) & Qt::ItemIsEditable))
+            return column;
+    return std::max(0, currentIndex().column());
+}
+
+bool DBGrid::finishTyping(bool keep)
+{
+    const QModelIndex cell = currentIndex();
+    QWidget *editor = state() == QAbstractItemView::EditingState ? indexWidget(cell) : nullptr;
+    if (!editor)
+        return true;
+    if (keep) {
+        const QMetaProperty typed = editor->metaObject()->userProperty();
+        if (!m_model->setData(cell, typed.read(editor), Qt::EditRole))
+            return false;
+    }
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+bool DBGrid::finishFocusedTyping(DataSet *dataSet, bool keep)
+{
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        auto *grid = qobject_cast<DBGrid *>(w);
+        if (!grid)
+            continue;
+        return grid->m_model->dataSet() != dataSet || grid->finishTyping(keep);
+    }
+    return true;
 }
 
 void DBGrid::currentCellChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -810,8 +919,10 @@ void DBNavigator::act(NavigateBtn which)
     DataSet *ds = m_source ? m_source->dataSet() : nullptr;
     if (!ds || !ds->Active())
         return;
-    // Cancel drops what a control holds; every other action takes it first.
-    if (which != nbCancel && !FieldDataLink::commitFocused(ds))
+    // Cancel drops what a control or a grid's cell holds; every other
+    // action takes it first.
+    const bool keep = which != nbCancel;
+    if (!DBGrid::finishFocusedTyping(ds, keep) || (keep && !FieldDataLink::commitFocused(ds)))
         return;
     if (BeforeAction)
         BeforeAction(which);

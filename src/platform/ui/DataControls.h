@@ -158,7 +158,8 @@ private:
 
 // Shows ListField of the rows of ListSource's dataset and writes the chosen
 // row's KeyField into DataField. Choosing a row also moves ListSource's
-// dataset onto it.
+// dataset onto it. Several list fields ("A;B;C") stand side by side in the
+// drop-down, each in its display form; the box shows the first.
 class DBLookupComboBox : public DataAware<QComboBox> {
     Q_OBJECT
 public:
@@ -168,9 +169,12 @@ public:
     store::DataSource *ListSource() const { return m_listSource; }
     void SetKeyField(const QString &fieldName);
     const QString &KeyField() const { return m_keyField; }
-    // Field names separated by ';': the first is shown.
+    // Field names separated by ';': the drop-down shows them all, the box
+    // the first.
     void SetListField(const QString &fieldNames);
     const QString &ListField() const { return m_listField; }
+    // The texts of the entry `index`, one a list field.
+    QStringList ListTexts(int index) const;
     // The key of the row shown (null when none); SetKeyValue shows the row
     // with that key without writing it.
     QVariant KeyValue() const;
@@ -185,6 +189,9 @@ private:
     void listChanged();
     void ensureList();
     void loadList();
+    QList<store::Field *> listFields(store::DataSet &list) const;
+    void fillList(const QList<QStringList> &rows, int columns);
+    QTableView *columnsView();
     int indexOfKey(const QVariant &key) const;
     void selectIndex(int index);
     void moveListTo(const QVariant &key);
@@ -223,7 +230,10 @@ private:
 
 // A grid over a data source. The whole grid can be made read-only, and each
 // column has its own settings (GridColumn: title, read-only, colours, width,
-// alignment, visibility), changed at run time with SetColumn.
+// alignment, visibility), changed at run time with SetColumn. A new row
+// (the dataset inserting) is entered at its first cell that takes typing;
+// typing opens the cell, and a navigator writes a cell being typed into
+// before it acts (Cancel drops it).
 class DBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -244,8 +254,18 @@ public:
     void SetRowSelect(bool rowSelect);
     DataSetModel *dataSetModel() const { return m_model; }
 
+    // The cell being typed into, if any: `keep` writes its text into the
+    // record and closes it (false, the cell still open, when the field
+    // refused the text, which has been shown); otherwise the text is
+    // dropped.
+    bool finishTyping(bool keep);
+    // finishTyping of the grid over `dataSet` that holds the focus, as a
+    // navigator does before it acts; true when no such grid is typed into.
+    static bool finishFocusedTyping(store::DataSet *dataSet, bool keep);
+
 private:
     void followDataSet(int row);
+    int firstEditableColumn(int row) const;
     void currentCellChanged(const QModelIndex &current, const QModelIndex &previous);
     void applyColumnLayout(int column);
     // Widens each column whose title would be cut to the title's width.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <memory>
 
 namespace kv::zip {
@@ -254,12 +255,23 @@ QDateTime entryTime(const zip_stat_t &st)
     return (st.valid & ZIP_STAT_MTIME) ? QDateTime::fromSecsSinceEpoch(qint64(st.mtime)) : QDateTime();
 }
 
+// The uncompressed size the archive declares for the entry; a size past
+// what a qint64 holds reads as the largest one.
+qint64 entrySize(const zip_stat_t &st)
+{
+    if (!(st.valid & ZIP_STAT_SIZE))
+        return 0;
+    return st.size > zip_uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                         : qint64(st.size);
+}
+
 struct PlannedEntry {
     zip_uint64_t index;
     QString name;
     QString relativePath;
     bool folder;
     QDateTime modified;
+    qint64 size;  // as declared
 };
 
 // Every entry with its checked path; the first unsafe name refuses them all.
@@ -273,7 +285,7 @@ QList<PlannedEntry> planExtraction(zip_t *zip, const QString &archive)
         const QString relative = SafeEntryPath(name);
         if (relative.isEmpty())
             cannotExtract(archive, QStringLiteral("the entry \"%1\" would be written outside the target folder").arg(name));
-        plan.append({zip_uint64_t(i), name, relative, name.endsWith(QLatin1Char('/')), entryTime(st)});
+        plan.append({zip_uint64_t(i), name, relative, name.endsWith(QLatin1Char('/')), entryTime(st), entrySize(st)});
     }
     return plan;
 }
@@ -289,19 +301,28 @@ bool staysInside(const QString &realBase, const QString &path)
     return real == realBase || real.startsWith(realBase + QLatin1Char('/'));
 }
 
-QString copyEntryData(zip_t *zip, zip_uint64_t index, QFile &out)
+// Copies the entry's data into out. An entry that inflates past the size it
+// declares is stopped there: that size is what was checked against the room
+// on the disk before anything was written.
+QString copyEntryData(zip_t *zip, const PlannedEntry &entry, QFile &out)
 {
-    zip_file_t *in = zip_fopen_index(zip, index, 0);
+    zip_file_t *in = zip_fopen_index(zip, entry.index, 0);
     if (!in)
         return QString::fromUtf8(zip_strerror(zip));
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     QString error;
+    qint64 written = 0;
     for (;;) {
         const zip_int64_t got = zip_fread(in, buffer.data(), zip_uint64_t(buffer.size()));
         if (got < 0)
             error = QString::fromUtf8(zip_file_strerror(in));
         if (got <= 0)
             break;
+        if (got > entry.size - written) {
+            error = QStringLiteral("the entry holds more than the %1 bytes it declares").arg(entry.size);
+            break;
+        }
+        written += got;
         if (out.write(buffer.constData(), got) != got) {
             error = out.errorString();
             break;
@@ -319,7 +340,7 @@ void extractFile(zip_t *zip, const PlannedEntry &entry, const QString &target, c
     QFile out(temp);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         cannotExtract(archive, QStringLiteral("cannot create %1 (%2)").arg(temp, out.errorString()));
-    QString error = copyEntryData(zip, entry.index, out);
+    QString error = copyEntryData(zip, entry, out);
     if (error.isEmpty() && !out.flush())
         error = out.errorString();
     if (error.isEmpty() && entry.modified.isValid())
@@ -482,9 +503,18 @@ QList<ZipEntry> ZipArchive::entries() const
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const zip_stat_t st = statEntry(zip.get(), zip_uint64_t(i), m_path);
-        result.append({entryName(st), (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0, entryTime(st)});
+        result.append({entryName(st), entrySize(st), entryTime(st)});
     }
     return result;
+}
+
+qint64 ZipArchive::uncompressedTotal() const
+{
+    qint64 total = 0;
+    for (const ZipEntry &entry : entries())
+        total = entry.size > std::numeric_limits<qint64>::max() - total ? std::numeric_limits<qint64>::max()
+                                                                        : total + entry.size;
+    return total;
 }
 
 void ZipArchive::extractAll() const

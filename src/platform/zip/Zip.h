@@ -16,7 +16,7 @@ namespace kv::zip {
 
 struct ZipEntry {
     QString name;        // as stored, '/' separated; a folder entry ends in '/'
-    qint64 size = 0;     // uncompressed size in bytes
+    qint64 size = 0;     // uncompressed size in bytes, as the archive declares it
     QDateTime modified;  // local time, to the archive's two-second resolution
 };
 
@@ -60,11 +60,16 @@ public:
     // --- Reading the archive at path().
 
     QList<ZipEntry> entries() const;
+    // The sum of the entries' declared sizes: the room an extraction takes
+    // (the largest qint64 when the sum is larger).
+    qint64 uncompressedTotal() const;
     // Extracts every entry under the base folder (which must be set), creating
     // sub-folders and replacing existing files; files keep their modification
     // times. All names are checked before anything is written: an absolute
     // name, a drive letter, a backslash or a path that leaves the folder
-    // refuses the whole archive.
+    // refuses the whole archive. An entry whose data runs past its declared
+    // size stops the extraction there, so that the declared sizes bound what
+    // it writes.
     void extractAll() const;
 
 private:

@@ -127,7 +127,7 @@ TEST(NetPay, RoundedToCentsFirstWhereTheLayoutSaysSo)
          [&] { return buildCapitecBusinessFile(folder, {"S", "E", "C.csv"}, walk, CommaRule::List); }, {2, 0, 3},
          "1.00"},
         {"Windhoek message",
-         [&] { return buildWindhoekXml(folder, {{}, kAction, "F", "TX", "", "", "", 0}, company, plain); },
+         [&] { return buildWindhoekXml(folder, {{}, kAction, "F", "TX", "BWLINANX", "", "", 0}, company, plain); },
          {79, 0, 1}, "\t\t\t<IntrBkSttlmAmt Ccy=\"NAD\">1.00</IntrBkSttlmAmt>"},
     };
     for (const Case &c : cases) {

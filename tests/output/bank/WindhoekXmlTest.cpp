@@ -11,8 +11,12 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <utility>
+
 namespace kv::bank::test {
 namespace {
+
+const QDate kAction(2025, 3, 28);
 
 struct Message {
     QStringList paths;   // every element, as its path from the root
@@ -126,6 +130,63 @@ TEST_F(BankFileTest, TheCreditorAgentIsTheFirstEightCharactersOfTheBank)
         const BankFile file = buildWindhoekXml(folder(), {{}, {}, "S", "TX", "", "", "", 0}, fixtureCompany(), walk);
         EXPECT_TRUE(file.lines.contains(QStringLiteral("\t\t\t\t\t<BICFI>%1</BICFI>").arg(bic))) << bank;
     }
+}
+
+// The debtor's BIC, the company's and each creditor's name are required
+// (the bank refuses an empty element); each problem is listed and nothing
+// is written.
+TEST_F(BankFileTest, AnEmptyBicOrNameIsListedAndNothingIsWritten)
+{
+    const WindhoekXmlBoxes filled{{}, kAction, "S", "TX", "BWLINANX", "", "", 0};
+    struct Case {
+        const char *name;
+        const char *bic;
+        const char *holder;  // of the second pay sheet
+        const char *company;
+        QStringList problems;
+    } const cases[] = {
+        {"all there", "BWLINANX", "J du Toit", "Kovaldi", {}},
+        {"no BIC", "", "J du Toit", "Kovaldi", {"Box \"BIC Code:\": is empty"}},
+        {"a BIC of blanks", "   ", "J du Toit", "Kovaldi", {"Box \"BIC Code:\": is empty"}},
+        {"no account holder", "BWLINANX", "", "Kovaldi", {"Employee 4 (DU TOIT J), account holder: is empty"}},
+        {"an account holder of blanks", "BWLINANX", "  ", "Kovaldi",
+         {"Employee 4 (DU TOIT J), account holder: is empty"}},
+        {"no company name", "BWLINANX", "J du Toit", "", {"Company, name: is empty"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindhoekXmlBoxes boxes = filled;
+        boxes.bic = c.bic;
+        PaySheetWalk walk = fixtureWalk(true);
+        walk.included[1].accountHolder = c.holder;
+        BankCompany company = fixtureCompany();
+        company.name = c.company;
+        const BankFile file = buildWindhoekXml(folder(), boxes, company, walk);
+        EXPECT_EQ(file.problems.lines(), c.problems);
+        EXPECT_EQ(file.writable(), c.problems.isEmpty());
+    }
+}
+
+// Every transaction has a TxId of its own, the box's reference and the
+// employee number, within the 35 characters of an ISO 20022 identifier.
+TEST_F(BankFileTest, EachTransactionHasItsOwnTxIdWithinThirtyFiveCharacters)
+{
+    const PaySheetWalk walk = fixtureWalk(true);  // employees 1, 4 and 125
+    const auto ids = [&](const QString &reference) {
+        const BankFile file = buildWindhoekXml(folder(), {{}, kAction, "S", reference, "BWLINANX", "", "", 0},
+                                               fixtureCompany(), walk);
+        QStringList out;
+        for (const QString &line : file.lines.filter("<TxId>"))
+            out << QString(line).remove("\t").remove("<TxId>").remove("</TxId>");
+        return std::pair{out, file.problems.lines()};
+    };
+    EXPECT_EQ(ids("SAL0325").first, QStringList({"SAL0325-1", "SAL0325-4", "SAL0325-125"}));
+    const QString longest(31, 'R');  // with "-125", 35 characters
+    EXPECT_TRUE(ids(longest).second.isEmpty());
+    EXPECT_EQ(ids(longest + "R").second,
+              QStringList("Box \"Source Ref (TxId):\": is too long: with a dash and the employee number a "
+                          "transaction's TxId becomes \"" + longest + "R-125\", 36 characters, and a TxId holds at "
+                          "most 35"));
 }
 
 }  // namespace

@@ -49,6 +49,25 @@ protected:
         return in.readAll();
     }
 
+    // The zip file with the uncompressed size of one entry changed, in its
+    // local header and in the directory alike, as a crafted file would.
+    static QByteArray withDeclaredSize(QByteArray zip, const QByteArray &entry, quint32 size)
+    {
+        const auto patch = [&](const char *signature, int nameAt, int sizeAt) {
+            for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 1)) {
+                if (zip.mid(at + nameAt, entry.size()) != entry)
+                    continue;
+                for (int i = 0; i < 4; ++i)
+                    zip[at + sizeAt + i] = char((size >> (8 * i)) & 0xFF);
+                return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(patch("PK\x03\x04", 30, 22)) << "local header of " << entry.constData();
+        EXPECT_TRUE(patch("PK\x01\x02", 46, 24)) << "directory entry of " << entry.constData();
+        return zip;
+    }
+
     QString writeZip(const QString &name, const Entries &entries) const
     {
         int error = 0;
@@ -156,6 +175,8 @@ TEST_F(WorkbookReadTest, CsvFieldsAsTheSpreadsheetOpensThem)
         {"Windows-1252 letters", "Caf\xE9,\x80 5\n", ',', true, {{t("Café"), t("€ 5")}}, CellRange(1, 1, 1, 2)},
         {"UTF-8 with its byte order mark", "\xEF\xBB\xBF" "Caf\xC3\xA9,\xE2\x82\xAC\n", ',', true, {{t("Café"), t("€")}},
          CellRange(1, 1, 1, 2)},
+        {"UTF-16 with its byte order mark, a quoted line break", QByteArray("\xFF\xFE" "7\0,\0\"\0a\0\r\0\n\0\xe9\0\"\0\n\0", 20),
+         ',', true, {{n(7), t("a\né")}}, CellRange(1, 1, 1, 2)},
         {"numbers and what only looks like one", "-3.5, 7 ,1e3,.5,+2,12a,1.2.3,0x10,1,5\n", ',', true,
          {{n(-3.5), n(7), n(1000), n(0.5), n(2), t("12a"), t("1.2.3"), t("0x10"), n(1), n(5)}}, CellRange(1, 1, 1, 10)},
         {"a decimal comma is text", "7,5;\"8.25\";x\n", ';', true, {{t("7,5"), n(8.25), t("x")}}, CellRange(1, 1, 1, 3)},
@@ -270,6 +291,13 @@ TEST_F(WorkbookReadTest, ADamagedFileIsRefusedWholeNamingTheFile)
     struct Case {
         const char *what;
         std::function<QString()> make;
+        const char *reason = "";  // a part of the message, where it matters
+    };
+    // A text file, or one that claims the size but holds nothing.
+    const auto sparse = [&](const QString &name, qint64 size) {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(size));
+        return path(name);
     };
     const std::vector<Case> cases{
         {"truncated xlsx", [&] { return writeFile(QStringLiteral("truncated.xlsx"), good.left(good.size() / 2)); }},
@@ -303,6 +331,32 @@ TEST_F(WorkbookReadTest, ADamagedFileIsRefusedWholeNamingTheFile)
         {"empty xlsx", [&] { return writeFile(QStringLiteral("empty.xlsx"), QByteArray()); }},
         {"missing file", [&] { return path(QStringLiteral("missing.xlsx")); }},
         {"CSV with a quote never closed", [&] { return writeFile(QStringLiteral("open quote.csv"), "a,b\n\"c,d\ne\n"); }},
+        // Files beyond the bounds of what a reader takes.
+        {"xlsx whose directory declares a sheet of 1 GB",
+         [&] { return writeFile(QStringLiteral("declared.xlsx"), withDeclaredSize(good, "xl/worksheets/sheet1.xml", 1u << 30)); },
+         "the part xl/worksheets/sheet1.xml holds 1024 MB uncompressed, beyond the 64 MB"},
+        {"xlsx whose sheet inflates beyond the size it declares",
+         [&] { return writeFile(QStringLiteral("lying.xlsx"), withDeclaredSize(good, "xl/worksheets/sheet1.xml", 600)); },
+         "the part xl/worksheets/sheet1.xml is damaged"},
+        {"sheet whose range lies beyond any sheet",
+         [&] {
+             return writeZip(QStringLiteral("wide.xlsx"),
+                             handmade(R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                                      R"(<dimension ref="A1:XFE1048577"/><sheetData/></worksheet>)"));
+         },
+         "the sheet's range \"A1:XFE1048577\" lies outside any sheet"},
+        {"row beyond the last of a sheet",
+         [&] { return writeZip(QStringLiteral("deep.xlsx"), handmade(withRow(R"(<row r="1048577"><c><v>1</v></c></row>)"))); }},
+        {"xls whose sheet declares more cells than are read", [&] { return fixture(QStringLiteral("xls-wide")); },
+         "it holds more than 2500000 cells"},
+        {"workbook of 65 MB", [&] { return sparse(QStringLiteral("huge.xlsx"), qint64(65) << 20); },
+         "it is larger than 64 MB"},
+        {"CSV of 65 MB", [&] { return sparse(QStringLiteral("huge.csv"), qint64(65) << 20); }, "it is larger than 64 MB"},
+        {"CSV with a NUL", [&] { return writeFile(QStringLiteral("nul.csv"), QByteArray("a,b\nc,\0d\n", 9)); },
+         "line 2 holds a NUL character"},
+        {"CSV with a line of more than a million characters",
+         [&] { return writeFile(QStringLiteral("long.csv"), "a\n" + QByteArray((1 << 20) + 1, 'x') + "\n"); },
+         "line 2 is longer than 1048576 characters"},
     };
     for (const Case &c : cases) {
         const QString file = c.make();
@@ -311,7 +365,9 @@ TEST_F(WorkbookReadTest, ADamagedFileIsRefusedWholeNamingTheFile)
             ADD_FAILURE() << c.what << " was read";
         } catch (const rtl::InOutError &error) {
             EXPECT_EQ(error.path(), file) << c.what;
-            EXPECT_TRUE(error.message().contains(file)) << c.what << ": " << error.message().toStdString();
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Cannot read the workbook ") + file))
+                << c.what << ": " << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.reason))) << c.what << ": " << error.message().toStdString();
         }
     }
     EXPECT_NO_THROW(ReadWorkbook(path(QStringLiteral("good.xlsx"))));

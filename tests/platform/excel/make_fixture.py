@@ -4,6 +4,8 @@ program's own: python3-openpyxl for .xlsx and python3-xlwt for .xls.
 
     make_fixture.py xlsx PATH
     make_fixture.py xls PATH
+    make_fixture.py xls-wide PATH   a small file whose sheet spans the whole
+                                    sheet of the format (65 536 x 256 cells)
 """
 import datetime
 import sys
@@ -56,5 +58,15 @@ def xls(path):
     book.save(path)
 
 
+def xls_wide(path):
+    import xlwt
+
+    book = xlwt.Workbook()
+    sheet = book.add_sheet("Wide")
+    sheet.write(0, 0, "first")
+    sheet.write(65535, 255, "last")
+    book.save(path)
+
+
 if __name__ == "__main__":
-    {"xlsx": xlsx, "xls": xls}[sys.argv[1]](sys.argv[2])
+    {"xlsx": xlsx, "xls": xls, "xls-wide": xls_wide}[sys.argv[1]](sys.argv[2])

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 namespace kv::net {
@@ -98,6 +101,85 @@ INSTANTIATE_TEST_SUITE_P(Tls, SmtpModes,
                          ::testing::Values(ModeCase{SmtpTestServer::Tls::StartTls, TlsMode::StartTls},
                                            ModeCase{SmtpTestServer::Tls::Implicit, TlsMode::Implicit}));
 
+// The header block of a raw message, line by line.
+QList<QByteArray> headerLines(const QByteArray &raw)
+{
+    return raw.left(raw.indexOf("\r\n\r\n")).split('\n');
+}
+
+bool startsAHeader(const QList<QByteArray> &lines, const QByteArray &name)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const QByteArray &line) {
+        return line.toLower().startsWith(name.toLower() + ':');
+    });
+}
+
+// A line break in a subject or a file name must not start a header of its
+// own; other control characters go too; text beyond ASCII is encoded, the
+// subject in words short enough for a line, a file name in the RFC 2231
+// form beside a plain ASCII stand-in.
+TEST(Smtp, HeaderValuesCannotAddHeadersAndTextBeyondAsciiIsEncoded)
+{
+    const struct {
+        QString onDisk;
+        QString shown;
+        QString plain;
+    } names[] = {
+        {"Smit\r\nBcc: spy@evil.test.pdf", "Smit  Bcc: spy@evil.test.pdf", "Smit  Bcc: spy@evil.test.pdf"},
+        {"Tab\tEsc\x1b\x7f.pdf", "Tab Esc  .pdf", "Tab Esc  .pdf"},
+        {"Müller Ł_7.pdf", "Müller Ł_7.pdf", "Muller __7.pdf"},
+        {"Ndlovu \"T\\M\" 50%.pdf", "Ndlovu \"T\\M\" 50%.pdf", "Ndlovu _T_M_ 50%.pdf"},
+        {"工资 😀.pdf", "工资 😀.pdf", "__ _.pdf"},
+    };
+    SmtpTestServer server;
+    QTemporaryDir dir;
+    MailMessage message = plainMessage();
+    for (const auto &name : names) {
+        const QString path = QDir(dir.path()).filePath(name.onDisk);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.shown.toStdString();
+        file.write(name.shown.toUtf8());
+        message.attachments << path;
+    }
+    const QString accents = QString(40, QChar(0xFC));
+    message.subject = QStringLiteral("Payslip\r\nBcc: spy@evil.test\t– %1 😀😀").arg(accents);
+    sendMail(serverFor(server, TlsMode::StartTls), message);
+
+    const auto received = server.messages();
+    ASSERT_EQ(received.size(), 1u);
+    const auto &mail = received.front();
+    EXPECT_EQ(mail.rcptTos, QStringList({"clerk@test.local"}));
+    EXPECT_EQ(mail.subject, QStringLiteral("Payslip  Bcc: spy@evil.test – %1 😀😀").arg(accents));
+    EXPECT_FALSE(mail.headerNames.contains(QStringLiteral("Bcc"), Qt::CaseInsensitive)) << mail.headerNames.join(',').toStdString();
+    const QList<QByteArray> lines = headerLines(mail.raw);
+    EXPECT_FALSE(startsAHeader(lines, "Bcc"));
+    // The subject's lines, the first and those that continue it, within
+    // the 76 characters of a line that holds encoded words.
+    bool inSubject = false;
+    int subjectLines = 0;
+    for (const QByteArray &line : lines) {
+        inSubject = line.startsWith("Subject:") || (inSubject && line.startsWith(' '));
+        if (!inSubject)
+            continue;
+        ++subjectLines;
+        EXPECT_LE(line.trimmed().size(), 76) << line.toStdString();
+    }
+    EXPECT_GT(subjectLines, 1);
+
+    ASSERT_EQ(mail.attachments.size(), std::size(names));
+    for (size_t i = 0; i < std::size(names); ++i) {
+        const auto &attachment = mail.attachments[i];
+        EXPECT_EQ(attachment.fileName, names[i].shown);
+        EXPECT_EQ(attachment.plainFileName, names[i].plain);
+        QStringList headers = attachment.headerNames;
+        headers.sort();
+        EXPECT_EQ(headers, QStringList({"Content-Disposition", "Content-Transfer-Encoding", "Content-Type"}))
+            << names[i].shown.toStdString();
+        EXPECT_EQ(attachment.bytes, names[i].shown.toUtf8());
+    }
+    EXPECT_FALSE(mail.raw.contains("\nBcc"));
+}
+
 TEST(Smtp, ARefusedLoginRaisesWithTheServersText)
 {
     SmtpTestServer server;
@@ -156,6 +238,12 @@ TEST(Smtp, BadInputFailsBeforeConnecting)
     EXPECT_TRUE(failureOf(nowhere, plainMessage(QStringLiteral(" , "))).contains(QStringLiteral("no recipient")));
     EXPECT_TRUE(failureOf(nowhere, plainMessage(QStringLiteral("a@b.c\r\nBcc: x@y.z")))
                     .contains(QStringLiteral("line break")));
+    for (const char *address : {"a@b.c\tx", "a\x1b@b.c", "a@b.c\x7f"})
+        EXPECT_TRUE(failureOf(nowhere, plainMessage(QString::fromLatin1(address))).contains(QStringLiteral("control character")))
+            << address;
+    MailMessage badSender = plainMessage();
+    badSender.from = QStringLiteral("payroll@test.local\r\nBcc: x@y.z");
+    EXPECT_TRUE(failureOf(nowhere, badSender).contains(QStringLiteral("line break")));
 }
 
 TEST(Smtp, PortsAreWholeNumbersUpTo65535)

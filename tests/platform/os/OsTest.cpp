@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace kv::os;
 
 namespace {
@@ -29,28 +31,87 @@ TEST(Os, ExecutableFolderHoldsThisTest)
     EXPECT_TRUE(QFileInfo(QDir(ExecutableFolder()).filePath(QStringLiteral("os_tests"))).isExecutable());
 }
 
-TEST(Os, RemovableMountPoints)
+TEST(Os, SystemMountsAreNoPlaceForBackups)
 {
-    const std::pair<const char *, bool> cases[] = {
-        {"/media/anna/USB DISK", true}, {"/run/media/anna/KINGSTON", true}, {"/mnt", true}, {"/mnt/backup", true},
-        {"/media", true},                {"/", false},                       {"/home", false}, {"/mediaserver", false},
-        {"/run/user/1000", false},       {"/mntx/a", false},                 {"/boot/efi", false},
+    const struct {
+        const char *point;
+        const char *type;
+        bool system;
+    } cases[] = {
+        {"/", "ext4", true},
+        {"/boot/efi", "vfat", true},
+        {"/usr", "ext4", true},
+        {"/var/lib/docker", "ext4", true},
+        {"/run/user/1000", "ext4", true},
+        {"/run/media", "ext4", true},
+        {"/run/mediax/a", "ext4", true},
+        {"/tmp", "ext4", true},
+        {"/mnt/data", "overlay", true},
+        {"/data", "squashfs", true},
+        {"/media/anna/USB", "TMPFS", true},
+        {"/run/media/anna/KINGSTON", "exfat", false},
+        {"/media/anna/USB DISK", "vfat", false},
+        {"/mnt", "ext4", false},
+        {"/srv/backup", "ext4", false},
+        {"/home/anna/Disk", "ntfs3", false},
+        {"/data", "cifs", false},
+        {"/devices", "ext4", false},
+        {"/user", "nfs4", false},
     };
-    for (const auto &[root, expected] : cases)
-        EXPECT_EQ(IsRemovableMountPoint(root), expected) << root;
+    for (const auto &c : cases)
+        EXPECT_EQ(IsSystemMount(c.point, c.type), c.system) << c.point << " " << c.type;
 }
 
-TEST(Os, RemovableVolumesAreSortedAndQualify)
+// The mount points of the table lie in a folder of the test's own, which
+// must not be a system folder itself (as /tmp is).
+std::unique_ptr<QTemporaryDir> mountFolder()
 {
-    QList<Volume> volumes;
-    EXPECT_NO_THROW(volumes = RemovableVolumes());
-    for (qsizetype i = 0; i < volumes.size(); ++i) {
-        EXPECT_TRUE(IsRemovableMountPoint(volumes[i].rootPath));
-        EXPECT_FALSE(volumes[i].displayName.isEmpty());
-        if (i > 0) {
-            EXPECT_LT(volumes[i - 1].rootPath, volumes[i].rootPath);
-        }
+    for (const QString &parent : {QDir::currentPath(), QDir::homePath()}) {
+        if (IsSystemMount(parent, QStringLiteral("ext4")))
+            continue;
+        auto folder = std::make_unique<QTemporaryDir>(QDir(parent).filePath(QStringLiteral(".os-test-mounts-XXXXXX")));
+        if (folder->isValid())
+            return folder;
     }
+    return nullptr;
+}
+
+TEST(Os, WritableVolumesComeFromTheMountTable)
+{
+    const std::unique_ptr<QTemporaryDir> root = mountFolder();
+    if (!root)
+        GTEST_SKIP() << "no folder outside the system's own folders";
+    const QString base = root->path();
+    for (const char *folder : {"usb", "net share", "cdrom", "ram", "over", "disk"})
+        ASSERT_TRUE(QDir(base).mkpath(QLatin1String(folder)));
+    const QString escaped = QString(base).replace(QLatin1Char(' '), QLatin1String("\\040"));
+    QStringList lines{
+        "/dev/sda1 / ext4 rw,relatime 0 0",
+        "proc /proc proc rw,nosuid 0 0",
+        "/dev/sda2 /boot/efi vfat rw 0 0",
+        "/dev/sdb1 %1/usb vfat rw,nosuid,nodev 0 0",
+        "server:/backups %1/net\\040share nfs4 rw,relatime 0 0",
+        "/dev/sr0 %1/cdrom iso9660 ro,nosuid 0 0",
+        "tmpfs %1/ram tmpfs rw 0 0",
+        "/dev/sdc1 %1/over ext4 rw 0 0",
+        "/dev/sdd1 %1/over ext4 ro 0 0",
+        "/dev/sde1 %1/gone ext4 rw 0 0",
+        "/dev/sdf1 %1/disk ext4 rw 0 0",
+    };
+    QFile table(QDir(base).filePath("mounts"));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    for (const QString &line : lines)
+        table.write(QString(line).replace(QLatin1String("%1"), escaped).toUtf8() + '\n');
+    table.close();
+
+    QStringList roots;
+    for (const Volume &volume : WritableVolumes(table.fileName())) {
+        roots << volume.rootPath;
+        EXPECT_FALSE(volume.displayName.isEmpty());
+    }
+
+    EXPECT_EQ(roots, (QStringList{base + "/disk", base + "/net share", base + "/usb"}));
+    EXPECT_TRUE(WritableVolumes(QDir(base).filePath("no such table")).isEmpty());
 }
 
 class StartProgramTest : public ::testing::Test {

@@ -258,6 +258,53 @@ TEST_F(LayoutTest, FieldsPrintInTheirDisplayFormWithNullAsEmpty)
               QStringList({"MasterData: 1 234,50|1234,5|R1234.50", "MasterData: ||-"}));
 }
 
+// A field printed by itself takes its field's display form, as the
+// data-aware controls show it; the item's own format comes first. A value
+// an expression works out (a sum) is no field: without a format of its
+// item it prints in the general number form.
+TEST_F(LayoutTest, AFieldWithoutAFormatOfItsOwnPrintsInItsFieldsDisplayForm)
+{
+    kv::store::ClientDataSet sheets(QStringLiteral("Sheets"));
+    sheets.FieldDefs()
+        .field(QStringLiteral("Hoev1"), kv::store::FieldType::Float)
+        .field(QStringLiteral("Bedr1"), kv::store::FieldType::Money)
+        .field(QStringLiteral("Naam"), kv::store::FieldType::String, 10)
+        .field(QStringLiteral("Faktor"), kv::store::FieldType::Float)
+        .display({QStringLiteral("Hoev1"), QStringLiteral("Bedr1")}, QStringLiteral("#0.00"));
+    sheets.CreateDataSet();
+    const struct {
+        QVariant hoev, bedr, naam, faktor;
+    } rows[] = {{1, 15000, "Een", 2.5}, {0, 1215.5, "Twee", QVariant()}, {QVariant(), QVariant(), "Drie", 0}};
+    for (const auto &r : rows) {
+        sheets.Append();
+        sheets.FieldByName(QStringLiteral("Hoev1")).SetValue(r.hoev);
+        sheets.FieldByName(QStringLiteral("Bedr1")).SetValue(r.bedr);
+        sheets.FieldByName(QStringLiteral("Naam")).SetValue(r.naam);
+        sheets.FieldByName(QStringLiteral("Faktor")).SetValue(r.faktor);
+        sheets.Post();
+    }
+    Report report("Display forms");
+    Band &master = report.addMasterData(sheets, 6);
+    master.addField({0, 0, 20, 6}, "Hoev1");
+    master.addField({20, 0, 20, 6}, "Bedr1");
+    master.addField({40, 0, 20, 6}, "Bedr1").setName("Own").setFormat("#,##0.00");
+    master.addField({60, 0, 20, 6}, "Naam");
+    master.addField({80, 0, 20, 6}, "Faktor");  // no display format: general number text
+    Band &summary = report.addBand(BandKind::Summary, 6);
+    summary.addExpression({20, 0, 20, 6}, sumOf("Bedr1"));
+    summary.addExpression({40, 0, 20, 6}, sumOf("Bedr1")).setFormat("#,##0.00");
+    EXPECT_EQ(transcript(Prepare(report).pages[0]), QStringList({
+                                                        "MasterData: 1.00|15000.00|15,000.00|Een|2.5",
+                                                        "MasterData: 0.00|1215.50|1,215.50|Twee|",
+                                                        "MasterData: |||Drie|0",
+                                                        "Summary: 16215.5|16,215.50",
+                                                    }));
+    // The regional decimal separator, or the item's own, in the field's form.
+    kv::rtl::RegionalOverride comma(regionalWith(QLatin1Char(','), QLatin1Char(' ')));
+    master.item("Hoev1").setFormat(QString(), QLatin1Char('.'));
+    EXPECT_EQ(transcript(Prepare(report).pages[0]).value(1).toStdString(), "MasterData: 0.00|1215,50|1 215,50|Twee|");
+}
+
 TEST_F(LayoutTest, VariablesOfTheCallerAndTheOtherDataSets)
 {
     auto pays = payList({{1, "Botha", "A", 1.0}});

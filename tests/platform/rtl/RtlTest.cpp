@@ -460,11 +460,80 @@ TEST_F(TextFileTest, ReadsLfAndCrLfLineEnds)
         {"\r\n", {""}},
         {"", {}},
         {"caf\xe9\n", {QStringLiteral("café")}},
+        {"last\r", {"last"}},
+        {"a\rb\n", {"a\rb"}},
+        // A byte order mark gives the encoding and is not part of the text.
+        {"\xEF\xBB\xBF" "caf\xc3\xa9\r\n\xe2\x82\xac", {QStringLiteral("café"), QStringLiteral("€")}},
+        {QByteArray("\xFF\xFE" "c\0\xe9\0\r\0\n\0\xac\x20", 12), {QStringLiteral("cé"), QStringLiteral("€")}},
+        {QByteArray("\xFE\xFF" "\0c\0\xe9\0\n", 8), {QStringLiteral("cé")}},
+        // Lines and line ends across the pieces the file is read in.
+        {QByteArray(65535, 'a') + "\r\nb", {QString(65535, QLatin1Char('a')), "b"}},
+        {QByteArray(65536, 'a') + "\r\n", {QString(65536, QLatin1Char('a'))}},
     };
     for (const auto &[bytes, lines] : cases) {
         writeBytes(path("in.txt"), bytes);
-        EXPECT_EQ(ReadTextFile(path("in.txt")), lines) << bytes.toStdString();
+        EXPECT_EQ(ReadTextFile(path("in.txt")), lines) << bytes.left(40).toStdString();
     }
+}
+
+// A file beyond the bounds of a text file, or one that holds a NUL, is
+// refused naming the file and the bound; the size of a file is checked
+// before it is read, so a huge one costs nothing.
+TEST_F(TextFileTest, AFileBeyondTheBoundsIsRefusedNamingTheBound)
+{
+    TextFileBounds small;
+    small.maxBytes = 24;
+    small.maxLines = 3;
+    small.maxLineLength = 8;
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        TextFileBounds bounds;
+        const char *reason;
+    } cases[] = {
+        {"a line too long", "ok\r\n" + QByteArray(65537, 'x') + "\r\n", {}, "line 2 is longer than 65536 characters"},
+        {"a line too long without an end", "ok\n" + QByteArray(200000, 'x'), {}, "line 2 is longer than 65536 characters"},
+        {"a NUL", QByteArray("one\ntwo\nth\0ree\n", 15), {}, "line 3 holds a NUL character"},
+        {"UTF-16 without its mark", QByteArray("o\0n\0e\0", 6), {}, "line 1 holds a NUL character"},
+        {"more bytes", "123456789\n123456789\n12345", small, "it is larger than 24 bytes"},
+        {"more lines", "1\n2\n3\n4\n", small, "it has more than 3 lines"},
+        {"a longer line", "12345678\r\n123456789\r\n", small, "line 2 is longer than 8 characters"},
+    };
+    for (const auto &c : cases) {
+        writeBytes(path("in.txt"), c.bytes);
+        try {
+            ReadTextLines(path("in.txt"), [](const QString &, int) {}, c.bounds);
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const FileReadError &e) {
+            EXPECT_EQ(e.path(), path("in.txt")) << c.what;
+            EXPECT_TRUE(e.reason().startsWith(QString::fromUtf8(c.reason))) << c.what << ": " << e.reason().toStdString();
+            EXPECT_EQ(e.message(), QStringLiteral("Cannot read file \"%1\": %2").arg(path("in.txt"), e.reason()));
+        }
+    }
+    // At the bounds, everything is read.
+    writeBytes(path("in.txt"), "12345678\n12345678\n\r\n");
+    QStringList lines;
+    ReadTextLines(path("in.txt"), [&](const QString &line, int number) { lines << QStringLiteral("%1:%2").arg(number).arg(line); },
+                  small);
+    EXPECT_EQ(lines, (QStringList{"1:12345678", "2:12345678", "3:"}));
+
+    // 17 MB that are never read: the file has no data, only its size.
+    QFile huge(path("huge.txt"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(17) << 20));
+    huge.close();
+    try {
+        ReadTextFile(huge.fileName());
+        ADD_FAILURE() << "a file of 17 MB was read";
+    } catch (const FileReadError &e) {
+        EXPECT_EQ(e.reason(), QStringLiteral("it is larger than 16 MB, the most a text file may hold"));
+    }
+
+    // A file read whole, within its bound and beyond it.
+    writeBytes(path("picture.png"), QByteArray("\x89PNG\0\r\n", 7));
+    EXPECT_EQ(ReadFileBytes(path("picture.png"), 7), QByteArray("\x89PNG\0\r\n", 7));
+    EXPECT_THROW(ReadFileBytes(path("picture.png"), 6), FileReadError);
+    EXPECT_THROW(ReadFileBytes(path("missing.png"), 6), FileReadError);
 }
 
 TEST_F(TextFileTest, FailuresNameTheFile)

@@ -1,3 +1,4 @@
+#include "platform/rtl/DateText.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/store/ClientDataSet.h"
@@ -642,6 +643,51 @@ TEST_F(DataControlsTest, DBLookupComboBoxShowsTheListFieldAndWritesTheKey)
     EXPECT_EQ(lookup.currentText(), QStringLiteral("Vroulik"));
 }
 
+// Several list fields stand side by side in the drop-down, each in its
+// display form; the box shows the first, and choosing still writes the key.
+TEST_F(DataControlsTest, DBLookupComboBoxShowsEveryListFieldInTheDropDown)
+{
+    ClientDataSet periods;
+    periods.FieldDefs()
+        .field("Periodenr", FieldType::Smallint)
+        .field("Begindatum", FieldType::Date)
+        .field("Faktor", FieldType::Float)
+        .display({"Faktor"}, "#0.00");
+    periods.CreateDataSet();
+    for (int p = 1; p <= 2; ++p) {
+        periods.Append();
+        periods["Periodenr"] = p;
+        periods["Begindatum"] = QDate(2025, 2 + p, 1);
+        periods["Faktor"] = 1.5 * p;
+        periods.Post();
+    }
+    periods.First();
+    DataSource listSource(&periods);
+
+    DBLookupComboBox lookup;
+    lookup.SetDataSource(&source);
+    lookup.SetDataField("Nommer");
+    lookup.SetListSource(&listSource);
+    lookup.SetKeyField("Periodenr");
+    lookup.SetListField("Periodenr;Begindatum;Geen;Faktor");  // a name the list lacks is left out
+    ASSERT_EQ(lookup.count(), 2);
+    EXPECT_EQ(lookup.ListTexts(0), (QStringList{"1", kv::rtl::DateToStr(QDate(2025, 3, 1)), "1.50"}));
+    EXPECT_EQ(lookup.ListTexts(1), (QStringList{"2", kv::rtl::DateToStr(QDate(2025, 4, 1)), "3.00"}));
+    EXPECT_EQ(lookup.currentText(), QStringLiteral("1"));  // Nommer 1: the box shows the first field
+    EXPECT_NE(qobject_cast<QTableView *>(lookup.view()), nullptr);
+    lookup.setCurrentIndex(1);
+    emit lookup.activated(1);
+    EXPECT_EQ(cds["Nommer"].AsInteger(), 2);
+
+    // One list field keeps the plain list.
+    DBLookupComboBox single;
+    single.SetListSource(&listSource);
+    single.SetKeyField("Periodenr");
+    single.SetListField("Begindatum");
+    EXPECT_EQ(single.ListTexts(1), (QStringList{kv::rtl::DateToStr(QDate(2025, 4, 1))}));
+    EXPECT_EQ(qobject_cast<QTableView *>(single.view()), nullptr);
+}
+
 // A list that cannot be read: a scroll event's refusal leaves it to be read
 // later without a word; any other error reaches the caller, never hidden.
 // Either way the list's cursor is back on its record with its controls on.
@@ -758,6 +804,18 @@ TEST_F(DataControlsTest, DBImageShowsAndLoadsPictures)
 
     EXPECT_THROW(image.LoadFromFile(junk), kv::KovaldiError);
     EXPECT_THROW(image.LoadFromFile(dir.filePath("missing.png")), kv::rtl::InOutError);
+    // A file larger than any picture is refused before it is read.
+    const QString huge = dir.filePath("huge.png");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(qint64(33) << 20));
+    }
+    try {
+        image.LoadFromFile(huge);
+        ADD_FAILURE() << "a file of 33 MB was taken as a picture";
+    } catch (const kv::rtl::InOutError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("larger than 32 MB"))) << e.message().toStdString();
+    }
 }
 
 // ---------------------------------------------------------------- grid
@@ -1082,6 +1140,60 @@ TEST_F(DataControlsTest, DBNavigatorPostWritesTheFocusedEditFirst)
     navigator->button(nbPost)->click();
     EXPECT_EQ(cds.State(), DataSetState::Browse);
     EXPECT_EQ(cds["Naam"].AsString(), QStringLiteral("AnnaX"));
+}
+
+// A new row is typed into at once, at its first cell that takes typing, and
+// the navigator writes the cell being typed into before it posts; Cancel
+// drops it, and a value the field refuses keeps the cell open and the row
+// unposted.
+TEST_F(DataControlsTest, ANewRowTakesTypingAndTheNavigatorWritesTheCellFirst)
+{
+    QWidget window;
+    auto *grid = new DBGrid(&window);
+    auto *navigator = new DBNavigator(&window);
+    grid->resize(300, 150);
+    navigator->move(0, 160);
+    grid->SetDataSource(&source);
+    grid->SetColumns({{QStringLiteral("Geslag"), QString(), true}, {QStringLiteral("Naam"), QStringLiteral("Name")},
+                      {QStringLiteral("Nommer"), QString()}});
+    navigator->SetDataSource(&source);
+    window.resize(320, 200);
+    window.show();
+    window.activateWindow();
+    grid->setFocus();
+    if (!QTest::qWaitForWindowActive(&window) || QApplication::focusWidget() != grid)
+        GTEST_SKIP() << "the platform gives no keyboard focus";
+    // Each key goes where the focus is, as the keyboard's would: the first
+    // opens the cell, the others go to it.
+    auto type = [](const char *keys) {
+        for (const char *key = keys; *key; ++key)
+            QTest::keyClick(QApplication::focusWidget(), *key);
+    };
+
+    navigator->button(nbInsert)->click();
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(3, 1));  // the locked first column is passed by
+    type("Dirk");
+    navigator->button(nbPost)->click();
+    EXPECT_EQ(cds.State(), DataSetState::Browse);
+    EXPECT_EQ(cds.RecordCount(), 4);
+    EXPECT_EQ(cds["Naam"].AsString(), QStringLiteral("Dirk"));
+
+    navigator->button(nbInsert)->click();
+    type("Eva");
+    navigator->button(nbCancel)->click();
+    EXPECT_EQ(cds.State(), DataSetState::Browse);
+    EXPECT_EQ(cds.RecordCount(), 4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cds.State(), DataSetState::Browse);  // the dropped cell writes nothing later
+
+    navigator->button(nbInsert)->click();
+    grid->setCurrentIndex(grid->model()->index(4, 2));
+    type("x");
+    navigator->button(nbPost)->click();
+    EXPECT_EQ(dialogs.shown().size(), 1u);  // "x" is no number
+    EXPECT_EQ(cds.State(), DataSetState::Insert);
+    EXPECT_EQ(cds.RecordCount(), 4);
+    cds.Cancel();
 }
 
 // ================================================================ field lengths, ranges and display formats

@@ -287,6 +287,58 @@ TEST_F(ZipTest, ProgressReportsEachFileInOrder)
     EXPECT_EQ(names(cancelled), QStringList({"a.txt", "b.txt", "sub/c.txt"}));
 }
 
+// Sets the uncompressed size that the archive's headers give the entry
+// `name`, at both places it is written (its local header and the central
+// directory).
+void declareSize(const QString &archive, const QByteArray &name, quint32 size)
+{
+    QFile file(archive);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const auto field = [&](qsizetype at) { return quint8(bytes[at]) | quint8(bytes[at + 1]) << 8; };
+    const struct {
+        QByteArray signature;
+        int nameLengthAt, nameAt, sizeAt;
+    } headers[] = {{QByteArray("PK\x03\x04", 4), 26, 30, 22}, {QByteArray("PK\x01\x02", 4), 28, 46, 24}};
+    for (const auto &header : headers) {
+        qsizetype at = bytes.indexOf(header.signature);
+        while (at >= 0 && bytes.mid(at + header.nameAt, field(at + header.nameLengthAt)) != name)
+            at = bytes.indexOf(header.signature, at + 4);
+        ASSERT_GE(at, 0) << name.constData();
+        for (int i = 0; i < 4; ++i)
+            bytes[at + header.sizeAt + i] = char((size >> (8 * i)) & 0xFF);
+    }
+    file.seek(0);
+    file.write(bytes);
+}
+
+TEST_F(ZipTest, AnEntryThatInflatesPastItsDeclaredSizeIsStopped)
+{
+    const QByteArray data(100000, 'z');
+    for (const zip_int32_t method : {ZIP_CM_STORE, ZIP_CM_DEFLATE}) {
+        SCOPED_TRACE(method == ZIP_CM_STORE ? "stored" : "deflated");
+        const QString archive = rawArchive("lying.zip", {{"small.txt", "ok"}, {"big.txt", data}});
+        {
+            zip_t *zip = zip_open(QFile::encodeName(archive).constData(), 0, nullptr);
+            ASSERT_NE(zip, nullptr);
+            ASSERT_EQ(zip_set_file_compression(zip, 1, method, 0), 0);
+            ASSERT_EQ(zip_close(zip), 0);
+        }
+        declareSize(archive, "big.txt", 1000);
+        ZipArchive zip(archive);
+        EXPECT_EQ(zip.uncompressedTotal(), 1002);
+        zip.setBaseFolder(path("out"));
+        try {
+            zip.extractAll();
+            ADD_FAILURE() << "extracted past the declared size";
+        } catch (const InOutError &e) {
+            EXPECT_TRUE(e.message().contains("more than the 1000 bytes it declares")) << e.message().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(path("out/big.txt")));
+        QDir(path("out")).removeRecursively();
+    }
+}
+
 TEST_F(ZipTest, ReadErrorsNameTheArchive)
 {
     const QString notZip = write("notes.zip", "this is no zip archive");
