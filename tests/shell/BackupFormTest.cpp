@@ -79,7 +79,7 @@ protected:
             EXPECT_TRUE(texts.last().startsWith("The restore is not complete.\nRestored: none\nNot restored:\n"))
                 << texts.last().toStdString();
             EXPECT_TRUE(texts.last().endsWith(": " + reason)) << texts.last().toStdString();
-            EXPECT_EQ(payroll.dialogs().shown().last().type, ui::mtWarning);
+            EXPECT_EQ(payroll.dialogs().shown().back().type, ui::mtWarning);
             return;
         }
         EXPECT_EQ(texts.last(), "Restore completed");
