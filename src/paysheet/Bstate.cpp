@@ -208,14 +208,16 @@ void TFormbstaat::recalculateCurrentSheet()
 
 // Numbers the pay sheets 1 to N in employee-number order and copies each
 // employee's job title and gender. A pay sheet without number is passed
-// over: it cannot be stored, and the form's showing removes it. One
-// transaction holds the writes.
+// over: it cannot be stored, and the form's showing removes it. Only a pay
+// sheet whose number, title or gender changes is stored (after the first
+// opening, most keep theirs). One transaction holds the writes.
 void TFormbstaat::numberPaySheets()
 {
     Table &sheets = *fd().Table16;
     Table &staff = *fd().Table12;
     ControlsOff off({&sheets, &staff});
-    store::NoCalcOnEdit noCalc({&sheets});
+    // Nothing calculated is stored: the calculated fields wait until the walk is done.
+    store::NoCalcFields noCalc({&sheets, &staff});
     // The employee is looked up by key over the whole table.
     staff.SetMasterSource(nullptr);
     staff.SetIndexName(QStringLiteral("SNumeries"));
@@ -225,19 +227,28 @@ void TFormbstaat::numberPaySheets()
     progress.Repaint();
     progress.Progress->SetMax(sheets.RecordCount());
     store::Transaction transaction(sheets.database());
+    const store::Field &number = sheets.FieldByName(QStringLiteral("Nommer"));
+    store::Field &sequence = sheets.FieldByName(QStringLiteral("Volgnr"));
+    store::Field &title = sheets.FieldByName(QStringLiteral("Posnaam"));
+    store::Field &gender = sheets.FieldByName(QStringLiteral("Geslag"));
+    const store::Field &staffTitle = staff.FieldByName(QStringLiteral("Posbenaming"));
+    const store::Field &staffGender = staff.FieldByName(QStringLiteral("Geslag"));
     try {
         int count = 0;
         for (sheets.First(); !sheets.Eof(); sheets.Next()) {
             progress.StepIt();
-            if (withoutNumber(sheets))
+            if (number.IsNull())
+                continue;
+            ++count;
+            const bool found = staff.FindKey({number.Value()});
+            const bool renumbered = sequence.IsNull() || sequence.AsInteger() != count;
+            if (!renumbered && !(found && (title.Value() != staffTitle.Value() || gender.Value() != staffGender.Value())))
                 continue;
             sheets.Edit();
-            sheets.FieldByName(QStringLiteral("Volgnr")).SetAsInteger(++count);
-            if (staff.FindKey({sheets.FieldByName(QStringLiteral("Nommer")).Value()})) {
-                sheets.FieldByName(QStringLiteral("Posnaam"))
-                    .SetValue(staff.FieldByName(QStringLiteral("Posbenaming")).Value());
-                sheets.FieldByName(QStringLiteral("Geslag"))
-                    .SetValue(staff.FieldByName(QStringLiteral("Geslag")).Value());
+            sequence.SetAsInteger(count);
+            if (found) {
+                title.SetValue(staffTitle.Value());
+                gender.SetValue(staffGender.Value());
             }
         }
         sheets.First();
