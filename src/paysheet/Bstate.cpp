@@ -93,6 +93,30 @@ private:
     std::vector<store::DataSet *> m_tables;
 };
 
+// Whether numbering the pay sheets would store any: false only when the
+// cursor shows every pay sheet in number order and one query finds each
+// already holding its number and its employee's job title and gender, as
+// after an opening with nothing changed since. The walk then has nothing
+// to do; in any other case it runs and stores what changes.
+bool numberingWouldChange(Table &sheets, Table &staff)
+{
+    const bool byNumber = sheets.IndexFieldNames().isEmpty()
+                          && sheets.IndexName().compare(QLatin1String("Numeries"), Qt::CaseInsensitive) == 0;
+    store::Database &db = sheets.database();
+    if (!byNumber || &staff.database() != &db
+        || db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(sheets.qualifiedName())).toInt()
+               != sheets.RecordCount())
+        return true;
+    const QVariant differing = db.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT s.Volgnr AS sequence, ROW_NUMBER() OVER (ORDER BY s.Nommer) AS "
+                       "wanted, s.Posnaam AS title, s.Geslag AS gender, e.Nommer AS employee, e.Posbenaming AS "
+                       "employeeTitle, e.Geslag AS employeeGender FROM %1 AS s LEFT JOIN %2 AS e ON e.Nommer = "
+                       "s.Nommer WHERE s.Nommer IS NOT NULL) WHERE sequence IS NOT wanted OR (employee IS NOT NULL "
+                       "AND (title IS NOT employeeTitle OR gender IS NOT employeeGender))")
+            .arg(sheets.qualifiedName(), staff.qualifiedName()));
+    return differing.toInt() != 0;
+}
+
 }  // namespace
 
 TFormbstaat::TFormbstaat(QWidget *parent) : ui::Form(parent)
@@ -210,11 +234,16 @@ void TFormbstaat::recalculateCurrentSheet()
 // employee's job title and gender. A pay sheet without number is passed
 // over: it cannot be stored, and the form's showing removes it. Only a pay
 // sheet whose number, title or gender changes is stored (after the first
-// opening, most keep theirs). One transaction holds the writes.
+// opening, most keep theirs, and a query finds when all do). One
+// transaction holds the writes.
 void TFormbstaat::numberPaySheets()
 {
     Table &sheets = *fd().Table16;
     Table &staff = *fd().Table12;
+    if (!numberingWouldChange(sheets, staff)) {
+        sheets.First();
+        return;
+    }
     ControlsOff off({&sheets, &staff});
     // Nothing calculated is stored: the calculated fields wait until the walk is done.
     store::NoCalcFields noCalc({&sheets, &staff});

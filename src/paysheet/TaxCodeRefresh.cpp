@@ -3,6 +3,7 @@
 #include "platform/store/DataSet.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Database.h"
+#include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
 
 #include <QHash>
@@ -87,11 +88,37 @@ QHash<int, QVariant> lastEngagements(const Table &history)
     return dates;
 }
 
+// Whether the refresh would store any employee: one query reads the date
+// and mark of every employee with a pay sheet, as the walk would find them.
+bool refreshWouldChange(const Table &paySheets, Table &employees, const QHash<int, QVariant> &engagements)
+{
+    store::Database &db = employees.database();
+    if (&paySheets.database() != &db)
+        return true;
+    store::StatementLease st = db.prepare(
+        QStringLiteral("SELECT e.Nommer, e.\"Datum indiens\", e.ETI FROM %1 AS e WHERE e.Nommer IN (SELECT Nommer "
+                       "FROM %2)")
+            .arg(employees.qualifiedName(), paySheets.qualifiedName()));
+    bool changes = false;
+    while (!changes && st.step()) {
+        const QVariant date = engagements.value(int(st.columnInt(0)));
+        changes = st.columnText(2) == QLatin1String("X")
+                  || (!date.isNull() && store::fromStorage(st, 1, store::FieldType::Date) != date);
+    }
+    st.reset();
+    return changes;
+}
+
 }  // namespace
 
 void refreshEtiDates(Table &paySheets, Table &employees, const Table &history)
 {
     const QHash<int, QVariant> engagements = lastEngagements(history);
+    if (!refreshWouldChange(paySheets, employees, engagements)) {
+        paySheets.Last();
+        paySheets.Next();
+        return;
+    }
     // The pay sheets' controls come back last, so that the employees then
     // follow the pay sheet the walk ends on.
     store::ControlsOff sheetsOff(paySheets);

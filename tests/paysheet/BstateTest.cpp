@@ -135,10 +135,18 @@ TEST_F(Lifecycle, ALaterOpeningStoresOnlyThePaySheetsWhoseNumberingChanged)
         TFormbstaat form;
         showAndDrive(form, [](TFormbstaat &) {});
     }
-    fd().Table16->BeforePost = rule;
     EXPECT_TRUE(stores.contains(7));
     EXPECT_FALSE(stores.contains(8));
     EXPECT_FALSE(stores.contains(9));
+    // With nothing changed since, no pay sheet of the numbering is stored.
+    stores.clear();
+    {
+        TFormbstaat form;
+        showAndDrive(form, [](TFormbstaat &) {});
+    }
+    fd().Table16->BeforePost = rule;
+    for (int n : {7, 8, 9})
+        EXPECT_FALSE(stores.contains(n)) << n;
     EXPECT_EQ(stored(7, QStringLiteral("Geslag")).toString(), QStringLiteral("Vroulik"));
     EXPECT_EQ(stored(7, QStringLiteral("Posnaam")).toString(), QStringLiteral("Voorman"));
     int number = 0;
