@@ -327,7 +327,7 @@ void TMainForm::Feedback1Click()
 
 void TMainForm::reportLauncher(int kind)
 {
-    data::MenuReportKind = kind;
+    MenuReportKind = kind;
     if (!accessAllowed({1, 3, 4, 5}, Refusal::Silent))
         return;
     static const char *names[] = {"", "Main Summary", "Summary per Employee", "Detailed Employee report",

@@ -223,7 +223,6 @@ protected:
     {
         data::UserLevel = 5;
         data::PaySheetOpen = false;
-        data::ReportMode = 0;
         fd().closeAll();
         m_payroll.dialogs().clear();
         ASSERT_TRUE(app::preparePayRun(app::PayRunVariant::WageRun));
@@ -342,7 +341,7 @@ std::vector<FormCase> FormsFit::everyForm()
         {"tax adjustment", modal<payrun::TFormherstel>()},
         {"year end", modal<payrun::TJaarafsDlg>()},
         {"coins", modal<payrun::TKleingeldform>()},
-        {"period summary", modal<payrun::TFormOpsom>()},
+        {"period summary", modal<payrun::TFormOpsom>(payrun::SummaryOptions{})},
         {"debt ledger", modal<payrun::TTabbedSkuldDlg>()},
         {"ledger consolidation", modal<payrun::TSkuldUitwisForm>()},
         {"last warning", [] {
@@ -482,8 +481,7 @@ std::vector<FormCase> FormsFit::everyForm()
     for (int account = 1; account <= 20; ++account) {
         cases.push_back({"account " + std::to_string(account),
                          [account] {
-                             data::ReportMode = account;
-                             setup::TFRekOpstel form(nullptr);
+                             setup::TFRekOpstel form(account, nullptr);
                              form.ShowModal();
                          },
                          clickHelpButtons});
