@@ -192,12 +192,12 @@ public:
     // The period-removal form of "Verwyder 'n periode" (Button3), handed
     // over by the form's creator as well (the setup area provides it).
     std::function<void(QWidget *parent)> OpenPeriodRemoval;
-    // The fast-entry form, opened on its deductions page (caller 1: "SPOED",
-    // "Speed Entries", "Speed entries and Leave") or its leave page (caller
-    // 2: "Enter Leave Taken"), handed over by the creator too (the
-    // fast-entry area provides it); without it the commands say they are
-    // not built.
-    std::function<void(int caller, QWidget *parent)> OpenFastEntry;
+    // The fast-entry form, opened on its deductions page ("SPOED", "Speed
+    // Entries", "Speed entries and Leave") or its leave page ("Enter Leave
+    // Taken"), handed over by the creator too (the fast-entry area provides
+    // it); without it the commands say they are not built.
+    enum class FastEntryPage { Deductions, Leave };
+    std::function<void(FastEntryPage firstPage, QWidget *parent)> OpenFastEntry;
     QWidget *slotsWidget() override { return this; }
     ui::ProgressBar *carryProgress() override { return ProgressBar1; }
     void showSlot(int account, const QString &unit, bool paidInMoney) override;
@@ -310,8 +310,8 @@ public:
     QToolButton *SpeedButton61 = nullptr;  // "Update Period"
     QToolButton *SpeedButton45 = nullptr;  // "Speed Entries"
     // The openers of the fast-entry form.
-    void SpeedButton45Click();
-    void BitBtn42Click();
+    void SpeedButton45Click();  // "Speed Entries"
+    void BitBtn42Click();       // "Enter Leave Taken"
     QLabel *Label97 = nullptr;             // status of the long pay-run commands
 
     // ---- the transfers tab (BstateTransfers.cpp): one command per bank or

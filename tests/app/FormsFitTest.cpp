@@ -377,7 +377,7 @@ std::vector<FormCase> FormsFit::everyForm()
          }},
         {"EMP post", modal<returns::TFormEMPPost>(QList<int>{1, 2})},
         // Fast entry: every page is brought up by the check.
-        {"fast entry", [] { fastentry::showSpoedForm(1, nullptr); },
+        {"fast entry", [] { fastentry::showSpoedForm(fastentry::kDeductions, nullptr); },
          [](ui::Form &form) {
              auto &spoed = static_cast<fastentry::TSpoedForm &>(form);
              spoed.CheckBox8->setChecked(true);
