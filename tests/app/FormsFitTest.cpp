@@ -405,7 +405,7 @@ std::vector<FormCase> FormsFit::everyForm()
          }},
         {"tariff increase", [] {
              employees::openEmployeeFileTables(fd());
-             employees::TVerhoging form;
+             employees::TVerhoging form(employees::LeadingTable::PaySheets);
              form.ShowModal();
          }},
         {"available numbers", modal<employees::TFormAvailableNumbers>()},

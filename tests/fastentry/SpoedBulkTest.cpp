@@ -297,6 +297,7 @@ TEST_F(SpoedBulk, Tariff1IsRaisedByAnAmountOrThroughThePercentageDialog)
 
         otherForm = [](ui::Form &shown) {
             auto &dialog = dynamic_cast<employees::TVerhoging &>(shown);
+            EXPECT_EQ(dialog.leading(), employees::LeadingTable::PaySheets);
             dialog.Edit1->setText(QStringLiteral("10"));
             dialog.Everyone->setChecked(true);
             dialog.SpeedButton1->click();
@@ -304,7 +305,6 @@ TEST_F(SpoedBulk, Tariff1IsRaisedByAnAmountOrThroughThePercentageDialog)
             return int(ui::mrNone);
         };
         form.menuAction(QStringLiteral("Verhoogtarief1metnpersentasie1"))->trigger();
-        EXPECT_TRUE(employees::IncreaseFromPaySheet);
     });
     EXPECT_EQ(otherForms, QStringList{"Verhoging"});
     EXPECT_EQ(column("Tarief1"), (QStringList{"57.75", "68.75", "79.75", "80", "90"}));
