@@ -96,11 +96,6 @@ class ProcardPage;
 class PayAccSysPage;
 class WindhoekBureauPage;
 
-// Set while the pay-sheet form shows a posted pay sheet of an earlier
-// period instead of the current one; cleared when the form is created and
-// when it closes. The pay-sheet printers read it.
-extern bool PreviousPeriodMode;
-
 // The entry grid of the key handlers: three columns, ten rows; row n holds
 // the quantity `Hoev`n, the tariff `Tarief`n and the deduction `Bedrag`n.
 enum class EntryColumn { Quantity, Tariff, Deduction };
@@ -692,6 +687,14 @@ private:
     QMetaObject::Connection m_focusConnection;
     QMetaObject::Connection m_evaluationFocus;
     int m_browsedEmployee = 0;
+    // Set while the form shows a posted pay sheet of an earlier period
+    // instead of the current one; cleared when the form is created and when
+    // it closes (Browsing()).
+    bool PreviousPeriodMode = false;
+    // The slot whose code the code list fills: 1 to 10 for earning slots 1
+    // to 10, 11 to 20 for deduction slots 1 to 10; set by the code buttons
+    // (codeButtonClick), 0 until one is first pressed.
+    int CurrentCodeSlot = 0;
     QList<std::pair<kv::ui::DBEdit *, QString>> m_releasedFields;
     QList<QAction *> m_heldCommands;  // menu commands held back while browsing
     bool m_created = false;
