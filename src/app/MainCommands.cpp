@@ -9,7 +9,7 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/Evalu.h"
-#include "employees/Indiens.h"
+#include "employees/OpenEmployeeFile.h"
 #include "employees/UnitSwartlys.h"
 #include "paysheet/Bstate.h"
 #include "payrun/Jaarafsl.h"

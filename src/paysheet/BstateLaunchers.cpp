@@ -7,7 +7,7 @@
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
-#include "employees/Indiens.h"
+#include "employees/OpenEmployeeFile.h"
 #include "employees/UnitOntslag.h"
 #include "payrun/Lening.h"
 #include "paysheet/BuiteBondelF.h"

@@ -23,6 +23,7 @@
 #include "employees/Evalu.h"
 #include "employees/Increase.h"
 #include "employees/Indiens.h"
+#include "employees/OpenEmployeeFile.h"
 #include "employees/UitwisF.h"
 #include "employees/UnitAvailableNumbers.h"
 #include "employees/UnitEmployeeImport.h"
