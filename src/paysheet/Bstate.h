@@ -213,12 +213,12 @@ public:
     void BitBtn1Click();
 
     // ---- setup panel
-    void Button5Click();
+    void Button5Click();  // "Close"
     void PageControl4Change();
     void TabSheet7Exit();
     void TabSheet50Show();
-    void SpeedButton41Click();
-    void SpeedButton42Click();
+    void SpeedButton41Click();  // "Check All"
+    void SpeedButton42Click();  // "Uncheck All"
     void CheckBox22Click(int choice);  // CheckBox22 .. CheckBox31: choice 1 .. 10
     // Commands that show the setup panel on a page.
     void Setup1Click();
@@ -228,9 +228,9 @@ public:
     void Telurebybestaandeure1Click();
     // Small commands of the pay panel.
     void OnthouomterugsteunvoorPos1Click();
-    void BitBtn15Click();
-    void BitBtn45Click();
-    void SpeedButton37Click();
+    void BitBtn15Click();      // "Help" of the daily hours
+    void BitBtn45Click();      // "Help" of the leave page
+    void SpeedButton37Click();  // "Bereken"
 
     // ---- tax codes, ETI dates, debt ledger, period calendar
     // A code button (SpeedButton1 .. SpeedButton34) chooses its slot and
@@ -239,16 +239,16 @@ public:
     void DBGrid1DblClick();
     // The ETI date refresh, run by the form's showing.
     void Button1Click();
-    // The debt-ledger table check, run by the form's showing.
+    // "Herbou skuld2.db": the debt-ledger table check, run by the form's showing.
     void Button6Click();
-    void Button2Click();
+    void Button2Click();  // "Voeg volgende periode by" / "Increment period"
     void Begindatumisvandag1Click();
     void Einddatumisvandag1Click();
     void Wysigopdateerstatus1Click();
     void DateTimePicker2CloseUp();
     void DateTimePicker3CloseUp();
     void DBLookupComboBox2CloseUp();
-    void BitBtn36Click();
+    void BitBtn36Click();  // "Redigeer" / "Edit"
     // Unlocks (and whitens) or locks the period grid's two date columns.
     void setPeriodDatesEditable(bool editable);
     // "Verwyder 'n periode": the period-removal form, then the calendar
