@@ -10,6 +10,7 @@
 #include "data/TableRules.h"
 #include "data/Unitdata.h"
 #include "employees/EmployeeReports.h"
+#include "employees/OpenEmployeeFile.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/rtl/TextFile.h"

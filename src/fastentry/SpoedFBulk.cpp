@@ -321,8 +321,7 @@ void TSpoedForm::Verhoogtarief1metnpersentasie1Click()
     if (!filterBarHolds())
         return;
     fd().Table16->SetIndexName(QStringLiteral("Numeries"));
-    employees::IncreaseFromPaySheet = true;
-    employees::TVerhoging dialog(this);
+    employees::TVerhoging dialog(employees::LeadingTable::PaySheets, this);
     dialog.ShowModal();
 }
 

@@ -33,8 +33,6 @@
 
 namespace kv::paysheet {
 
-bool PreviousPeriodMode = false;
-
 namespace {
 
 using store::DataSetState;

@@ -8,7 +8,7 @@
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
-#include "employees/Indiens.h"
+#include "employees/OpenEmployeeFile.h"
 #include "paysheet/BstateControls.h"
 #include "paysheet/LetterPad.h"
 #include "paysheet/PaySheetExports.h"

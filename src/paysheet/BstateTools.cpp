@@ -168,9 +168,8 @@ void TFormbstaat::BitBtn13Click()
 
 void TFormbstaat::Button4Click()
 {
-    employees::IncreaseFromPaySheet = true;
     {
-        employees::TVerhoging dialog(this);
+        employees::TVerhoging dialog(employees::LeadingTable::PaySheets, this);
         dialog.ShowModal();
     }
     BitBtn13Click();

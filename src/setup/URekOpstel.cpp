@@ -1,6 +1,5 @@
 #include "setup/URekOpstel.h"
 
-#include "data/Globals.h"
 #include "data/PayRun.h"
 #include "data/PaySheetCalc.h"
 #include "data/Unitdata.h"
@@ -243,8 +242,8 @@ void carryAccountIntoPaySheets(int account, bool paidInMoney, paysheet::PaySheet
 
 // ---------------------------------------------------------------- the form
 
-TFRekOpstel::TFRekOpstel(paysheet::PaySheetSlots *paySheetForm, QWidget *parent)
-    : kv::ui::Form(parent), m_paySheetForm(paySheetForm)
+TFRekOpstel::TFRekOpstel(int account, paysheet::PaySheetSlots *paySheetForm, QWidget *parent)
+    : kv::ui::Form(parent), m_paySheetForm(paySheetForm), m_account(account)
 {
     setObjectName(QStringLiteral("FRekOpstel"));
     SetCaption(QStringLiteral("REKENING OPSTELLING"));
@@ -496,7 +495,6 @@ void TFRekOpstel::buildCodePanel()
 void TFRekOpstel::FormCreate()
 {
     m_save = false;
-    m_account = data::ReportMode;
     data::TFormdata &m = fd();
     m_tables.open(*m.Table1);
     m_tables.open(*m.Tablemagt);
@@ -707,7 +705,6 @@ void TFRekOpstel::done(int result)
 
 void showAccountSetup(int account, paysheet::PaySheetSlots *paySheetForm)
 {
-    data::ReportMode = account;
     Table &accounts = *fd().Table1;
     const bool wasOpen = accounts.Active();
     if (!wasOpen)
@@ -722,7 +719,7 @@ void showAccountSetup(int account, paysheet::PaySheetSlots *paySheetForm)
     }
     if (!wasOpen)
         accounts.Close();
-    TFRekOpstel form(paySheetForm, paySheetForm ? paySheetForm->slotsWidget() : nullptr);
+    TFRekOpstel form(account, paySheetForm, paySheetForm ? paySheetForm->slotsWidget() : nullptr);
     form.ShowModal();
 }
 

@@ -57,9 +57,9 @@ void carryAccountIntoPaySheets(int account, bool paidInMoney, paysheet::PaySheet
 class TFRekOpstel : public kv::ui::Form {
     Q_OBJECT
 public:
-    // Takes the account number from ReportMode (1 to 20); the account must
-    // be in the chart (see showAccountSetup).
-    explicit TFRekOpstel(paysheet::PaySheetSlots *paySheetForm, QWidget *parent = nullptr);
+    // Opens on the account `account` (1 to 20), which must be in the chart
+    // (see showAccountSetup).
+    TFRekOpstel(int account, paysheet::PaySheetSlots *paySheetForm, QWidget *parent = nullptr);
     ~TFRekOpstel() override;
 
     int account() const { return m_account; }
@@ -70,17 +70,17 @@ public:
     void FormClose();
     void ComboBox3Click(int index);
     void ComboBox4Click(int index);
-    void SpeedButton4Click();
-    void SpeedButton5Click();
-    void SpeedButton6Click();
-    void BitBtn2Click();
-    void RadioButton3Click();
+    void SpeedButton4Click();  // "?" of the formula deductions
+    void SpeedButton5Click();  // "?" of the unemployment insurance
+    void SpeedButton6Click();  // "?" of the tax
+    void BitBtn2Click();       // "&Zoem": the code list
+    void RadioButton3Click();  // "Binnelandse kode"
     void BuiteCheckClick();
     void DBGrid9DblClick();
-    void BitBtn7Click();
-    void BitBtn6Click();
-    void BitBtn3Click();
-    void BitBtn1Click();
+    void BitBtn7Click();  // "Herstel kode"
+    void BitBtn6Click();  // "Kanselleer"
+    void BitBtn3Click();  // "Stoor en &Uitgang"
+    void BitBtn1Click();  // "&Kanselleer en &Uitgang"
 
     void done(int result) override;
 
@@ -151,9 +151,8 @@ private:
 };
 
 // The pay-sheet form's double click on the description of the slot of
-// `account` (1 to 20): stores the number in ReportMode, shows the form
-// modally and frees it. An account missing from the chart is reported
-// and no form opens.
+// `account` (1 to 20): shows the form on that account modally and frees
+// it. An account missing from the chart is reported and no form opens.
 void showAccountSetup(int account, paysheet::PaySheetSlots *paySheetForm);
 
 }  // namespace kv::setup
