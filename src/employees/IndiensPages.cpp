@@ -33,10 +33,7 @@ using ui::DBLookupComboBox;
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 constexpr int kBlinkMilliseconds = 400;
 // The characters a list box shows before its text is cut: enough for the

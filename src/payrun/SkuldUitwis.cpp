@@ -25,10 +25,7 @@ using store::Table;
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 const QString kConsolidated = QStringLiteral("Transaksies gekonsolideer");
 

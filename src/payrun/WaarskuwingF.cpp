@@ -20,10 +20,7 @@ using store::Table;
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 void paint(QLabel *panel, const QColor &background, const QColor &text)
 {

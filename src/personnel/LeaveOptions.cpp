@@ -18,10 +18,7 @@ namespace {
 constexpr int kListRows = 12;
 constexpr int kDropDownWidth = 230;
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 // Opens a closed table; true when it was closed.
 bool openIfClosed(store::Table &table)

@@ -23,10 +23,7 @@ using store::Table;
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 // The calendar and the company record stay open while the dialog exists
 // when they were closed; the employer amounts are open from the creation

@@ -40,7 +40,7 @@ using namespace data;
 
 namespace {
 
-data::TFormdata &fd() { return *data::Formdata; }
+using data::fd;
 
 const char *const kResetItems[kResetRuleCount] = {
     "Maak rekening nul",

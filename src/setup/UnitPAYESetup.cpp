@@ -29,7 +29,7 @@ using namespace data;
 
 namespace {
 
-data::TFormdata &fd() { return *data::Formdata; }
+using data::fd;
 
 // Paints the code column that a pick takes silver, the other one in the
 // window colour.
