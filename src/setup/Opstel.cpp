@@ -1,5 +1,6 @@
 #include "setup/Opstel.h"
 
+#include "data/BankNames.h"
 #include "data/login/AccessCode.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
@@ -45,36 +46,6 @@ std::vector<Table *> rawTables()
 {
     return {fd().Table1, fd().Table6, fd().Table16, fd().Table12, fd().Tablemagt, fd().Table43, fd().Table18};
 }
-
-const QStringList kBanks{"ABN Amro Bank",
-                         "ABSA Bank",
-                         "Bank Windhoek",
-                         "Barclays Bank PLC",
-                         "Capitec Bank",
-                         "Citibank N.A.",
-                         "Commercial Bank of Namibia LTD",
-                         "FBC Fidelity Bank",
-                         "First National Bank",
-                         "Habib Overseas Bank",
-                         "HBZ Bank",
-                         "Investec Bank",
-                         "Ithala (Standard Bank)",
-                         "Lesotho Bank LTD",
-                         "Mercantile Bank",
-                         "Nedbank and Peoples Bank",
-                         "Nedbank Lesotho Limited",
-                         "Nedbank LTD",
-                         "Nedbank LTD Inc. BOE Bank",
-                         "Peoples Bank LTD Inc. NBS",
-                         "Peoples Bank LTD Inc. Pep Bank",
-                         "SA Bank of Athens",
-                         "SA Post Office",
-                         "SA Reserve Bank",
-                         "Standard Bank",
-                         "Standard Bank Swaziland",
-                         "Standard Chartered Bank / 20 Twenty",
-                         "Teba Bank",
-                         "Unibank"};
 
 void setBase(QWidget *widget, const QColor &color)
 {
@@ -264,7 +235,7 @@ QWidget *TTabbedOpstelDlg::createRestPage()
     };
     add(text("Maatskappy Nommer", "Company"), "MaatskappyNo");
     DBComboBoxBankier = new ui::DBComboBox(page);
-    DBComboBoxBankier->addItems(kBanks);
+    DBComboBoxBankier->addItems(data::bankNames(&data::BankName::companyDialog));
     DBComboBoxBankier->SetDataSource(company);
     DBComboBoxBankier->SetDataField(QStringLiteral("Bankier"));
     rows->addRow(text("Bankier", "Company Bank"), DBComboBoxBankier);

@@ -1,5 +1,6 @@
 #include "shell/Skep.h"
 
+#include "data/BankNames.h"
 #include "data/Globals.h"
 #include "data/TableLayouts.h"
 #include "data/TemplateSet.h"
@@ -226,44 +227,11 @@ QWidget *TSkepDlg::buildAddressPage()
     return page;
 }
 
-QStringList TSkepDlg::bankNames()
-{
-    return {"ABN Amro Bank",
-            "ABSA Bank",
-            "Bank Windhoek",
-            "Barclays Bank PLC",
-            "Capitec Bank",
-            "Citibank N.A.",
-            "Commercial Bank of Namibia LTD",
-            "FBC Fidelity Bank",
-            "First National Bank",
-            "Habib Overseas Bank",
-            "HBZ Bank",
-            "Investec Bank",
-            "Ithala (Standard Bank)",
-            "Lesotho Bank LTD",
-            "Mercantile Bank",
-            "Nedbank and Peoples Bank",
-            "Nedbank Lesotho Limited",
-            "Nedbank LTD",
-            "Nedbank LTD Inc. BOE Bank",
-            "Peoples Bank LTD Inc. NBS",
-            "Peoples Bank LTD Inc.",
-            "SA Bank of Athens",
-            "SA Post Office",
-            "SA Reserve Bank",
-            "Standard Bank",
-            "Standard Bank Swaziland",
-            "Standard Chartered Bank",
-            "Teba Bank",
-            "Unibank"};
-}
-
 QWidget *TSkepDlg::buildBankPage()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    Bankier = dbList(page, "Bankier", bankNames());
+    Bankier = dbList(page, "Bankier", data::bankNames(&data::BankName::createWizard));
     Banktak = dbEdit(page, "Banktak");
     Bankrek = dbEdit(page, "Bankrek");
     Bankadres1 = dbEdit(page, "Bankadres1");
