@@ -9,6 +9,7 @@
 #include "data/payrolls/PayrollFolderRules.h"
 #include "platform/rtl/Errors.h"
 #include "platform/store/Database.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 
@@ -319,10 +320,15 @@ void TSkepDlg::buildButtons()
     CancelBtn = new QPushButton(QStringLiteral("Kanselleer"), this);
     OKBtn->setDefault(true);
     SetCancelButton(CancelBtn);
+    // The wizard's steps, then the closing pair in the desktop's order, which
+    // takes only its buttons' room.
+    auto *closing = ui::okCancelRow(OKBtn, CancelBtn);
+    closing->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout;
     row->addStretch();
-    for (QPushButton *b : {BitBtn1, BitBtn2, OKBtn, CancelBtn})
-        row->addWidget(b);
+    row->addWidget(BitBtn1);
+    row->addWidget(BitBtn2);
+    row->addWidget(closing);
     auto *col = new QVBoxLayout(this);
     col->addWidget(PageControl1);
     col->addWidget(StatusLabel);
