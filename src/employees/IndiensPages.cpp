@@ -6,6 +6,7 @@
 #include "data/Unitdata.h"
 #include "employees/TaxNumberFiles.h"
 #include "platform/store/Table.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/ProgressForm.h"
 
 #include <QAbstractItemView>
@@ -909,8 +910,7 @@ QWidget *TFormIndiens::createBankBranchPanel(QWidget *parent)
     l->addWidget(ComboBox1, 0, 1);
     l->addWidget(new QLabel(QStringLiteral("Branch Code: "), Panel25), 1, 0);
     l->addWidget(Edit7, 1, 1);
-    l->addWidget(BitBtn3, 2, 0);
-    l->addWidget(BitBtn4, 2, 1);
+    l->addWidget(ui::okCancelRow(BitBtn3, BitBtn4), 2, 0, 1, 2);
     Panel25->setVisible(false);
     return Panel25;
 }
