@@ -304,4 +304,8 @@ private:
 
 extern TFormdata *Formdata;
 
+// The data module of the open payroll, for the units that work on its tables
+// (`using data::fd;`). Formdata must be set.
+inline TFormdata &fd() { return *Formdata; }
+
 }  // namespace kv::data

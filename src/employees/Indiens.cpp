@@ -46,10 +46,7 @@ TFormIndiens *FormIndiens = nullptr;
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 constexpr int kPaySheetNameLength = 30;
 constexpr int kSlotTextLength = 20;

@@ -40,10 +40,7 @@ namespace {
 
 using store::Table;
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 QString payrollFile(const QString &name)
 {

@@ -31,10 +31,7 @@ namespace {
 
 using store::Table;
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 bool yes(const QString &question, ui::DialogType type = ui::mtConfirmation)
 {

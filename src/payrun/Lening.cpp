@@ -30,10 +30,7 @@ using store::Table;
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 const QString kBalans = QStringLiteral("Balans");
 const QString kKlok = QStringLiteral("Klok");

@@ -27,10 +27,7 @@ namespace {
 
 constexpr int kMaxDatesText = 30;
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 QString text(bool english, const char *en, const char *af)
 {

@@ -25,10 +25,7 @@ namespace {
 
 const QString kTransfer = QStringLiteral("Bankoorplasing");
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 QString payrollName()
 {

@@ -38,10 +38,7 @@ namespace {
 using store::DataSetState;
 using store::Table;
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 void openIfClosed(Table *table)
 {

@@ -44,10 +44,7 @@ using namespace controls;
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 // The list boxes in the order of their fields, each with its label; the
 // first five stand in the upper row.

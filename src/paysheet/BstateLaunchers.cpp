@@ -42,10 +42,7 @@ namespace kv::paysheet {
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 bool english()
 {

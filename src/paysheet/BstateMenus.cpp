@@ -49,10 +49,7 @@ namespace {
 
 constexpr QRgb kSilver = 0xC0C0C0;
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 QString withoutAccelerator(QString caption)
 {

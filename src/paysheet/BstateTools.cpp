@@ -30,10 +30,7 @@ namespace kv::paysheet {
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 bool english()
 {

@@ -222,7 +222,7 @@ void TFormExcelExport::setOuterHeight(int height)
 
 data::TFormdata &TFormExcelExport::Data() const
 {
-    return *data::Formdata;
+    return data::fd();
 }
 
 void TFormExcelExport::FormCreate()

@@ -12,11 +12,11 @@
 
 #include "platform/store/DataSetGuards.h"
 #include "platform/ui/Forms.h"
+#include "setup/TaxCodeList.h"
 
 #include <array>
 
 class QComboBox;
-class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -85,7 +85,7 @@ public:
     void done(int result) override;
 
     // The column of the code list that a double click takes: 0 `Kode`, 1 `BuiteKode`.
-    int chosenCodeColumn() const { return m_codeColumn; }
+    int chosenCodeColumn() const;
 
     // ---- controls
     kv::ui::DBEdit *DBEdit1 = nullptr;   // `No`, read-only
@@ -119,7 +119,7 @@ public:
     QToolButton *SpeedButton4 = nullptr, *SpeedButton5 = nullptr, *SpeedButton6 = nullptr;
     QLabel *Help4 = nullptr, *Help5 = nullptr, *Help6 = nullptr;
     QPushButton *BitBtn2 = nullptr;  // "&Zoem"
-    QFrame *Panel3 = nullptr;        // the code list
+    TaxCodeList *Panel3 = nullptr;   // the code list
     QRadioButton *RadioButton3 = nullptr;
     QRadioButton *BuiteCheck = nullptr;
     QPushButton *BitBtn7 = nullptr;  // "Herstel kode"
@@ -146,7 +146,6 @@ private:
     int m_account = 0;
     bool m_save = false;
     bool m_closed = false;
-    int m_codeColumn = 0;
     store::OpenedTables m_tables;  // the tables this form opened
 };
 
