@@ -375,6 +375,11 @@ struct RemovalCase {
     QList<std::tuple<QDate, double, double, double>> left;
 };
 
+void PrintTo(const RemovalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class Consolidation : public LedgerTest, public ::testing::WithParamInterface<RemovalCase> {};
 
 void choose(ui::DBLookupComboBox *lookup, int key)
