@@ -547,6 +547,7 @@ struct FieldNameScan::Impl {
     std::optional<QStringList> rangeNames(const FileScope &f, const QString &variable, qsizetype usePos) const;
     Receiver direct(const FileScope &f, const QStringList &parts) const;
     Receiver resolve(const FileScope &f, const QStringList &parts, qsizetype pos) const;
+    Receiver cursorArgument(const FileScope &f, std::pair<qsizetype, qsizetype> argument, qsizetype pos) const;
     void addBinding(FileScope &f, const QString &name, qsizetype pos, const Receiver &r,
                     std::optional<std::pair<qsizetype, qsizetype>> scope = std::nullopt);
     void use(const FileScope &f, qsizetype pos, const QStringList &names, const Receiver &r);
@@ -959,6 +960,20 @@ FieldNameScan::Impl::Receiver FieldNameScan::Impl::resolve(const FileScope &f, c
     return {};
 }
 
+// The cursor an argument names (`sheets`, `*fd.Table16`, `&company`), if
+// it is told.
+FieldNameScan::Impl::Receiver FieldNameScan::Impl::cursorArgument(const FileScope &f, std::pair<qsizetype, qsizetype> argument,
+                                                                  qsizetype pos) const
+{
+    const QString &t = f.source->code;
+    qsizetype from = skipSpaces(t, argument.first);
+    if (t[from] == QLatin1Char('*') || t[from] == QLatin1Char('&'))
+        ++from;
+    qsizetype end = 0;
+    const QStringList parts = chainForward(t, from, &end);
+    return parts.isEmpty() || skipSpaces(t, end) < argument.second ? Receiver{} : resolve(f, parts, pos);
+}
+
 void FieldNameScan::Impl::addBinding(FileScope &f, const QString &name, qsizetype pos, const Receiver &r,
                                      std::optional<std::pair<qsizetype, qsizetype>> scope)
 {
@@ -1163,13 +1178,7 @@ void FieldNameScan::Impl::bindParameters(FileScope &f)
                     told = index < int(args.size());
                     if (!told)
                         break;
-                    qsizetype from = skipSpaces(t, args[index].first);
-                    if (t[from] == QLatin1Char('*') || t[from] == QLatin1Char('&'))
-                        ++from;
-                    qsizetype end = 0;
-                    const QStringList parts = chainForward(t, from, &end);
-                    const Receiver r = parts.isEmpty() || skipSpaces(t, end) < args[index].second
-                                           ? Receiver{} : resolve(f, parts, m.capturedStart());
+                    const Receiver r = cursorArgument(f, args[index], m.capturedStart());
                     told = r.known();
                     if (found[k].known() && found[k].component != r.component)
                         found[k].component.clear();
@@ -1217,18 +1226,12 @@ void FieldNameScan::Impl::bindLambdas(FileScope &f)
         if (args.size() < 2 || args.front().second > m.capturedStart())
             continue;
         Receiver r;
-        qsizetype end = 0;
         std::optional<Token> first = tokenAt(t, args.front().first);
         if (first && first->literal && skipSpaces(t, first->end) >= args.front().second) {
             if (isTable(first->text))
                 r.tables = {first->text};
         } else {
-            qsizetype from = skipSpaces(t, args.front().first);
-            if (t[from] == QLatin1Char('*') || t[from] == QLatin1Char('&'))
-                ++from;
-            const QStringList parts = chainForward(t, from, &end);
-            if (!parts.isEmpty() && skipSpaces(t, end) >= args.front().second)
-                r = resolve(f, parts, open);
+            r = cursorArgument(f, args.front(), open);
         }
         const qsizetype body = m.capturedEnd() - 1;
         addBinding(f, m.captured(1), body, r, std::make_pair(body, s.closing(body)));
@@ -1410,16 +1413,7 @@ void FieldNameScan::Impl::findUses(const FileScope &f)
         std::optional<QStringList> names = namesAt(f, args[1].first, &end, m.capturedStart());
         if (!names || skipSpaces(t, end) < args[1].second)
             continue;
-        Receiver r;
-        if (args.size() > 2) {
-            qsizetype from = skipSpaces(t, args[2].first);
-            if (t[from] == QLatin1Char('&') || t[from] == QLatin1Char('*'))
-                ++from;
-            const QStringList parts = chainForward(t, from, &end);
-            if (!parts.isEmpty() && skipSpaces(t, end) >= args[2].second)
-                r = resolve(f, parts, m.capturedStart());
-        }
-        use(f, m.capturedStart(), *names, r);
+        use(f, m.capturedStart(), *names, args.size() > 2 ? cursorArgument(f, args[2], m.capturedStart()) : Receiver{});
     }
 }
 
@@ -1471,16 +1465,8 @@ void FieldNameScan::Impl::findHelperCalls(const FileScope &f)
                 std::optional<QStringList> names = namesAt(f, args[spec.nameIndex].first, &end, m.capturedStart());
                 if (!names || skipSpaces(t, end) < args[spec.nameIndex].second)
                     continue;
-                Receiver r;
-                if (spec.cursorIndex >= 0) {
-                    qsizetype from = skipSpaces(t, args[spec.cursorIndex].first);
-                    if (t[from] == QLatin1Char('*') || t[from] == QLatin1Char('&'))
-                        ++from;
-                    const QStringList parts = chainForward(t, from, &end);
-                    if (!parts.isEmpty() && skipSpaces(t, end) >= args[spec.cursorIndex].second)
-                        r = resolve(f, parts, m.capturedStart());
-                }
-                use(f, m.capturedStart(), *names, r);
+                use(f, m.capturedStart(), *names,
+                    spec.cursorIndex >= 0 ? cursorArgument(f, args[spec.cursorIndex], m.capturedStart()) : Receiver{});
                 break;
             }
         }

@@ -1,17 +1,20 @@
 #pragma once
-// Finds the field names that the source gives as literals to a cursor
-// (FieldByName, FindField, operator[], Locate, the index and master field
-// lists, the small field helpers of the units, report cells and report
-// fields) and checks each against the layout of the table its cursor
+// Finds the field names that the source gives a cursor as literals
+// (FieldByName, FindField, operator[], Locate, the order, detail and master
+// field lists, filter texts, the field helpers of the units, report cells and
+// report fields) and checks each against the layout of the table its cursor
 // reads. A misspelt name otherwise fails only when its line runs.
 //
 // The cursor is told from the source where it can be: a data-module
-// component reached through a TFormdata (`fd.Table16->`, `*m.Tablemagt`),
-// a local bound to one (`Table &company = *fd.Tablemagt`), or a table
-// pointed at a table by name (`t.SetTableName(QStringLiteral("AANSTEL"))`,
-// `OwnTable sheets(folder, QStringLiteral("BSTAAT"))`). Where it cannot,
-// the name must be a field of some layout, of an in-memory dataset the
-// source defines, or a column name an SQL text gives.
+// component reached through a TFormdata (`fd.Table16->`, `*m.Tablemagt`), a
+// local bound to one (`Table &company = *fd.Tablemagt`), a table pointed at
+// a table by name (`t.SetTableName(QStringLiteral("AANSTEL"))`,
+// `OwnTable sheets(folder, QStringLiteral("BSTAAT"))`), a function that
+// returns one, a parameter whose every call in the unit passes one, a lambda
+// given to a call on one. Where it cannot, the name must be a field of some
+// layout, of an in-memory dataset the source defines, or a column name an
+// SQL text gives. The scan reads the text, not the program: it is a net
+// that catches what it can tell, never a proof.
 
 #include "platform/store/Layout.h"
 
