@@ -1339,6 +1339,8 @@ std::optional<QStringList> FieldNameScan::Impl::rangeNames(const FileScope &f, c
         if (close >= t.size() || t[close] != QLatin1Char(')'))
             continue;
         const qsizetype body = skipSpaces(t, close + 1);
+        if (body >= t.size())
+            break;
         const qsizetype bodyEnd = t[body] == QLatin1Char('{') ? s.closing(body) : s.shape.indexOf(QLatin1Char(';'), body);
         if (body <= usePos && usePos <= bodyEnd)
             found = names;
