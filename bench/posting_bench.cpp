@@ -7,11 +7,13 @@
 // rows inserted with one prepared statement per table into empty tables of
 // the same layout and indexes, and the pay sheets and employees brought
 // from what they held before the period to what the posting and the reset
-// left, one UPDATE per table, all in one transaction (the median of three,
-// taken right after the first period); then once at 20 000 employees.
+// left, one UPDATE per table, all in one transaction (three times, each
+// right after one of the first three periods); then once at 20 000
+// employees.
 // Prints the ratios the posting is held to: the last three periods against
-// the first three (medians), the posting against the floor, and the cost
-// per employee at 20 000 against 5 000.
+// the first three (medians), the posting against the floor (the first
+// three periods' median against the floor's), and the cost per employee at
+// 20 000 against 5 000.
 //
 //   posting_bench                          5 000 x 12 periods, then 20 000 x 1
 //   posting_bench employees periods ...    the payrolls given, in that order
@@ -41,7 +43,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <initializer_list>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -298,25 +299,28 @@ struct Run {
     std::vector<qint64> periodCpus;
     std::vector<qint64> resets;
     std::vector<qint64> resetCpus;
-    qint64 floor = 0;
-    qint64 floorCpu = 0;
+    std::vector<qint64> floors;
+    std::vector<qint64> floorCpus;
     int history = 0;
     std::size_t rows = 0;
     std::size_t updated = 0;
     bool posted = true;
 };
 
-// The machine's speed wanders over seconds: the floor is taken right after
-// the first period, and the median of three runs stands for it.
-void measureFloor(Run &run, const std::vector<TableRows> &inserts, const std::vector<TableUpdate> &updates)
+// The machine's speed wanders over seconds: the floor is taken three
+// times, each right after one of the first three periods (all three after
+// the first when there are fewer), and set against those periods.
+constexpr int kFloorRounds = 3;
+
+void measureFloor(Run &run, const std::vector<TableRows> &inserts, const std::vector<TableUpdate> &updates, int times)
 {
-    std::vector<std::pair<qint64, qint64>> floors;
-    for (int i = 0; i < 3; ++i)
-        floors.push_back(rawWrite(inserts, updates));
-    std::sort(floors.begin(), floors.end());
-    std::tie(run.floor, run.floorCpu) = floors[1];
-    std::printf("  %5d employees, SQLite floor: %.1f, %.1f, %.1f ms\n", run.employees, ms(floors[0].first),
-                ms(floors[1].first), ms(floors[2].first));
+    for (int i = 0; i < times; ++i) {
+        const auto [wall, cpu] = rawWrite(inserts, updates);
+        run.floors.push_back(wall);
+        run.floorCpus.push_back(cpu);
+        std::printf("  %5d employees, SQLite floor: %.1f ms (processor time %.1f ms)\n", run.employees, ms(wall),
+                    ms(cpu));
+    }
     std::fflush(stdout);
 }
 
@@ -340,6 +344,7 @@ Run postPeriods(int count, int periods)
     for (const QString &t : kUpdated)
         before.push_back(readRowsWithIds(db, t));
     std::vector<TableUpdate> updates;
+    std::vector<TableRows> inserts;
     for (int p = 1; p <= periods; ++p) {
         if (p > 1)
             putBack(m, updates);
@@ -368,12 +373,10 @@ Run postPeriods(int count, int periods)
                     run.resetCpus.empty() ? 0.0 : ms(run.resetCpus.back()), history);
         std::fflush(stdout);
         if (p == 1) {
-            std::vector<TableRows> inserts;
             for (const QString &t : kInserted)
                 inserts.push_back(readRows(db, t));
             for (const TableRows &was : before)
                 updates.push_back(tableUpdate(was, readRowsWithIds(db, was.table)));
-            measureFloor(run, inserts, updates);
             for (const TableUpdate &u : updates)
                 keepValuesBefore(db, u);
             for (const TableRows &t : inserts) {
@@ -384,6 +387,8 @@ Run postPeriods(int count, int periods)
             for (const TableUpdate &u : updates)
                 run.updated += u.changed.size();
         }
+        if (p <= kFloorRounds)
+            measureFloor(run, inserts, updates, periods >= kFloorRounds ? 1 : (p == 1 ? kFloorRounds : 0));
     }
     ui::setDialogService(previous);
     m.closeAll();
@@ -425,9 +430,15 @@ void report(const Run &run)
                     "in processor time %.2f)\n",
                     medianOfLast(run.periods, ends) / medianOfFirst(run.periods, ends), ends, ends,
                     medianOfLast(run.periodCpus, ends) / medianOfFirst(run.periodCpus, ends));
-    std::printf("SQLite floor:            %10.1f ms (processor time %.1f ms)\n", ms(run.floor), ms(run.floorCpu));
-    std::printf("first period / floor:    %10.2f (target <= 5; in processor time %.2f)\n", first / ms(run.floor),
-                firstCpu / ms(run.floorCpu));
+    // Each floor ran right after one of the first periods: their medians are set side by side.
+    const std::size_t beside = std::min<std::size_t>(kFloorRounds, run.periods.size());
+    const double floor = medianMs(run.floors);
+    const double floorCpu = medianMs(run.floorCpus);
+    std::printf("SQLite floor:            %10.1f ms (median of %zu; processor time %.1f ms)\n", floor,
+                run.floors.size(), floorCpu);
+    std::printf("posting / floor:         %10.2f (median of the first %zu periods; target <= 5; in processor time "
+                "%.2f)\n",
+                medianOfFirst(run.periods, beside) / floor, beside, medianOfFirst(run.periodCpus, beside) / floorCpu);
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ private:
 // cursor shows every pay sheet in number order and one query finds each
 // already holding its number and its employee's job title and gender, as
 // after an opening with nothing changed since. The walk then has nothing
-// to do; in any other case it runs and stores what changes.
+// to do; in any other case it runs and stores what changes. An empty text
+// reads as none, as the fields read it.
 bool numberingWouldChange(Table &sheets, Table &staff)
 {
     const bool byNumber = sheets.IndexFieldNames().isEmpty()
@@ -103,11 +104,12 @@ bool numberingWouldChange(Table &sheets, Table &staff)
                != sheets.RecordCount())
         return true;
     const QVariant differing = db.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM (SELECT s.Volgnr AS sequence, ROW_NUMBER() OVER (ORDER BY s.Nommer) AS "
-                       "wanted, s.Posnaam AS title, s.Geslag AS gender, e.Nommer AS employee, e.Posbenaming AS "
-                       "employeeTitle, e.Geslag AS employeeGender FROM %1 AS s LEFT JOIN %2 AS e ON e.Nommer = "
-                       "s.Nommer WHERE s.Nommer IS NOT NULL) WHERE sequence IS NOT wanted OR (employee IS NOT NULL "
-                       "AND (title IS NOT employeeTitle OR gender IS NOT employeeGender))")
+        QStringLiteral(
+            "SELECT COUNT(*) FROM (SELECT s.Volgnr AS sequence, ROW_NUMBER() OVER (ORDER BY s.Nommer) AS "
+            "wanted, NULLIF(s.Posnaam, '') AS title, NULLIF(s.Geslag, '') AS gender, e.Nommer AS employee, "
+            "NULLIF(e.Posbenaming, '') AS employeeTitle, NULLIF(e.Geslag, '') AS employeeGender FROM %1 AS s LEFT JOIN %2 AS e ON e.Nommer = "
+            "s.Nommer WHERE s.Nommer IS NOT NULL) WHERE sequence IS NOT wanted OR (employee IS NOT NULL "
+            "AND (title IS NOT employeeTitle OR gender IS NOT employeeGender))")
             .arg(sheets.qualifiedName(), staff.qualifiedName()));
     return differing.toInt() != 0;
 }

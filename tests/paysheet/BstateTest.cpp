@@ -111,6 +111,8 @@ TEST_F(Lifecycle, ALaterOpeningStoresOnlyThePaySheetsWhoseNumberingChanged)
     addSheet(7, QStringLiteral("Mokoena T"));
     addEmployee(8, QStringLiteral("Nel A"), {{"Posbenaming", "Klerk"}, {"Geslag", "Vroulik"}});
     addSheet(8, QStringLiteral("Nel A"));
+    addEmployee(10, QStringLiteral("Zulu B"), {{"Posbenaming", ""}, {"Geslag", "Manlik"}});  // no job title
+    addSheet(10, QStringLiteral("Zulu B"));
     {
         TFormbstaat form;
         showAndDrive(form, [](TFormbstaat &) {});
@@ -144,13 +146,23 @@ TEST_F(Lifecycle, ALaterOpeningStoresOnlyThePaySheetsWhoseNumberingChanged)
         TFormbstaat form;
         showAndDrive(form, [](TFormbstaat &) {});
     }
+    // Pay sheet 4, shown first, is worked out and stored at every opening.
+    stores.removeAll(4);
+    EXPECT_EQ(stores, QList<int>{});
+    // A new pay sheet moves the numbers of those after it: those are stored.
+    addSheet(5, QStringLiteral("Botha L"));
+    stores.clear();
+    {
+        TFormbstaat form;
+        showAndDrive(form, [](TFormbstaat &) {});
+    }
     fd().Table16->BeforePost = rule;
-    for (int n : {7, 8, 9})
-        EXPECT_FALSE(stores.contains(n)) << n;
+    stores.removeAll(4);
+    EXPECT_EQ(stores, (QList<int>{5, 7, 8, 9, 10}));
     EXPECT_EQ(stored(7, QStringLiteral("Geslag")).toString(), QStringLiteral("Vroulik"));
     EXPECT_EQ(stored(7, QStringLiteral("Posnaam")).toString(), QStringLiteral("Voorman"));
     int number = 0;
-    for (int n : {4, 7, 8, 9})
+    for (int n : {4, 5, 7, 8, 9, 10})
         EXPECT_EQ(stored(n, QStringLiteral("Volgnr")).toInt(), ++number) << n;
 }
 
