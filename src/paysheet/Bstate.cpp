@@ -93,7 +93,8 @@ private:
 // already holding its number and its employee's job title and gender, as
 // after an opening with nothing changed since. The walk then has nothing
 // to do; in any other case it runs and stores what changes. An empty text
-// reads as none, as the fields read it.
+// reads as none, as the fields read it; pay sheets of one number follow
+// each other in the order they were stored, as in the cursor.
 bool numberingWouldChange(Table &sheets, Table &staff)
 {
     const bool byNumber = sheets.IndexFieldNames().isEmpty()
@@ -104,12 +105,13 @@ bool numberingWouldChange(Table &sheets, Table &staff)
                != sheets.RecordCount())
         return true;
     const QVariant differing = db.scalar(
-        QStringLiteral(
-            "SELECT COUNT(*) FROM (SELECT s.Volgnr AS sequence, ROW_NUMBER() OVER (ORDER BY s.Nommer) AS "
-            "wanted, NULLIF(s.Posnaam, '') AS title, NULLIF(s.Geslag, '') AS gender, e.Nommer AS employee, "
-            "NULLIF(e.Posbenaming, '') AS employeeTitle, NULLIF(e.Geslag, '') AS employeeGender FROM %1 AS s LEFT JOIN %2 AS e ON e.Nommer = "
-            "s.Nommer WHERE s.Nommer IS NOT NULL) WHERE sequence IS NOT wanted OR (employee IS NOT NULL "
-            "AND (title IS NOT employeeTitle OR gender IS NOT employeeGender))")
+        QStringLiteral("SELECT COUNT(*) FROM ("
+                       " SELECT s.Volgnr AS sequence, ROW_NUMBER() OVER (ORDER BY s.Nommer, s.rowid) AS wanted,"
+                       " NULLIF(s.Posnaam, '') AS title, NULLIF(s.Geslag, '') AS gender, e.Nommer AS employee,"
+                       " NULLIF(e.Posbenaming, '') AS employeeTitle, NULLIF(e.Geslag, '') AS employeeGender"
+                       " FROM %1 AS s LEFT JOIN %2 AS e ON e.Nommer = s.Nommer WHERE s.Nommer IS NOT NULL)"
+                       " WHERE sequence IS NOT wanted"
+                       " OR (employee IS NOT NULL AND (title IS NOT employeeTitle OR gender IS NOT employeeGender))")
             .arg(sheets.qualifiedName(), staff.qualifiedName()));
     return differing.toInt() != 0;
 }
