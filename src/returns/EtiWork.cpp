@@ -90,7 +90,7 @@ QList<Employee> loadEmployees(data::TFormdata &m)
         employees.append(e);
     }
     StatementLease services = db.prepare(QStringLiteral("SELECT Nommer, Indiensdatum, Ontslagdatum FROM %1 "
-                                                        "ORDER BY Nommer, Nr")
+                                                        "ORDER BY Nommer, rowid")
                                              .arg(m.TableOntslag->qualifiedName()));
     while (services.step()) {
         const auto found = at.constFind(int(services.columnInt(0)));
@@ -434,18 +434,25 @@ SummaryTotals summarizeEti(data::TFormdata &m)
     return totals;
 }
 
-SummaryTotals writeEtiSummary(data::TFormdata &m)
+SummaryTotals monthTotals(data::TFormdata &m)
 {
     SummaryTotals totals;
-    Database &db = m.Table_ETI->database();
-    StatementLease st = db.prepare(QStringLiteral("SELECT r.Month, r.ETI, r.ETI_m FROM %1 r JOIN %2 a "
-                                                  "ON a.Nommer = r.No WHERE r.Month BETWEEN 1 AND 12")
-                                       .arg(m.Table_ETI->qualifiedName(), m.Table12->qualifiedName()));
+    StatementLease st = m.Table_ETI->database().prepare(
+        QStringLiteral("SELECT r.Month, r.ETI, r.ETI_m FROM %1 r JOIN %2 a ON a.Nommer = r.No "
+                       "WHERE r.Month BETWEEN 1 AND 12")
+            .arg(m.Table_ETI->qualifiedName(), m.Table12->qualifiedName()));
     while (st.step()) {
         const int month = int(st.columnInt(0));
         totals.booked[month] += unitsAt(st, 1);
         totals.calculated[month] += unitsAt(st, 2);
     }
+    return totals;
+}
+
+SummaryTotals writeEtiSummary(data::TFormdata &m)
+{
+    const SummaryTotals totals = monthTotals(m);
+    Database &db = m.Table_ETI->database();
     const MonthMap map = monthMap(payPeriods(m));
     {
         store::Transaction transaction(db);
@@ -467,6 +474,36 @@ QString totalText(qint64 units)
 {
     const QString text = QString::number(double(rtl::roundHalfEven((long double)units / 100)) / 100, 'f', 2);
     return text.rightJustified(12, QLatin1Char(' '));
+}
+
+void syncEmploymentDates(data::TFormdata &m)
+{
+    const QList<Employee> employees = loadEmployees(m);
+    Database &db = m.Table12->database();
+    {
+        store::Transaction transaction(db, store::TransactionKind::Immediate);
+        StatementLease st = db.prepare(QStringLiteral("UPDATE %1 SET \"Datum indiens\" = coalesce(?, "
+                                                      "\"Datum indiens\"), \"Datum ontslag\" = ? WHERE Nommer = ?")
+                                           .arg(m.Table12->qualifiedName()));
+        for (const Employee &e : employees) {
+            QVariant start, end;
+            if (!e.services.isEmpty()) {
+                const ServicePeriod &last = e.services.back();
+                if (last.start.isValid())
+                    start = last.start.toString(Qt::ISODate);
+                const ServicePeriod &ended = last.end.isValid() || e.services.size() == 1
+                                                 ? last
+                                                 : e.services[e.services.size() - 2];
+                if (ended.end.isValid() && ended.end != kZeroDate)
+                    end = ended.end.toString(Qt::ISODate);
+            }
+            st.reset();
+            st.bindAll({start, end, e.number});
+            st.step();
+        }
+        transaction.commit();
+    }
+    m.refreshOpenTables();
 }
 
 void clearMonthFlags(data::TFormdata &m)

@@ -57,16 +57,16 @@ struct SummaryTotals {
 };
 // Writes BPer, EPer, ETI_per and ETI_m of the twelve ETIMaand rows.
 SummaryTotals summarizeEti(data::TFormdata &module);
+// The month totals of the work table without writing them.
+SummaryTotals monthTotals(data::TFormdata &module);
 // The same inside a caller's transaction; the cursors are not refreshed.
 SummaryTotals writeEtiSummary(data::TFormdata &module);
 // The total boxes' text: two decimals, ".", right-aligned in 12.
 QString totalText(qint64 units);
 
-// The `Nommer`, "Van & voorletters" of the employees in number order.
-struct EmployeeName {
-    int number = 0;
-    QString name;
-};
+// Each employee's "Datum indiens" and "Datum ontslag" from the last
+// employment period (the dismissal of the one before when it lasts).
+void syncEmploymentDates(data::TFormdata &module);
 
 // Sets the monthly do-not-qualify flags: all empty ("RESET"), all true for
 // employees without an ID number; copies one month's flags to the next

@@ -11,7 +11,12 @@
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "returns/EtiPosting.h"
+#include "returns/EtiReport.h"
 #include "returns/EtiWork.h"
+#include "returns/UnitETI.h"
+#include "platform/excel/WorkbookValues.h"
+#include "platform/ui/Dialogs.h"
+#include "support/UrlRecorder.h"
 #include "support/TestPayroll.h"
 
 #include <QDir>
@@ -173,7 +178,7 @@ protected:
         QStringList rows;
         store::StatementLease st = fd().Table12->database().prepare(
             QStringLiteral("SELECT Klok, Periode, Verwysing, Beskrywing, Debiet, Krediet, Bygewerk, Kode FROM %1 "
-                           "WHERE Rekening = 24 AND Bygewerk IS NOT NULL ORDER BY rowid")
+                           "WHERE Rekening = 24 AND Kode = '4118' ORDER BY rowid")
                 .arg(name("Trsaksie")));
         while (st.step()) {
             QStringList fields;
@@ -381,6 +386,156 @@ TEST_F(EtiWork, EmptyRangesPostNothing)
     // The heading, the accounts, the blank line, the row heading and the date.
     const int accounts = scalar(QStringLiteral("SELECT count(*) FROM %1").arg(name("REKENING"))).toInt();
     EXPECT_EQ(rtl::ReadTextFile(result.filePath).size(), 1 + accounts + 1 + 1 + 1);
+}
+
+// ---- through the form -----------------------------------------------------
+
+namespace {
+
+class EtiForm : public EtiWork {
+protected:
+    void SetUp() override
+    {
+        EtiWork::SetUp();
+        monthlyPayroll();
+    }
+    ui::ScriptedDialogs &dialogs() { return s_payroll->dialogs(); }
+    // Opens the form as the main window's button does, until `drive` ends.
+    void withForm(const std::function<void(TFormETI &)> &drive)
+    {
+        TFormETI form;
+        form.show();
+        drive(form);
+        form.done(0);
+    }
+    static QStringList errors(const ui::ScriptedDialogs &d)
+    {
+        QStringList texts;
+        for (const auto &shown : d.shown())
+            if (shown.type == ui::mtError)
+                texts << shown.text;
+        return texts;
+    }
+    kv::test::UrlRecorder m_desktop;
+};
+
+}  // namespace
+
+TEST_F(EtiForm, PrepareProcessPostAndReport)
+{
+    withForm([&](TFormETI &form) {
+        form.Edit10->setText(QStringLiteral("0"));
+        dialogs().answer(ui::mrYes, "Prepare ETI data").answer(ui::mrYes, "Create new working tables?");
+        form.BitBtn2->click();
+        EXPECT_TRUE(form.Button3->isEnabled());
+        EXPECT_EQ(form.Edit1->text(), QStringLiteral("     3500.00"));
+        dialogs().answer(ui::mrYes, "Determine ETI values ?");
+        form.BitBtn7->click();
+        EXPECT_FALSE(form.Button3->isEnabled());
+        EXPECT_EQ(money(1, 4, "ETI_m"), 1320);
+
+        form.Edit3->setText(QStringLiteral("3"));
+        form.Edit4->setText(QStringLiteral("4"));
+        form.Edit5->setText(QStringLiteral("1"));
+        form.Edit6->setText(QStringLiteral("3"));
+        dialogs().answer(ui::mrYes, "Adjust ETI").answer(ui::mrYes, "Final Warning");
+        form.BitBtn3->click();
+        EXPECT_EQ(etiRows().size(), 6);
+        EXPECT_EQ(declared().size(), 2);
+        EXPECT_EQ(form.Edit7->text(), QStringLiteral("     -320.00"));  // May not yet posted
+
+        form.ComboBox1->setCurrentIndex(2);  // March
+        form.Button3->click();
+        EXPECT_EQ(fd().Table_etirep1->RecordCount(), 2);
+        EXPECT_EQ(reportTitle(fd(), 3), QStringLiteral("MARCH 2025"));
+        EXPECT_EQ(reportTitle(fd(), 2), QStringLiteral("FEBRUARY 2026"));
+        form.Button5->click();
+        const QStringList csv = rtl::ReadTextFile(QDir(s_payroll->payrollFolder()).filePath("ETICSV.csv"));
+        EXPECT_EQ(csv,
+                  QStringList({"ETI CSV FILE", "Number,Name,IDNumber,StartDate,BirthDate,Month,Gross,ETI,HrsWorked",
+                               "1,Dlamini T,0001155800085,2024/11/01,2000/01/15,3,2200,1500,160",
+                               "3,Nkosi P,0001155800085,2023/06/01,1999/01/01,3,3000,750,160"}));
+
+        form.Button14->click();
+        const excel::WorkbookValues book =
+            excel::ReadWorkbook(QDir(s_payroll->payrollFolder()).filePath("ETI DATA QUERY SHEET.xlsx"));
+        const excel::SheetValues &sheet = book.sheet(QStringLiteral("ETI DATA QUERY SHEET"));
+        EXPECT_EQ(sheet.cell(9, 9).toText(), QStringLiteral("ID Number"));
+        EXPECT_EQ(sheet.cell(10, 1).toText(), QStringLiteral("1"));
+        EXPECT_EQ(sheet.cell(10, 3).toText(), QStringLiteral("2025/03/31"));     // the year of March's period
+        EXPECT_EQ(sheet.cell(10, 9).toText(), QStringLiteral("0001155800085"));  // the leading 0 stays
+        EXPECT_EQ(sheet.cell(11, 14).toNumber(), 750);
+        EXPECT_TRUE(sheet.cell(12, 1).isEmpty());
+        EXPECT_EQ(sheet.cell(13, 1).toText(), QStringLiteral("ETI for 2025/03"));
+        EXPECT_EQ(sheet.cell(13, 14).toNumber(), 2250);
+    });
+    EXPECT_EQ(dialogs().problems(), QString());
+    EXPECT_TRUE(errors(dialogs()).isEmpty()) << errors(dialogs()).join('\n').toStdString();
+}
+
+TEST_F(EtiForm, BadInputChangesNothing)
+{
+    withForm([&](TFormETI &form) {
+        dialogs().answer(ui::mrYes, "Prepare ETI data").answer(ui::mrNo, "Create new working tables?");
+        form.BitBtn2->click();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1").arg(name("ETIReport"))).toInt(), 0);
+        EXPECT_FALSE(form.Button3->isEnabled());
+
+        dialogs().answer(ui::mrYes, "Prepare ETI data").answer(ui::mrYes, "Create new working tables?");
+        form.BitBtn2->click();
+        form.Edit10->setText(QStringLiteral("4 067,00"));
+        dialogs().answer(ui::mrYes, "Determine ETI values ?");
+        form.BitBtn7->click();
+        EXPECT_TRUE(monthField(1, 3, "ETI_m").isNull());
+
+        form.Edit3->setText(QStringLiteral("x"));
+        const int before = historyRows();
+        dialogs().answer(ui::mrYes, "Adjust ETI").answer(ui::mrYes, "Final Warning");
+        form.BitBtn3->click();
+        EXPECT_EQ(historyRows(), before);
+    });
+    const QStringList shown = errors(dialogs());
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].contains("4 067,00")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].contains("From Month")) << shown[1].toStdString();
+    EXPECT_EQ(dialogs().problems(), QString());
+}
+
+TEST_F(EtiForm, EmploymentFaultStopsTheRule)
+{
+    exec(QStringLiteral("INSERT INTO %1 (Nr, Nommer, Indiensdatum) VALUES (10, 1, '2024-12-01')").arg(name("Ontslag")));
+    withForm([&](TFormETI &form) {
+        form.Edit10->setText(QStringLiteral("0"));
+        dialogs().answer(ui::mrYes, "Prepare ETI data").answer(ui::mrYes, "Create new working tables?");
+        form.BitBtn2->click();
+        dialogs().answer(ui::mrYes, "Determine ETI values ?");
+        form.BitBtn7->click();
+        EXPECT_TRUE(form.EmploymentDataError);
+        EXPECT_TRUE(monthField(1, 3, "ETI_m").isNull());
+    });
+    EXPECT_EQ(errors(dialogs()), QStringList({"Missing dismissal date for employee 1"}));
+}
+
+TEST_F(EtiForm, UnusableServiceRowsAreListedFirst)
+{
+    exec(QStringLiteral("DELETE FROM %1 WHERE Nommer = 2").arg(name("Ontslag")));
+    exec(QStringLiteral("INSERT INTO %1 (Nr, Nommer) VALUES (20, 2)").arg(name("Ontslag")));
+    exec(QStringLiteral("INSERT INTO %1 (Nr, Nommer, Indiensdatum) VALUES (21, 2, '2020-02-01')").arg(name("Ontslag")));
+    withForm([&](TFormETI &form) {
+        form.Edit10->setText(QStringLiteral("0"));
+        dialogs().answer(ui::mrYes, "Prepare ETI data").answer(ui::mrYes, "Create new working tables?");
+        form.BitBtn2->click();
+        dialogs().answer(ui::mrYes, "Determine ETI values ?").answer(ui::mrNo, "Remove them?");
+        form.BitBtn7->click();
+        EXPECT_TRUE(form.EmploymentDataError);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1").arg(name("Ontslag"))).toInt(), 4);
+        dialogs().answer(ui::mrYes, "Determine ETI values ?").answer(ui::mrYes, "Remove them?");
+        form.BitBtn7->click();
+        EXPECT_FALSE(form.EmploymentDataError);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1").arg(name("Ontslag"))).toInt(), 3);
+        EXPECT_EQ(money(1, 3, "ETI_m"), 1500);
+    });
+    EXPECT_EQ(dialogs().problems(), QString());
 }
 
 TEST(EtiSettings, DeeltalIsCheckedWhenRead)
