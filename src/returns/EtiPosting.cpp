@@ -12,6 +12,7 @@
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/store/TableWriter.h"
+#include "returns/EtiColumns.h"
 #include "returns/EtiRules.h"
 #include "returns/EtiWork.h"
 
@@ -97,16 +98,6 @@ QStringList rowLines(data::TFormdata &m, const PostingChoice &choice)
     return lines;
 }
 
-qint64 units(const StatementLease &st, int column)
-{
-    return st.columnIsNull(column) ? 0 : rtl::ToCurrency(st.columnDouble(column)).units();
-}
-
-double money(qint64 u)
-{
-    return rtl::Currency::fromUnits(u).toDouble();
-}
-
 int postHistoryRows(data::TFormdata &m, const PostingChoice &choice, const PostingContext &context)
 {
     store::TableWriter writer(*m.Table21);
@@ -120,7 +111,7 @@ int postHistoryRows(data::TFormdata &m, const PostingChoice &choice, const Posti
     st.bindAll({choice.fromEmployee, choice.toEmployee, choice.fromMonth, choice.toMonth});
     int rows = 0;
     while (st.step()) {
-        const qint64 difference = units(st, 2) - units(st, 3);
+        const qint64 difference = unitsAt(st, 2) - unitsAt(st, 3);
         set("Periode", st.column(1));
         set("Klok", st.columnInt(0));
         set("Rekening", kEtiAccount);

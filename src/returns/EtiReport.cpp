@@ -4,6 +4,7 @@
 #include "platform/excel/Style.h"
 #include "platform/excel/Workbook.h"
 #include "platform/excel/Cells.h"
+#include "platform/report/Report.h"
 #include "platform/rtl/DateText.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/NumberText.h"
@@ -12,6 +13,7 @@
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/store/TableWriter.h"
+#include "returns/EtiColumns.h"
 
 #include <QDir>
 
@@ -25,21 +27,6 @@ namespace {
 constexpr int kNameSize = 40;
 constexpr double kFullTimeHours = 160;
 constexpr double kLowGross = 2000;
-
-QDate dateAt(const StatementLease &st, int column)
-{
-    return st.columnIsNull(column) ? QDate() : QDate::fromString(st.columnText(column).left(10), Qt::ISODate);
-}
-
-qint64 unitsAt(const StatementLease &st, int column)
-{
-    return st.columnIsNull(column) ? 0 : rtl::ToCurrency(st.columnDouble(column)).units();
-}
-
-double money(qint64 u)
-{
-    return rtl::Currency::fromUnits(u).toDouble();
-}
 
 struct ReportRow {
     int number = 0;
@@ -152,6 +139,61 @@ QString reportTitle(data::TFormdata &m, int month)
     const int year = yearOfMonth(m, month);
     return year > 0 ? monthNameInCapitals(month) + QLatin1Char(' ') + QString::number(year)
                     : monthNameInCapitals(month);
+}
+
+std::unique_ptr<report::Report> monthReportLayout(data::TFormdata &m, const QString &title)
+{
+    using report::HAlign;
+    using report::RectMm;
+    auto layout = std::make_unique<report::Report>(QStringLiteral("FR_ETIRep"));
+    layout->page.orientation = report::Orientation::Landscape;
+    const double width = layout->page.bandWidth();
+    const report::Font bold{QStringLiteral("Arial"), 10, true};
+    layout->addBand(report::BandKind::ReportTitle, 10)
+        .addText({0, 2, width, 6}, QStringLiteral("ETI REPORT - BASED ON MONTHLY CACULATIONS   Period : ") + title)
+        .setFont({QStringLiteral("Arial"), 12, true})
+        .setAlignment(HAlign::Center);
+    struct Column {
+        const char *heading, *field;
+        double left, width;
+        HAlign align;
+    };
+    const Column columns[] = {{"Number", "No", 0, 16, HAlign::Left},
+                              {"   Name", "Name", 17, 60, HAlign::Left},
+                              {"ID Number", "IDNumber", 78, 30, HAlign::Center},
+                              {"Date in Service", "StartDate", 109, 25, HAlign::Center},
+                              {"DOB", "BirthDate", 135, 22, HAlign::Center},
+                              {"Gross", "Gross", 158, 22, HAlign::Right},
+                              {"ETI", "ETI", 181, 20, HAlign::Right},
+                              {"HrsWorked", "HrsWorked", 202, 18, HAlign::Center},
+                              {"Dismissed", "FullHours", 221, 16, HAlign::Center},
+                              {"Tax Number", "Taxnumber", 238, 35, HAlign::Center}};
+    report::Band &header = layout->addBand(report::BandKind::PageHeader, 7);
+    report::Band &data = layout->addMasterData(*m.Table_etirep1, 5);
+    for (const Column &c : columns) {
+        const QString heading = QString::fromLatin1(c.heading);
+        header.addText({c.left, 1, c.width, 5}, heading)
+            .setFont(bold)
+            .setAlignment(heading == QLatin1String("   Name") ? HAlign::Left : HAlign::Center);
+        report::Item &field = data.addField({c.left, 0, c.width, 5}, QString::fromLatin1(c.field));
+        field.setAlignment(c.align);
+        if (c.align == HAlign::Right)
+            field.setFormat(QStringLiteral("#,##0.00"));
+    }
+    report::Band &summary = layout->addBand(report::BandKind::Summary, 8);
+    summary.addText({140, 2, 40, 5}, QStringLiteral("Total ETI :")).setFont(bold);
+    summary
+        .addExpression({181, 2, 20, 5},
+                       [](report::Context &c) {
+                           return QVariant(QStringLiteral("R")
+                                           + rtl::FormatFloat(QStringLiteral("#,##0.00"),
+                                                              c.sum(QStringLiteral("ETI"))));
+                       })
+        .setAlignment(HAlign::Right);
+    layout->addBand(report::BandKind::PageFooter, 6)
+        .addText({0, 1, width, 5}, QStringLiteral("Printed : [Date], [Time]"))
+        .setAlignment(HAlign::Right);
+    return layout;
 }
 
 QStringList reportCsvLines(data::TFormdata &m)

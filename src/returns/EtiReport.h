@@ -17,6 +17,10 @@ namespace kv::excel {
 class Workbook;
 }
 
+namespace kv::report {
+class Report;
+}
+
 namespace kv::returns::eti {
 
 // Rebuilds ETIReport1 for `month` in one transaction; returns the warning
@@ -27,6 +31,9 @@ QStringList buildMonthReport(data::TFormdata &module, int month);
 // period; the month name alone when the month has none).
 QString reportTitle(data::TFormdata &module, int month);
 QString monthNameInCapitals(int month);  // "not select" outside 1 to 12
+
+// The printed report `FR_ETIRep` over ETIReport1 (open) with its title.
+std::unique_ptr<report::Report> monthReportLayout(data::TFormdata &module, const QString &title);
 
 // "ETICSV.csv": a field holding a comma, quote or line end is quoted.
 QStringList reportCsvLines(data::TFormdata &module);

@@ -6,6 +6,7 @@
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/store/TableWriter.h"
+#include "returns/EtiColumns.h"
 
 #include <QHash>
 
@@ -23,21 +24,6 @@ namespace {
 
 constexpr int kEtiAccount = 24;
 constexpr int kPaySheetAccounts = 20;
-
-QDate dateAt(const StatementLease &st, int column)
-{
-    return st.columnIsNull(column) ? QDate() : QDate::fromString(st.columnText(column).left(10), Qt::ISODate);
-}
-
-qint64 unitsAt(const StatementLease &st, int column)
-{
-    return st.columnIsNull(column) ? 0 : rtl::ToCurrency(st.columnDouble(column)).units();
-}
-
-double money(qint64 units)
-{
-    return rtl::Currency::fromUnits(units).toDouble();
-}
 
 QVariant dateOrEmpty(const QDate &date)
 {
@@ -108,23 +94,29 @@ struct PeriodFigures {
 };
 using PeriodMap = std::unordered_map<qint64, PeriodFigures>;
 
-// The history of accounts 1 to 24 summed by employee, period and account,
-// in units so that the sums are exact.
+// The history of the ETI account and the accounts that count, summed by
+// employee, period and account. A group holds a few rows of four-decimal
+// amounts, so their sum taken to the ten-thousandth is exact.
 void addHistory(data::TFormdata &m, const std::array<int, 21> &accountEti, PeriodMap &figures)
 {
+    // Only the accounts that count; grouped in the order of the history's
+    // index on employee, account and period, so that no sort is needed.
+    QStringList accounts{QString::number(kEtiAccount)};
+    for (int account = 1; account <= kPaySheetAccounts; ++account)
+        if (accountEti[account] != 0)
+            accounts << QString::number(account);
     StatementLease st = m.Table21->database().prepare(
-        QStringLiteral("SELECT Klok, Periode, Rekening, SUM(CAST(round(coalesce(Debiet, 0) * 10000) AS INTEGER)), "
-                       "SUM(CAST(round(coalesce(Krediet, 0) * 10000) AS INTEGER)) FROM %1 "
-                       "WHERE Rekening BETWEEN 1 AND 24 AND Klok IS NOT NULL AND Periode IS NOT NULL "
-                       "GROUP BY Klok, Periode, Rekening")
-            .arg(m.Table21->qualifiedName()));
+        QStringLiteral("SELECT Klok, Periode, Rekening, total(Debiet), total(Krediet) FROM %1 "
+                       "WHERE Rekening IN (%2) AND Klok IS NOT NULL AND Periode IS NOT NULL "
+                       "GROUP BY Klok, Rekening, Periode")
+            .arg(m.Table21->qualifiedName(), accounts.join(QLatin1Char(','))));
     while (st.step()) {
         const int account = int(st.columnInt(2));
-        const qint64 debit = st.columnInt(3), credit = st.columnInt(4);
+        const qint64 debit = unitsAt(st, 3), credit = unitsAt(st, 4);
         PeriodFigures &f = figures[periodKey(int(st.columnInt(0)), int(st.columnInt(1)))];
         if (account == kEtiAccount)
             f.eti += debit - credit;
-        else if (account <= kPaySheetAccounts)
+        else
             f.gross += accountEti[account] * (credit - debit);
     }
 }
@@ -134,7 +126,7 @@ void addHours(data::TFormdata &m, PeriodMap &figures)
     StatementLease st = m.Table25->database().prepare(
         QStringLiteral("SELECT Nommer, Periode, SUM(coalesce(UreGewerk, 0)), SUM(coalesce(Hoev1, 0)) FROM %1 "
                        "WHERE Betaal = 'Betaal' AND Nommer IS NOT NULL AND Periode IS NOT NULL "
-                       "GROUP BY Nommer, Periode")
+                       "GROUP BY Periode, Nommer")
             .arg(m.Table25->qualifiedName()));
     while (st.step()) {
         PeriodFigures &f = figures[periodKey(int(st.columnInt(0)), int(st.columnInt(1)))];

@@ -6,6 +6,8 @@
 #include "platform/excel/Desktop.h"
 #include "platform/excel/Workbook.h"
 #include "platform/ini/IniFile.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/store/DataSetGuards.h"
@@ -356,6 +358,8 @@ QWidget *TFormETI::createReportPage()
     ComboBox1->setCurrentIndex(-1);
     row->addWidget(ComboBox1);
     row->addWidget(new QLabel(QStringLiteral("Month 1 = Jan ; 2 = Feb etc"), page));
+    BitBtn8 = button(page, "BitBtn8", QStringLiteral("PRINT REPORT"));
+    row->addWidget(BitBtn8);
     Button3 = button(page, "Button3", QStringLiteral("Generate Report"));
     Button3->setToolTip(QStringLiteral("Prepared but did not post or have any corrections"));
     Button5 = button(page, "Button5", QStringLiteral("Export to CSV"));
@@ -371,6 +375,7 @@ QWidget *TFormETI::createReportPage()
                        "FullHours", "Taxnumber"},
                       true);
     layout->addWidget(GridReport, 1);
+    ui::connectGuarded(BitBtn8, &QPushButton::clicked, this, &TFormETI::BitBtn8Click);
     ui::connectGuarded(Button3, &QPushButton::clicked, this, &TFormETI::Button3Click);
     ui::connectGuarded(Button5, &QPushButton::clicked, this, &TFormETI::Button5Click);
     ui::connectGuarded(Button14, &QPushButton::clicked, this, &TFormETI::Button14Click);
@@ -623,6 +628,16 @@ void TFormETI::Button3Click()
     const int month = ComboBox1->currentIndex() < 0 ? 0 : ComboBox1->currentText().toInt();
     for (const QString &line : eti::buildMonthReport(fd(), month))
         Memo3->appendPlainText(line);
+}
+
+void TFormETI::BitBtn8Click()
+{
+    if (ComboBox1->currentIndex() < 0)
+        throw rtl::ConversionError(QStringLiteral("Choose the month of the report under \"Gererate report for month "
+                                                  "number :\" first."));
+    const int month = ComboBox1->currentText().toInt();
+    const std::unique_ptr<report::Report> layout = eti::monthReportLayout(fd(), eti::reportTitle(fd(), month));
+    report::ShowPreview(*layout, this);
 }
 
 void TFormETI::Button5Click()

@@ -63,6 +63,7 @@ public:
     void BitBtn6Click();   // "COPY"
     void Button15Click();  // "Disable ETI for workers with no ID"
     void BitBtn3Click();   // "Post or Adjust  ETI  for employees and months selected above"
+    void BitBtn8Click();   // "PRINT REPORT"
     void Button3Click();   // "Generate Report"
     void Button5Click();   // "Export to CSV"
     void Button14Click();  // "ETI Query Report"
@@ -91,7 +92,7 @@ public:
     QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;
     QPushButton *BitBtn3 = nullptr;
     QComboBox *ComboBox1 = nullptr;
-    QPushButton *Button3 = nullptr, *Button5 = nullptr, *Button14 = nullptr;
+    QPushButton *BitBtn8 = nullptr, *Button3 = nullptr, *Button5 = nullptr, *Button14 = nullptr;
     QProgressBar *ProgressBar2 = nullptr;
     ui::DBGrid *GridPersonal = nullptr, *GridSummary = nullptr, *GridReport = nullptr;
 

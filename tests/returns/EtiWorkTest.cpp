@@ -15,6 +15,8 @@
 #include "returns/EtiWork.h"
 #include "returns/UnitETI.h"
 #include "platform/excel/WorkbookValues.h"
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
 #include "support/UrlRecorder.h"
 #include "support/TestPayroll.h"
@@ -449,6 +451,12 @@ TEST_F(EtiForm, PrepareProcessPostAndReport)
         EXPECT_EQ(fd().Table_etirep1->RecordCount(), 2);
         EXPECT_EQ(reportTitle(fd(), 3), QStringLiteral("MARCH 2025"));
         EXPECT_EQ(reportTitle(fd(), 2), QStringLiteral("FEBRUARY 2026"));
+        const report::Document printed = report::Prepare(*monthReportLayout(fd(), reportTitle(fd(), 3)));
+        ASSERT_EQ(printed.pageCount(), 1);
+        EXPECT_NE(printed.pages[0].findText("ETI REPORT - BASED ON MONTHLY CACULATIONS   Period : MARCH 2025"),
+                  nullptr);
+        EXPECT_NE(printed.pages[0].findText("Nkosi P"), nullptr);
+        EXPECT_NE(printed.pages[0].findText("R2,250.00"), nullptr);
         form.Button5->click();
         const QStringList csv = rtl::ReadTextFile(QDir(s_payroll->payrollFolder()).filePath("ETICSV.csv"));
         EXPECT_EQ(csv,
