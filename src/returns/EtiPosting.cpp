@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <limits>
 
 namespace kv::returns::eti {
@@ -231,8 +232,27 @@ QStringList differenceLines(data::TFormdata &m, const PostingChoice &choice, con
     return lines;
 }
 
+QList<int> monthsWithoutPeriods(data::TFormdata &m, const PostingChoice &choice)
+{
+    const MonthMap map = monthMap(payPeriods(m));
+    QList<int> months;
+    for (int month = std::max(choice.fromMonth, 1); month <= std::min(choice.toMonth, 12); ++month)
+        if (map.start[month] == 0 || map.end[month] < map.start[month])
+            months << month;
+    return months;
+}
+
 PostingResult postEtiDifferences(data::TFormdata &m, const PostingChoice &choice, const PostingContext &context)
 {
+    const QList<int> empty = monthsWithoutPeriods(m, choice);
+    if (!empty.isEmpty()) {
+        QStringList numbers;
+        for (int month : empty)
+            numbers << QString::number(month);
+        throw KovaldiError(QStringLiteral("No pay period ends in month %1 of the tax year: choose months with pay "
+                                          "periods. Nothing was posted.")
+                               .arg(numbers.join(QStringLiteral(", "))));
+    }
     const QString iniPath = etiIniPath(context.payrollFolder);
     const std::optional<int> number = readFileNumber(iniPath);
     if (!number)

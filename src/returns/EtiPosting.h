@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,11 @@ QString etiIniPath(const QString &payrollFolder);
 // The differences file's lines for the choice (without posting anything).
 QStringList differenceLines(data::TFormdata &module, const PostingChoice &choice, const QDate &today);
 
+// The chosen months (1 to 12) in which no pay period ends.
+QList<int> monthsWithoutPeriods(data::TFormdata &module, const PostingChoice &choice);
+
+// Posts the choice; refuses, before anything changes, a FileNr that is no
+// whole number and a chosen month without pay periods.
 PostingResult postEtiDifferences(data::TFormdata &module, const PostingChoice &choice, const PostingContext &context);
 
 }  // namespace kv::returns::eti

@@ -403,6 +403,19 @@ QStringList applyEtiRule(data::TFormdata &m, Rule rule, std::optional<qint64> mi
     return lines;
 }
 
+QList<int> paidWithoutServiceRecords(data::TFormdata &m)
+{
+    QList<int> numbers;
+    StatementLease st = m.Table12->database().prepare(
+        QStringLiteral("SELECT a.Nommer FROM %1 a WHERE EXISTS (SELECT 1 FROM %2 r WHERE r.No = a.Nommer AND "
+                       "coalesce(r.Gross, 0) <> 0) AND NOT EXISTS (SELECT 1 FROM %3 s WHERE s.Nommer = a.Nommer) "
+                       "ORDER BY a.Nommer")
+            .arg(m.Table12->qualifiedName(), m.Table_ETI->qualifiedName(), m.TableOntslag->qualifiedName()));
+    while (st.step())
+        numbers << int(st.columnInt(0));
+    return numbers;
+}
+
 qint64 SummaryTotals::bookedTotal() const
 {
     qint64 sum = 0;

@@ -49,6 +49,10 @@ PrepareCounts prepareEtiData(data::TFormdata &module, double deeltal,
 // returned lines name the employees whose non-zero `Gross_m` was below it.
 QStringList applyEtiRule(data::TFormdata &module, Rule rule, std::optional<qint64> minimumWage);
 
+// The employees paid in some month (a month row with gross pay) who have
+// no employment period, whose months cannot be counted.
+QList<int> paidWithoutServiceRecords(data::TFormdata &module);
+
 struct SummaryTotals {
     std::array<qint64, 13> booked{};      // ETI per month, units
     std::array<qint64, 13> calculated{};  // ETI_m per month, units

@@ -51,6 +51,13 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
     return b;
 }
 
+QLabel *hint(QWidget *parent, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
 QLineEdit *edit(QWidget *parent, const char *name, const QString &text, bool readOnly = false)
 {
     auto *e = new QLineEdit(text, parent);
@@ -120,8 +127,8 @@ void TFormETI::createControls()
     PageControl1->addTab(TabSheetProcedure, QStringLiteral("Procedure / Prosedure vir die Covid19 Periode"));
     TabSheetAccounts = new QWidget;
     auto *accounts = new QVBoxLayout(TabSheetAccounts);
-    accounts->addWidget(new QLabel(QStringLiteral("A 1 in the ETI column makes the account count for ETI."),
-                                   TabSheetAccounts));
+    accounts->addWidget(hint(TabSheetAccounts,
+                             QStringLiteral("A 1 in the ETI column makes the account count for ETI.")));
     accounts->addWidget(grid(TabSheetAccounts, fd().DataSource2, {"No", "Beskrywing", "ETI"}, true));
     PageControl1->addTab(TabSheetAccounts, QStringLiteral("ETI Account Setup"));
     TabSheetPeriods = new QWidget;
@@ -160,7 +167,8 @@ void TFormETI::createControls()
 QWidget *TFormETI::createTopPanel()
 {
     auto *panel = new QWidget(this);
-    auto *row = new QHBoxLayout(panel);
+    auto *rows = new QVBoxLayout(panel);
+    auto *row = new QHBoxLayout;
     auto *number = new ui::DBEdit(panel);
     number->SetDataSource(fd().DataSource12);
     number->SetDataField(QStringLiteral("Nommer"));
@@ -169,26 +177,30 @@ QWidget *TFormETI::createTopPanel()
     name->SetDataSource(fd().DataSource12);
     name->SetDataField(QStringLiteral("Van & voorletters"));
     name->SetReadOnly(true);
+    name->setMinimumWidth(240);
     row->addWidget(number);
-    row->addWidget(name);
+    row->addWidget(name, 1);
+    row->addWidget(new QLabel(QStringLiteral("Minimum Wage pm     R"), panel));
+    Edit10 = edit(panel, "Edit10", QStringLiteral("4067.00"));
+    row->addWidget(Edit10);
+    rows->addLayout(row);
+    auto *commands = new QHBoxLayout;
     Button15 = button(panel, "Button15", QStringLiteral("Disable ETI for workers with no ID"));
     BitBtn2 = button(panel, "BitBtn2", QStringLiteral("Prepare ETI data"));
     BitBtn2->setStyleSheet(QStringLiteral("background-color: lime"));
     BitBtn7 = button(panel, "BitBtn7", QStringLiteral("Process ETI from Mar 2022"));
     BitBtn7->setStyleSheet(QStringLiteral("background-color: yellow"));
-    row->addWidget(Button15);
-    row->addWidget(BitBtn2);
-    row->addWidget(BitBtn7);
-    row->addWidget(new QLabel(QStringLiteral("Minimum Wage pm     R"), panel));
-    Edit10 = edit(panel, "Edit10", QStringLiteral("4067.00"));
-    row->addWidget(Edit10);
+    commands->addWidget(Button15);
+    commands->addWidget(BitBtn2);
+    commands->addWidget(BitBtn7);
     Label3 = new QLabel(QStringLiteral("Progress indicator"), panel);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->hide();
     ProgressBar1 = new QProgressBar(panel);
     ProgressBar1->hide();
-    row->addWidget(Label3);
-    row->addWidget(ProgressBar1);
+    commands->addWidget(Label3);
+    commands->addWidget(ProgressBar1, 1);
+    rows->addLayout(commands);
     ui::connectGuarded(Button15, &QPushButton::clicked, this, &TFormETI::Button15Click);
     ui::connectGuarded(BitBtn2, &QPushButton::clicked, this, &TFormETI::BitBtn2Click);
     ui::connectGuarded(BitBtn7, &QPushButton::clicked, this, &TFormETI::BitBtn7Click);
@@ -199,9 +211,9 @@ QWidget *TFormETI::createProcedurePage()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(QStringLiteral("Verskille verslae kan getrek word sonder om elke keer op PREPARE ETI "
-                                                "DATA te kliek, tensy daar intussen GEPOS word hierbo of by WAGE RUN."),
-                                 page));
+    layout->addWidget(hint(page,
+                           QStringLiteral("Verskille verslae kan getrek word sonder om elke keer op PREPARE ETI "
+                                          "DATA te kliek, tensy daar intussen GEPOS word hierbo of by WAGE RUN.")));
     Button10 = button(page, "Button10", QStringLiteral("PREVIOUS YEAR - Enable  Emergency Covid"));
     Button11 = button(page, "Button11", QStringLiteral("TWO YEARS AGO -Enable Covid Relief ETI"));
     Button12 = button(page, "Button12", QStringLiteral("THREE YEARS AGO - Enable ETI limit R6000"));
@@ -259,13 +271,12 @@ QWidget *TFormETI::createEmployeesPage()
     tools->addWidget(ComboBox3);
     tools->addWidget(ComboBox4);
     tools->addWidget(BitBtn6);
-    tools->addWidget(new QLabel(QStringLiteral("The selected TO month must follow the selected FROM month."), page));
-    tools->addWidget(new QLabel(QStringLiteral("Not required to run CALC EMonth anymore"), page));
     tools->addWidget(Button4);
     layout->addLayout(tools);
-    layout->addWidget(new QLabel(QStringLiteral("Mark true if person is employed on a part time basis. Nie seisoen "
-                                                "werkers wat voldag werk nie."),
-                                 page));
+    layout->addWidget(hint(page, QStringLiteral("The selected TO month must follow the selected FROM month.")));
+    layout->addWidget(hint(page, QStringLiteral("Not required to run CALC EMonth anymore")));
+    layout->addWidget(hint(page, QStringLiteral("Mark true if person is employed on a part time basis. Nie seisoen "
+                                                "werkers wat voldag werk nie.")));
     ui::connectGuarded(BitBtn12, &QPushButton::clicked, this, &TFormETI::BitBtn12Click);
     ui::connectGuarded(BitBtn6, &QPushButton::clicked, this, &TFormETI::BitBtn6Click);
     return page;
@@ -299,7 +310,7 @@ QWidget *TFormETI::createSummaryPage()
     BitBtn13 = button(page, "BitBtn13", QStringLiteral("Process ETI "));
     for (QPushButton *b : {BitBtn5, Button1, Button8, Button6, Button9, BitBtn13})
         side->addRow(b);
-    side->addRow(new QLabel(QStringLiteral("Slegs vir gebruik vir ou ETI berekeninge van vorige jare"), page));
+    side->addRow(hint(page, QStringLiteral("Slegs vir gebruik vir ou ETI berekeninge van vorige jare")));
     Memo3 = new QPlainTextEdit(page);
     Memo3->setObjectName(QStringLiteral("Memo3"));
     side->addRow(Memo3);
@@ -348,8 +359,8 @@ QWidget *TFormETI::createReportPage()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(
-        QStringLiteral("After POST or Corrections, you must select the month + click on GENERATE REPORT. "), page));
+    layout->addWidget(hint(
+        page, QStringLiteral("After POST or Corrections, you must select the month + click on GENERATE REPORT. ")));
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Gererate report for month number :"), page));
     ComboBox1 = new QComboBox(page);
@@ -499,6 +510,17 @@ void TFormETI::runRule(int rule, const QString &question, bool currentRule)
                     .arg(Edit10->text()));
         if (!checkEmploymentPeriods())
             return;
+        const QList<int> unrecorded = eti::paidWithoutServiceRecords(fd());
+        if (!unrecorded.isEmpty()) {
+            QStringList numbers;
+            for (int number : unrecorded.mid(0, 20))
+                numbers << QString::number(number);
+            throw KovaldiError(QStringLiteral("These employees were paid but have no service records (employment "
+                                              "periods), so their ETI months cannot be counted: %1%2. Nothing was "
+                                              "worked out.")
+                                   .arg(numbers.join(QStringLiteral(", ")),
+                                        unrecorded.size() > 20 ? QStringLiteral(" ...") : QString()));
+        }
     }
     const bool relief = rule == int(eti::Rule::ReliefApr2020) || rule == int(eti::Rule::ReliefAug2021);
     PageControl1->setCurrentWidget(relief ? TabSheetPersonal : TabSheetAccounts);

@@ -376,6 +376,24 @@ TEST_F(EtiWork, AFailedPostingChangesNothing)
     EXPECT_EQ(historyRows(), before);
 }
 
+TEST_F(EtiWork, AMonthWithoutPeriodsIsRefused)
+{
+    monthlyPayroll();
+    prepareEtiData(fd(), 8);
+    applyEtiRule(fd(), Rule::Current, qint64(0));
+    exec(QStringLiteral("DELETE FROM %1 WHERE Periodenr = 3").arg(name("PERIODES")));  // no period ends in May
+    const int before = historyRows();
+    try {
+        postEtiDifferences(fd(), {4, 5, 1, 3, false}, context());
+        ADD_FAILURE() << "posted";
+    } catch (const KovaldiError &e) {
+        EXPECT_TRUE(e.message().contains("month 5")) << e.message().toStdString();
+    }
+    EXPECT_EQ(historyRows(), before);
+    EXPECT_TRUE(declared().isEmpty());
+    EXPECT_FALSE(ini::IniFile(etiIniPath(s_payroll->payrollFolder())).ValueExists("ETI", "FileNr"));
+}
+
 TEST_F(EtiWork, EmptyRangesPostNothing)
 {
     monthlyPayroll();
@@ -410,6 +428,13 @@ protected:
         drive(form);
         form.done(0);
     }
+    // "Prepare ETI data" and its two questions answered Yes, minimum wage 0.
+    void prepare(TFormETI &form)
+    {
+        form.Edit10->setText(QStringLiteral("0"));
+        dialogs().answer(ui::mrYes, "Prepare ETI data").answer(ui::mrYes, "Create new working tables?");
+        form.BitBtn2->click();
+    }
     static QStringList errors(const ui::ScriptedDialogs &d)
     {
         QStringList texts;
@@ -426,9 +451,7 @@ protected:
 TEST_F(EtiForm, PrepareProcessPostAndReport)
 {
     withForm([&](TFormETI &form) {
-        form.Edit10->setText(QStringLiteral("0"));
-        dialogs().answer(ui::mrYes, "Prepare ETI data").answer(ui::mrYes, "Create new working tables?");
-        form.BitBtn2->click();
+        prepare(form);
         EXPECT_TRUE(form.Button3->isEnabled());
         EXPECT_EQ(form.Edit1->text(), QStringLiteral("     3500.00"));
         dialogs().answer(ui::mrYes, "Determine ETI values ?");
@@ -446,6 +469,7 @@ TEST_F(EtiForm, PrepareProcessPostAndReport)
         EXPECT_EQ(declared().size(), 2);
         EXPECT_EQ(form.Edit7->text(), QStringLiteral("     -320.00"));  // May not yet posted
 
+        exec(QStringLiteral("UPDATE %1 SET \"Van & voorletters\" = 'Nkosi, P' WHERE Nommer = 3").arg(name("AANSTEL")));
         form.ComboBox1->setCurrentIndex(2);  // March
         form.Button3->click();
         EXPECT_EQ(fd().Table_etirep1->RecordCount(), 2);
@@ -455,14 +479,14 @@ TEST_F(EtiForm, PrepareProcessPostAndReport)
         ASSERT_EQ(printed.pageCount(), 1);
         EXPECT_NE(printed.pages[0].findText("ETI REPORT - BASED ON MONTHLY CACULATIONS   Period : MARCH 2025"),
                   nullptr);
-        EXPECT_NE(printed.pages[0].findText("Nkosi P"), nullptr);
+        EXPECT_NE(printed.pages[0].findText("Nkosi, P"), nullptr);
         EXPECT_NE(printed.pages[0].findText("R2,250.00"), nullptr);
         form.Button5->click();
         const QStringList csv = rtl::ReadTextFile(QDir(s_payroll->payrollFolder()).filePath("ETICSV.csv"));
         EXPECT_EQ(csv,
                   QStringList({"ETI CSV FILE", "Number,Name,IDNumber,StartDate,BirthDate,Month,Gross,ETI,HrsWorked",
                                "1,Dlamini T,0001155800085,2024/11/01,2000/01/15,3,2200,1500,160",
-                               "3,Nkosi P,0001155800085,2023/06/01,1999/01/01,3,3000,750,160"}));
+                               "3,\"Nkosi, P\",0001155800085,2023/06/01,1999/01/01,3,3000,750,160"}));
 
         form.Button14->click();
         const excel::WorkbookValues book =
@@ -509,13 +533,34 @@ TEST_F(EtiForm, BadInputChangesNothing)
     EXPECT_EQ(dialogs().problems(), QString());
 }
 
+TEST_F(EtiForm, PaidWithoutServiceRecordsOrWithABadFactor)
+{
+    exec(QStringLiteral("DELETE FROM %1 WHERE Nommer = 2").arg(name("Ontslag")));
+    withForm([&](TFormETI &form) {
+        prepare(form);
+        dialogs().answer(ui::mrYes, "Determine ETI values ?");
+        form.BitBtn7->click();
+        EXPECT_TRUE(monthField(1, 3, "ETI_m").isNull());
+
+        ini::IniFile(QDir(s_payroll->payrollFolder()).filePath("RESET.INI")).WriteString("RESET", "DEELTAL", "abc");
+        exec(QStringLiteral("DELETE FROM %1").arg(name("ETIReport")));
+        dialogs().answer(ui::mrYes, "Prepare ETI data");
+        form.BitBtn2->click();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1").arg(name("ETIReport"))).toInt(), 0);
+    });
+    QFile::remove(QDir(s_payroll->payrollFolder()).filePath("RESET.INI"));
+    const QStringList shown = errors(dialogs());
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].contains("no service records") && shown[0].contains(": 2.")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].contains("DEELTAL (\"abc\")")) << shown[1].toStdString();
+    EXPECT_EQ(dialogs().problems(), QString());
+}
+
 TEST_F(EtiForm, EmploymentFaultStopsTheRule)
 {
     exec(QStringLiteral("INSERT INTO %1 (Nr, Nommer, Indiensdatum) VALUES (10, 1, '2024-12-01')").arg(name("Ontslag")));
     withForm([&](TFormETI &form) {
-        form.Edit10->setText(QStringLiteral("0"));
-        dialogs().answer(ui::mrYes, "Prepare ETI data").answer(ui::mrYes, "Create new working tables?");
-        form.BitBtn2->click();
+        prepare(form);
         dialogs().answer(ui::mrYes, "Determine ETI values ?");
         form.BitBtn7->click();
         EXPECT_TRUE(form.EmploymentDataError);
@@ -530,9 +575,7 @@ TEST_F(EtiForm, UnusableServiceRowsAreListedFirst)
     exec(QStringLiteral("INSERT INTO %1 (Nr, Nommer) VALUES (20, 2)").arg(name("Ontslag")));
     exec(QStringLiteral("INSERT INTO %1 (Nr, Nommer, Indiensdatum) VALUES (21, 2, '2020-02-01')").arg(name("Ontslag")));
     withForm([&](TFormETI &form) {
-        form.Edit10->setText(QStringLiteral("0"));
-        dialogs().answer(ui::mrYes, "Prepare ETI data").answer(ui::mrYes, "Create new working tables?");
-        form.BitBtn2->click();
+        prepare(form);
         dialogs().answer(ui::mrYes, "Determine ETI values ?").answer(ui::mrNo, "Remove them?");
         form.BitBtn7->click();
         EXPECT_TRUE(form.EmploymentDataError);
