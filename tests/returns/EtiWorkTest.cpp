@@ -14,6 +14,7 @@
 #include "returns/EtiReport.h"
 #include "returns/EtiWork.h"
 #include "returns/UnitETI.h"
+#include "platform/excel/Workbook.h"
 #include "platform/excel/WorkbookValues.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
@@ -500,6 +501,12 @@ TEST_F(EtiForm, PrepareProcessPostAndReport)
         EXPECT_TRUE(sheet.cell(12, 1).isEmpty());
         EXPECT_EQ(sheet.cell(13, 1).toText(), QStringLiteral("ETI for 2025/03"));
         EXPECT_EQ(sheet.cell(13, 14).toNumber(), 2250);
+        const std::unique_ptr<excel::Workbook> built = queryWorkbook(fd());
+        const excel::CellStyle o9 = built->sheet(0).style(9, 15);
+        EXPECT_EQ(o9.fillColour, 0xC0C0C0);
+        EXPECT_EQ(o9.top, excel::Border::Thin);
+        EXPECT_EQ(built->sheet(0).kind(9, 15), excel::CellKind::Empty);
+        EXPECT_EQ(built->sheet(0).kind(13, 14), excel::CellKind::Formula);
     });
     EXPECT_EQ(dialogs().problems(), QString());
     EXPECT_TRUE(errors(dialogs()).isEmpty()) << errors(dialogs()).join('\n').toStdString();
