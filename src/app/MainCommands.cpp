@@ -25,6 +25,7 @@
 #include "reports/ExportExcel.h"
 #include "reports/UnitExcelSummary.h"
 #include "reports/Verjaarsdag.h"
+#include "returns/UnitETI.h"
 #include "setup/Opstel.h"
 #include "setup/UnitSetup.h"
 #include "shell/BackupForm.h"
@@ -247,7 +248,8 @@ void TMainForm::SpeedButton6Click()
 
 void TMainForm::SpeedButton7Click()
 {
-    notBuiltYet(QStringLiteral("Monthly ETI"));
+    returns::TFormETI form(this);
+    form.ShowModal();
 }
 
 void TMainForm::SpeedButton11Click()

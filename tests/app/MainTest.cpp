@@ -121,7 +121,8 @@ TEST_F(MainWindowTest, CommandsRefuseTheLevelsTheyDoNotAllow)
         {"wage run", &TMainForm::DoenLone1Click, 4, "Password too low", ui::mtError},
         {"wage run", &TMainForm::DoenLone1Click, 1, "No paysheets available - please enrol employees", ui::mtCustom},
         {"clock data", &TMainForm::SpeedButton9Click, 2, "Password too low", ui::mtError},
-        {"excel", &TMainForm::SpeedButton6Click, 2, "", ui::mtCustom},  // opens the export form
+        {"excel", &TMainForm::SpeedButton6Click, 2, "", ui::mtCustom},           // opens the export form
+        {"monthly ETI", &TMainForm::SpeedButton7Click, 1, "", ui::mtCustom},     // opens the ETI form
         {"excel summary", &TMainForm::ExcelSummary1Click, 1, "", ui::mtCustom},  // opens the summary form
         {"evaluation", &TMainForm::EvalueerButtonClick, 3, tooLow, ui::mtError},
         {"evaluation", &TMainForm::EvalueerButtonClick, 4, "", ui::mtCustom},  // opens the evaluation dialog
