@@ -4,6 +4,7 @@
 #include "payrun/ProcessReportItems.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
+#include "reports/HeadingItems.h"
 
 namespace kv::reports {
 
@@ -32,11 +33,6 @@ const Column kColumns[] = {
     {"Tariff", "Tarief", 150, 25, true},       {"Description", "Beskrywing", 178, 70, false},
     {"Updated", "Bygewerk", 250, 27, false},
 };
-
-report::Expression dateValue(const QDate &date)
-{
-    return [date](report::Context &) { return date.isValid() ? QVariant(date) : QVariant(); };
-}
 
 void addHistoryRows(report::Detail &history)
 {

@@ -199,7 +199,8 @@ std::array<bool, kEarningAccounts> tickedAccounts(store::ClientDataSet &choices)
     std::array<bool, kEarningAccounts> ticked{};
     const bool hasRecord = choices.Active() && (!choices.IsEmpty() || choices.State() == store::DataSetState::Insert);
     for (int n = 1; hasRecord && n <= kEarningAccounts; ++n) {
-        const store::Field &tick = choices.FieldByName(QStringLiteral("Acc%1").arg(n));
+        const QString tickField = QStringLiteral("Acc") + QString::number(n);
+        const store::Field &tick = choices.FieldByName(tickField);
         ticked[size_t(n - 1)] = !tick.IsNull() && tick.AsBoolean();
     }
     return ticked;

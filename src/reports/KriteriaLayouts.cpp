@@ -6,6 +6,7 @@
 #include "data/Unitdata.h"
 #include "payrun/ProcessReportItems.h"
 #include "platform/report/Report.h"
+#include "reports/HeadingItems.h"
 
 namespace kv::reports {
 
@@ -19,16 +20,6 @@ namespace {
 
 const QString kTwoDecimals = QStringLiteral("#0.00");
 
-report::Expression dateValue(const QDate &date)
-{
-    return [date](report::Context &) { return date.isValid() ? QVariant(date) : QVariant(); };
-}
-
-report::Expression numberValue(int number)
-{
-    return [number](report::Context &) { return QVariant(number); };
-}
-
 // The title, the company and payroll names and the ranges at the top.
 Band &addHeading(Report &report, const ReportHeading &heading, const QString &title, double height)
 {
@@ -37,17 +28,6 @@ Band &addHeading(Report &report, const ReportHeading &heading, const QString &ti
     constant(band, 0, 9, 120, heading.companyName, 10, true).setName(QStringLiteral("FirmaNaam"));
     constant(band, 0, 14, 120, heading.payrollName).setName(QStringLiteral("StelselNaam"));
     return band;
-}
-
-// "Periods : From :" start period, start date, "To :" end period, end date.
-void addPeriodLine(Band &band, const ReportHeading &heading, double top)
-{
-    text(band, 0, top, 28, QStringLiteral("Periods : From :"));
-    value(band, 29, top, 10, numberValue(heading.firstPeriod)).setName(QStringLiteral("BPeriode"));
-    value(band, 40, top, 25, dateValue(heading.beginDate)).setName(QStringLiteral("BeginDate"));
-    text(band, 70, top, 10, QStringLiteral("To :"));
-    value(band, 81, top, 10, numberValue(heading.lastPeriod)).setName(QStringLiteral("EPeriode"));
-    value(band, 92, top, 25, dateValue(heading.endDate)).setName(QStringLiteral("EndDate"));
 }
 
 struct Column {

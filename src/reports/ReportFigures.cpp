@@ -262,6 +262,7 @@ void postAccountSummary(data::TFormdata &fd, const ReportRanges &ranges, int acc
     const bool referenced = ranges.firstAccount >= 11 && ranges.firstAccount <= 20;
     const QString referenceField = QStringLiteral("Verw%1").arg(ranges.firstAccount);
     Table &employees = *fd.Table12;
+    const store::NoCalcOnEdit noCalc{&employees};
     inOneTransaction(employees, [&] {
         forEmployeesOfRange(employees, ranges, [&](Table &e) {
             const DebitCredit sum = sums.value(fieldNumber(e, "Nommer"));
@@ -319,6 +320,7 @@ void postSickLeaveDays(data::TFormdata &fd, const ReportRanges &ranges, ClientDa
     store::OpenFor open(sheets);
     store::ControlsOff quiet(sheets);
     Unfiltered unfiltered(sheets);
+    const store::NoCalcOnEdit noCalc{&sheets};
     inOneTransaction(sheets, [&] {
         for (sheets.First(); !sheets.Eof(); sheets.Next()) {
             const int number = fieldNumber(sheets, "Nommer");

@@ -3,6 +3,7 @@
 #include "payrun/ProcessReportItems.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
+#include "reports/HeadingItems.h"
 
 namespace kv::reports {
 
@@ -17,11 +18,6 @@ namespace {
 constexpr double kLeastPrinted = 0.009;
 
 constexpr double kNumberLeft = 0, kNameLeft = 18, kIdLeft = 88, kReferenceLeft = 120, kAmountLeft = 155;
-
-report::Expression dateValue(const QDate &date)
-{
-    return [date](report::Context &) { return date.isValid() ? QVariant(date) : QVariant(); };
-}
 
 }  // namespace
 
@@ -39,12 +35,7 @@ std::unique_ptr<report::Report> TFormOpsomRek::frxReport1()
     text(title, 0, 0, kBandWidth, report->name, 14, true, HAlign::Center);
     constant(title, 0, 8, 100, m_accountHeading, 12, true).setName(QStringLiteral("Rekopskrif"));
     text(title, 130, 8, 60, QStringLiteral("[Date]"), 10, false, HAlign::Right);
-    text(title, 0, 15, 28, QStringLiteral("Periods : From :"));
-    value(title, 29, 15, 10, [p = m_heading.firstPeriod](report::Context &) { return QVariant(p); });
-    value(title, 40, 15, 25, dateValue(m_heading.beginDate)).setName(QStringLiteral("BeginDate"));
-    text(title, 70, 15, 10, QStringLiteral("To :"));
-    value(title, 81, 15, 10, [p = m_heading.lastPeriod](report::Context &) { return QVariant(p); });
-    value(title, 92, 15, 25, dateValue(m_heading.endDate)).setName(QStringLiteral("EndDate"));
+    addPeriodLine(title, m_heading, 15);
     constant(title, 0, 21, 120, m_heading.companyName, 10, true).setName(QStringLiteral("FirmaNaam"));
     constant(title, 0, 27, 120, m_heading.payrollName).setName(QStringLiteral("StelselNaam"));
     text(title, kNumberLeft, 37, 16, QStringLiteral("Nommer"), 10, true);

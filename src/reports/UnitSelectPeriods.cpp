@@ -43,6 +43,7 @@ TFormSelectPeriods::TFormSelectPeriods(store::DataSource &choices, store::DataSo
     DBLookupComboBox1 = periodLookup(this, "DBLookupComboBox1", choices, periods, "BeginPer");
     DBLookupComboBox2 = periodLookup(this, "DBLookupComboBox2", choices, periods, "EindPer");
     auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 6, 6, 6);
     grid->addWidget(Label2, 0, 0);
     grid->addWidget(DBLookupComboBox1, 0, 1);
     grid->addWidget(Label3, 1, 0);

@@ -274,7 +274,8 @@ TEST_F(Exports, CoidaReportSumsEachMonthAndCounts)
 {
     setEmployees({{3, QStringLiteral("Botha J")}, {5, QStringLiteral("Cele T")}, {7, QStringLiteral("Dube S")}});
     setPaySheets({{3, QStringLiteral("Botha J")}, {5, QStringLiteral("=Cele T")}, {7, QStringLiteral("Dube S")}});
-    setPosted({{3, 1, 1000.1}, {3, 1, 0.2}, {3, 2, 500.005}, {3, 12, 12}, {5, 2, -40}, {9, 1, 77}});
+    // June (period 4) has no periods in the month table: it counts 0.
+    setPosted({{3, 1, 1000.1}, {3, 1, 0.2}, {3, 2, 500.005}, {3, 4, 999}, {3, 12, 12}, {5, 2, -40}, {9, 1, 77}});
     setTwelveMonths({4});
     answerMonthSetup(true);
     TFormExcelExport form;
