@@ -418,6 +418,33 @@ TEST_F(ReportOptions, SickLeaveStoresTheDaysWorkedAndPrintsWhatTheyEarn)
                                  QStringLiteral("MasterData: 5|Cele T|0.00|0.00|0.00|0.00")})));
 }
 
+TEST_F(ReportOptions, AFailedSickLeaveRunKeepsNoDaysAndThePaySheetsFilterStands)
+{
+    setPosted({{3, 2, "Betaal", 13, 0, 0, 0}, {5, 2, "Betaal", 20, 0, 0, 0}});
+    setPaySheets({{3, QStringLiteral("Botha J"), 0}, {5, QStringLiteral("Cele T"), 0}});
+    setRanges(1, 3, 3, 5);
+    Table &sheets = *fd().Table16;
+    store::OpenFor open(sheets);
+    sheets.SetFilter(QStringLiteral("(Nommer = 5)"));
+    sheets.SetFiltered(true);
+    sheets.BeforePost = [](store::DataSet &ds) {
+        if (ds.FieldByName(QStringLiteral("Nommer")).AsInteger() == 5)
+            throw KovaldiError(QStringLiteral("the disk is full"));
+    };
+    EXPECT_THROW(generate(ReportChoice::SickLeave), KovaldiError);
+    sheets.BeforePost = nullptr;
+    EXPECT_EQ(sheets.Filter(), QStringLiteral("(Nommer = 5)"));  // the caller's filter stands again
+    EXPECT_TRUE(sheets.Filtered());
+    const auto stored = [](int no) {
+        return kv::test::storedValue(data::payrollFolder(), QStringLiteral("BSTAAT"), QStringLiteral("Nommer"), no,
+                                     QStringLiteral("TotHoev1"))
+            .toDouble();
+    };
+    EXPECT_EQ(stored(3), 999);
+    EXPECT_EQ(stored(5), 999);
+    EXPECT_TRUE(previews.empty());
+}
+
 // ---- choice 3
 
 TEST_F(ReportOptions, DetailReportListsEachAccountUnderEachEmployee)
