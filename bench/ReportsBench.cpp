@@ -2,9 +2,11 @@
 // periods of history (about 600 000 payment-history rows and 60 000 posted
 // pay sheets): the main summary, the summary per account and "Days and
 // hours worked", each beside one SQL aggregate over the same rows, and the
-// detail report's levels for 500 employees and 20 accounts. Prints the
-// times and the ratios; exits with 1 when a report takes more than three
-// times as long as its aggregate.
+// detail report's levels for 500 employees and 20 accounts, and the COIDA
+// workbook beside libxlsxwriter writing the same cells straight to a file.
+// Prints the times and the ratios; exits with 1 when a report takes more
+// than three times as long as its aggregate, or the workbook more than
+// twice as long as libxlsxwriter.
 //
 //   reports_bench [employees]      default 5000
 
@@ -13,12 +15,19 @@
 #include "platform/store/Database.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
+#include "reports/ExportExcel.h"
+#include "reports/ExportSheet.h"
 #include "reports/ReportFigures.h"
+#include "setup/UnitPeriodMonthSetup.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
+#include "support/UrlRecorder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
 
 #include <cstdio>
 #include <functional>
@@ -51,6 +60,48 @@ void fill(store::Database &db, int count)
         }
     }
     transaction.commit();
+}
+
+void fillMonthsAndSheets(store::Database &db, int count)
+{
+    store::Transaction transaction(db);
+    const char *months[] = {"MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC", "JAN", "FEB"};
+    db.exec("DELETE FROM main.Rekon");
+    for (int m = 1; m <= 12; ++m)
+        db.exec("INSERT INTO main.Rekon (Month, StartPer, EndPer) VALUES (?, ?, ?)",
+                {QString::fromLatin1(months[m - 1]), m, m});
+    db.exec("UPDATE main.Bstaat1 SET Totverd = 1234.56 + Periode");
+    for (int n = 1; n <= count; ++n)
+        db.exec("INSERT INTO main.BSTAAT (Nommer, Naam) VALUES (?, ?)", {n, QStringLiteral("Werker %1").arg(n)});
+    transaction.commit();
+}
+
+// The cells of the COIDA sheet written straight through libxlsxwriter.
+qint64 coidaStraight(int count, const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    lxw_workbook *book = workbook_new(path.toUtf8().constData());
+    lxw_worksheet *sheet = workbook_add_worksheet(book, "W.As.8 Actual");
+    lxw_format *money = workbook_add_format(book);
+    format_set_num_format(money, "R# ##0.00;-R# ##0.00");
+    format_set_border(money, LXW_BORDER_THIN);
+    lxw_format *border = workbook_add_format(book);
+    format_set_border(border, LXW_BORDER_THIN);
+    worksheet_write_string(sheet, 0, 0, "ACTUAL EARNINGS: EMPLOYEES    PAYROLL: TOETS", nullptr);
+    for (int row = 2; row < count + 2; ++row) {
+        worksheet_write_string(sheet, lxw_row_t(row), 0, QByteArray::number(row - 1).constData(), border);
+        worksheet_write_string(sheet, lxw_row_t(row), 1, QStringLiteral("Werker %1").arg(row - 1).toUtf8().constData(),
+                               border);
+        double total = 0;
+        for (int m = 0; m < 12; ++m) {
+            worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(2 + m), 1235.56 + m, money);
+            total += 1235.56 + m;
+        }
+        worksheet_write_number(sheet, lxw_row_t(row), 14, total, money);
+    }
+    workbook_close(book);
+    return timer.nsecsElapsed();
 }
 
 qint64 timed(const std::function<void()> &work)
@@ -125,6 +176,22 @@ int main(int argc, char **argv)
         std::printf("%-24s %9.1f ms   (%d employees, %d accounts each)\n", "detail report levels", ms(detailRun),
                     levels.employees.RecordCount(), kAccounts);
         tables.closeAll();
+
+        fillMonthsAndSheets(db, count);
+        QTemporaryDir exports;
+        reports::ExportSheet::setExportFolder(exports.path());
+        kv::test::UrlRecorder desktop;
+        payroll.onModal([](ui::Form &shown) {
+            static_cast<setup::TFormPeriodMonthSetup &>(shown).ExportClick();
+            return int(ui::mrOk);
+        });
+        reports::TFormExcelExport form;  // its tables opened, as the clerk finds it
+        const qint64 coidaRun = timed([&] { form.Button8Click(); });
+        const qint64 coidaDirect = coidaStraight(count, exports.filePath(QStringLiteral("straight.xlsx")));
+        const double ratio = double(coidaRun) / double(coidaDirect);
+        std::printf("%-24s %9.1f ms   libxlsxwriter alone %9.1f ms   ratio %5.2f (at most 2)\n", "COIDA workbook",
+                    ms(coidaRun), ms(coidaDirect), ratio);
+        within &= ratio <= 2.0 && desktop.opened.size() == 1;
         m.closeAll();
     }
     return within ? 0 : 1;

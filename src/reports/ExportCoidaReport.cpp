@@ -106,7 +106,6 @@ public:
             m_sheet.WriteCell(row, 1, QString::number(number));
             m_sheet.WriteText(row, 2, sheets.FieldByName(QStringLiteral("Naam")).AsString());
             writeAmounts(row, amounts);
-            m_sheet.SetBorders(m_sheet.SheetRange(row, 1, row, kTotalColumn));
             for (int m = 0; m < kMonths; ++m) {
                 m_totals[size_t(m)] += amounts[size_t(m)];
                 if (amounts[size_t(m)] != rtl::Currency())
@@ -115,8 +114,14 @@ public:
             ++m_listed;
             m_form.StepExportProgress();
         }
+        // The employee rows' formats, set once over all of them.
+        if (row > 3) {
+            m_sheet.SetNumberFormat(m_sheet.SheetRange(3, kFirstMonthColumn, row - 1, kTotalColumn), kAmountFormat);
+            m_sheet.SetBorders(m_sheet.SheetRange(3, 1, row - 1, kTotalColumn));
+        }
         m_sheet.WriteCell(row, 1, QStringLiteral("Total:"));
         writeAmounts(row, m_totals);
+        m_sheet.SetNumberFormat(m_sheet.SheetRange(row, kFirstMonthColumn, row, kTotalColumn), kAmountFormat);
         m_form.StepExportProgress();
         ++row;
         m_sheet.WriteCell(row, 1, QStringLiteral("Count:"));
@@ -136,7 +141,7 @@ private:
         m_sheet.WriteCell(2, kTotalColumn, QStringLiteral("TOTAL"));
     }
 
-    // The twelve amounts and their total, in the amount format.
+    // The twelve amounts and their total.
     void writeAmounts(int row, const MonthAmounts &amounts)
     {
         rtl::Currency total;
@@ -145,7 +150,6 @@ private:
             total += amounts[size_t(m)];
         }
         m_sheet.WriteCell(row, kTotalColumn, total);
-        m_sheet.SetNumberFormat(m_sheet.SheetRange(row, kFirstMonthColumn, row, kTotalColumn), kAmountFormat);
     }
 
     TFormExcelExport &m_form;

@@ -3,6 +3,7 @@
 
 #include "AccountSummaryFixture.h"
 
+#include "../platform/excel/XlsxParts.h"
 #include "platform/excel/Cells.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/DateText.h"
@@ -225,6 +226,18 @@ TEST_F(Exports, EquityReportWritesEveryEmployeeCellByCell)
                text("Female"), CellValue(), text("False"), CellValue(), number(0)});
     EXPECT_TRUE(book.cell(0, 6, 1).isEmpty());
     EXPECT_FALSE(form.isVisible());
+
+    const excel::test::XlsxParts parts(shownPath());
+    excel::CellStyle framed;
+    framed.top = framed.bottom = framed.left = framed.right = excel::Border::Thin;
+    excel::CellStyle amount = framed;
+    amount.numberFormat = QStringLiteral("# ##0.00;-# ##0.00");
+    EXPECT_EQ(parts.cellStyle(1, QStringLiteral("A3")), framed);
+    EXPECT_EQ(parts.cellStyle(1, QStringLiteral("K5")), framed);
+    EXPECT_EQ(parts.cellStyle(1, QStringLiteral("L3")), amount);
+    EXPECT_EQ(parts.cellStyle(1, QStringLiteral("M5")), amount);
+    for (const char *cell : {"A1", "A2", "M2", "N3"})
+        EXPECT_EQ(parts.cellStyle(1, QString::fromLatin1(cell)), excel::CellStyle()) << cell;
 }
 
 TEST_F(Exports, EquityReportWithoutAccountOneLeavesTheRateEmpty)
@@ -311,6 +324,26 @@ TEST_F(Exports, CoidaReportSumsEachMonthAndCounts)
     counts.push_back(number(3));
     expectRow(book, 7, counts);
     EXPECT_TRUE(form.Panel3->isVisibleTo(&form) && !form.Panel1->isVisibleTo(&form));
+
+    // Employee rows framed, their amounts and the totals' in the rand format;
+    // the title, the headings and the counts keep the default.
+    const excel::test::XlsxParts parts(shownPath());
+    excel::CellStyle framed;
+    framed.top = framed.bottom = framed.left = framed.right = excel::Border::Thin;
+    excel::CellStyle amount = framed;
+    amount.numberFormat = QStringLiteral("R# ##0.00;-R# ##0.00");
+    excel::CellStyle total;
+    total.numberFormat = amount.numberFormat;
+    for (int row = 3; row <= 5; ++row) {
+        EXPECT_EQ(parts.cellStyle(1, QStringLiteral("A%1").arg(row)), framed) << row;
+        EXPECT_EQ(parts.cellStyle(1, QStringLiteral("B%1").arg(row)), framed) << row;
+        for (const char *column : {"C", "N", "O"})
+            EXPECT_EQ(parts.cellStyle(1, QString::fromLatin1(column) + QString::number(row)), amount) << column << row;
+    }
+    EXPECT_EQ(parts.cellStyle(1, QStringLiteral("C6")), total);
+    EXPECT_EQ(parts.cellStyle(1, QStringLiteral("O6")), total);
+    for (const char *cell : {"A1", "C2", "A6", "C7", "O7", "P3"})
+        EXPECT_EQ(parts.cellStyle(1, QString::fromLatin1(cell)), excel::CellStyle()) << cell;
 }
 
 TEST_F(Exports, CoidaReportWithoutPaySheetsGivesTotalsOnly)
