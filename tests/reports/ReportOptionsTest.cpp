@@ -9,6 +9,7 @@
 #include "platform/rtl/DateText.h"
 #include "platform/report/Preview.h"
 #include "platform/ui/DataControls.h"
+#include "payrun/Opsom.h"
 #include "reports/Detailrep.h"
 #include "reports/Kriteria.h"
 
@@ -278,6 +279,30 @@ TEST_F(ReportOptions, AReversedPeriodRangeGivesZerosAndNoDatesForMissingPeriods)
     setRanges(3, 2, 0, 0);
     generate(ReportChoice::MainSummary);
     EXPECT_EQ(lastLines({BandKind::Summary}), lines(QStringList{QStringLiteral("Summary: Totals :|0.00|0.00")}));
+}
+
+// ---- choice 2
+
+TEST_F(ReportOptions, SummaryPerEmployeeOpensThePeriodSummaryWithItsEmployeePrint)
+{
+    setRanges(2, 3, 5, 7);
+    bool shown = false;
+    m_payroll.onModal([&](ui::Form &form) {
+        auto *summary = dynamic_cast<payrun::TFormOpsom *>(&form);
+        EXPECT_NE(summary, nullptr);
+        if (summary) {
+            shown = true;
+            EXPECT_EQ(summary->options().opening, payrun::SummaryOpening::PerEmployee);
+            EXPECT_FALSE(summary->SpeedButton1->isVisibleTo(summary));
+            EXPECT_FALSE(summary->SpeedButton2->isVisibleTo(summary));
+            EXPECT_TRUE(summary->SpeedButton3->isVisibleTo(summary));
+            EXPECT_EQ(summary->DateFrom, QDate(2026, 4, 1));
+            EXPECT_EQ(summary->DateTo, QDate(2026, 5, 31));
+        }
+        return int(ui::mrCancel);
+    });
+    generate(ReportChoice::SummaryPerEmployee);
+    EXPECT_TRUE(shown);
 }
 
 // ---- choice 4
