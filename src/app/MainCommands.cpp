@@ -23,6 +23,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "reports/ExportExcel.h"
+#include "reports/Kriteria.h"
 #include "reports/UnitExcelSummary.h"
 #include "reports/Verjaarsdag.h"
 #include "returns/UnitETI.h"
@@ -332,9 +333,8 @@ void TMainForm::reportLauncher(int kind)
     MenuReportKind = kind;
     if (!accessAllowed({1, 3, 4, 5}, Refusal::Silent))
         return;
-    static const char *names[] = {"", "Main Summary", "Summary per Employee", "Detailed Employee report",
-                                  "Summary per Account", "Days and hours worked", "Determine sick leave"};
-    notBuiltYet(QString::fromLatin1(names[kind]));
+    reports::TFormkrit options(reports::ReportChoice(kind), this);
+    options.ShowModal();
 }
 
 void TMainForm::PrintingofAttendanceRegisters1Click()

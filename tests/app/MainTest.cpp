@@ -148,12 +148,15 @@ TEST_F(MainWindowTest, CommandsRefuseTheLevelsTheyDoNotAllow)
         EXPECT_TRUE(payroll.dialogs().last().text.contains(c.text)) << what;
         EXPECT_EQ(payroll.dialogs().last().type, c.type) << what;
     }
-    // The six reports refuse level 2 silently and open at the others.
+    // The six reports refuse level 2 silently and open the report options
+    // at the others.
     for (int level : {1, 2, 3, 4, 5}) {
         payroll.dialogs().clear();
         data::UserLevel = level;
+        const int before = formsShown;
         form.reportLauncher(3);
-        EXPECT_EQ(payroll.dialogs().shown().empty(), level == 2) << level;
+        EXPECT_TRUE(payroll.dialogs().shown().empty()) << level;
+        EXPECT_EQ(formsShown - before, level == 2 ? 0 : 1) << level;
         EXPECT_EQ(form.MenuReportKind, 3);
     }
     form.close();
