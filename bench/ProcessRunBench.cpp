@@ -18,6 +18,7 @@
 #include "data/PayRun.h"
 #include "data/TableRules.h"
 #include "data/Unitdata.h"
+#include "payrun/Paye.h"
 #include "payrun/VerwerkWizF.h"
 #include "payrun/VerwerkWizFRun.h"
 #include "platform/rtl/Regional.h"
@@ -253,7 +254,7 @@ constexpr const char *kFloorSheetUpdate =
 constexpr const char *kFloorStaffUpdate =
     "UPDATE AANSTEL SET Verlofopgehoop=?1, BV=?2, OV=?3, SV=?4, MV=?5, ASV=?6 WHERE rowid=?7";
 
-Figures runFloor(store::Database &database)
+[[gnu::noinline]] Figures runFloor(store::Database &database)
 {
     sqlite3 *db = database.handle();
     QElapsedTimer timer;
@@ -351,6 +352,30 @@ Figures runFloor(store::Database &database)
 
 double ms(qint64 nanos) { return double(nanos) / 1e6; }
 
+// One tax question as the run puts it (through "Vraag.txt" and
+// "Antwoord.txt", the library held loaded) against the same answer in
+// process, in microseconds each, on the clock.
+std::pair<double, double> questionCosts(int questions)
+{
+    payrun::TaxTablesLibrary library(taxLibrary().isEmpty() ? payrun::taxTablesLibraryPath() : taxLibrary());
+    QElapsedTimer timer;
+    timer.start();
+    double sum = 0;
+    for (int i = 0; i < questions; ++i)
+        sum += library.ask(QStringLiteral("BelastRSA"), {8000.0 + i % 9000, 40 + i % 30 / 7.0, 12, 2026});
+    const qint64 files = timer.nsecsElapsed();
+    timer.restart();
+    for (int i = 0; i < questions; ++i) {
+        const std::string question = numberText(8000.0 + i % 9000) + "\r\n" + numberText(40 + i % 30 / 7.0)
+                                     + "\r\n12\r\n2026\r\n";
+        sum += std::strtod(kv::taxtables::answerLine(kv::taxtables::Country::SouthAfrica, question).c_str(), nullptr);
+    }
+    const qint64 inProcess = timer.nsecsElapsed();
+    if (sum < 0)
+        std::printf("no tax\n");  // keeps the answers from being optimised away
+    return {double(files) / questions / 1e3, double(inProcess) / questions / 1e3};
+}
+
 double ratio(qint64 a, qint64 b) { return b > 0 ? double(a) / double(b) : 0.0; }
 
 struct RunFigures {
@@ -437,6 +462,8 @@ RunFigures processOnce(int count)
                 ms(figures.floor.wall), ms(figures.floor.cpu), ms(figures.floor.wall) / count);
     std::printf("run / floor:            %.2f (target <= 4; in processor time %.2f)\n",
                 ratio(figures.run.wall, figures.floor.wall), ratio(figures.run.cpu, figures.floor.cpu));
+    const auto [files, inProcess] = questionCosts(2000);
+    std::printf("a tax question:         %.1f us through the files, %.1f us in process\n", files, inProcess);
     std::fflush(stdout);
 
     m.closeAll();
