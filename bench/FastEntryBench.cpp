@@ -201,7 +201,7 @@ int main(int argc, char **argv)
         ForAllDialogs dialogs;
         ui::DialogService *previous = ui::setDialogService(&dialogs);
         {
-            fastentry::TSpoedForm form;
+            fastentry::TSpoedForm form(fastentry::kQuantities);
             form.RekList->setCurrentIndex(11);  // account 12, the deduction `Bedrag2`
             store::Field &amount = sheets.FieldByName(QStringLiteral("Bedrag2"));
             for (int run = 0; run < kRuns; ++run) {

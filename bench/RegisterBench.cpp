@@ -132,7 +132,7 @@ int main(int argc, char **argv)
         qint64 best = 0, bestLoop = 0;
         int filteredCount = 0;
         {
-            fastentry::TSpoedForm form;
+            fastentry::TSpoedForm form(fastentry::kQuantities);
             // The filter as the form's workgroup box sets it.
             sheets.SetFilter(QStringLiteral("(Werkspan = 'Span A')"));
             sheets.SetFiltered(true);

@@ -17,7 +17,7 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/EmployeeRenumber.h"
-#include "employees/Indiens.h"
+#include "employees/OpenEmployeeFile.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "support/TestMainWindow.h"

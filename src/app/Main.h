@@ -97,7 +97,13 @@ public:
     void Dienskontrakte1Click();
     void KontrakteButtonClick();
     void Feedback1Click();
+    // The six report commands (1 "Main Summary" .. 6 "Determine sick
+    // leave"): each keeps its kind in MenuReportKind, which the report
+    // criteria form is handed when it opens.
     void reportLauncher(int kind);
+    // The report kind last chosen in the reports menu (1 to 6; 0 before the
+    // first); never reset.
+    int MenuReportKind = 0;
     void PrintingofAttendanceRegisters1Click();
     void DeductionTransactions1Click();
     void ExcelSummary1Click();

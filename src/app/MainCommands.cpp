@@ -9,7 +9,7 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/Evalu.h"
-#include "employees/Indiens.h"
+#include "employees/OpenEmployeeFile.h"
 #include "employees/UnitSwartlys.h"
 #include "paysheet/Bstate.h"
 #include "payrun/Jaarafsl.h"
@@ -327,7 +327,7 @@ void TMainForm::Feedback1Click()
 
 void TMainForm::reportLauncher(int kind)
 {
-    data::MenuReportKind = kind;
+    MenuReportKind = kind;
     if (!accessAllowed({1, 3, 4, 5}, Refusal::Silent))
         return;
     static const char *names[] = {"", "Main Summary", "Summary per Employee", "Detailed Employee report",

@@ -124,7 +124,10 @@ void handOpenersTo(paysheet::TFormbstaat &form)
 {
     form.OpenAccountSetup = [](int account, paysheet::PaySheetSlots &sheet) { setup::showAccountSetup(account, &sheet); };
     form.OpenPeriodRemoval = [](QWidget *parent) { setup::showPeriodRemoval(parent); };
-    form.OpenFastEntry = [](int caller, QWidget *parent) { fastentry::showSpoedForm(caller, parent); };
+    form.OpenFastEntry = [](paysheet::TFormbstaat::FastEntryPage firstPage, QWidget *parent) {
+        const bool leave = firstPage == paysheet::TFormbstaat::FastEntryPage::Leave;
+        fastentry::showSpoedForm(leave ? fastentry::kLeave : fastentry::kDeductions, parent);
+    };
 }
 
 }  // namespace kv::app

@@ -10,8 +10,6 @@ QString ProgramFolder;
 int UserLevel = 0;
 bool PaySheetOpen = false;
 bool PostingSucceeded = false;
-int ReportMode = 0;
-int MenuReportKind = 0;
 
 namespace {
 

@@ -1,9 +1,11 @@
 #pragma once
 // The program-wide values that every area reads: the program folder, the
-// logged-in user's access level, the flags passed between particular forms,
-// and the main window's fields (open payroll, user name, English flag),
-// which the main window supplies through the MainWindowFields interface so
-// that no area needs to include the main window.
+// logged-in user's access level, whether the pay-sheet form is open and
+// whether its posting went ahead, and the main window's fields (open
+// payroll, user name, English flag), which the main window supplies through
+// the MainWindowFields interface so that no area needs to include the main
+// window. What one form tells a form it opens is handed to that form's
+// constructor, not kept here.
 
 #include <QString>
 
@@ -13,14 +15,14 @@ namespace kv::data {
 extern QString ProgramFolder;
 // The logged-in user's access level, 1 to 5; set only by the log-in dialog.
 extern int UserLevel;
-// The pay-sheet form exists.
+// The pay-sheet form exists. Read by forms that the pay-sheet form does not
+// open (the employee form, the dismissal) and by the pay-sheet table's
+// new-row rule.
 extern bool PaySheetOpen;
-// Set by the posting when it completes, cleared by the last warning.
+// Set by the posting when it completes, cleared by the last warning; the
+// period close reads it after the warning form, whose button runs the
+// posting, has returned.
 extern bool PostingSucceeded;
-// How a caller tells a form how it is opened; each reader has its meanings.
-extern int ReportMode;
-// The report kind last chosen in the main window's reports menu (1 to 6).
-extern int MenuReportKind;
 
 class MainWindowFields {
 public:

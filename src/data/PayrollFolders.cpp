@@ -4,6 +4,7 @@
 #include "data/Unitdata.h"
 #include "data/open/RestoreSwap.h"
 #include "data/payrolls/YearEnd.h"
+#include "platform/rtl/Errors.h"
 #include "platform/store/Database.h"
 
 #include <QDir>
@@ -19,29 +20,17 @@ PayrollFolderCheck checkPayrollFolder(const QString &folder)
     if (!QFileInfo(file).isFile())
         return {};
     // Read-only look without creating anything or holding the file open.
-    sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *st = nullptr;
-    int found = 0;
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 5000);
-        rc = sqlite3_prepare_v2(db,
-                                "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
-                                "(name='FIRMA' COLLATE NOCASE OR name='AANSTEL1' COLLATE NOCASE)",
-                                -1, &st, nullptr);
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(st);
-            if (rc == SQLITE_ROW) {
-                found = sqlite3_column_int(st, 0);
-                rc = SQLITE_OK;
-            }
-        }
+    const store::SqliteHandle db(file, SQLITE_OPEN_READONLY);
+    if (!db.isOpen())
+        return {false, databaseProblemText(db.openCode())};
+    sqlite3_busy_timeout(db.get(), 5000);
+    try {
+        store::Statement count(db.get(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
+                                                        "(name='FIRMA' COLLATE NOCASE OR name='AANSTEL1' COLLATE NOCASE)"));
+        return {count.step() && count.columnInt(0) == 2, QString()};
+    } catch (const DatabaseError &e) {
+        return {false, databaseProblemText(e.code())};
     }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK)
-        return {false, databaseProblemText(rc)};
-    return {found == 2, QString()};
 }
 
 bool isPayrollFolder(const QString &folder)

@@ -17,8 +17,6 @@ namespace kv::data {
 using store::DataSet;
 using store::DataSetState;
 
-int DetailReportFirstPeriod = 0;
-int DetailReportLastPeriod = 0;
 PieceworkFormState PieceworkForm;
 std::function<void()> EmployeeFormUpdate;
 std::function<void(const QString &message)> ShowRuleError;
@@ -314,10 +312,16 @@ void Table54BeforeEdit(DataSet &ds)
 
 // ---- history -----------------------------------------------------------------
 
-void Table24FilterRecord(DataSet &ds, bool &accept)
+void Table24FilterRecord(DataSet &ds, bool &accept, int first, int last)
 {
     const int period = ds[QStringLiteral("Periode")].AsInteger();
-    accept = period >= DetailReportFirstPeriod && period <= DetailReportLastPeriod;
+    accept = period >= first && period <= last;
+}
+
+void setHistoryViewPeriods(TFormdata &module, int first, int last)
+{
+    module.Table24->SetOnFilterRecord(
+        [first, last](DataSet &ds, bool &accept) { Table24FilterRecord(ds, accept, first, last); });
 }
 
 // ---- attaching ---------------------------------------------------------------
@@ -364,7 +368,7 @@ void installCompanyRules(TFormdata &m)
 
 void installHistoryAndReturnRules(TFormdata &m)
 {
-    m.Table24->SetOnFilterRecord(Table24FilterRecord);
+    setHistoryViewPeriods(m, 0, 0);
     m.Table24->SetFiltered(true);
     m.EMP_Detail->OnCalcFields = EMP_DetailCalcFields;
     m.TableETI_pers->OnCalcFields = TableETI_persCalcFields;

@@ -28,10 +28,11 @@ void installTableRules(TFormdata &module);
 
 // ---- values that other forms set for the rules ---------------------------
 
-// First and last period (both included) of the per-employee detail report;
-// the history view `Table24` shows only rows of these periods.
-extern int DetailReportFirstPeriod;
-extern int DetailReportLastPeriod;
+// The per-employee detail report's periods, `first` to `last` (both
+// included): the history view `Table24` shows only rows of these periods
+// from now on (refetched when open). Until the report sets them the view
+// shows period 0 only.
+void setHistoryViewPeriods(TFormdata &module, int first, int last);
 
 // The piecework form while it exists, with its hours-per-day text (empty
 // when the payroll's settings have none); read by the piecework lines.
@@ -89,7 +90,8 @@ void TableBSUreNewRecord(store::DataSet &ds);
 void Table30AfterPost(store::DataSet &ds);
 void Table54BeforeEdit(store::DataSet &ds);
 
-// The per-employee history view (Trsaksie, `Table24`).
-void Table24FilterRecord(store::DataSet &ds, bool &accept);
+// The per-employee history view (Trsaksie, `Table24`), over the periods
+// `first` to `last` (see setHistoryViewPeriods).
+void Table24FilterRecord(store::DataSet &ds, bool &accept, int first, int last);
 
 }  // namespace kv::data

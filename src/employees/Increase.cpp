@@ -16,8 +16,6 @@ namespace kv::employees {
 
 using store::Table;
 
-bool IncreaseFromPaySheet = false;
-
 namespace {
 
 const QString kNommer = QStringLiteral("Nommer");
@@ -68,12 +66,12 @@ void raisePaySheetTariff(data::TFormdata &module, double factor)
     employee.Post();
 }
 
-void raiseCurrentTariff(data::TFormdata &module, double factor, bool fromPaySheet)
+void raiseCurrentTariff(data::TFormdata &module, double factor, LeadingTable leading)
 {
     Table &sheet = *module.Table16;
     if (sheet.IsEmpty())
         return;
-    if (!fromPaySheet) {
+    if (leading == LeadingTable::Employees) {
         Table &employee = *module.Table12;
         if (employee.IsEmpty() || !goToNumber(sheet, kNommer, employee.FieldByName(kNommer).AsInteger()))
             return;
@@ -81,7 +79,7 @@ void raiseCurrentTariff(data::TFormdata &module, double factor, bool fromPayShee
     raisePaySheetTariff(module, factor);
 }
 
-TVerhoging::TVerhoging(QWidget *parent) : ui::Form(parent)
+TVerhoging::TVerhoging(LeadingTable leading, QWidget *parent) : ui::Form(parent), m_leading(leading)
 {
     createControls();
 }
@@ -132,7 +130,7 @@ void TVerhoging::SpeedButton1Click()
     ProgressBar1->SetPosition(0);
     ShownWhileRunning shown(ProgressBar1);
     if (CurrentEmployee->isChecked())
-        raiseCurrentTariff(module, factor, IncreaseFromPaySheet);
+        raiseCurrentTariff(module, factor, m_leading);
     else
         raiseEveryone(module, factor);
 }

@@ -8,10 +8,9 @@
 // Callers (no employee-form command opens it): the pay-sheet form's
 // tariff-adjustment command (TFormbstaat::Button4Click, menu "Tariefaanpassing")
 // and the fast-entry form's percentage increase
-// (TSpoedForm::Verhoogtarief1metnpersentasie1Click). Both set
-// IncreaseFromPaySheet first:
-//   IncreaseFromPaySheet = true;
-//   TVerhoging dialog(this);
+// (TSpoedForm::Verhoogtarief1metnpersentasie1Click). Both let the pay sheets
+// lead:
+//   TVerhoging dialog(LeadingTable::PaySheets, this);
 //   dialog.ShowModal();
 
 #include "platform/ui/Forms.h"
@@ -29,10 +28,10 @@ class TFormdata;
 
 namespace kv::employees {
 
-// Set by the openers: the pay-sheet table leads, so "current employee"
-// means the current pay sheet and its employee. Clear: the employee table
-// leads, and the current employee's pay sheet is found by number.
-extern bool IncreaseFromPaySheet;
+// Which table's current row is "the current employee": with PaySheets the
+// current pay sheet and its employee; with Employees the employee table's
+// current employee, whose pay sheet is found by number.
+enum class LeadingTable { Employees, PaySheets };
 
 // The percentage typed: at most its first 20 characters, read as a decimal
 // number with "." or the regional decimal separator; text that is not a
@@ -44,13 +43,15 @@ double percentageOf(const QString &text);
 // sheet's employee unless it already stands there; a pay sheet without an
 // employee record changes only itself.
 void raisePaySheetTariff(data::TFormdata &module, double factor);
-// The current employee: see IncreaseFromPaySheet.
-void raiseCurrentTariff(data::TFormdata &module, double factor, bool fromPaySheet);
+// The current employee, as `leading` tells it.
+void raiseCurrentTariff(data::TFormdata &module, double factor, LeadingTable leading);
 
 class TVerhoging : public ui::Form {
     Q_OBJECT
 public:
-    explicit TVerhoging(QWidget *parent = nullptr);
+    explicit TVerhoging(LeadingTable leading, QWidget *parent = nullptr);
+
+    LeadingTable leading() const { return m_leading; }
 
     // Handlers.
     void SpeedButton1Click();  // "Process": the adjustment; the dialog stays open
@@ -67,6 +68,8 @@ public:
 private:
     void createControls();
     void raiseEveryone(data::TFormdata &module, double factor);
+
+    LeadingTable m_leading;
 };
 
 }  // namespace kv::employees

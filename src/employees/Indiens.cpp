@@ -10,6 +10,7 @@
 #include "data/TableRules.h"
 #include "data/Unitdata.h"
 #include "employees/EmployeeReports.h"
+#include "employees/OpenEmployeeFile.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/rtl/TextFile.h"
@@ -45,10 +46,7 @@ TFormIndiens *FormIndiens = nullptr;
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 constexpr int kPaySheetNameLength = 30;
 constexpr int kSlotTextLength = 20;

@@ -46,10 +46,7 @@ using ui::MessageDlg;
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 constexpr int kBlacklistIdLength = 15;
 constexpr int kFingers = 4;

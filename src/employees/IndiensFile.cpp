@@ -30,10 +30,7 @@ namespace {
 
 const QString kNommer = QStringLiteral("Nommer");
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 bool answeredYes(const QString &question)
 {

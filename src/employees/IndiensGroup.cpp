@@ -32,10 +32,7 @@ using store::Table;
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 constexpr int kScaleUp = 110;
 constexpr int kScaleDown = 90;

@@ -6,6 +6,7 @@
 #include "data/Unitdata.h"
 #include "employees/TaxNumberFiles.h"
 #include "platform/store/Table.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/ProgressForm.h"
 
 #include <QAbstractItemView>
@@ -33,10 +34,7 @@ using ui::DBLookupComboBox;
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 constexpr int kBlinkMilliseconds = 400;
 // The characters a list box shows before its text is cut: enough for the
@@ -912,8 +910,7 @@ QWidget *TFormIndiens::createBankBranchPanel(QWidget *parent)
     l->addWidget(ComboBox1, 0, 1);
     l->addWidget(new QLabel(QStringLiteral("Branch Code: "), Panel25), 1, 0);
     l->addWidget(Edit7, 1, 1);
-    l->addWidget(BitBtn3, 2, 0);
-    l->addWidget(BitBtn4, 2, 1);
+    l->addWidget(ui::okCancelRow(BitBtn3, BitBtn4), 2, 0, 1, 2);
     Panel25->setVisible(false);
     return Panel25;
 }

@@ -4,6 +4,7 @@
 #include "data/Unitdata.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 
@@ -180,10 +181,6 @@ void TUitwisForm::createControls()
     who->addWidget(Label4);
     who->addWidget(DBText2);
     who->addWidget(DBText1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Panel1);
     layout->addWidget(Label1);
@@ -193,7 +190,7 @@ void TUitwisForm::createControls()
     layout->addWidget(Label5);
     layout->addWidget(List, 1);
     layout->addWidget(ProgressLabel);
-    layout->addLayout(buttons);
+    layout->addWidget(ui::okCancelRow(OKButton, CancelButton));
     resize(600, 480);
 
     ui::connectGuarded(OKButton, &QPushButton::clicked, this, &TUitwisForm::OKButtonClick);

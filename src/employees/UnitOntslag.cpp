@@ -5,6 +5,7 @@
 #include "employees/EmployeePaySheet.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 
@@ -170,15 +171,11 @@ void TFormOntslag::createControls()
     fields->addRow(Label2, DateTimePicker1);
     fields->addRow(Label3, ComboBox1);
     fields->addRow(Label4, ComboBox2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(fields);
     layout->addWidget(Label5);
-    layout->addLayout(buttons);
+    layout->addWidget(ui::okCancelRow(BitBtn1, BitBtn2));
 }
 
 void TFormOntslag::FormCreate()

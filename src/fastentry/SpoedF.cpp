@@ -32,7 +32,6 @@
 
 namespace kv::fastentry {
 
-int SpoedCaller = 0;
 QDate PeriodStart;
 QDate PeriodEnd;
 TSpoedForm *SpoedForm = nullptr;
@@ -41,10 +40,7 @@ namespace {
 
 using store::Table;
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 QString payrollFile(const QString &name)
 {
@@ -80,15 +76,14 @@ public:
 
 }  // namespace
 
-void showSpoedForm(int caller, QWidget *owner)
+void showSpoedForm(SpoedPage firstPage, QWidget *owner)
 {
-    SpoedCaller = caller;
-    TSpoedForm form(owner);
+    TSpoedForm form(firstPage, owner);
     ShownForm shown(&form);
     form.ShowModal();
 }
 
-TSpoedForm::TSpoedForm(QWidget *parent) : ui::Form(parent)
+TSpoedForm::TSpoedForm(SpoedPage firstPage, QWidget *parent) : ui::Form(parent), m_firstPage(firstPage)
 {
     createControls();
     FormCreate();
@@ -136,10 +131,7 @@ void TSpoedForm::FormCreate()
     }
     setWindowState(Qt::WindowMaximized);
 
-    if (SpoedCaller == 1)
-        PageControl1->setCurrentIndex(kDeductions);
-    else if (SpoedCaller == 2)
-        PageControl1->setCurrentIndex(kLeave);
+    PageControl1->setCurrentIndex(m_firstPage);
     Edit2->setText(resetIni().ReadString(QStringLiteral("RESET"), QStringLiteral("DEELTAL"), QStringLiteral("9")));
     titleSlotColumns();
     if (data::mainWindow().Eng())

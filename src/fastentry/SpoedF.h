@@ -25,8 +25,8 @@
 // Caller: the pay-sheet form, while it is open (the pay sheets, employees,
 // company record, calendar and dismissals open, the employees following the
 // pay sheet, HoursFactor set):
-//   fastentry::showSpoedForm(1, this);   // opens on the deductions page
-//   fastentry::showSpoedForm(2, this);   // opens on the leave page
+//   fastentry::showSpoedForm(fastentry::kDeductions, this);  // "Speed Entries"
+//   fastentry::showSpoedForm(fastentry::kLeave, this);       // "Enter Leave Taken"
 // Messages are in Afrikaans as the form always had them; the English flag
 // changes the page captions, the exit button and the two "for all" actions.
 
@@ -70,9 +70,6 @@ namespace kv::fastentry {
 enum class DayHours;
 struct FilterBar;
 
-// The caller flag: 1 opens on the deductions page, 2 on the leave page,
-// anything else on the quantities page. Written by showSpoedForm.
-extern int SpoedCaller;
 // The setup days inside the company's current period, as they stood when
 // the form was created; the setup-day grid shows them in bold.
 extern QDate PeriodStart;
@@ -82,10 +79,6 @@ class TSpoedForm;
 // The form while it is shown (else null).
 extern TSpoedForm *SpoedForm;
 
-// Sets SpoedCaller, creates the form with `owner` as parent, shows it
-// modally and frees it, also after an error.
-void showSpoedForm(int caller, QWidget *owner);
-
 // The pages in tab order.
 enum SpoedPage {
     kRegister12 = 0, kRegister34, kRegister5, kRegister67, kRegister8, kPiecework,
@@ -93,10 +86,16 @@ enum SpoedPage {
     kPageCount
 };
 
+// Creates the form on `firstPage` with `owner` as parent, shows it modally
+// and frees it, also after an error.
+void showSpoedForm(SpoedPage firstPage, QWidget *owner);
+
 class TSpoedForm : public kv::ui::Form {
     Q_OBJECT
 public:
-    explicit TSpoedForm(QWidget *parent = nullptr);
+    // Opens on `firstPage`: the pay-sheet form asks for the deductions page
+    // ("Speed Entries") or the leave page ("Enter Leave Taken").
+    explicit TSpoedForm(SpoedPage firstPage, QWidget *parent = nullptr);
     // Runs the close handler when the form was not closed, then the
     // destruction handler.
     ~TSpoedForm() override;
@@ -170,10 +169,10 @@ public:
 
     // ---- leave page (SpoedFLeave.cpp)
     void Button3Click();  // "Post to Leave File"
-    void CheckBox6Click();
-    void CheckBox7Click();
-    void CheckBox8Click();
-    void CheckBox9Click();
+    void CheckBox6Click();  // "Post opening balances"
+    void CheckBox7Click();  // "Don't use pay period Dates"
+    void CheckBox8Click();  // "Auto Sick Leave Ajust"
+    void CheckBox9Click();  // "Convert HOURS leave to DAYS leave"
     void Resetpage1Click();  // "Reset page": the period's leave entries emptied
     void LeaveCalcClick();   // "Fill column with normal working hrs": UreGewerk = Hoev1 x HoursFactor
 
@@ -357,6 +356,7 @@ private:
     // The exports (SpoedFExports.cpp).
     void writeExport(const QString &fileName, const QStringList &lines, bool tellFileName);
 
+    SpoedPage m_firstPage;
     int m_currentPage = -1;
     bool m_created = false;
     bool m_closed = true;

@@ -31,10 +31,7 @@ namespace {
 
 using store::Table;
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 bool yes(const QString &question, ui::DialogType type = ui::mtConfirmation)
 {
@@ -321,8 +318,7 @@ void TSpoedForm::Verhoogtarief1metnpersentasie1Click()
     if (!filterBarHolds())
         return;
     fd().Table16->SetIndexName(QStringLiteral("Numeries"));
-    employees::IncreaseFromPaySheet = true;
-    employees::TVerhoging dialog(this);
+    employees::TVerhoging dialog(employees::LeadingTable::PaySheets, this);
     dialog.ShowModal();
 }
 

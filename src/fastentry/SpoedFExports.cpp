@@ -35,10 +35,7 @@ namespace {
 using store::Field;
 using store::Table;
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 QStringList slotFields(const QString &base, int first = 1, int last = 10)
 {

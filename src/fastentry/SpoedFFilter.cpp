@@ -23,10 +23,7 @@ using store::Table;
 
 const QString kNotAWholeNumber = QStringLiteral("Ongeldige heelgetal");
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 void setFilter(store::DataSet &ds, const QString &filter)
 {

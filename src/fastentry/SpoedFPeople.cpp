@@ -36,10 +36,7 @@ namespace {
 
 using store::Table;
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 const QString kNotAllowed = QStringLiteral("Ongemagtigde operasie - te lae wagwoord");
 const QString kConnectionError = QStringLiteral("Error connecting to the server please try again.");

@@ -29,10 +29,7 @@ namespace {
 using store::Field;
 using store::Table;
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 // Goes on unless the answer is No.
 bool unlessNo(const QString &question, ui::DialogType type = ui::mtInformation)

@@ -7,13 +7,13 @@
 #include "platform/store/Database.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -65,14 +65,10 @@ void TFormHoursWorkedChoice::createControls()
         boxes->addWidget(CheckBox[size_t(i)], i % 6, i / 6);
     }
     layout->addWidget(group);
-    auto *buttons = new QHBoxLayout;
     BitBtn1 = new QPushButton(QStringLiteral("Cancel"));
     BitBtn2 = new QPushButton(QStringLiteral("Summarise"));
     BitBtn2->setDefault(true);
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn2);
-    buttons->addWidget(BitBtn1);
-    layout->addLayout(buttons);
+    layout->addWidget(ui::okCancelRow(BitBtn2, BitBtn1));
     SetCancelButton(BitBtn1);
     ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrCancel); });
     // The dialog closes after the click action, whatever it did.

@@ -13,6 +13,7 @@
 #include "platform/ui/WaitCursor.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -49,6 +50,31 @@ void paintBanner(QLabel *banner, bool red)
 {
     banner->setStyleSheet(red ? QStringLiteral("QLabel { background: red; color: white; font-weight: bold; }")
                               : QStringLiteral("QLabel { background: white; color: red; font-weight: bold; }"));
+}
+
+// Makes the new year's payroll; false when its name is taken or no folder
+// name (told to the clerk), and nothing was made.
+bool carryIntoNewYear(const data::YearEndRun &run, QStringList &missing)
+{
+    try {
+        ui::WaitCursor wait;
+        data::runYearEnd(run, missing);
+    } catch (const KovaldiError &e) {
+        if (e.message() != data::kYearEndNameInvalid)
+            throw;
+        ui::MessageDlg(data::kYearEndNameInvalid, ui::mtError, ui::mbOK);
+        return false;
+    }
+    return true;
+}
+
+void sayWhereToWorkOn(const QString &newName, const QString &oldName)
+{
+    plainMessage(QStringLiteral("Year End Done - In the future you must work on ") + newName);
+    plainMessage(QStringLiteral("You can now clear balances on payslips and transactions of debt accounts - See \"")
+                 + QStringLiteral("Wages/Special functions/Consol/Accounts page/Remove and Consolidate button")
+                 + QStringLiteral("\" - TO BE DONE ON ") + newName + QStringLiteral(" .You are currently in ") + oldName
+                 + QStringLiteral("."));
 }
 
 }  // namespace
@@ -171,40 +197,34 @@ void TJaarafsDlg::BitBtn1Click()
 
 void TJaarafsDlg::runPastLastWarning()
 {
-    const QString errorFile = QString::fromLatin1(kYearEndErrorFile);
-    rtl::WriteTextFile(errorFile, {});
+    rtl::WriteTextFile(QString::fromLatin1(kYearEndErrorFile), {});
     QStringList missing;
-    struct Closing {
-        TJaarafsDlg &dialog;
-        QStringList &missing;
-        ~Closing() { dialog.closingSteps(missing); }
-    } closing{*this, missing};
-    const QString newName = Edit1->text();
+    // However the run ends from here, the closing steps run.
     try {
-        ui::WaitCursor wait;
-        data::runYearEnd({data::ProgramFolder, data::mainWindow().Stelsel(), newName, m_firstBegin, m_firstEnd},
-                         missing);
-    } catch (const KovaldiError &e) {
-        if (e.message() != data::kYearEndNameInvalid)
-            throw;
-        ui::MessageDlg(data::kYearEndNameInvalid, ui::mtError, ui::mbOK);
-        return;
+        const data::YearEndRun run{data::ProgramFolder, data::mainWindow().Stelsel(), Edit1->text(), m_firstBegin,
+                                   m_firstEnd};
+        if (carryIntoNewYear(run, missing))
+            sayWhereToWorkOn(run.newName, Edit2->text());
+    } catch (...) {
+        closingSteps(missing);
+        throw;
     }
-    plainMessage(QStringLiteral("Year End Done - In the future you must work on ") + newName);
-    plainMessage(QStringLiteral("You can now clear balances on payslips and transactions of debt accounts - See \"")
-                 + QStringLiteral("Wages/Special functions/Consol/Accounts page/Remove and Consolidate button")
-                 + QStringLiteral("\" - TO BE DONE ON ") + newName + QStringLiteral(" .You are currently in ")
-                 + Edit2->text() + QStringLiteral("."));
+    closingSteps(missing);
 }
 
 // However the run past the last warning ends: the error file holds what
-// could not be carried over, the memo shows it, and the dialog closes.
+// could not be carried over, the memo shows it, and the dialog closes. An
+// error file that cannot be written is told, with the files it would hold.
 void TJaarafsDlg::closingSteps(const QStringList &missing)
 {
+    const QString errorFile = QFileInfo(QString::fromLatin1(kYearEndErrorFile)).absoluteFilePath();
     try {
-        rtl::WriteTextFile(QString::fromLatin1(kYearEndErrorFile), missing);
-    } catch (...) {
-        // The memo still lists them.
+        rtl::WriteTextFile(errorFile, missing);
+    } catch (const KovaldiError &e) {
+        QString text = e.message() + QLatin1Char('.');
+        if (!missing.isEmpty())
+            text += QStringLiteral("\nThe files that could not be carried over:\n") + missing.join(QLatin1Char('\n'));
+        ui::MessageDlg(text, ui::mtError, ui::mbOK);
     }
     Memo1->setPlainText(missing.join(QLatin1Char('\n')));
     m_done = true;

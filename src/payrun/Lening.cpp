@@ -1,7 +1,6 @@
 #include "payrun/Lening.h"
 
 #include "data/AccountSlots.h"
-#include "data/Globals.h"
 #include "data/Money.h"
 #include "data/Unitdata.h"
 #include "payrun/SkuldUitwis.h"
@@ -31,10 +30,7 @@ using store::Table;
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 const QString kBalans = QStringLiteral("Balans");
 const QString kKlok = QStringLiteral("Klok");
@@ -43,7 +39,6 @@ const QString kNommer = QStringLiteral("Nommer");
 
 constexpr int kFirstBalanceAccount = 11;
 constexpr int kLastBalanceAccount = 20;
-constexpr int kStatementsMode = 12;
 
 rtl::Currency money(DataSet &ds, const QString &field)
 {
@@ -452,16 +447,16 @@ void TTabbedSkuldDlg::FormShow()
     for (Table *t : {fd().Table1, fd().Table18, fd().Table19, fd().Trek})
         openIfClosed(*t);
     ledgerControlsOn();
-    showForMode();
+    showForPurpose();
 }
 
-void TTabbedSkuldDlg::showForMode()
+void TTabbedSkuldDlg::showForPurpose()
 {
-    const int mode = data::ReportMode;
-    if (mode == kStatementsMode)
+    using Purpose = LedgerShowing::Purpose;
+    if (m_showing.purpose == Purpose::Statements)
         return;
-    if (mode >= 1 && mode <= 10)
-        openSlotLedger(mode);
+    if (m_showing.purpose == Purpose::BalanceSlot && m_showing.slot >= 1 && m_showing.slot <= 10)
+        openSlotLedger(m_showing.slot);
     hintWhenLong();
 }
 
@@ -547,7 +542,7 @@ void TTabbedSkuldDlg::BitBtn1Click()
         TSkuldUitwisForm consolidation(this);
         consolidation.ShowModal();
     }
-    showForMode();
+    showForPurpose();
     SpeedButton3Click();
 }
 
@@ -567,11 +562,13 @@ void releaseLedgerDialog()
     theDialog() = nullptr;
 }
 
-void showLedgerForSlot(int slot)
+namespace {
+
+void showModalFor(const LedgerShowing &showing)
 {
     TTabbedSkuldDlg &dialog = ledgerDialog();
     dialog.ledgerControlsOff();
-    data::ReportMode = slot;
+    dialog.setShowing(showing);
     struct ControlsBack {
         TTabbedSkuldDlg &dialog;
         ~ControlsBack() { dialog.ledgerControlsOn(); }
@@ -579,11 +576,23 @@ void showLedgerForSlot(int slot)
     dialog.ShowModal();
 }
 
+}  // namespace
+
+void showLedgerForSlot(int slot)
+{
+    showModalFor({LedgerShowing::Purpose::BalanceSlot, slot});
+}
+
+void showLedgerForConsolidation()
+{
+    showModalFor({LedgerShowing::Purpose::Consolidation, 0});
+}
+
 void showLedgerForStatements()
 {
     TTabbedSkuldDlg &dialog = ledgerDialog();
     dialog.ledgerControlsOff();
-    data::ReportMode = kStatementsMode;
+    dialog.setShowing({LedgerShowing::Purpose::Statements, 0});
     dialog.Show();
     dialog.ledgerControlsOn();
 }

@@ -9,10 +9,11 @@
 // deduction of the period: account 11 into `Bal9`, 12 into `Bal10` and
 // 13 to 20 into `Bal1` to `Bal8`.
 //
-// One dialog lives for the whole run (ledgerDialog()). How it is shown is
-// told by data::ReportMode: 1 to 10 modally from the pay sheet's balance
-// slot of that number (the dialog opens on that slot's account and the pay
-// sheet's employee), 12 without modality for the account statements.
+// One dialog lives for the whole run (ledgerDialog()). Why it is shown
+// (LedgerShowing) is handed to it by the function below that shows it:
+// modally from one of the pay sheet's balance slots (the dialog opens on
+// that slot's account and the pay sheet's employee), modally from the
+// consolidation command, or without modality for the account statements.
 // Every recomputation runs in one transaction: an error leaves the ledger
 // and the pay sheets as they were.
 
@@ -58,6 +59,17 @@ void recomputeRowBalance(store::DataSet &row, store::DataSet &lines);
 // the pay sheet through its own edit and post rules.
 void refreshPaySheetFromRow(store::DataSet &row, store::DataSet &paySheet, bool setNet);
 
+// Why the ledger is shown.
+struct LedgerShowing {
+    enum class Purpose {
+        Consolidation,  // "Konsolideer skuldrekeninge": on no particular balance slot
+        BalanceSlot,    // a balance-slot button: on that slot's account and the pay sheet's employee
+        Statements,     // the account statements: the page and the controls, nothing else
+    };
+    Purpose purpose = Purpose::Consolidation;
+    int slot = 0;  // BalanceSlot: 1 for `Bal1` .. 10 for `Bal10`
+};
+
 class TTabbedSkuldDlg : public ui::Form {
     Q_OBJECT
 public:
@@ -67,13 +79,15 @@ public:
     void FormCreate();
     void FormShow();
     void FormClose();
-    // Works every balance of the accounts from position 11 on out again and
-    // refreshes the balance slots of the employees' pay sheets.
+    // The reload button ("Druk eenkeer om almal se skuldbalanse te
+    // herbereken"): works every balance of the accounts from position 11 on
+    // out again and refreshes the balance slots of the employees' pay sheets.
     void SpeedButton3Click();
     // Recomputes the selected balance row and, when it is the current pay
     // sheet's employee, that pay sheet's slot; then the dialog closes.
     void OKBtnClick();
-    // Opens the consolidation dialog, then recomputes every balance.
+    // "Remove/Consolidate transactions": the consolidation dialog, then
+    // every balance recomputed.
     void BitBtn1Click();
 
     // The callers switch the controls of the three ledger tables off before
@@ -81,6 +95,11 @@ public:
     // the caller again when the showing failed before that).
     void ledgerControlsOff();
     void ledgerControlsOn();
+
+    // Why the dialog is (or was last) shown; set by the functions below
+    // right before they show it.
+    const LedgerShowing &showing() const { return m_showing; }
+    void setShowing(const LedgerShowing &showing) { m_showing = showing; }
 
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabSheet1 = nullptr;  // "Rekeninge"
@@ -114,12 +133,13 @@ private:
     QWidget *createLinesPage();
     void closeButtonClicked();
     void pageChanged();
-    // The steps of a showing that depend on ReportMode.
-    void showForMode();
+    // The steps of a showing that depend on why it is shown.
+    void showForPurpose();
     void openSlotLedger(int slot);
     void hintWhenLong();
 
     bool m_controlsOff = false;
+    LedgerShowing m_showing;
 };
 
 // The one ledger dialog of the run, created on first use.
@@ -128,13 +148,15 @@ TTabbedSkuldDlg &ledgerDialog();
 void releaseLedgerDialog();
 
 // The pay sheet's balance-slot buttons (`Bal1` .. `Bal10` as slot 1 .. 10):
-// switches the ledger tables' controls off, sets ReportMode to the slot and
-// shows the dialog modally on the current pay sheet's employee.
+// switches the ledger tables' controls off and shows the dialog modally on
+// the slot's account and the current pay sheet's employee.
 void showLedgerForSlot(int slot);
-// The account statements: switches the ledger tables' controls off, sets
-// ReportMode to 12 and shows the dialog without modality; the statements
-// then read the ledger tables, and hideLedgerAfterStatements() hides and
-// closes the dialog.
+// The pay-sheet form's "Konsolideer skuldrekeninge": the same, on no
+// particular balance slot.
+void showLedgerForConsolidation();
+// The account statements: switches the ledger tables' controls off and
+// shows the dialog without modality; the statements then read the ledger
+// tables, and hideLedgerAfterStatements() hides and closes the dialog.
 void showLedgerForStatements();
 void hideLedgerAfterStatements();
 

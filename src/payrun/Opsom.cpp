@@ -27,10 +27,7 @@ namespace {
 
 constexpr int kMaxDatesText = 30;
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 QString text(bool english, const char *en, const char *af)
 {
@@ -89,7 +86,7 @@ int companyRangeEnd(const char *field)
 
 }  // namespace
 
-TFormOpsom::TFormOpsom(QWidget *parent) : ui::Form(parent)
+TFormOpsom::TFormOpsom(SummaryOptions options, QWidget *parent) : ui::Form(parent), m_options(options)
 {
     createControls();
     FormCreate();
@@ -172,7 +169,7 @@ void TFormOpsom::createControls()
 
 void TFormOpsom::FormCreate()
 {
-    if (data::MenuReportKind == 1) {
+    if (m_options.mainSummary) {
         SpeedButton2->setVisible(true);
         SpeedButton3->setVisible(false);
     }
@@ -209,14 +206,13 @@ void TFormOpsom::showEvent(QShowEvent *event)
 
 void TFormOpsom::FormActivate()
 {
-    switch (data::ReportMode) {
-    case 0:
+    switch (m_options.opening) {
+    case SummaryOpening::Plain:
         Button1->setVisible(false);
         Button2->setVisible(false);
         break;
-    case 1: startEmployeeSummary(); break;
-    case 2: SpeedButton1Click(); break;
-    default: break;
+    case SummaryOpening::PerEmployee: startEmployeeSummary(); break;
+    case SummaryOpening::PeriodSummary: SpeedButton1Click(); break;
     }
 }
 
@@ -312,7 +308,6 @@ void TFormOpsom::SpeedButton2Click()
     CDS_StelselInfo->First();
     const std::unique_ptr<report::Report> report = mainSalarySummaryReport(fd(), *CDS_StelselInfo, DateFrom, DateTo);
     report::ShowPreview(*report, this);
-    data::ReportMode = 0;
 }
 
 void TFormOpsom::SpeedButton3Click()
@@ -333,7 +328,6 @@ void TFormOpsom::SpeedButton3Click()
         employee.Delete();
         throw;
     }
-    data::ReportMode = 0;
     employee.Delete();
 }
 

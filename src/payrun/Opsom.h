@@ -6,15 +6,14 @@
 //   and credit, totals the paid amounts by pay method into the company
 //   record, counts the UIF and SDL contributors, totals UIF, SDL and ETI and
 //   checks that the payments add up to the cash earnings. The processing
-//   wizard and the posting create the form, set ReportMode to 2, call
+//   wizard and the posting create the form for the period summary, call
 //   SpeedButton1Click without showing the form, read Totals() and free it.
 // - the summary per employee over the company record's period range
 //   (Wknopsom), stepped through the employees with Previous and Next; the
-//   report-criteria form sets ReportMode to 1 and shows the form modally.
+//   report-criteria form creates the form for it and shows it modally.
 //
 // Usage by the wizard and the posting:
-//     kv::payrun::TFormOpsom summary;
-//     kv::data::ReportMode = 2;
+//     kv::payrun::TFormOpsom summary({kv::payrun::SummaryOpening::PeriodSummary});
 //     summary.SpeedButton1Click();
 //     const kv::payrun::PeriodSummaryTotals &totals = summary.Totals();
 //
@@ -98,31 +97,48 @@ struct EmployeeSummaryTotals {
 };
 EmployeeSummaryTotals runEmployeeSummary(data::TFormdata &fd, int employeeNumber);
 
+// What the summary form does when it is first shown, given by its creator.
+enum class SummaryOpening {
+    Plain,          // the chart's debit and credit as they stand; Previous and Next hidden
+    PerEmployee,    // the summary per employee, from the first employee of the company's range
+    PeriodSummary,  // the period summary of the current pay sheets (processing, posting)
+};
+
+struct SummaryOptions {
+    SummaryOpening opening = SummaryOpening::Plain;
+    // Opened for the report "Main Summary": its print button shows and the
+    // employee's print is hidden.
+    bool mainSummary = false;
+};
+
 class TFormOpsom : public kv::ui::Form {
     Q_OBJECT
 public:
-    // FormCreate: the captions, the print buttons by the report kind last
-    // chosen in the reports menu, the payroll's name for the headings.
-    explicit TFormOpsom(QWidget *parent = nullptr);
+    // FormCreate: the captions, the print buttons of `options`, the
+    // payroll's name for the headings.
+    explicit TFormOpsom(SummaryOptions options, QWidget *parent = nullptr);
     ~TFormOpsom() override;
 
+    const SummaryOptions &options() const { return m_options; }
+
     void FormCreate();
-    // By ReportMode: 0 hides Previous and Next; 1 sets up the summary per
-    // employee and runs it for the first employee of the company's range;
-    // 2 runs the period summary. Runs when the form is first shown.
+    // By the opening: Plain hides Previous and Next; PerEmployee sets up the
+    // summary per employee and runs it for the first employee of the
+    // company's range; PeriodSummary runs the period summary. Runs when the
+    // form is first shown.
     void FormActivate();
     void FormClose();
-    // The period summary; the sender is not used.
+    // "Calculate": the period summary; the sender is not used.
     void SpeedButton1Click(QObject *sender = nullptr);
     // The summary of the current employee record (`Table12`).
     void Wknopsom(QObject *sender = nullptr);
     void Button1Click();  // Next
     void Button2Click();  // Previous
-    // Preview "MAIN SALARY AND WAGE SUMMARY"; ReportMode becomes 0.
+    // "Print": preview "MAIN SALARY AND WAGE SUMMARY".
     void SpeedButton2Click();
-    // Preview "EMPLOYEE SALARY/WAGE SUMMARY" of the employee shown; ReportMode becomes 0.
+    // "Print": preview "EMPLOYEE SALARY/WAGE SUMMARY" of the employee shown.
     void SpeedButton3Click();
-    void BitBtn1Click();
+    void BitBtn1Click();  // "Done"
 
     // The results of the last period summary run on this form.
     const PeriodSummaryTotals &Totals() const { return m_totals; }
@@ -158,6 +174,7 @@ private:
     void startEmployeeSummary();
     bool employeeInRange(bool forward) const;
 
+    SummaryOptions m_options;
     PeriodSummaryTotals m_totals;
     bool m_activated = false;
 };

@@ -245,8 +245,7 @@ PeriodSummaryTotals summarisePaidSheets(Table &sheets)
     } unfilter{sheets};
     sheets.SetFilter(kPaidFilter);
     sheets.SetFiltered(true);
-    TFormOpsom summary;
-    data::ReportMode = 2;
+    TFormOpsom summary({SummaryOpening::PeriodSummary});
     summary.SpeedButton1Click();
     return summary.Totals();
 }

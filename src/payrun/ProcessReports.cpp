@@ -25,10 +25,7 @@ namespace {
 
 const QString kTransfer = QStringLiteral("Bankoorplasing");
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 QString payrollName()
 {
@@ -90,8 +87,7 @@ void fillSummaryTexts(store::ClientDataSet &texts, const PeriodSummaryTotals &to
 
 void printPeriodSummary(QWidget *parent)
 {
-    TFormOpsom summary(parent);
-    data::ReportMode = 2;
+    TFormOpsom summary({SummaryOpening::PeriodSummary}, parent);
     summary.SpeedButton1Click(parent);
     writeEmpDetail(empDetailPath(data::payrollFolder()), empDetailRecord(summary.Totals()));
     store::ClientDataSet texts(QStringLiteral("CDS_ListForm"));

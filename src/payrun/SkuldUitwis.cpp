@@ -9,6 +9,7 @@
 #include "platform/store/Database.h"
 #include "platform/store/DataSource.h"
 #include "platform/store/Table.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ErrorDisplay.h"
 
@@ -25,10 +26,7 @@ using store::Table;
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 const QString kConsolidated = QStringLiteral("Transaksies gekonsolideer");
 
@@ -241,17 +239,13 @@ void TSkuldUitwisForm::createControls()
     date->addWidget(DatumCheck);
     date->addWidget(DatumEdit);
     date->addStretch();
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(VerwyderCheck);
     layout->addWidget(KonsolCheck);
     layout->addWidget(GroupBox1);
     layout->addWidget(GroupBox2);
     layout->addLayout(date);
-    layout->addLayout(buttons);
+    layout->addWidget(ui::okCancelRow(BitBtn1, BitBtn2));
 }
 
 // The date is enabled on a window-coloured field while "Tot op datum" is

@@ -40,10 +40,7 @@ const QString kNextEnglish = QStringLiteral("Next >");
 const QString kFinishAfrikaans = QStringLiteral("VOLTOOI");
 const QString kFinishEnglish = QStringLiteral("FINISH");
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 QLabel *wrapped(const QString &text, QWidget *parent)
 {

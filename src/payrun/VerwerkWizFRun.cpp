@@ -32,10 +32,7 @@ namespace {
 
 const QString kRegistered = QStringLiteral("Geregistreer");
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 bool registered(Table &sheets, const QString &field)
 {

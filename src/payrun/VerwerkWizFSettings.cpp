@@ -29,10 +29,7 @@ const QString kRegister = QStringLiteral("REGISTER");
 const QString kBonus = QStringLiteral("BONUS");
 const QString kVerslae = QStringLiteral("VERSLAE");
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 QString payrollFile(const QString &name)
 {

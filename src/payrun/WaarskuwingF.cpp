@@ -5,11 +5,11 @@
 #include "platform/rtl/DateText.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ErrorDisplay.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -20,10 +20,7 @@ using store::Table;
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 void paint(QLabel *panel, const QColor &background, const QColor &text)
 {
@@ -106,10 +103,6 @@ void TWaarskuwingForm::createControls()
     period->addWidget(Edit1, 1, 2);
     period->addWidget(Label6, 0, 3);
     period->addWidget(Edit2, 1, 3);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Panel2);
     layout->addWidget(Label1);
@@ -117,7 +110,7 @@ void TWaarskuwingForm::createControls()
     layout->addWidget(Label3);
     layout->addWidget(Label7);
     layout->addWidget(Memo1, 1);
-    layout->addLayout(buttons);
+    layout->addWidget(ui::okCancelRow(OKButton, CancelButton));
     setFixedSize(560, 440);
 }
 

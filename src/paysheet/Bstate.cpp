@@ -33,17 +33,12 @@
 
 namespace kv::paysheet {
 
-bool PreviousPeriodMode = false;
-
 namespace {
 
 using store::DataSetState;
 using store::Table;
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 void openIfClosed(Table *table)
 {

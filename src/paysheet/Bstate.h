@@ -96,11 +96,6 @@ class ProcardPage;
 class PayAccSysPage;
 class WindhoekBureauPage;
 
-// Set while the pay-sheet form shows a posted pay sheet of an earlier
-// period instead of the current one; cleared when the form is created and
-// when it closes. The pay-sheet printers read it.
-extern bool PreviousPeriodMode;
-
 // The entry grid of the key handlers: three columns, ten rows; row n holds
 // the quantity `Hoev`n, the tariff `Tarief`n and the deduction `Bedrag`n.
 enum class EntryColumn { Quantity, Tariff, Deduction };
@@ -192,12 +187,12 @@ public:
     // The period-removal form of "Verwyder 'n periode" (Button3), handed
     // over by the form's creator as well (the setup area provides it).
     std::function<void(QWidget *parent)> OpenPeriodRemoval;
-    // The fast-entry form, opened on its deductions page (caller 1: "SPOED",
-    // "Speed Entries", "Speed entries and Leave") or its leave page (caller
-    // 2: "Enter Leave Taken"), handed over by the creator too (the
-    // fast-entry area provides it); without it the commands say they are
-    // not built.
-    std::function<void(int caller, QWidget *parent)> OpenFastEntry;
+    // The fast-entry form, opened on its deductions page ("SPOED", "Speed
+    // Entries", "Speed entries and Leave") or its leave page ("Enter Leave
+    // Taken"), handed over by the creator too (the fast-entry area provides
+    // it); without it the commands say they are not built.
+    enum class FastEntryPage { Deductions, Leave };
+    std::function<void(FastEntryPage firstPage, QWidget *parent)> OpenFastEntry;
     QWidget *slotsWidget() override { return this; }
     ui::ProgressBar *carryProgress() override { return ProgressBar1; }
     void showSlot(int account, const QString &unit, bool paidInMoney) override;
@@ -218,12 +213,12 @@ public:
     void BitBtn1Click();
 
     // ---- setup panel
-    void Button5Click();
+    void Button5Click();  // "Close"
     void PageControl4Change();
     void TabSheet7Exit();
     void TabSheet50Show();
-    void SpeedButton41Click();
-    void SpeedButton42Click();
+    void SpeedButton41Click();  // "Check All"
+    void SpeedButton42Click();  // "Uncheck All"
     void CheckBox22Click(int choice);  // CheckBox22 .. CheckBox31: choice 1 .. 10
     // Commands that show the setup panel on a page.
     void Setup1Click();
@@ -233,9 +228,9 @@ public:
     void Telurebybestaandeure1Click();
     // Small commands of the pay panel.
     void OnthouomterugsteunvoorPos1Click();
-    void BitBtn15Click();
-    void BitBtn45Click();
-    void SpeedButton37Click();
+    void BitBtn15Click();      // "Help" of the daily hours
+    void BitBtn45Click();      // "Help" of the leave page
+    void SpeedButton37Click();  // "Bereken"
 
     // ---- tax codes, ETI dates, debt ledger, period calendar
     // A code button (SpeedButton1 .. SpeedButton34) chooses its slot and
@@ -244,16 +239,16 @@ public:
     void DBGrid1DblClick();
     // The ETI date refresh, run by the form's showing.
     void Button1Click();
-    // The debt-ledger table check, run by the form's showing.
+    // "Herbou skuld2.db": the debt-ledger table check, run by the form's showing.
     void Button6Click();
-    void Button2Click();
+    void Button2Click();  // "Voeg volgende periode by" / "Increment period"
     void Begindatumisvandag1Click();
     void Einddatumisvandag1Click();
     void Wysigopdateerstatus1Click();
     void DateTimePicker2CloseUp();
     void DateTimePicker3CloseUp();
     void DBLookupComboBox2CloseUp();
-    void BitBtn36Click();
+    void BitBtn36Click();  // "Redigeer" / "Edit"
     // Unlocks (and whitens) or locks the period grid's two date columns.
     void setPeriodDatesEditable(bool editable);
     // "Verwyder 'n periode": the period-removal form, then the calendar
@@ -310,8 +305,8 @@ public:
     QToolButton *SpeedButton61 = nullptr;  // "Update Period"
     QToolButton *SpeedButton45 = nullptr;  // "Speed Entries"
     // The openers of the fast-entry form.
-    void SpeedButton45Click();
-    void BitBtn42Click();
+    void SpeedButton45Click();  // "Speed Entries"
+    void BitBtn42Click();       // "Enter Leave Taken"
     QLabel *Label97 = nullptr;             // status of the long pay-run commands
 
     // ---- the transfers tab (BstateTransfers.cpp): one command per bank or
@@ -692,6 +687,14 @@ private:
     QMetaObject::Connection m_focusConnection;
     QMetaObject::Connection m_evaluationFocus;
     int m_browsedEmployee = 0;
+    // Set while the form shows a posted pay sheet of an earlier period
+    // instead of the current one; cleared when the form is created and when
+    // it closes (Browsing()).
+    bool PreviousPeriodMode = false;
+    // The slot whose code the code list fills: 1 to 10 for earning slots 1
+    // to 10, 11 to 20 for deduction slots 1 to 10; set by the code buttons
+    // (codeButtonClick), 0 until one is first pressed.
+    int CurrentCodeSlot = 0;
     QList<std::pair<kv::ui::DBEdit *, QString>> m_releasedFields;
     QList<QAction *> m_heldCommands;  // menu commands held back while browsing
     bool m_created = false;

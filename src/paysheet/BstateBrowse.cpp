@@ -27,10 +27,7 @@ namespace kv::paysheet {
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 int currentPeriod()
 {

@@ -34,10 +34,7 @@ namespace kv::paysheet {
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 // `CDS_EMP` lives from before the EMP dialog to the end of the command.
 class EmpAmountsScope {

@@ -8,7 +8,7 @@
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
-#include "employees/Indiens.h"
+#include "employees/OpenEmployeeFile.h"
 #include "paysheet/BstateControls.h"
 #include "paysheet/LetterPad.h"
 #include "paysheet/PaySheetExports.h"
@@ -44,10 +44,7 @@ using namespace controls;
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 // The list boxes in the order of their fields, each with its label; the
 // first five stand in the upper row.

@@ -253,7 +253,6 @@ void TFormbstaat::EditBedragExit()
 
 void TFormbstaat::EditBeskrDblClick(int account)
 {
-    data::ReportMode = account;
     if (OpenAccountSetup) {
         OpenAccountSetup(account, *this);
         return;

@@ -7,7 +7,7 @@
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
-#include "employees/Indiens.h"
+#include "employees/OpenEmployeeFile.h"
 #include "employees/UnitOntslag.h"
 #include "payrun/Lening.h"
 #include "paysheet/BuiteBondelF.h"
@@ -42,10 +42,7 @@ namespace kv::paysheet {
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 bool english()
 {
@@ -121,14 +118,7 @@ void TFormbstaat::BesigtigPersoneeller1Click()
 // on no particular balance slot.
 void TFormbstaat::konsolideer1Click()
 {
-    payrun::TTabbedSkuldDlg &ledger = payrun::ledgerDialog();
-    ledger.ledgerControlsOff();
-    data::ReportMode = 0;
-    struct ControlsBack {
-        payrun::TTabbedSkuldDlg &dialog;
-        ~ControlsBack() { dialog.ledgerControlsOn(); }
-    } back{ledger};
-    ledger.ShowModal();
+    payrun::showLedgerForConsolidation();
 }
 
 // The maker's help index lies at the address of [Addresses] HelpIndex in

@@ -49,10 +49,7 @@ namespace {
 
 constexpr QRgb kSilver = 0xC0C0C0;
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 QString withoutAccelerator(QString caption)
 {
@@ -559,25 +556,25 @@ void TFormbstaat::BitBtn36Click()
 
 namespace {
 
-void openFastEntry(int caller, TFormbstaat &form, const QString &command)
+void openFastEntry(TFormbstaat::FastEntryPage firstPage, TFormbstaat &form, const QString &command)
 {
     if (!form.OpenFastEntry) {
         ui::notBuiltYet(command);
         return;
     }
-    form.OpenFastEntry(caller, &form);
+    form.OpenFastEntry(firstPage, &form);
 }
 
 }  // namespace
 
 void TFormbstaat::SpeedButton45Click()
 {
-    openFastEntry(1, *this, QStringLiteral("Speed Entries"));
+    openFastEntry(FastEntryPage::Deductions, *this, QStringLiteral("Speed Entries"));
 }
 
 void TFormbstaat::BitBtn42Click()
 {
-    openFastEntry(2, *this, QStringLiteral("Enter Leave Taken"));
+    openFastEntry(FastEntryPage::Leave, *this, QStringLiteral("Enter Leave Taken"));
 }
 
 void TFormbstaat::Button3Click()

@@ -30,10 +30,7 @@ namespace kv::paysheet {
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 bool english()
 {
@@ -168,9 +165,8 @@ void TFormbstaat::BitBtn13Click()
 
 void TFormbstaat::Button4Click()
 {
-    employees::IncreaseFromPaySheet = true;
     {
-        employees::TVerhoging dialog(this);
+        employees::TVerhoging dialog(employees::LeadingTable::PaySheets, this);
         dialog.ShowModal();
     }
     BitBtn13Click();

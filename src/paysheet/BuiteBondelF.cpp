@@ -33,10 +33,7 @@ namespace {
 constexpr QSize kDesignSize{1000, 560};
 const QString kAccountsFilter = QStringLiteral("( No >= 11 ) and ( No <= 20 )");
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 bool english()
 {

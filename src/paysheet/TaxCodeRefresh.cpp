@@ -16,8 +16,6 @@ namespace kv::paysheet {
 using store::DataSet;
 using store::Table;
 
-int CurrentCodeSlot = 0;
-
 namespace {
 
 // The code buttons in slot order: earning slots 1 to 10, then deduction

@@ -3,9 +3,10 @@
 //
 // Each earning and deduction slot of a pay sheet carries a tax-certificate
 // source code (`Kode01` .. `Kode20`). In the codes view the code button of
-// a slot (`SpeedButton1` .. `SpeedButton34`) makes that slot the one the code
-// list fills (`CurrentCodeSlot`); a double click in the list of `Kodes`
-// writes the chosen code, domestic (`Kode`) or foreign (`BuiteKode`), into it.
+// a slot (`SpeedButton1` .. `SpeedButton34`) makes that slot the one the
+// code list fills (the pay-sheet form's `CurrentCodeSlot`); a double click
+// in the list of `Kodes` writes the chosen code, domestic (`Kode`) or
+// foreign (`BuiteKode`), into it.
 //
 // The ETI date refresh runs each time the pay-sheet form is shown: every
 // employee's engagement date is taken from the last row of the employee's
@@ -21,11 +22,6 @@ class Table;
 }
 
 namespace kv::paysheet {
-
-// The slot whose code the code list fills: 1 to 10 for earning slots 1 to
-// 10, 11 to 20 for deduction slots 1 to 10; 0 until a code button is first
-// pressed. It keeps the last slot chosen while the program runs.
-extern int CurrentCodeSlot;
 
 // The pay-sheet field of a code slot: "Kode01" .. "Kode20"; "" for any other.
 QString codeFieldOfSlot(int slot);

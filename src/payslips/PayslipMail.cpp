@@ -10,6 +10,7 @@
 #include "platform/rtl/TextFile.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/Table.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -377,11 +377,7 @@ void TEMailPayslips::createControls()
     grid->addWidget(Subject, 2, 1);
     grid->addWidget(BodyLabel, 3, 0, Qt::AlignTop);
     grid->addWidget(Body, 3, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    grid->addLayout(buttons, 4, 0, 1, 2);
+    grid->addWidget(ui::okCancelRow(Button2, Button1), 4, 0, 1, 2);
 
     LoadingPanel = new QLabel(QStringLiteral("Loading"), this);
     LoadingPanel->setObjectName(QStringLiteral("LoadingPanel"));

@@ -19,10 +19,7 @@ namespace kv::personnel {
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 std::vector<store::Table *> planningTables()
 {

@@ -30,10 +30,7 @@ constexpr double kLine = 6;
 constexpr double kCharWidth = 1.9;  // mm, an average character at 10 points
 constexpr double kTextLine = 4.6;
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 std::vector<store::Table *> contractTables()
 {

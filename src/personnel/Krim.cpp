@@ -20,10 +20,7 @@ namespace kv::personnel {
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 std::vector<store::Table *> confidentialTables()
 {

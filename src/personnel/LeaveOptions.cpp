@@ -3,6 +3,7 @@
 #include "data/Unitdata.h"
 #include "personnel/PersonnelControls.h"
 #include "platform/store/Table.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/ErrorDisplay.h"
 
 #include <QFormLayout>
@@ -18,10 +19,7 @@ namespace {
 constexpr int kListRows = 12;
 constexpr int kDropDownWidth = 230;
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 // Opens a closed table; true when it was closed.
 bool openIfClosed(store::Table &table)
@@ -130,14 +128,10 @@ void TFormWerkspan::FormCreate()
     BitBtn1 = button(this, QStringLiteral("BitBtn1"), QStringLiteral("OK"));
     BitBtn2 = button(this, QStringLiteral("BitBtn2"), QStringLiteral("Cancel"));
     SetCancelButton(BitBtn2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Select the desired workgroup"), this));
     layout->addWidget(DBLookupComboBox1);
-    layout->addLayout(buttons);
+    layout->addWidget(ui::okCancelRow(BitBtn1, BitBtn2));
     ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TFormWerkspan::BitBtn1Click);
     ui::connectGuarded(BitBtn2, &QPushButton::clicked, this, &TFormWerkspan::BitBtn2Click);
 }

@@ -28,10 +28,7 @@ constexpr double kNoWeight = 0.0001;
 constexpr double kFullMarks = 10;
 constexpr int kWeightTotalWidth = 10;
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 store::Table &company()
 {

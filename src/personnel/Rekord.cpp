@@ -28,10 +28,7 @@ using ui::GridColumn;
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 // Every table the dialog works on, masters before their details.
 std::vector<store::Table *> recordsTables(data::TFormdata &m)

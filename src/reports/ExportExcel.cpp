@@ -25,7 +25,6 @@
 
 namespace kv::reports {
 
-int ExportKind = 0;
 QString ExportCompanyName;
 QString ExportPayrollName;
 TFormExcelExport *FormExcelExport = nullptr;
@@ -223,7 +222,7 @@ void TFormExcelExport::setOuterHeight(int height)
 
 data::TFormdata &TFormExcelExport::Data() const
 {
-    return *data::Formdata;
+    return data::fd();
 }
 
 void TFormExcelExport::FormCreate()
@@ -242,7 +241,7 @@ void TFormExcelExport::FormCreate()
         closeTables();
         throw;
     }
-    ExportKind = 0;
+    ExportKind = PeriodExport::None;
     setFixedSize(kClientWidth, std::max(kButtonsHeight, layout()->minimumSize().height()));
 }
 
@@ -319,19 +318,19 @@ void TFormExcelExport::reject()
 
 void TFormExcelExport::Button1Click()
 {
-    ExportKind = 1;
+    ExportKind = PeriodExport::PaysheetHistory;
     showPanel(Panel2);
 }
 
 void TFormExcelExport::Button3Click()
 {
-    ExportKind = 2;
+    ExportKind = PeriodExport::SummaryOfEarnings;
     showPanel(Panel2);
 }
 
 void TFormExcelExport::Button5Click()
 {
-    ExportKind = 0;
+    ExportKind = PeriodExport::None;
     showPanel(Panel3);
 }
 
@@ -340,9 +339,9 @@ void TFormExcelExport::Button4Click()
     showPanel(Panel1);
     setOuterHeight(kProgressHeight);
     try {
-        if (ExportKind == 1)
+        if (ExportKind == PeriodExport::PaysheetHistory)
             ExportPaysheetHistory();
-        else if (ExportKind == 2)
+        else if (ExportKind == PeriodExport::SummaryOfEarnings)
             ExportSummaryOfEarnings();
     } catch (...) {
         EndExportProgress();

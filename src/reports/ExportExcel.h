@@ -43,9 +43,9 @@ class DBLookupComboBox;
 
 namespace kv::reports {
 
-// The export that "Export" on the period panel runs: 0 none, 1 Paysheet
-// History, 2 Summary of Earnings.
-extern int ExportKind;
+// The export that "Export" on the period panel runs.
+enum class PeriodExport { None, PaysheetHistory, SummaryOfEarnings };
+
 // The company's name (FirmaNaam) and the open payroll's name, read when the
 // form is created; the header texts of the first-row exports. They keep their
 // values after the form goes, until the next form replaces them.
@@ -72,13 +72,12 @@ public:
     // form cannot be closed while one fills its sheet.
     void FormClose();
 
-    // Period panel for "Paysheet History" (kind 1), "Summary of Earnings"
-    // (kind 2).
-    void Button1Click();
-    void Button3Click();
+    // The period panel, for the export of the button.
+    void Button1Click();  // "Paysheet History"
+    void Button3Click();  // "Summary of Earnings"
     // "Export": runs the export of ExportKind.
     void Button4Click();
-    // "Cancel" on the period panel: kind 0, back to the buttons.
+    // "Cancel" on the period panel: no export chosen, back to the buttons.
     void Button5Click();
     // "Close".
     void Button9Click();
@@ -129,6 +128,9 @@ public:
 
     // Set to 1 when the month setup form is left with "Cancel".
     quint8 MonthSetupCancelled = 0;
+    // The export that "Export" on the period panel runs: chosen by the
+    // button that showed the panel, kept after the export.
+    PeriodExport ExportKind = PeriodExport::None;
 
     // The sheet of the latest export.
     ExportSheet ExcelSheet;

@@ -7,13 +7,13 @@
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 
 #include <QCalendarWidget>
 #include <QDateTime>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace kv::returns {
@@ -112,17 +112,13 @@ void TFormEMP::createControls()
     BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     SetCancelButton(BitBtn2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Complete the financial year and month to update the EMP201 file."),
                                  this));
     layout->addLayout(grid);
     layout->addWidget(new QLabel(QStringLiteral("Select year 2024 if year ends Feb2024"), this));
-    layout->addLayout(buttons);
+    layout->addWidget(ui::okCancelRow(BitBtn1, BitBtn2));
 
     ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TFormEMP::BitBtn1Click);
     ui::connectGuarded(BitBtn2, &QPushButton::clicked, this, &TFormEMP::BitBtn2Click);

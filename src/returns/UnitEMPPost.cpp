@@ -5,13 +5,13 @@
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "returns/UnitEMP.h"
 
 #include <QDateTime>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -23,10 +23,7 @@ using store::Table;
 
 namespace {
 
-data::TFormdata &fd()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 // The calendar and the company record stay open while the dialog exists
 // when they were closed; the employer amounts are open from the creation
@@ -63,16 +60,12 @@ void TFormEMPPost::createControls()
     SpeedButton2 = new QPushButton(QStringLiteral("Post"), this);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SetCancelButton(SpeedButton1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(SpeedButton1);
-    buttons->addWidget(SpeedButton2);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Complete the financial year and month to update the EMP201 file."),
                                  this));
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addWidget(ui::okCancelRow(SpeedButton2, SpeedButton1));
 
     ui::connectGuarded(SpeedButton1, &QPushButton::clicked, this, &TFormEMPPost::SpeedButton1Click);
     ui::connectGuarded(SpeedButton2, &QPushButton::clicked, this, &TFormEMPPost::SpeedButton2Click);

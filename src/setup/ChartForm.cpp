@@ -2,11 +2,11 @@
 
 #include "data/Unitdata.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/ErrorDisplay.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -35,13 +35,9 @@ void addHeadings(QGridLayout *grid, QWidget *parent, std::initializer_list<const
         grid->addWidget(new QLabel(QString::fromUtf8(heading), parent), 0, column++);
 }
 
-void addButtonRow(QBoxLayout *layout, std::initializer_list<QPushButton *> buttons)
+void addOkCancelRow(QBoxLayout *layout, QPushButton *accept, QPushButton *cancel)
 {
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton *button : buttons)
-        row->addWidget(button);
-    layout->addLayout(row);
+    layout->addWidget(kv::ui::okCancelRow(accept, cancel));
 }
 
 void ChartForm::addSaveApplyButtons(QBoxLayout *layout, QWidget *parent, QPushButton *&cancel, QPushButton *&save,
@@ -52,7 +48,10 @@ void ChartForm::addSaveApplyButtons(QBoxLayout *layout, QWidget *parent, QPushBu
     save = new QPushButton(QStringLiteral("Save Changes"), parent);
     apply = new QPushButton(QStringLiteral("Apply Changes to Payslips"), parent);
     apply->setDefault(true);
-    addButtonRow(layout, {cancel, save, apply});
+    // Save and apply both store and close.
+    using kv::ui::ButtonRow;
+    layout->addWidget(new ButtonRow(
+        {{cancel, ButtonRow::RejectRole}, {save, ButtonRow::AcceptRole}, {apply, ButtonRow::AcceptRole}}, parent));
     SetCancelButton(cancel);
     using kv::ui::connectGuarded;
     connectGuarded(save, &QPushButton::clicked, this, [this, onSave] {

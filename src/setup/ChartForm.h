@@ -86,8 +86,9 @@ void writeChecks(ini::IniFile &ini, const QString &section, std::span<QCheckBox 
 
 // Row 0 of a grid: one label a column.
 void addHeadings(QGridLayout *grid, QWidget *parent, std::initializer_list<const char *> headings);
-// A row of buttons at the right, in the order given.
-void addButtonRow(QBoxLayout *layout, std::initializer_list<QPushButton *> buttons);
+// The closing row under layout: the accepting and the cancelling button in
+// the desktop's order (ui::ButtonRow).
+void addOkCancelRow(QBoxLayout *layout, QPushButton *accept, QPushButton *cancel);
 
 // A form that opens the tables it needs when they are closed and closes
 // just those again, once: in FormClose, which done() and the destructor run.

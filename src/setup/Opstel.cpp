@@ -1,5 +1,6 @@
 #include "setup/Opstel.h"
 
+#include "data/BankNames.h"
 #include "data/login/AccessCode.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
@@ -26,10 +27,7 @@ namespace {
 using store::DataSetState;
 using store::Table;
 
-data::TFormdata &dm()
-{
-    return *data::Formdata;
-}
+using data::fd;
 
 bool editing(const store::DataSet &ds)
 {
@@ -39,45 +37,15 @@ bool editing(const store::DataSet &ds)
 // The tables the dialog works on, in the order it opens them.
 std::vector<Table *> dialogTables()
 {
-    return {dm().Tablemagt, dm().Table18, dm().Table43, dm().Table45, dm().Table12, dm().Table16,
-            dm().Table7,    dm().Table50, dm().Table51, dm().Table1,  dm().Table6};
+    return {fd().Tablemagt, fd().Table18, fd().Table43, fd().Table45, fd().Table12, fd().Table16,
+            fd().Table7,    fd().Table50, fd().Table51, fd().Table1,  fd().Table6};
 }
 
 // The raw tables, in list order.
 std::vector<Table *> rawTables()
 {
-    return {dm().Table1, dm().Table6, dm().Table16, dm().Table12, dm().Tablemagt, dm().Table43, dm().Table18};
+    return {fd().Table1, fd().Table6, fd().Table16, fd().Table12, fd().Tablemagt, fd().Table43, fd().Table18};
 }
-
-const QStringList kBanks{"ABN Amro Bank",
-                         "ABSA Bank",
-                         "Bank Windhoek",
-                         "Barclays Bank PLC",
-                         "Capitec Bank",
-                         "Citibank N.A.",
-                         "Commercial Bank of Namibia LTD",
-                         "FBC Fidelity Bank",
-                         "First National Bank",
-                         "Habib Overseas Bank",
-                         "HBZ Bank",
-                         "Investec Bank",
-                         "Ithala (Standard Bank)",
-                         "Lesotho Bank LTD",
-                         "Mercantile Bank",
-                         "Nedbank and Peoples Bank",
-                         "Nedbank Lesotho Limited",
-                         "Nedbank LTD",
-                         "Nedbank LTD Inc. BOE Bank",
-                         "Peoples Bank LTD Inc. NBS",
-                         "Peoples Bank LTD Inc. Pep Bank",
-                         "SA Bank of Athens",
-                         "SA Post Office",
-                         "SA Reserve Bank",
-                         "Standard Bank",
-                         "Standard Bank Swaziland",
-                         "Standard Chartered Bank / 20 Twenty",
-                         "Teba Bank",
-                         "Unibank"};
 
 void setBase(QWidget *widget, const QColor &color)
 {
@@ -135,7 +103,7 @@ void TTabbedOpstelDlg::FormCreate()
     m_english = data::mainWindow().Eng();
     for (Table *table : dialogTables())
         m_tables.open(*table);
-    dm().Tablemagt->First();
+    fd().Tablemagt->First();
     m_rawSource = new store::DataSource(this);
     createControls();
     MailPages->LoadSettings();
@@ -157,7 +125,7 @@ ui::DBEdit *TTabbedOpstelDlg::boundEdit(QWidget *parent, store::DataSource *sour
     edit->setObjectName(QStringLiteral("DBEdit") + field);
     edit->SetDataSource(source);
     edit->SetDataField(field);
-    (source == dm().DataSource45 ? m_creatorEdits : m_companyEdits)[field] = edit;
+    (source == fd().DataSource45 ? m_creatorEdits : m_companyEdits)[field] = edit;
     return edit;
 }
 
@@ -183,7 +151,7 @@ QWidget *TTabbedOpstelDlg::createMandatoryPage()
     auto *columns = new QHBoxLayout;
     layout->addLayout(columns);
     layout->addStretch(1);
-    store::DataSource *company = dm().DataSource1;
+    store::DataSource *company = fd().DataSource1;
     const QColor aqua(0, 255, 255);
     auto add = [&](const QString &caption, const char *field) {
         ui::DBEdit *edit = boundEdit(page, company, QString::fromUtf8(field));
@@ -205,11 +173,11 @@ QWidget *TTabbedOpstelDlg::createMandatoryPage()
     // The creator record's address, with its own navigator.
     auto *creator = fieldRows();
     for (const char *field : {"Adreslyn1", "Adreslyn2", "Poskode"}) {
-        ui::DBEdit *edit = boundEdit(page, dm().DataSource45, QString::fromUtf8(field));
+        ui::DBEdit *edit = boundEdit(page, fd().DataSource45, QString::fromUtf8(field));
         setBase(edit, aqua);
         creator->addRow(QString::fromUtf8(field), edit);
     }
-    DBNavigator3 = recordNavigator(page, dm().DataSource45);
+    DBNavigator3 = recordNavigator(page, fd().DataSource45);
     creator->addRow(QString(), DBNavigator3);
     rows->addRow(creator);
 
@@ -261,13 +229,13 @@ QWidget *TTabbedOpstelDlg::createRestPage()
     auto *page = new QWidget;
     auto *rows = fieldRows();
     page->setLayout(rows);
-    store::DataSource *company = dm().DataSource1;
+    store::DataSource *company = fd().DataSource1;
     auto add = [&](const QString &caption, const char *field) {
         rows->addRow(caption, boundEdit(page, company, QString::fromUtf8(field)));
     };
     add(text("Maatskappy Nommer", "Company"), "MaatskappyNo");
     DBComboBoxBankier = new ui::DBComboBox(page);
-    DBComboBoxBankier->addItems(kBanks);
+    DBComboBoxBankier->addItems(data::bankNames(&data::BankName::companyDialog));
     DBComboBoxBankier->SetDataSource(company);
     DBComboBoxBankier->SetDataField(QStringLiteral("Bankier"));
     rows->addRow(text("Bankier", "Company Bank"), DBComboBoxBankier);
@@ -472,7 +440,7 @@ void TTabbedOpstelDlg::BrowseFotoClick()
     dialog.Parent = this;
     if (!dialog.Execute())
         return;
-    Table &company = *dm().Tablemagt;
+    Table &company = *fd().Tablemagt;
     company.First();
     company.Edit();
     DBImage1->LoadFromFile(dialog.FileName);
@@ -481,7 +449,7 @@ void TTabbedOpstelDlg::BrowseFotoClick()
 
 void TTabbedOpstelDlg::MaakFotoSkoonClick()
 {
-    Table &company = *dm().Tablemagt;
+    Table &company = *fd().Tablemagt;
     company.First();
     const QString question = m_english ? QStringLiteral("Are you sure ?") : QStringLiteral("Is u seker ?");
     if (ui::MessageDlg(question, ui::mtConfirmation, ui::mbYesNo) == ui::mrNo)

@@ -5,10 +5,10 @@
 #include "data/login/PasswordHash.h"
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/Errors.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,14 +122,10 @@ TPasswordDlg1::TPasswordDlg1(QWidget *parent) : ui::Form(parent)
     CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     SetCancelButton(CancelBtn);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
     auto *grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(Password, 1, 0);
-    grid->addLayout(buttons, 2, 0);
+    grid->addWidget(ui::okCancelRow(OKBtn, CancelBtn), 2, 0);
 
     connect(OKBtn, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrOk); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrCancel); });

@@ -5,11 +5,11 @@
 #include "platform/rtl/DateText.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/store/Database.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/store/DataSetGuards.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace kv::setup {
@@ -76,16 +76,12 @@ void TPeriodeVerwyderForm::createControls()
     boxes->addWidget(CheckBox1);
     boxes->addWidget(CheckBox2);
     boxes->addWidget(CheckBox3);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(ComboBox1);
     layout->addWidget(GroupBox1);
     layout->addWidget(ProgressBar1);
-    layout->addLayout(buttons);
+    layout->addWidget(ui::okCancelRow(BitBtn1, BitBtn2));
 }
 
 void TPeriodeVerwyderForm::FormCreate()

@@ -55,7 +55,7 @@ void TSkillsForm::buildControls()
     BitBtn1 = new QPushButton(QStringLiteral("Gaan Voort"), this);
     BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(QStringLiteral("Kanselleer"), this);
-    addButtonRow(top, {BitBtn1, BitBtn2});
+    addOkCancelRow(top, BitBtn1, BitBtn2);
     SetCancelButton(BitBtn2);
     kv::ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TSkillsForm::BitBtn1Click);
     kv::ui::connectGuarded(BitBtn2, &QPushButton::clicked, this, &TSkillsForm::BitBtn2Click);

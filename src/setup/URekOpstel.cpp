@@ -1,6 +1,5 @@
 #include "setup/URekOpstel.h"
 
-#include "data/Globals.h"
 #include "data/PayRun.h"
 #include "data/PaySheetCalc.h"
 #include "data/Unitdata.h"
@@ -27,7 +26,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,7 +38,7 @@ using namespace data;
 
 namespace {
 
-data::TFormdata &fd() { return *data::Formdata; }
+using data::fd;
 
 const char *const kResetItems[kResetRuleCount] = {
     "Maak rekening nul",
@@ -79,24 +77,6 @@ void cancelIfEditing(store::DataSet &ds)
     if (ds.Active() && (ds.State() == store::DataSetState::Edit || ds.State() == store::DataSetState::Insert))
         ds.Cancel();
 }
-
-// Colours the code column that a double click takes.
-class CodeColumnDelegate : public QStyledItemDelegate {
-public:
-    CodeColumnDelegate(const int &chosen, QObject *parent) : QStyledItemDelegate(parent), m_chosen(chosen) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (index.column() == 0 || index.column() == 1)
-            option->backgroundBrush = option->palette.brush(index.column() == m_chosen ? QPalette::ToolTipBase
-                                                                                      : QPalette::Base);
-    }
-
-private:
-    const int &m_chosen;
-};
 
 kv::ui::DBEdit *boundEdit(QWidget *parent, store::DataSource *source, const char *field)
 {
@@ -243,8 +223,8 @@ void carryAccountIntoPaySheets(int account, bool paidInMoney, paysheet::PaySheet
 
 // ---------------------------------------------------------------- the form
 
-TFRekOpstel::TFRekOpstel(paysheet::PaySheetSlots *paySheetForm, QWidget *parent)
-    : kv::ui::Form(parent), m_paySheetForm(paySheetForm)
+TFRekOpstel::TFRekOpstel(int account, paysheet::PaySheetSlots *paySheetForm, QWidget *parent)
+    : kv::ui::Form(parent), m_paySheetForm(paySheetForm), m_account(account)
 {
     setObjectName(QStringLiteral("FRekOpstel"));
     SetCaption(QStringLiteral("REKENING OPSTELLING"));
@@ -461,42 +441,29 @@ QWidget *TFRekOpstel::buildHelpPanel()
 
 void TFRekOpstel::buildCodePanel()
 {
-    Panel3 = new QFrame(this);
+    Panel3 = new TaxCodeList({.instruction = QStringLiteral("Selekteer of dit 'n binne- of buitelandse kode is en "
+                                                            "dubbelkliek dan op die ooreenstemmende rekord in die tabel"),
+                              .domestic = QStringLiteral("Binnelandse kode"),
+                              .foreign = QStringLiteral("Buitelandse kode"),
+                              .clear = QStringLiteral("Herstel kode"),
+                              .cancel = QStringLiteral("Kanselleer"),
+                              .columnTitles = {},        // the field names
+                              .chosenColumnColour = {},  // the tool-tip colour
+                              .cancelBelowGrid = false},
+                             this);
     Panel3->setFrameShape(QFrame::Panel);
     Panel3->setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(Panel3);
-    layout->addWidget(new QLabel(QStringLiteral("Selekteer of dit 'n binne- of buitelandse kode is en dubbelkliek "
-                                                "dan op die ooreenstemmende rekord in die tabel"),
-                                 Panel3));
-    auto *choices = new QHBoxLayout;
-    RadioButton3 = new QRadioButton(QStringLiteral("Binnelandse kode"), Panel3);
-    BuiteCheck = new QRadioButton(QStringLiteral("Buitelandse kode"), Panel3);
-    BitBtn7 = new QPushButton(QStringLiteral("Herstel kode"), Panel3);
-    BitBtn6 = new QPushButton(QStringLiteral("Kanselleer"), Panel3);
-    choices->addWidget(RadioButton3);
-    choices->addWidget(BuiteCheck);
-    choices->addStretch();
-    choices->addWidget(BitBtn7);
-    choices->addWidget(BitBtn6);
-    layout->addLayout(choices);
-    DBGrid9 = new kv::ui::DBGrid(Panel3);
-    DBGrid9->SetDataSource(fd().DataSource43);
-    DBGrid9->SetColumns({{QStringLiteral("Kode"), {}},
-                         {QStringLiteral("BuiteKode"), {}},
-                         {QStringLiteral("Beskrywing"), {}},
-                         {QStringLiteral("Grp"), {}},
-                         {QStringLiteral("GrpBeskrywing"), {}}});
-    DBGrid9->SetReadOnly(true);
-    DBGrid9->SetRowSelect(true);
-    DBGrid9->setItemDelegate(new CodeColumnDelegate(m_codeColumn, DBGrid9));
-    layout->addWidget(DBGrid9);
+    RadioButton3 = Panel3->domesticChoice;
+    BuiteCheck = Panel3->foreignChoice;
+    BitBtn7 = Panel3->clearButton;
+    BitBtn6 = Panel3->cancelButton;
+    DBGrid9 = Panel3->grid;
     Panel3->hide();
 }
 
 void TFRekOpstel::FormCreate()
 {
     m_save = false;
-    m_account = data::ReportMode;
     data::TFormdata &m = fd();
     m_tables.open(*m.Table1);
     m_tables.open(*m.Tablemagt);
@@ -518,7 +485,7 @@ void TFRekOpstel::FormCreate()
     const store::Field &natura = accounts.FieldByName(QStringLiteral("Natura"));
     ComboBox4->setCurrentIndex(natura.IsNull() ? -1 : natureListIndex(natura.AsInteger()));
     RadioButton3->setChecked(true);
-    m_codeColumn = 0;
+    Panel3->setChosenColumn(0);
     fitToContents();
 }
 
@@ -622,11 +589,9 @@ void TFRekOpstel::BitBtn2Click()
     Panel3->raise();
 }
 
-void TFRekOpstel::colourCodeColumns()
-{
-    m_codeColumn = BuiteCheck->isChecked() ? 1 : 0;
-    DBGrid9->viewport()->update();
-}
+int TFRekOpstel::chosenCodeColumn() const { return Panel3->chosenColumn(); }
+
+void TFRekOpstel::colourCodeColumns() { Panel3->setChosenColumn(BuiteCheck->isChecked() ? 1 : 0); }
 
 void TFRekOpstel::RadioButton3Click() { colourCodeColumns(); }
 void TFRekOpstel::BuiteCheckClick() { colourCodeColumns(); }
@@ -707,7 +672,6 @@ void TFRekOpstel::done(int result)
 
 void showAccountSetup(int account, paysheet::PaySheetSlots *paySheetForm)
 {
-    data::ReportMode = account;
     Table &accounts = *fd().Table1;
     const bool wasOpen = accounts.Active();
     if (!wasOpen)
@@ -722,7 +686,7 @@ void showAccountSetup(int account, paysheet::PaySheetSlots *paySheetForm)
     }
     if (!wasOpen)
         accounts.Close();
-    TFRekOpstel form(paySheetForm, paySheetForm ? paySheetForm->slotsWidget() : nullptr);
+    TFRekOpstel form(account, paySheetForm, paySheetForm ? paySheetForm->slotsWidget() : nullptr);
     form.ShowModal();
 }
 

@@ -12,11 +12,11 @@
 
 #include "platform/store/DataSetGuards.h"
 #include "platform/ui/Forms.h"
+#include "setup/TaxCodeList.h"
 
 #include <array>
 
 class QComboBox;
-class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -57,9 +57,9 @@ void carryAccountIntoPaySheets(int account, bool paidInMoney, paysheet::PaySheet
 class TFRekOpstel : public kv::ui::Form {
     Q_OBJECT
 public:
-    // Takes the account number from ReportMode (1 to 20); the account must
-    // be in the chart (see showAccountSetup).
-    explicit TFRekOpstel(paysheet::PaySheetSlots *paySheetForm, QWidget *parent = nullptr);
+    // Opens on the account `account` (1 to 20), which must be in the chart
+    // (see showAccountSetup).
+    TFRekOpstel(int account, paysheet::PaySheetSlots *paySheetForm, QWidget *parent = nullptr);
     ~TFRekOpstel() override;
 
     int account() const { return m_account; }
@@ -70,22 +70,22 @@ public:
     void FormClose();
     void ComboBox3Click(int index);
     void ComboBox4Click(int index);
-    void SpeedButton4Click();
-    void SpeedButton5Click();
-    void SpeedButton6Click();
-    void BitBtn2Click();
-    void RadioButton3Click();
+    void SpeedButton4Click();  // "?" of the formula deductions
+    void SpeedButton5Click();  // "?" of the unemployment insurance
+    void SpeedButton6Click();  // "?" of the tax
+    void BitBtn2Click();       // "&Zoem": the code list
+    void RadioButton3Click();  // "Binnelandse kode"
     void BuiteCheckClick();
     void DBGrid9DblClick();
-    void BitBtn7Click();
-    void BitBtn6Click();
-    void BitBtn3Click();
-    void BitBtn1Click();
+    void BitBtn7Click();  // "Herstel kode"
+    void BitBtn6Click();  // "Kanselleer"
+    void BitBtn3Click();  // "Stoor en &Uitgang"
+    void BitBtn1Click();  // "&Kanselleer en &Uitgang"
 
     void done(int result) override;
 
     // The column of the code list that a double click takes: 0 `Kode`, 1 `BuiteKode`.
-    int chosenCodeColumn() const { return m_codeColumn; }
+    int chosenCodeColumn() const;
 
     // ---- controls
     kv::ui::DBEdit *DBEdit1 = nullptr;   // `No`, read-only
@@ -119,7 +119,7 @@ public:
     QToolButton *SpeedButton4 = nullptr, *SpeedButton5 = nullptr, *SpeedButton6 = nullptr;
     QLabel *Help4 = nullptr, *Help5 = nullptr, *Help6 = nullptr;
     QPushButton *BitBtn2 = nullptr;  // "&Zoem"
-    QFrame *Panel3 = nullptr;        // the code list
+    TaxCodeList *Panel3 = nullptr;   // the code list
     QRadioButton *RadioButton3 = nullptr;
     QRadioButton *BuiteCheck = nullptr;
     QPushButton *BitBtn7 = nullptr;  // "Herstel kode"
@@ -146,14 +146,12 @@ private:
     int m_account = 0;
     bool m_save = false;
     bool m_closed = false;
-    int m_codeColumn = 0;
     store::OpenedTables m_tables;  // the tables this form opened
 };
 
 // The pay-sheet form's double click on the description of the slot of
-// `account` (1 to 20): stores the number in ReportMode, shows the form
-// modally and frees it. An account missing from the chart is reported
-// and no form opens.
+// `account` (1 to 20): shows the form on that account modally and frees
+// it. An account missing from the chart is reported and no form opens.
 void showAccountSetup(int account, paysheet::PaySheetSlots *paySheetForm);
 
 }  // namespace kv::setup

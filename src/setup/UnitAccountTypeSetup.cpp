@@ -65,7 +65,7 @@ void TFormAccountTypeSetup::buildControls()
     top->addLayout(blocks);
     BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
     BitBtn1 = new QPushButton(QStringLiteral("Save Changes"), this);
-    addButtonRow(top, {BitBtn2, BitBtn1});
+    addOkCancelRow(top, BitBtn1, BitBtn2);
     SetCancelButton(BitBtn2);
     kv::ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] {
         BitBtn1Click();

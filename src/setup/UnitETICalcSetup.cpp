@@ -87,7 +87,7 @@ void TFormETICalcSetup::buildControls()
 
     BitBtn1 = new QPushButton(QStringLiteral("Save Changes"), this);
     BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
-    addButtonRow(top, {BitBtn1, BitBtn2});
+    addOkCancelRow(top, BitBtn1, BitBtn2);
     SetCancelButton(BitBtn2);
     kv::ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TFormETICalcSetup::BitBtn1Click);
     kv::ui::connectGuarded(BitBtn2, &QPushButton::clicked, this, &TFormETICalcSetup::BitBtn2Click);

@@ -45,7 +45,7 @@ void TFormETISetup::buildControls()
     BitBtn1 = new QPushButton(QStringLiteral("Save Changes"), this);
     BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
-    addButtonRow(top, {BitBtn1, BitBtn2});
+    addOkCancelRow(top, BitBtn1, BitBtn2);
     SetCancelButton(BitBtn2);
     kv::ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TFormETISetup::BitBtn1Click);
     kv::ui::connectGuarded(BitBtn2, &QPushButton::clicked, this, &TFormETISetup::BitBtn2Click);

@@ -5,6 +5,7 @@
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/store/Table.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "setup/EditPanels.h"
@@ -63,13 +64,9 @@ QFrame *TFormJobTitles::createPanel(const QString &name, QWidget *fields[4], QPu
     rows->addRow(QStringLiteral("Description: "), fields[3]);
     cancel = new QPushButton(QStringLiteral("Cancel"), panel);
     accept = new QPushButton(acceptText, panel);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancel);
-    buttons->addWidget(accept);
     auto *layout = new QVBoxLayout(panel);
     layout->addLayout(rows);
-    layout->addLayout(buttons);
+    layout->addWidget(kv::ui::okCancelRow(accept, cancel));
     for (int i = 0; i < 4; ++i)
         fields[i]->setParent(panel);
     panel->resize(panel->sizeHint());

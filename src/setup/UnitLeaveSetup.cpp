@@ -75,7 +75,7 @@ void TFormLeaveSetup::buildControls()
     BitBtn1 = new QPushButton(QStringLiteral("Cancel"), this);
     BitBtn2 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn2->setDefault(true);
-    addButtonRow(top, {BitBtn1, BitBtn2});
+    addOkCancelRow(top, BitBtn2, BitBtn1);
     SetCancelButton(BitBtn1);
 
     // A change of state from code runs the rules as a click does; Load relies on it.

@@ -4,6 +4,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "setup/SetupSettings.h"
 
@@ -100,13 +101,9 @@ void TFormOvertimeCalc::createControls()
     rows->addRow(QStringLiteral("Normal Hours Per Day "), Edit1);
     rows->addRow(QStringLiteral("Normal Hours Per Period "), Edit2);
     rows->addRow(QStringLiteral("Overtime Factor (''Deeltal'') "), factor);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(rows);
-    layout->addLayout(buttons);
+    layout->addWidget(ui::okCancelRow(BitBtn2, BitBtn1));
 }
 
 void TFormOvertimeCalc::FormCreate()

@@ -10,6 +10,7 @@
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "setup/TaxCodeList.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,26 +29,7 @@ using namespace data;
 
 namespace {
 
-data::TFormdata &fd() { return *data::Formdata; }
-
-// Paints the code column that a pick takes silver, the other one in the
-// window colour.
-class CodeColumnDelegate : public QStyledItemDelegate {
-public:
-    CodeColumnDelegate(const int &chosen, QObject *parent) : QStyledItemDelegate(parent), m_chosen(chosen) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (index.column() == 0 || index.column() == 1)
-            option->backgroundBrush = index.column() == m_chosen ? QBrush(QColor(0xC0, 0xC0, 0xC0))
-                                                                 : option->palette.brush(QPalette::Base);
-    }
-
-private:
-    const int &m_chosen;
-};
+using data::fd;
 
 }  // namespace
 
@@ -133,34 +114,25 @@ QWidget *TFormPAYESetup::buildMainPage()
 
 QWidget *TFormPAYESetup::buildCodePage()
 {
-    auto *page = new QWidget(this);
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(QStringLiteral("Select whether it is a domestic or foreign code and then "
-                                                "double-click on the corresponding record in the table."),
-                                 page));
-    auto *choices = new QHBoxLayout;
-    RadioButton1 = new QRadioButton(QStringLiteral("Domestic code"), page);
-    RadioButton2 = new QRadioButton(QStringLiteral("Foreign code"), page);
-    Button2 = new QPushButton(QStringLiteral("Clear VAT Code"), page);
-    Button1 = new QPushButton(QStringLiteral("Cancel"), page);
-    choices->addWidget(RadioButton1);
-    choices->addWidget(RadioButton2);
-    choices->addStretch();
-    choices->addWidget(Button2);
-    layout->addLayout(choices);
-    DBGrid1 = new kv::ui::DBGrid(page);
-    DBGrid1->SetDataSource(fd().DataSource43);
-    DBGrid1->SetColumns({{QStringLiteral("Kode"), QStringLiteral("DCode")},
-                         {QStringLiteral("BuiteKode"), QStringLiteral("FCode")},
-                         {QStringLiteral("Beskrywing"), QStringLiteral("Description")},
-                         {QStringLiteral("Grp"), QStringLiteral("Group")},
-                         {QStringLiteral("GrpBeskrywing"), QStringLiteral("Group Description")}});
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->SetRowSelect(true);
-    DBGrid1->setItemDelegate(new CodeColumnDelegate(m_codeColumn, DBGrid1));
-    layout->addWidget(DBGrid1);
-    layout->addWidget(Button1, 0, Qt::AlignRight);
-    return page;
+    m_codeList = new TaxCodeList({.instruction = QStringLiteral("Select whether it is a domestic or foreign code "
+                                                                "and then double-click on the corresponding record "
+                                                                "in the table."),
+                                  .domestic = QStringLiteral("Domestic code"),
+                                  .foreign = QStringLiteral("Foreign code"),
+                                  .clear = QStringLiteral("Clear VAT Code"),
+                                  .cancel = QStringLiteral("Cancel"),
+                                  .columnTitles = {QStringLiteral("DCode"), QStringLiteral("FCode"),
+                                                   QStringLiteral("Description"), QStringLiteral("Group"),
+                                                   QStringLiteral("Group Description")},
+                                  .chosenColumnColour = QColor(0xC0, 0xC0, 0xC0),  // silver
+                                  .cancelBelowGrid = true},
+                                 this);
+    RadioButton1 = m_codeList->domesticChoice;
+    RadioButton2 = m_codeList->foreignChoice;
+    Button2 = m_codeList->clearButton;
+    Button1 = m_codeList->cancelButton;
+    DBGrid1 = m_codeList->grid;
+    return m_codeList;
 }
 
 void TFormPAYESetup::FormCreate()
@@ -169,7 +141,7 @@ void TFormPAYESetup::FormCreate()
     keepOpen(*fd().Table43);
     keepOpen(chartTable());
     RadioButton1->setChecked(true);
-    m_codeColumn = 0;
+    m_codeList->setChosenColumn(0);
     forEachChartAccount([this](int account, Table &record) {
         AccountName[account - 1]->setText(accountName(record));
         CodeEdit[account - 1]->setText(record.FieldByName(QStringLiteral("Kode")).AsString());
@@ -186,17 +158,9 @@ void TFormPAYESetup::SpeedButtonClick(int account)
     Pages->setCurrentIndex(1);
 }
 
-void TFormPAYESetup::RadioButton1Click()
-{
-    m_codeColumn = 0;
-    DBGrid1->viewport()->update();
-}
+void TFormPAYESetup::RadioButton1Click() { m_codeList->setChosenColumn(0); }
 
-void TFormPAYESetup::RadioButton2Click()
-{
-    m_codeColumn = 1;
-    DBGrid1->viewport()->update();
-}
+void TFormPAYESetup::RadioButton2Click() { m_codeList->setChosenColumn(1); }
 
 void TFormPAYESetup::hideCodeList() { Pages->setCurrentIndex(0); }
 

@@ -31,6 +31,8 @@ class DBGrid;
 
 namespace kv::setup {
 
+class TaxCodeList;
+
 // Runs `write` on every pay sheet of `Table16` that follows the general
 // setup (its `Opstelling` is not set), each in edit mode and posted after.
 // The pay-sheet table is opened for the pass when it is closed. An error
@@ -78,7 +80,7 @@ private:
     std::array<double, 20> percentages() const;
 
     int m_chosen = 0;
-    int m_codeColumn = 0;  // 0 `Kode`, 1 `BuiteKode`
+    TaxCodeList *m_codeList = nullptr;  // the code-list page
 };
 
 // The accounts hub's "PAYE Setup": shows the form modally and frees it.

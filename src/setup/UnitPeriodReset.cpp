@@ -20,7 +20,7 @@ using namespace data;
 
 namespace {
 
-data::TFormdata &fd() { return *data::Formdata; }
+using data::fd;
 
 const char *const kItems[] = {
     "Make account zero",

@@ -4,6 +4,7 @@
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/store/Table.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "setup/EditPanels.h"
@@ -40,13 +41,9 @@ QFrame *panelOf(QWidget *parent, const QString &name, const QList<std::pair<QStr
     }
     cancel = new QPushButton(QStringLiteral("Cancel"), panel);
     accept = new QPushButton(acceptText, panel);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancel);
-    buttons->addWidget(accept);
     auto *layout = new QVBoxLayout(panel);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addWidget(kv::ui::okCancelRow(accept, cancel));
     panel->resize(panel->sizeHint());
     panel->hide();
     return panel;

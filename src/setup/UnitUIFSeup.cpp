@@ -49,7 +49,7 @@ void TFormUIFSetup::buildControls()
     BitBtn1 = new QPushButton(QStringLiteral("Save Changes"), this);
     BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(QStringLiteral("Cancel"), this);
-    addButtonRow(top, {BitBtn1, BitBtn2});
+    addOkCancelRow(top, BitBtn1, BitBtn2);
     SetCancelButton(BitBtn2);
     kv::ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] {
         BitBtn1Click();

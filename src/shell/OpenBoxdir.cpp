@@ -10,6 +10,7 @@
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/store/Database.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "shell/BackupProgress.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -136,14 +136,17 @@ void TOpenBoxdir::buildControls()
     (new QVBoxLayout(Panel1))->addWidget(StelselList1);
     Panel1->hide();
 
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *button : {OKButton, CancelButton, BitBtn3, BitBtn2, BitBtn1})
-        buttons->addWidget(button);
+    auto *buttons = new ui::ButtonRow({{OKButton, ui::ButtonRow::AcceptRole},
+                                       {CancelButton, ui::ButtonRow::RejectRole},
+                                       {BitBtn3, ui::ButtonRow::ActionRole},
+                                       {BitBtn2, ui::ButtonRow::ActionRole},
+                                       {BitBtn1, ui::ButtonRow::ActionRole}},
+                                      this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(StelList, 1);
     layout->addWidget(StaticText1);
     layout->addWidget(Progress1);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     layout->addWidget(Panel1, 1);
 
     connectGuarded(StelList, &QTreeWidget::itemSelectionChanged, this, &TOpenBoxdir::StelListChange);

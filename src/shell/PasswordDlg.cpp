@@ -5,12 +5,12 @@
 #include "data/login/PasswordHash.h"
 #include "data/login/SecuritySettings.h"
 #include "platform/rtl/Errors.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "shell/PasswordMask.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,15 +57,11 @@ TPasswordDlg::TPasswordDlg(QWidget *parent) : ui::Form(parent)
     CancelBtn = new QPushButton(this);
     SetCancelButton(CancelBtn);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
     auto *grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(Wagwoord, 0, 1);
     grid->addWidget(Label2, 1, 0, 1, 2);
-    grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->addWidget(ui::okCancelRow(OKBtn, CancelBtn), 2, 0, 1, 2);
 
     ui::connectGuarded(OKBtn, &QPushButton::clicked, this, &TPasswordDlg::OKBtnClick);
     ui::connectGuarded(CancelBtn, &QPushButton::clicked, this, &TPasswordDlg::CancelBtnClick);

@@ -1,5 +1,6 @@
 #include "shell/Skep.h"
 
+#include "data/BankNames.h"
 #include "data/Globals.h"
 #include "data/TableLayouts.h"
 #include "data/TemplateSet.h"
@@ -8,6 +9,7 @@
 #include "data/payrolls/PayrollFolderRules.h"
 #include "platform/rtl/Errors.h"
 #include "platform/store/Database.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 
@@ -226,44 +228,11 @@ QWidget *TSkepDlg::buildAddressPage()
     return page;
 }
 
-QStringList TSkepDlg::bankNames()
-{
-    return {"ABN Amro Bank",
-            "ABSA Bank",
-            "Bank Windhoek",
-            "Barclays Bank PLC",
-            "Capitec Bank",
-            "Citibank N.A.",
-            "Commercial Bank of Namibia LTD",
-            "FBC Fidelity Bank",
-            "First National Bank",
-            "Habib Overseas Bank",
-            "HBZ Bank",
-            "Investec Bank",
-            "Ithala (Standard Bank)",
-            "Lesotho Bank LTD",
-            "Mercantile Bank",
-            "Nedbank and Peoples Bank",
-            "Nedbank Lesotho Limited",
-            "Nedbank LTD",
-            "Nedbank LTD Inc. BOE Bank",
-            "Peoples Bank LTD Inc. NBS",
-            "Peoples Bank LTD Inc.",
-            "SA Bank of Athens",
-            "SA Post Office",
-            "SA Reserve Bank",
-            "Standard Bank",
-            "Standard Bank Swaziland",
-            "Standard Chartered Bank",
-            "Teba Bank",
-            "Unibank"};
-}
-
 QWidget *TSkepDlg::buildBankPage()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
-    Bankier = dbList(page, "Bankier", bankNames());
+    Bankier = dbList(page, "Bankier", data::bankNames(&data::BankName::createWizard));
     Banktak = dbEdit(page, "Banktak");
     Bankrek = dbEdit(page, "Bankrek");
     Bankadres1 = dbEdit(page, "Bankadres1");
@@ -351,10 +320,15 @@ void TSkepDlg::buildButtons()
     CancelBtn = new QPushButton(QStringLiteral("Kanselleer"), this);
     OKBtn->setDefault(true);
     SetCancelButton(CancelBtn);
+    // The wizard's steps, then the closing pair in the desktop's order, which
+    // takes only its buttons' room.
+    auto *closing = ui::okCancelRow(OKBtn, CancelBtn);
+    closing->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout;
     row->addStretch();
-    for (QPushButton *b : {BitBtn1, BitBtn2, OKBtn, CancelBtn})
-        row->addWidget(b);
+    row->addWidget(BitBtn1);
+    row->addWidget(BitBtn2);
+    row->addWidget(closing);
     auto *col = new QVBoxLayout(this);
     col->addWidget(PageControl1);
     col->addWidget(StatusLabel);

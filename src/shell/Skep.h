@@ -84,9 +84,6 @@ public:
     // StatusLabel as it goes.
     void CopyTemplateFiles(const QString &payrollFolder);
 
-    // The bank list of the bank page, in list order.
-    static QStringList bankNames();
-
     void done(int result) override;
 
 protected:

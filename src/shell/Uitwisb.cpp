@@ -5,6 +5,7 @@
 #include "data/payrolls/PayrollFolderRules.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/store/Database.h"
+#include "platform/ui/ButtonRow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "shell/PayrollLogin.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace kv::shell {
@@ -68,15 +68,11 @@ TUitwisDlg::TUitwisDlg(QWidget *parent) : Form(parent)
     OKButton->setEnabled(false);
     CancelButton = new QPushButton(QStringLiteral("Kanselleer"), this);
     SetCancelButton(CancelButton);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
     auto *col = new QVBoxLayout(this);
     col->addWidget(ListBox1);
     col->addWidget(ListBox2);
     col->addWidget(Panel1);
-    col->addLayout(buttons);
+    col->addWidget(ui::okCancelRow(OKButton, CancelButton));
     setPanelColours(Qt::white, Qt::red);
     Timer1 = new QTimer(this);
     Timer1->setInterval(400);

@@ -23,6 +23,7 @@
 #include "employees/Evalu.h"
 #include "employees/Increase.h"
 #include "employees/Indiens.h"
+#include "employees/OpenEmployeeFile.h"
 #include "employees/UitwisF.h"
 #include "employees/UnitAvailableNumbers.h"
 #include "employees/UnitEmployeeImport.h"
@@ -223,7 +224,6 @@ protected:
     {
         data::UserLevel = 5;
         data::PaySheetOpen = false;
-        data::ReportMode = 0;
         fd().closeAll();
         m_payroll.dialogs().clear();
         ASSERT_TRUE(app::preparePayRun(app::PayRunVariant::WageRun));
@@ -342,7 +342,7 @@ std::vector<FormCase> FormsFit::everyForm()
         {"tax adjustment", modal<payrun::TFormherstel>()},
         {"year end", modal<payrun::TJaarafsDlg>()},
         {"coins", modal<payrun::TKleingeldform>()},
-        {"period summary", modal<payrun::TFormOpsom>()},
+        {"period summary", modal<payrun::TFormOpsom>(payrun::SummaryOptions{})},
         {"debt ledger", modal<payrun::TTabbedSkuldDlg>()},
         {"ledger consolidation", modal<payrun::TSkuldUitwisForm>()},
         {"last warning", [] {
@@ -378,7 +378,7 @@ std::vector<FormCase> FormsFit::everyForm()
          }},
         {"EMP post", modal<returns::TFormEMPPost>(QList<int>{1, 2})},
         // Fast entry: every page is brought up by the check.
-        {"fast entry", [] { fastentry::showSpoedForm(1, nullptr); },
+        {"fast entry", [] { fastentry::showSpoedForm(fastentry::kDeductions, nullptr); },
          [](ui::Form &form) {
              auto &spoed = static_cast<fastentry::TSpoedForm &>(form);
              spoed.CheckBox8->setChecked(true);
@@ -406,7 +406,7 @@ std::vector<FormCase> FormsFit::everyForm()
          }},
         {"tariff increase", [] {
              employees::openEmployeeFileTables(fd());
-             employees::TVerhoging form;
+             employees::TVerhoging form(employees::LeadingTable::PaySheets);
              form.ShowModal();
          }},
         {"available numbers", modal<employees::TFormAvailableNumbers>()},
@@ -482,8 +482,7 @@ std::vector<FormCase> FormsFit::everyForm()
     for (int account = 1; account <= 20; ++account) {
         cases.push_back({"account " + std::to_string(account),
                          [account] {
-                             data::ReportMode = account;
-                             setup::TFRekOpstel form(nullptr);
+                             setup::TFRekOpstel form(account, nullptr);
                              form.ShowModal();
                          },
                          clickHelpButtons});

@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, CommandsRefuseTheLevelsTheyDoNotAllow)
         data::UserLevel = level;
         form.reportLauncher(3);
         EXPECT_EQ(payroll.dialogs().shown().empty(), level == 2) << level;
-        EXPECT_EQ(data::MenuReportKind, 3);
+        EXPECT_EQ(form.MenuReportKind, 3);
     }
     form.close();
 }

@@ -41,19 +41,18 @@ class TariffIncrease : public EmployeeTablesTest {
 protected:
     TariffIncrease()
     {
-        IncreaseFromPaySheet = true;
         addEmployee(1, QStringLiteral("Een A"), {{"Uurtarief", 50.0}});
         addEmployee(2, QStringLiteral("Twee B"), {{"Uurtarief", 33.33}});
         addEmployee(3, QStringLiteral("Drie C"), {{"Uurtarief", 20.0}});  // no pay sheet
         addPaySheet(1, {{"Tarief1", 50.0}, {"Tarief2", 75.0}});
         addPaySheet(2, {{"Tarief1", 33.33}});
     }
-    ~TariffIncrease() override { IncreaseFromPaySheet = false; }
-
-    // Runs "Process" with the percentage for the current pay sheet or everyone.
-    void process(const QString &percentage, bool everyone)
+    // Runs "Process" with the percentage for the current pay sheet or
+    // everyone, with the pay sheets (as both openers have it) or the
+    // employees leading.
+    void process(const QString &percentage, bool everyone, LeadingTable leading = LeadingTable::PaySheets)
     {
-        TVerhoging dialog;
+        TVerhoging dialog(leading);
         dialog.Edit1->setText(percentage);
         (everyone ? dialog.Everyone : dialog.CurrentEmployee)->setChecked(true);
         dialog.SpeedButton1Click();
@@ -69,7 +68,7 @@ protected:
 
 TEST_F(TariffIncrease, DialogStartsWithTenPercentForTheCurrentEmployee)
 {
-    TVerhoging dialog;
+    TVerhoging dialog(LeadingTable::PaySheets);
     EXPECT_EQ(dialog.Caption(), QStringLiteral("Tariff adjustment"));
     EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("10"));
     EXPECT_TRUE(dialog.CurrentEmployee->isChecked());
@@ -125,25 +124,24 @@ TEST_F(TariffIncrease, ZeroNegativeAndUnreadablePercentages)
     }
 }
 
-// Without the flag the employee table leads: its current employee's pay sheet rises.
-TEST_F(TariffIncrease, EmployeeTableLeadsWithoutTheFlag)
+// With the employee table leading, its current employee's pay sheet rises.
+TEST_F(TariffIncrease, EmployeeTableLeadsWhenTheDialogIsToldSo)
 {
-    IncreaseFromPaySheet = false;
     ASSERT_TRUE(sheets().FindKey({1}));
     goToEmployee(2);
-    process(QStringLiteral("10"), false);
+    process(QStringLiteral("10"), false, LeadingTable::Employees);
     EXPECT_EQ(tariff(1), 50.0);
     EXPECT_NEAR(tariff(2), 36.663, 1e-9);
     EXPECT_NEAR(rate(2), 36.663, 1e-9);
 
     goToEmployee(3);  // without a pay sheet nothing changes
-    process(QStringLiteral("10"), false);
+    process(QStringLiteral("10"), false, LeadingTable::Employees);
     EXPECT_EQ(rate(3), 20.0);
 }
 
 TEST_F(TariffIncrease, BackCloses)
 {
-    TVerhoging dialog;
+    TVerhoging dialog(LeadingTable::PaySheets);
     dialog.OKBtnClick();
     EXPECT_EQ(dialog.ModalResult(), ui::mrOk);
 }

@@ -6,6 +6,7 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/Indiens.h"
+#include "employees/OpenEmployeeFile.h"
 #include "platform/store/Table.h"
 #include "support/TestPayroll.h"
 

@@ -182,7 +182,7 @@ void FastEntry::openAsPaySheetForm()
     m.Table12->Refresh();
 }
 
-void FastEntry::showSpoed(int caller, const std::function<void(TSpoedForm &)> &drive)
+void FastEntry::showSpoed(SpoedPage firstPage, const std::function<void(TSpoedForm &)> &drive)
 {
     openAsPaySheetForm();
     bool driven = false;
@@ -199,7 +199,7 @@ void FastEntry::showSpoed(int caller, const std::function<void(TSpoedForm &)> &d
             return otherForm(shown);
         return int(ui::mrCancel);
     });
-    showSpoedForm(caller, nullptr);
+    showSpoedForm(firstPage, nullptr);
     payroll().onModal({});
     EXPECT_TRUE(driven);
 }

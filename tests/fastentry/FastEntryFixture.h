@@ -56,11 +56,11 @@ protected:
 
     // The tables as the pay-sheet form has them when it opens the form.
     static void openAsPaySheetForm();
-    // Shows the form for `caller` through the modal path, runs `drive`
+    // Shows the form on `firstPage` through the modal path, runs `drive`
     // while it is shown, then presses its exit button. Any other form shown
     // meanwhile goes to `otherForm` (which may drive and close it); without
     // one it is recorded and cancelled.
-    void showSpoed(int caller, const std::function<void(TSpoedForm &)> &drive);
+    void showSpoed(SpoedPage firstPage, const std::function<void(TSpoedForm &)> &drive);
     std::function<int(ui::Form &)> otherForm;
     QStringList otherForms;  // object names of the other forms shown
 

@@ -294,7 +294,7 @@ TEST_F(RegisterImport, TheFormsImportFromFileSaysDoneOnlyForASheetThatPairs)
 {
     const QString swapped = write(Kind::Xls, {registerRow(2, "Adams B", daysOf(5))});
     const QString good = write(Kind::Csv, {registerRow(1, "Cloete A", daysOf(6)), registerRow(2, "Adams B", daysOf(6))});
-    showSpoed(1, [&](TSpoedForm &form) {
+    showSpoed(kDeductions, [&](TSpoedForm &form) {
         dialogs().openFile(QString());
         form.Button1->click();
         EXPECT_EQ(dialogs().shown().size(), 1u);

@@ -47,7 +47,7 @@ protected:
     // Shows the form with the filter on workgroup "Span A" and runs `drive`.
     void onSpanA(const std::function<void(TSpoedForm &)> &drive)
     {
-        showSpoed(1, [&](TSpoedForm &form) {
+        showSpoed(kDeductions, [&](TSpoedForm &form) {
             form.ComboBox4->addItem(QStringLiteral("Span A"));
             form.ComboBox4->setCurrentIndex(form.ComboBox4->findText(QStringLiteral("Span A")));
             form.CheckBox1->setChecked(true);
@@ -216,7 +216,7 @@ TEST_F(SpoedBulk, ThePayStatusButtonsChangeTheListedPaySheets)
 // it started with, though each leaves the filter as it changes.
 TEST_F(SpoedBulk, APayStatusWalkKeepsToThePaySheetsItStartedWith)
 {
-    showSpoed(1, [&](TSpoedForm &form) {
+    showSpoed(kDeductions, [&](TSpoedForm &form) {
         form.ComboBox3->setCurrentIndex(0);  // "Betaal"
         form.CheckBox5->setChecked(true);
         ASSERT_EQ(listed(QStringLiteral("Nommer")), (QStringList{"1", "4", "5"}));
@@ -297,6 +297,7 @@ TEST_F(SpoedBulk, Tariff1IsRaisedByAnAmountOrThroughThePercentageDialog)
 
         otherForm = [](ui::Form &shown) {
             auto &dialog = dynamic_cast<employees::TVerhoging &>(shown);
+            EXPECT_EQ(dialog.leading(), employees::LeadingTable::PaySheets);
             dialog.Edit1->setText(QStringLiteral("10"));
             dialog.Everyone->setChecked(true);
             dialog.SpeedButton1->click();
@@ -304,7 +305,6 @@ TEST_F(SpoedBulk, Tariff1IsRaisedByAnAmountOrThroughThePercentageDialog)
             return int(ui::mrNone);
         };
         form.menuAction(QStringLiteral("Verhoogtarief1metnpersentasie1"))->trigger();
-        EXPECT_TRUE(employees::IncreaseFromPaySheet);
     });
     EXPECT_EQ(otherForms, QStringList{"Verhoging"});
     EXPECT_EQ(column("Tarief1"), (QStringList{"57.75", "68.75", "79.75", "80", "90"}));
@@ -425,7 +425,7 @@ TEST_F(SpoedBulk, PieceworkHoursFillEveryActiveEmployeeWhateverTheFilter)
 
 TEST_F(SpoedBulk, TheSetupDayMenuMarksAndUnmarksAHoliday)
 {
-    showSpoed(1, [&](TSpoedForm &form) {
+    showSpoed(kDeductions, [&](TSpoedForm &form) {
         store::Table &days = *fd().TableBSUre;
         days.SetRecNo(3);
         form.menuAction(QStringLiteral("Changethisdayisnotaholiday1"))->trigger();
@@ -518,7 +518,7 @@ TEST_F(SpoedBulk, ATickedPayGroupBoxWithoutANumberStopsEveryBulkAction)
         return all << QString::number(leaveRows());
     };
     const QStringList before = snapshot();
-    showSpoed(1, [&](TSpoedForm &form) {
+    showSpoed(kDeductions, [&](TSpoedForm &form) {
         for (const QString &typed : {QStringLiteral("abc"), QStringLiteral(" ")}) {
             form.Edit1->setText(typed);
             form.CheckBox2->setChecked(true);
@@ -585,7 +585,7 @@ TEST_F(MultiDismissal, TheMarkedEmployeesAreDismissedAndTheirPaySheetsRemoved)
         staff.FieldByName(QStringLiteral("Aktief")).SetAsString(QStringLiteral("Onaktief"));
         staff.Post();
     }
-    showSpoed(1, [&](TSpoedForm &form) {
+    showSpoed(kDeductions, [&](TSpoedForm &form) {
         mark(form, {0, 2, 4});
         form.ComboBox5->setCurrentIndex(2);
         form.ComboBox6->setCurrentIndex(0);
@@ -618,7 +618,7 @@ TEST_F(MultiDismissal, ALevelThatMayNotDeleteDismissesNobody)
 {
     for (int level : {1, 2, 4}) {
         data::UserLevel = level;
-        showSpoed(1, [&](TSpoedForm &form) {
+        showSpoed(kDeductions, [&](TSpoedForm &form) {
             mark(form, {0, 1});
             form.BitBtn14->click();
             EXPECT_EQ(dialogs().texts().last(), QStringLiteral("Ongemagtigde operasie - te lae wagwoord"));
@@ -627,7 +627,7 @@ TEST_F(MultiDismissal, ALevelThatMayNotDeleteDismissesNobody)
         EXPECT_EQ(storedEmployee(1, QStringLiteral("Aktief")).toString(), QStringLiteral("Aktief"));
     }
     data::UserLevel = 3;
-    showSpoed(1, [&](TSpoedForm &form) {
+    showSpoed(kDeductions, [&](TSpoedForm &form) {
         mark(form, {});
         dialogs().answer(ui::mrYes).answer(ui::mrYes);
         form.BitBtn14->click();

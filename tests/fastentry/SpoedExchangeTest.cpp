@@ -105,7 +105,7 @@ protected:
                 shown.Close();
             return int(ui::mrNone);
         };
-        showSpoed(1, [&](TSpoedForm &form) { form.BitBtn9->click(); });
+        showSpoed(kDeductions, [&](TSpoedForm &form) { form.BitBtn9->click(); });
         EXPECT_EQ(otherForms, QStringList{"FormImport"});
         otherForms.clear();
     }
@@ -190,7 +190,7 @@ TEST_F(SpoedExchange, AWorkbookThatDoesNotPairIsRefusedAndTheWindowStays)
 TEST_F(SpoedExchange, TheNameListAndItsLogAreUploaded)
 {
     const kv::test::UrlRecorder desktop;
-    showSpoed(1, [&](TSpoedForm &form) {
+    showSpoed(kDeductions, [&](TSpoedForm &form) {
         form.Button2->click();
         EXPECT_EQ(dialogs().texts().last(),
                   QStringLiteral("Right click on the table by week 1 and 2 and export the namelist first."));
@@ -214,7 +214,7 @@ TEST_F(SpoedExchange, ANameTheListCannotHoldIsShownFirst)
 {
     addPerson(20, QStringLiteral("Smit, J"));
     const kv::test::UrlRecorder desktop;
-    showSpoed(1, [&](TSpoedForm &form) {
+    showSpoed(kDeductions, [&](TSpoedForm &form) {
         dialogs().answer(ui::mrCancel, QStringLiteral("20 Smit, J / "));
         form.menuAction(QStringLiteral("Employeenamesandno1"))->trigger();
         EXPECT_FALSE(QFile::exists(payrollFile(QStringLiteral("TOETS_NameList.csv"))));
@@ -235,7 +235,7 @@ TEST_F(SpoedExchange, APaySheetWithoutANumberIsLeftOutAndNamed)
         fd().Table16->database().prepare(QStringLiteral("INSERT INTO BSTAAT (Naam) VALUES ('Sonder Nommer')")).step();
     }
     const kv::test::UrlRecorder desktop;
-    showSpoed(1, [&](TSpoedForm &form) {
+    showSpoed(kDeductions, [&](TSpoedForm &form) {
         ASSERT_EQ(listed(QStringLiteral("Naam")).size(), 3);
         form.menuAction(QStringLiteral("Employeenamesandno1"))->trigger();
         EXPECT_EQ(dialogs().texts(),
@@ -260,7 +260,7 @@ TEST_F(SpoedExchange, FailuresAreSaidWithinTheTimeOut)
         dialogs().clear();
     };
     const auto uploadSays = [&](const QString &expected) {
-        showSpoed(1, [&](TSpoedForm &form) {
+        showSpoed(kDeductions, [&](TSpoedForm &form) {
             form.menuAction(QStringLiteral("Employeenamesandno1"))->trigger();
             dialogs().clear();
             QElapsedTimer clock;
@@ -298,13 +298,13 @@ TEST_F(SpoedExchange, WithoutTheSetUpNothingIsAskedOfTheServer)
     writeSetting(programFile(QStringLiteral("Upload.ini")), QStringLiteral("Upload"), QStringLiteral("Folder"), QString());
     inImportWindow([&](TFormImport &window) { EXPECT_EQ(window.ListBox1->count(), 0); });
     EXPECT_EQ(dialogs().texts().last(), QStringLiteral("Please do the Upload Setup in Company information first."));
-    showSpoed(1, [&](TSpoedForm &form) { form.Button2->click(); });
+    showSpoed(kDeductions, [&](TSpoedForm &form) { form.Button2->click(); });
     EXPECT_EQ(dialogs().texts().last(), QStringLiteral("Please do the Upload Setup in Company information first."));
 
     dialogs().clear();
     setUpExchange(m_server.port(), QString::fromLatin1(FtpTestServer::kPassword));
     QFile::remove(programFile(QStringLiteral("Kovaldi.ini")));
-    showSpoed(1, [&](TSpoedForm &form) { form.Button2->click(); });
+    showSpoed(kDeductions, [&](TSpoedForm &form) { form.Button2->click(); });
     EXPECT_EQ(dialogs().texts(), QStringList{data::exchangeNotSetUpMessage()});
 }
 

@@ -46,7 +46,7 @@ protected:
 
     void onSpanA(const std::function<void(TSpoedForm &)> &drive)
     {
-        showSpoed(0, [&](TSpoedForm &form) {
+        showSpoed(kQuantities, [&](TSpoedForm &form) {
             form.ComboBox4->addItem(QStringLiteral("Span A"));
             form.ComboBox4->setCurrentIndex(form.ComboBox4->findText(QStringLiteral("Span A")));
             form.CheckBox1->setChecked(true);
@@ -199,7 +199,7 @@ TEST_F(SpoedExport, EachPageFileByteForByteWithEitherDecimalSeparator)
 TEST_F(SpoedExport, NoPaySheetsAndAFileThatCannotBeWritten)
 {
     const kv::test::UrlRecorder desktop;
-    showSpoed(0, [&](TSpoedForm &form) {
+    showSpoed(kQuantities, [&](TSpoedForm &form) {
         form.ComboBox4->addItem(QStringLiteral("Span C"));
         form.ComboBox4->setCurrentIndex(form.ComboBox4->findText(QStringLiteral("Span C")));
         form.CheckBox1->setChecked(true);

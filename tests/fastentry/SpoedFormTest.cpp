@@ -52,16 +52,16 @@ protected:
     }
 };
 
-TEST_F(SpoedForm, TheCallerFlagChoosesTheFirstPage)
+TEST_F(SpoedForm, TheFormOpensOnThePageItIsGiven)
 {
     const struct {
-        int caller;
+        SpoedPage firstPage;
         const char *page;
-    } cases[] = {{1, "Aftrekkings"}, {2, "Verlof"}, {0, "Hoeveelhede"}, {7, "Hoeveelhede"}};
+    } cases[] = {{kDeductions, "Aftrekkings"}, {kLeave, "Verlof"}, {kQuantities, "Hoeveelhede"}, {kSummary, "Opsomming"}};
     for (const auto &c : cases) {
-        showSpoed(c.caller, [&](TSpoedForm &form) {
+        showSpoed(c.firstPage, [&](TSpoedForm &form) {
             EXPECT_EQ(form.PageControl1->tabText(form.PageControl1->currentIndex()), QString::fromLatin1(c.page))
-                << c.caller;
+                << c.page;
             EXPECT_EQ(form.windowTitle(), QStringLiteral("Spoed Inskrywings"));
         });
     }
@@ -95,7 +95,7 @@ TEST_F(SpoedForm, ThePaySheetFormOpensItOnTheDeductionsOrTheLeavePage)
 
 TEST_F(SpoedForm, TheFilterBarSelectsThePaySheetsAndNumbersThoseItLeaves)
 {
-    showSpoed(1, [&](TSpoedForm &form) {
+    showSpoed(kDeductions, [&](TSpoedForm &form) {
         store::Table &sheets = *fd().Table16;
         store::Table &staff = *fd().Table12;
         EXPECT_EQ(form.ComboBox4->count(), 0);  // the template has no workgroups
@@ -144,7 +144,7 @@ TEST_F(SpoedForm, TheFilterBarSelectsThePaySheetsAndNumbersThoseItLeaves)
 // and never reaches the filter.
 TEST_F(SpoedForm, ThePayGroupBoxTakesOnlyAWholeNumberIntoTheFilter)
 {
-    showSpoed(1, [&](TSpoedForm &form) {
+    showSpoed(kDeductions, [&](TSpoedForm &form) {
         QTest::keyClicks(form.Edit1, "a");
         EXPECT_EQ(dialogs().texts(), QStringList{"Ongeldige heelgetal"});
         EXPECT_EQ(form.Edit1->text(), QStringLiteral("a"));
@@ -161,7 +161,7 @@ TEST_F(SpoedForm, ThePayGroupBoxTakesOnlyAWholeNumberIntoTheFilter)
 
 TEST_F(SpoedForm, TheFunctionKeysOrderPageAndSearch)
 {
-    showSpoed(1, [&](TSpoedForm &form) {
+    showSpoed(kDeductions, [&](TSpoedForm &form) {
         store::Table &sheets = *fd().Table16;
         QTabWidget &pages = *form.PageControl1;
         pages.setCurrentIndex(kPayGroups);
@@ -205,7 +205,7 @@ TEST_F(SpoedForm, TheFunctionKeysOrderPageAndSearch)
 TEST_F(SpoedForm, ASearchWithoutANumberLooksForEmployeeOne)
 {
     addPerson(1, QStringLiteral("Eerste E"));
-    showSpoed(1, [&](TSpoedForm &form) {
+    showSpoed(kDeductions, [&](TSpoedForm &form) {
         store::Table &sheets = *fd().Table16;
         for (bool cancel : {false, true}) {
             sheets.Last();
@@ -230,7 +230,7 @@ TEST_F(SpoedForm, TheSetupDaysAreDatedFromTheMondayOfThePeriodsFirstWeek)
                  {QDate(2025, 3, 1), QDate(2025, 2, 24)}};
     for (const auto &c : cases) {
         setCompany({{"BPerDatum", c.begin}, {"EPerDatum", c.begin.addDays(27)}});
-        showSpoed(1, [&](TSpoedForm &) {
+        showSpoed(kDeductions, [&](TSpoedForm &) {
             store::Table &days = *fd().TableBSUre;
             EXPECT_EQ(days.RecNo(), 1);
             EXPECT_EQ(days.FieldByName(QStringLiteral("Day")).AsString(), QStringLiteral("1M"));
@@ -247,7 +247,7 @@ TEST_F(SpoedForm, TheSetupDaysAreDatedFromTheMondayOfThePeriodsFirstWeek)
 // The settings the form reads and writes, with their defaults.
 TEST_F(SpoedForm, SettingsAreReadWhenShownAndWrittenWhenClosed)
 {
-    showSpoed(1, [&](TSpoedForm &form) {
+    showSpoed(kDeductions, [&](TSpoedForm &form) {
         EXPECT_EQ(form.Edit2->text(), QStringLiteral("9"));
         EXPECT_EQ(form.Edit50->text(), QStringLiteral("9"));
         EXPECT_FALSE(form.CheckBox8->isChecked());
@@ -272,7 +272,7 @@ TEST_F(SpoedForm, SettingsAreReadWhenShownAndWrittenWhenClosed)
     writeSetting(QStringLiteral("VERWERK.INI"), QStringLiteral("RESET"), QStringLiteral("DEELTAL"), QStringLiteral("1"));
     writeSetting(QStringLiteral("VERWERK.INI"), QStringLiteral("REGISTER"), QStringLiteral("OMSKAKEL"),
                  QStringLiteral("0"));
-    showSpoed(2, [&](TSpoedForm &form) {
+    showSpoed(kLeave, [&](TSpoedForm &form) {
         EXPECT_EQ(form.Edit2->text(), QStringLiteral("8"));
         EXPECT_EQ(form.Edit50->text(), QStringLiteral("1"));
         EXPECT_TRUE(form.CheckBox8->isChecked());
@@ -287,7 +287,7 @@ TEST_F(SpoedForm, SettingsAreReadWhenShownAndWrittenWhenClosed)
 TEST_F(SpoedForm, TheNotesAreKeptOnlyWhenStored)
 {
     const QString notes = payrollFile(QStringLiteral("BGroep.txt"));
-    showSpoed(1, [&](TSpoedForm &form) {
+    showSpoed(kDeductions, [&](TSpoedForm &form) {
         EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
         form.Memo1->setPlainText(QStringLiteral("2 = Plaaswerkers\n3 = Drywers"));
         form.BitBtn10->click();
@@ -297,7 +297,7 @@ TEST_F(SpoedForm, TheNotesAreKeptOnlyWhenStored)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("2 = Plaaswerkers\r\n3 = Drywers\r\n"));
     file.close();
-    showSpoed(1, [&](TSpoedForm &form) {
+    showSpoed(kDeductions, [&](TSpoedForm &form) {
         EXPECT_EQ(form.Memo1->toPlainText(), QStringLiteral("2 = Plaaswerkers\n3 = Drywers"));
     });
 }
@@ -312,7 +312,7 @@ TEST_F(SpoedForm, InEnglishTenPageCaptionsAndTheExitButtonChange)
                               "Earnings", "Deductions", "Summary", "Leave", "Pay groups and multi dismissal"};
     for (bool eng : {false, true}) {
         kv::test::TestMainWindow window(eng);
-        showSpoed(1, [&](TSpoedForm &form) {
+        showSpoed(kDeductions, [&](TSpoedForm &form) {
             QStringList captions;
             for (int p = 0; p < form.PageControl1->count(); ++p)
                 captions << form.PageControl1->tabText(p);
@@ -327,7 +327,7 @@ TEST_F(SpoedForm, InEnglishTenPageCaptionsAndTheExitButtonChange)
 TEST_F(SpoedForm, ThePieceworkPageListsEveryActiveEmployee)
 {
     addEmployee(30, QStringLiteral("Onaktief O"), {{"Aktief", "Onaktief"}});
-    showSpoed(1, [&](TSpoedForm &form) {
+    showSpoed(kDeductions, [&](TSpoedForm &form) {
         store::Table &staff = *fd().Table12;
         form.Edit1->setText(QStringLiteral("3"));
         form.CheckBox2->setChecked(true);
@@ -355,7 +355,7 @@ TEST_F(SpoedForm, TheSlotColumnsAreTitledFromTheCurrentPaySheet)
         sheets.FieldByName(QStringLiteral("ABeskr3")).SetAsString(QStringLiteral("Lening"));
         sheets.Post();
     }
-    showSpoed(1, [&](TSpoedForm &form) {
+    showSpoed(kDeductions, [&](TSpoedForm &form) {
         const auto title = [](ui::DBGrid *grid, const char *field) { return grid->Column(QString::fromLatin1(field)).title; };
         EXPECT_EQ(title(form.VGrid1, "Hoev1"), QStringLiteral("Basies"));
         EXPECT_EQ(title(form.TGrid1, "Tarief1"), QStringLiteral("Basies"));
@@ -373,7 +373,7 @@ TEST_F(SpoedForm, TheSlotColumnsAreTitledFromTheCurrentPaySheet)
 // The register grids' menu, in its order; every item runs a command of its own.
 TEST_F(SpoedForm, TheRegisterMenuHoldsItsCommandsInOrder)
 {
-    showSpoed(1, [&](TSpoedForm &form) {
+    showSpoed(kDeductions, [&](TSpoedForm &form) {
         const auto captions = [](const QMenu *menu) {
             QStringList out;
             for (const QAction *action : menu->actions())

@@ -64,7 +64,7 @@ protected:
     // Posts from the leave page with the filter on "Span A" when asked.
     void post(bool spanA, const std::function<void(TSpoedForm &)> &choose, const QString &question, int answer = ui::mrYes)
     {
-        showSpoed(2, [&](TSpoedForm &form) {
+        showSpoed(kLeave, [&](TSpoedForm &form) {
             if (spanA) {
                 form.ComboBox4->addItem(QStringLiteral("Span A"));
                 form.ComboBox4->setCurrentIndex(form.ComboBox4->findText(QStringLiteral("Span A")));
@@ -245,7 +245,7 @@ TEST_F(SpoedLeave, TheFactorAndHoursPerDayAreCheckedFirst)
                      QString::fromLatin1(c.factor));
         writeSetting(QStringLiteral("VERWERK.INI"), QStringLiteral("REGISTER"), QStringLiteral("UREPERDAG"),
                      QString::fromLatin1(c.hoursPerDay));
-        showSpoed(2, [&](TSpoedForm &form) {
+        showSpoed(kLeave, [&](TSpoedForm &form) {
             form.CheckBox8->setChecked(true);
             form.ComboBox7->setCurrentIndex(0);
             form.Button3->click();
@@ -254,7 +254,7 @@ TEST_F(SpoedLeave, TheFactorAndHoursPerDayAreCheckedFirst)
         EXPECT_TRUE(leaveFile().isEmpty()) << c.factor;
         EXPECT_EQ(entries("BV"), (QStringList{"2", "", "", ""}));
     }
-    showSpoed(2, [&](TSpoedForm &form) {
+    showSpoed(kLeave, [&](TSpoedForm &form) {
         form.CheckBox8->setChecked(true);
         form.ComboBox7->setCurrentIndex(-1);
         dialogs().answer(ui::mrYes);

@@ -48,7 +48,7 @@ protected:
     // Shows the form filtered on "Span A", standing on pay sheet 3, and runs `drive`.
     void onSpanA(const std::function<void(TSpoedForm &)> &drive)
     {
-        showSpoed(0, [&](TSpoedForm &form) {
+        showSpoed(kQuantities, [&](TSpoedForm &form) {
             form.ComboBox4->addItem(QStringLiteral("Span A"));
             form.ComboBox4->setCurrentIndex(form.ComboBox4->findText(QStringLiteral("Span A")));
             form.CheckBox1->setChecked(true);
@@ -261,7 +261,7 @@ TEST_F(SpoedRegister, AFilterWithoutPaySheetsChangesNothing)
         {"SpecialPost1", true, nullptr},
     };
     fillRegister(2.5);
-    showSpoed(0, [&](TSpoedForm &form) {
+    showSpoed(kQuantities, [&](TSpoedForm &form) {
         form.ComboBox4->addItem(QStringLiteral("Span C"));
         form.ComboBox4->setCurrentIndex(form.ComboBox4->findText(QStringLiteral("Span C")));
         form.CheckBox1->setChecked(true);
@@ -552,7 +552,7 @@ TEST_F(SpoedRegister, TheDayGridShowsTheDaysOfThePeriodInBold)
 {
     // The period runs from Saturday 1 March to Monday 31 March 2025; the
     // rows are dated from Monday 24 February.
-    showSpoed(0, [&](TSpoedForm &form) {
+    showSpoed(kQuantities, [&](TSpoedForm &form) {
         auto *delegate = dynamic_cast<controls::SetupDayDelegate *>(form.DBGrid5->itemDelegate());
         ASSERT_NE(delegate, nullptr);
         QAbstractItemModel *model = form.DBGrid5->model();

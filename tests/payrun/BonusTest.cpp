@@ -42,6 +42,11 @@ struct AttendanceCase {
     const char *abeskr9;
 };
 
+void PrintTo(const AttendanceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class AttendanceCasesTest : public AttendanceBonusTest, public ::testing::WithParamInterface<AttendanceCase> {};
 
 TEST_P(AttendanceCasesTest, EarnsInSlot4AndKeepsBackInSlot9)

@@ -58,7 +58,6 @@ protected:
     {
         data::UserLevel = 3;
         data::PaySheetOpen = false;
-        data::ReportMode = 0;
         fd().closeAll();
         for (const char *table : {"BSTAAT", "SKULD1", "SKULD2"})
             cursor(table)->EmptyTable();
@@ -361,7 +360,7 @@ TEST_F(LedgerTest, TheStatementsShowTheDialogWithoutModalityAndWithoutWork)
     EXPECT_FALSE(ledgerDialog().isVisible());
     EXPECT_FALSE(fd().Trek->Active());
     EXPECT_EQ(runningBalances(13, 5), (QList<double>{-1, -1, -1}));
-    EXPECT_EQ(data::ReportMode, 12);
+    EXPECT_EQ(ledgerDialog().showing().purpose, LedgerShowing::Purpose::Statements);
 }
 
 // ---------------------------------------------------------------- consolidation
@@ -375,6 +374,11 @@ struct RemovalCase {
     // What is left of account 13 / employee 5: (date, debit, credit, balance) per line.
     QList<std::tuple<QDate, double, double, double>> left;
 };
+
+void PrintTo(const RemovalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class Consolidation : public LedgerTest, public ::testing::WithParamInterface<RemovalCase> {};
 

@@ -20,14 +20,13 @@ class PeriodSummary : public ReportsTest {
 protected:
     PeriodSummaryTotals runSummary(TFormOpsom &form)
     {
-        data::ReportMode = 2;
         form.SpeedButton1Click();
         return form.Totals();
     }
 
     PeriodSummaryTotals runSummary()
     {
-        TFormOpsom form;
+        TFormOpsom form({SummaryOpening::PeriodSummary});
         return runSummary(form);
     }
 };
@@ -35,7 +34,7 @@ protected:
 TEST_F(PeriodSummary, TotalsThePaySheetsIntoTheAccountsAndThePaymentsByMethod)
 {
     addBalancedSheets();
-    TFormOpsom form;
+    TFormOpsom form({SummaryOpening::PeriodSummary});
     const PeriodSummaryTotals totals = runSummary(form);
 
     EXPECT_DOUBLE_EQ(account(1, "Krediet"), 12000.37);
@@ -118,6 +117,39 @@ TEST_F(PeriodSummary, AccountsNumberedAbove20AreLeftOutAndTheSummaryCompletes)
     EXPECT_EQ(company("FBoodsk").toString(), "    0.0000");
 }
 
+// What the form does when first shown is what its creator opened it for:
+// the period summary runs only when asked for, and the report "Main
+// Summary" swaps the employee's print for its own.
+TEST_F(PeriodSummary, TheOpeningGivenDecidesWhatTheFirstShowingDoes)
+{
+    addBalancedSheets();
+    const struct {
+        const char *name;
+        SummaryOptions options;
+        bool summed;
+        bool mainSummaryPrint;
+    } cases[] = {
+        {"plain", {SummaryOpening::Plain, false}, false, false},
+        {"main summary", {SummaryOpening::Plain, true}, false, true},
+        {"period summary", {SummaryOpening::PeriodSummary, false}, true, false},
+    };
+    for (const auto &c : cases) {
+        bool shown = false;
+        recordPreviews([&](ui::Form &shownForm) {
+            auto &form = static_cast<TFormOpsom &>(shownForm);
+            shown = true;
+            EXPECT_EQ(form.Edit2->text(), c.summed ? "    12000.37" : "") << c.name;
+            EXPECT_FALSE(form.Button1->isVisibleTo(&form)) << c.name;
+            EXPECT_EQ(form.SpeedButton2->isVisibleTo(&form), c.mainSummaryPrint) << c.name;
+            EXPECT_EQ(form.SpeedButton3->isVisibleTo(&form), !c.mainSummaryPrint) << c.name;
+            return int(ui::mrOk);
+        });
+        TFormOpsom form(c.options);
+        form.ShowModal();
+        EXPECT_TRUE(shown) << c.name;
+    }
+}
+
 TEST_F(PeriodSummary, AFailedWriteKeepsNothingOfTheSummary)
 {
     setAccount(1, {{"Krediet", 5.0}});
@@ -170,7 +202,6 @@ protected:
         addHistory(5, 1, 4, 0, 999);
         addHistory(6, 1, 3, 0, 7);
         addHistory(4, 1, 2, 0, 999);
-        data::ReportMode = 1;
     }
 
     void addHistory(int employee, int account, int period, double debit, double credit)
@@ -192,7 +223,7 @@ protected:
             drive(static_cast<TFormOpsom &>(form));
             return int(ui::mrNone);
         });
-        TFormOpsom form;
+        TFormOpsom form({SummaryOpening::PerEmployee});
         m_result = form.ShowModal();
     }
 
@@ -241,7 +272,6 @@ TEST_F(EmployeeSummary, PrintsTheEmployeesAccountsUnderTheirNumberAndName)
 {
     show([&](TFormOpsom &form) {
         form.SpeedButton3Click();
-        EXPECT_EQ(data::ReportMode, 0);
         EXPECT_TRUE(form.CDS_ListForm6->IsEmpty());
         form.BitBtn1Click();
     });

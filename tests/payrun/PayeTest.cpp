@@ -63,6 +63,11 @@ struct QuestionCase {
     bool refused = false;  // the library answers "ERROR: ..." to it
 };
 
+void PrintTo(const QuestionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class QuestionFileTest : public PayeTest, public ::testing::WithParamInterface<QuestionCase> {};
 
 TEST_P(QuestionFileTest, HoldsFourLinesInTheRegionalForm)
@@ -104,6 +109,11 @@ struct MedicalCase {
     double credit;
 };
 
+void PrintTo(const MedicalCase &c, std::ostream *os)
+{
+    *os << "age " << c.age;
+}
+
 class MedicalRuleTest : public PayeTest, public ::testing::WithParamInterface<MedicalCase> {};
 
 TEST_P(MedicalRuleTest, From65TheContributionLowersTheTaxableAmountElseTheCreditCounts)
@@ -118,7 +128,10 @@ TEST_P(MedicalRuleTest, From65TheContributionLowersTheTaxableAmountElseTheCredit
 
 INSTANTIATE_TEST_SUITE_P(Ages, MedicalRuleTest,
                          ::testing::Values(MedicalCase{64, 750, 364}, MedicalCase{64.999, 750, 364},
-                                           MedicalCase{65, 630, 0}, MedicalCase{75.5, 630, 0}));
+                                           MedicalCase{65, 630, 0}, MedicalCase{75.5, 630, 0}),
+                         [](const auto &info) {
+                             return "Age" + QString::number(info.param.age).replace('.', '_').toStdString();
+                         });
 
 TEST_F(PayeTest, ADeductionWithAnotherCodeCountsByItsPercentageAndAccountsAbove20CountNot)
 {
@@ -179,6 +192,11 @@ struct TaxAgeCase {
     double taxable;
 };
 
+void PrintTo(const TaxAgeCase &c, std::ostream *os)
+{
+    *os << "born " << c.born << ", tax year " << c.taxYear;
+}
+
 class TaxAgeTest : public PayeTest, public ::testing::WithParamInterface<TaxAgeCase> {};
 
 TEST_P(TaxAgeTest, IsTakenOnTheLastDayOfTheTaxYearWhateverTheDay)
@@ -232,6 +250,11 @@ struct RegistrationCase {
     double taxable;
 };
 
+void PrintTo(const RegistrationCase &c, std::ostream *os)
+{
+    *os << c.lbs << ", reset rule " << c.resetRule;
+}
+
 class RegistrationTest : public PayeTest, public ::testing::WithParamInterface<RegistrationCase> {};
 
 TEST_P(RegistrationTest, DecidesWhatIsWritten)
@@ -245,10 +268,11 @@ TEST_P(RegistrationTest, DecidesWhatIsWritten)
     EXPECT_DOUBLE_EQ(sheetValue("BelasbareBedr"), c.taxable);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, RegistrationTest,
-                         ::testing::Values(RegistrationCase{"Ongeregistreer", 2, 0, 800.12},
-                                           RegistrationCase{"Ongeregistreer", 0, 55, 800.12},
-                                           RegistrationCase{"Geregistreer", 0, 55, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Rules, RegistrationTest,
+    ::testing::Values(RegistrationCase{"Ongeregistreer", 2, 0, 800.12},
+                      RegistrationCase{"Ongeregistreer", 0, 55, 800.12}, RegistrationCase{"Geregistreer", 0, 55, 0}),
+    [](const auto &info) { return info.param.lbs + std::string("ResetRule") + std::to_string(info.param.resetRule); });
 
 // ---- answers
 
@@ -300,6 +324,11 @@ struct FailureCase {
     const char *reason;      // part of the message
     const char *tables = "R.S.A.";
 };
+
+void PrintTo(const FailureCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 #define KV_EIGHTY_X "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
 #define KV_TWO_HUNDRED_X KV_EIGHTY_X KV_EIGHTY_X "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"

@@ -34,8 +34,6 @@ bool sameLine(const report::PlacedItem &a, const report::PlacedItem &b)
 ReportsTest::ReportsTest() : m_previousFolder(QDir::currentPath()), m_regional(testRegional())
 {
     QDir::setCurrent(folder());
-    data::ReportMode = 0;
-    data::MenuReportKind = 0;
     data::TFormdata &m = fd();
     for (store::Table *t : {m.Tablemagt, m.Table1, m.Table6, m.Table16, m.Table12, m.Table21})
         t->Open();
@@ -49,8 +47,6 @@ ReportsTest::ReportsTest() : m_previousFolder(QDir::currentPath()), m_regional(t
 ReportsTest::~ReportsTest()
 {
     data::resetPayRunState();
-    data::ReportMode = 0;
-    data::MenuReportKind = 0;
     fd().closeAll();
     QDir::setCurrent(m_previousFolder);
 }

@@ -39,6 +39,11 @@ struct LevyCase {
     double levy;
 };
 
+void PrintTo(const LevyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class LevyTest : public SkillsTest, public ::testing::WithParamInterface<LevyCase> {};
 
 TEST_P(LevyTest, IsThePercentageOfTheTickedAccountsInFourDecimals)
@@ -88,6 +93,11 @@ struct SettingCase {
     ProcessChoices choices;
     const char *setting;  // named in the message; nullptr: accepted
 };
+
+void PrintTo(const SettingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 ProcessChoices with(const std::function<void(ProcessChoices &)> &change)
 {

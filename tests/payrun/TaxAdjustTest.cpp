@@ -28,6 +28,11 @@ struct DaysCase {
     const char *words;  // of the refusal
 };
 
+void PrintTo(const DaysCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class DaysWorkedTest : public ::testing::TestWithParam<DaysCase> {};
 
 TEST_P(DaysWorkedTest, CountsTheDaysOfTheRunInsideTheEmploymentPeriods)
@@ -264,6 +269,11 @@ struct MedicalAgeCase {
     double paye;
 };
 
+void PrintTo(const MedicalAgeCase &c, std::ostream *os)
+{
+    *os << "born " << c.born;
+}
+
 class MedicalAgeTest : public TaxAdjustTest, public ::testing::WithParamInterface<MedicalAgeCase> {};
 
 TEST_P(MedicalAgeTest, DecidesBetweenTheDeductionAndTheCredit)
@@ -281,7 +291,10 @@ TEST_P(MedicalAgeTest, DecidesBetweenTheDeductionAndTheCredit)
 
 INSTANTIATE_TEST_SUITE_P(Ages, MedicalAgeTest,
                          ::testing::Values(MedicalAgeCase{"1961-03-01", "1000\r\n64.99", 500 - 20 - 70},
-                                           MedicalAgeCase{"1961-02-28", "700\r\n65\r\n", 500 - 20}));
+                                           MedicalAgeCase{"1961-02-28", "700\r\n65\r\n", 500 - 20}),
+                         [](const auto &info) {
+                             return "Born" + QString::fromLatin1(info.param.born).remove('-').toStdString();
+                         });
 
 // Every failure of the library names the employee and leaves every pay sheet
 // as it was, also the one handled before it.
@@ -290,6 +303,11 @@ struct LibraryFailure {
     bool missingLibrary;
     const char *answer;  // nullptr: the library writes nothing
 };
+
+void PrintTo(const LibraryFailure &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class LibraryFailureTest : public TaxAdjustTest, public ::testing::WithParamInterface<LibraryFailure> {};
 

@@ -30,6 +30,11 @@ struct UifCase {
     double uif;
 };
 
+void PrintTo(const UifCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class UifBoundsTest : public UifTest, public ::testing::WithParamInterface<UifCase> {};
 
 TEST_P(UifBoundsTest, AtLeastTheFloorAndAtMostOnePercentOfTheCeiling)
@@ -84,6 +89,11 @@ struct BoundedCase {
     const char *registration;
     double amount;      // written to the slot; 33.00 is the typed amount
 };
+
+void PrintTo(const BoundedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class BoundedSlotTest : public UifTest, public ::testing::WithParamInterface<BoundedCase> {};
 

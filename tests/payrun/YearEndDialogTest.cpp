@@ -10,12 +10,16 @@
 #include "platform/rtl/Regional.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
+#include "platform/ui/Dialogs.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +89,55 @@ TEST_F(YearEndDialog, ARunMakesTheNewPayrollAndSaysWhereToWorkOn)
                              "\"Wages/Special functions/Consol/Accounts page/Remove and Consolidate button\" - TO BE "
                              "DONE ON Wage2026 .You are currently in TOETS."));
     EXPECT_TRUE(QFile::exists(QStringLiteral("Foute.txt")));
+    EXPECT_TRUE(dialogs().problems().isEmpty()) << dialogs().problems().toStdString();
+}
+
+// Hands every dialog to the scripted service and, when a dialog's text
+// holds `when`, runs `then` first: something that happens while the run
+// shows its messages.
+class DialogsThatAlsoDo : public ui::DialogService {
+public:
+    DialogsThatAlsoDo(QString when, std::function<void()> then)
+        : m_when(std::move(when)), m_then(std::move(then)), m_next(ui::setDialogService(this))
+    {
+    }
+    ~DialogsThatAlsoDo() override { ui::setDialogService(m_next); }
+    int message(const ui::MessageRequest &request) override
+    {
+        if (m_then && request.text.contains(m_when))
+            std::exchange(m_then, nullptr)();
+        return m_next->message(request);
+    }
+    bool input(const ui::InputRequest &request, QString &value) override { return m_next->input(request, value); }
+    QString chooseFile(const ui::FileRequest &request) override { return m_next->chooseFile(request); }
+
+private:
+    QString m_when;
+    std::function<void()> m_then;
+    ui::DialogService *m_next;
+};
+
+// The error file written at the close names what could not be carried
+// over: when it cannot be written the clerk is told which file and why, and
+// the dialog still closes.
+TEST_F(YearEndDialog, AnErrorFileThatCannotBeWrittenAtTheCloseIsTold)
+{
+    TJaarafsDlg dialog;
+    dialog.Edit1->setText(QStringLiteral("Wage2026"));
+    throughTheDates();
+    dialogs().answer(ui::mrYes, QStringLiteral("LAST WARNING"));
+    const QString errorFile = QDir::current().absoluteFilePath(QStringLiteral("Foute.txt"));
+    DialogsThatAlsoDo blocker(QStringLiteral("Year End Done"), [&] {
+        // A folder now stands where the error file is to be written.
+        ASSERT_TRUE(QFile::remove(errorFile));
+        ASSERT_TRUE(QDir().mkdir(errorFile));
+    });
+    dialog.BitBtn1Click();
+    EXPECT_TRUE(dialog.YearEndDone());
+    const ui::ShownDialog &told = dialogs().last();
+    EXPECT_EQ(told.type, ui::mtError);
+    EXPECT_TRUE(told.text.startsWith(QStringLiteral("Cannot ")) && told.text.contains(QLatin1Char('"') + errorFile + QStringLiteral("\": ")))
+        << told.text.toStdString();
     EXPECT_TRUE(dialogs().problems().isEmpty()) << dialogs().problems().toStdString();
 }
 

@@ -464,7 +464,6 @@ TEST_F(Lifecycle, CommandsOfLaterWorkSayTheyAreNotBuilt)
         clock->trigger();
         // A double click on a description opens the account setup of its slot.
         QTest::mouseDClick(f.EditABeskr[2], Qt::LeftButton);
-        EXPECT_EQ(data::ReportMode, 13);
         EXPECT_EQ(accountOpened, 13);
         auto *exit = f.findChild<QAction *>(QStringLiteral("EXIT1"));
         ASSERT_NE(exit, nullptr);

@@ -246,12 +246,12 @@ TEST_F(HoursTools, TariffAdjustmentAndTheTariffsBackToTheEmployees)
     addSheet(2, QStringLiteral("B"), {{"Hoev1", 20.0}, {"Tarief1", 30.0}});  // no employee record
     setCompany({{"Oortydtarief1", 1.5}, {"Oortydtarief2", 2.0}});
     TFormbstaat form;
-    employees::IncreaseFromPaySheet = false;
     QStringList shown;
     {
         const ui::ScopedModalHook increase([&](ui::Form &f) {
             shown << QString::fromLatin1(f.metaObject()->className());
-            EXPECT_TRUE(employees::IncreaseFromPaySheet);
+            const auto *dialog = dynamic_cast<employees::TVerhoging *>(&f);
+            EXPECT_TRUE(dialog && dialog->leading() == employees::LeadingTable::PaySheets);
             return int(ui::mrCancel);
         });
         dialogs().answer(ui::mrYes);

@@ -5,6 +5,7 @@
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
+#include "payrun/Lening.h"
 #include "payslips/Opsies.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Preview.h"
@@ -87,7 +88,8 @@ TEST_F(Launchers, EachMenuItemOpensItsForm)
         EXPECT_EQ(formsOf([item] { item->trigger(); }), QStringList{QString::fromLatin1(c.form)}) << c.item;
     }
     EXPECT_EQ(formsOf([&] { form.BitBtn4->click(); }), QStringList{QStringLiteral("kv::report::TPreviewForm")});
-    EXPECT_EQ(data::ReportMode, 0);  // the ledger opened on no balance slot
+    // The ledger opened on no balance slot.
+    EXPECT_EQ(payrun::ledgerDialog().showing().purpose, payrun::LedgerShowing::Purpose::Consolidation);
     EXPECT_EQ(dialogs().problems(), QString());
 }
 

@@ -64,7 +64,7 @@ protected:
         EXPECT_EQ(leave->DataField(), current ? QStringLiteral("LeaveHrs") : QString());
         EXPECT_EQ(monday6->isEnabled(), current);
         EXPECT_EQ(leave->isEnabled(), current);
-        EXPECT_EQ(PreviousPeriodMode, !current);
+        EXPECT_EQ(f.Browsing(), !current);
         EXPECT_EQ(fd().DataSource16->dataSet(), current ? static_cast<store::DataSet *>(fd().Table16)
                                                         : static_cast<store::DataSet *>(fd().Table3));
     }
@@ -154,7 +154,7 @@ TEST_F(PeriodBrowser, ThePrintOfThePeriodOnShowHoldsOnlyThatEmployee)
     EXPECT_FALSE(names.join(QLatin1Char(' ')).contains(QStringLiteral("Pieterse")));
     EXPECT_FALSE(offered.join(QLatin1Char(' ')).contains(QStringLiteral("Pieterse")));
     // Browsing goes on as before the print.
-    EXPECT_TRUE(PreviousPeriodMode);
+    EXPECT_TRUE(form.Browsing());
     EXPECT_EQ(fd().Table3->Filter(), QStringLiteral("Nommer = 4"));
     EXPECT_EQ(shown().FieldByName(QStringLiteral("Nommer")).AsInteger(), 4);
 }
@@ -169,9 +169,10 @@ TEST_F(PeriodBrowser, AtTheFirstPeriodAndInTheCurrentState)
         form.SpeedButton35->click();
         expectCurrentFace(form, true);
         form.SpeedButton36->click();
-        EXPECT_TRUE(PreviousPeriodMode);
+        EXPECT_TRUE(form.Browsing());
+        form.FormClose();
+        EXPECT_FALSE(form.Browsing());
     }
-    EXPECT_FALSE(PreviousPeriodMode);
     EXPECT_EQ(fd().DataSource16->dataSet(), static_cast<store::DataSet *>(fd().Table16));
     EXPECT_FALSE(fd().Table3->Filtered());
 

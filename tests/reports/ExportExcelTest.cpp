@@ -190,7 +190,7 @@ TEST_F(ExcelExport, PaysheetHistoryListsThePostedSheetsOfTheRange)
         EXPECT_EQ(form.ProgressBar1->value(), 7);
         EXPECT_FALSE(form.Panel3->isHidden());
         EXPECT_TRUE(form.Panel1->isHidden());
-        EXPECT_EQ(ExportKind, 1);
+        EXPECT_EQ(form.ExportKind, PeriodExport::PaysheetHistory);
         EXPECT_FALSE(form.Data().TableExportBS1->Filtered());
         EXPECT_EQ(form.Data().TableExportBS1->Filter(), QString());
     });
@@ -374,13 +374,13 @@ TEST_F(ExcelExport, CancelOnThePeriodPanelExportsNothing)
 {
     TFormExcelExport form;
     EXPECT_FALSE(form.Panel3->isHidden());
-    EXPECT_EQ(ExportKind, 0);
+    EXPECT_EQ(form.ExportKind, PeriodExport::None);
     form.Button1->click();
-    EXPECT_EQ(ExportKind, 1);
+    EXPECT_EQ(form.ExportKind, PeriodExport::PaysheetHistory);
     EXPECT_TRUE(form.Panel3->isHidden());
     EXPECT_FALSE(form.Panel2->isHidden());
     form.Button5->click();
-    EXPECT_EQ(ExportKind, 0);
+    EXPECT_EQ(form.ExportKind, PeriodExport::None);
     EXPECT_FALSE(form.Panel3->isHidden());
     EXPECT_TRUE(form.Panel2->isHidden());
     EXPECT_TRUE(m_desktop.opened.isEmpty());
@@ -449,7 +449,7 @@ TEST_F(ExcelExport, SummaryOfEarningsTotalsEachEmployeeOverTheRange)
     addPosted(3, 9, paid("Late K.", {{"Bedr1", 1}}));
 
     const excel::SheetValues sheet = exportEarnings(1, 2, [](TFormExcelExport &form) {
-        EXPECT_EQ(ExportKind, 2);
+        EXPECT_EQ(form.ExportKind, PeriodExport::SummaryOfEarnings);
         EXPECT_EQ(form.ProgressBar1->maximum(), 8);  // every pay sheet of periods 1 and 2
         EXPECT_EQ(form.ProgressBar1->value(), 6);     // the last number with a row
         EXPECT_FALSE(form.Panel3->isHidden());

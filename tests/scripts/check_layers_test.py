@@ -66,6 +66,20 @@ class CheckLayers(unittest.TestCase):
             ('app/Run.cpp', '#include "paysheet/Bstate.h"\n#include "platform/rtl/Errors.h"\n', None),
             ('data/Own.cpp', '#include "Money.h"\n#include "data/Money.h"\n#include "gen/Unknown.h"\n', None),
             ('output/BankFile.cpp', '#include "data/Money.h"\n', 'places in no layer'),
+            # A climb with "../" compiles (a quoted include looks beside its
+            # file first) and is refused whatever it reaches, naming the
+            # rooted path.
+            ('data/Up.cpp', '#include "../app/Main.h"\n', 'climbs out of its folder with "../": include "app/Main.h"'),
+            ('data/Same.cpp', '#include "../data/Money.h"\n', 'include "data/Money.h"'),
+            ('paysheet/Deep.cpp', '#include "../payrun/../app/Main.h"\n', 'include "app/Main.h"'),
+            ('app/Gone.cpp', '#include "../gen/Unknown.h"\n', 'include the path from src/'),
+            # <folder/x.h> of our own folders is judged as "folder/x.h" is;
+            # Qt's and the system's headers are not.
+            ('data/Angle.cpp', '#include <QString>\n#include <app/Main.h>\n', 'app is a higher layer than data'),
+            ('app/Angle.cpp', '#include <QString>\n#include <data/Money.h>\n#include <sqlite3.h>\n', None),
+            ('payrun/Angle.cpp', '#include <paysheet/Bstate.h>\n', 'of its own layer'),
+            # An .inl file is a source like any other.
+            ('data/Inline.inl', '#include "app/Main.h"\n', 'app is a higher layer than data'),
         ]
         for name, text, expected in cases:
             with self.subTest(name):
@@ -77,7 +91,7 @@ class CheckLayers(unittest.TestCase):
                     self.assertIn(name, result.stderr)
                     self.assertIn(expected, result.stderr)
                     if 'no layer' not in expected:
-                        self.assertRegex(result.stderr, r'%s:\d+: includes' % name.replace('.', r'\.'))
+                        self.assertRegex(result.stderr, r'%s:\d+: includes [<"]' % name.replace('.', r'\.'))
 
     def test_a_layer_file_that_names_a_folder_twice_or_an_unplaced_interface_is_refused(self):
         for layers in ['layer data\nlayer data\n', 'layer data\ninterface data: other/X.h\n', 'layers data\n']:

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/RtlErrors.h"
 #include "platform/ui/DataControls.h"
+#include "setup/TaxCodeList.h"
 #include "setup/UnitAccountName.h"
 #include "setup/UnitAccountTypeSetup.h"
 #include "setup/UnitAccountsSetup.h"
@@ -17,10 +18,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionViewItem>
 
 namespace kv::setup::test {
 namespace {
@@ -147,6 +151,65 @@ TEST_F(PayeSetup, APercentageThatIsNoNumberStoresNothing)
         EXPECT_EQ(account(1, "Kode").toString(), "3601");  // an earlier account is not written either
         EXPECT_EQ(sheet(1, "Kode01"), "9001");
     }
+}
+
+// The code list of both setup forms (TaxCodeList): the column a pick takes
+// is painted in the form's colour, silver in the PAYE setup and the tool-tip
+// colour in the account setup, the other code column in the window colour;
+// the PAYE setup titles its columns, the account setup shows the field names.
+QColor cellBackground(ui::DBGrid &grid, int column)
+{
+    QImage image(24, 12, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.rect = image.rect();
+    option.palette = grid.palette();
+    grid.itemDelegate()->paint(&painter, option, grid.model()->index(0, column));
+    painter.end();
+    return image.pixelColor(1, 1);
+}
+
+QStringList columnTitles(const ui::DBGrid &grid)
+{
+    QStringList titles;
+    for (int i = 0; i < grid.model()->columnCount(); ++i)
+        titles << grid.model()->headerData(i, Qt::Horizontal).toString();
+    return titles;
+}
+
+TEST_F(PayeSetup, TheCodeListPaintsThePickedColumnInTheFormsColour)
+{
+    TFormPAYESetup form;
+    ui::DBGrid &grid = *form.DBGrid1;
+    const QColor window = grid.palette().color(QPalette::Base);
+    const QColor silver(0xC0, 0xC0, 0xC0);
+    EXPECT_EQ(columnTitles(grid), (QStringList{"DCode", "FCode", "Description", "Group", "Group Description"}));
+    EXPECT_EQ(cellBackground(grid, 0), silver);  // domestic when the form opens
+    EXPECT_EQ(cellBackground(grid, 1), window);
+    form.RadioButton2->click();
+    EXPECT_EQ(cellBackground(grid, 0), window);
+    EXPECT_EQ(cellBackground(grid, 1), silver);
+    form.RadioButton1->click();
+    EXPECT_EQ(cellBackground(grid, 0), silver);
+
+    TaxCodeList accountSetups({.instruction = QStringLiteral("Selekteer"),
+                               .domestic = QStringLiteral("Binnelandse kode"),
+                               .foreign = QStringLiteral("Buitelandse kode"),
+                               .clear = QStringLiteral("Herstel kode"),
+                               .cancel = QStringLiteral("Kanselleer"),
+                               .columnTitles = {},
+                               .chosenColumnColour = {},
+                               .cancelBelowGrid = false},
+                              nullptr);
+    ui::DBGrid &fieldNames = *accountSetups.grid;
+    EXPECT_EQ(columnTitles(fieldNames), (QStringList{"Kode", "BuiteKode", "Beskrywing", "Grp", "GrpBeskrywing"}));
+    const QColor toolTip = fieldNames.palette().color(QPalette::ToolTipBase);
+    ASSERT_NE(toolTip, fieldNames.palette().color(QPalette::Base));
+    EXPECT_EQ(cellBackground(fieldNames, 0), toolTip);
+    accountSetups.setChosenColumn(1);
+    EXPECT_EQ(cellBackground(fieldNames, 0), fieldNames.palette().color(QPalette::Base));
+    EXPECT_EQ(cellBackground(fieldNames, 1), toolTip);
 }
 
 // ---------------------------------------------------------------- account type

@@ -3,6 +3,7 @@
 // logo, the mail, upload and signature pages in its notebook, the raw-table
 // grid behind the service code, and the code itself.
 
+#include "data/BankNames.h"
 #include "data/login/AccessCode.h"
 #include "setup/Opstel.h"
 #include "setup/OpstelMail.h"
@@ -87,6 +88,23 @@ TEST_F(CompanyDialog, DoneSavesTheFieldsOfEveryPageAndThePendingOne)
     }
     EXPECT_FALSE(dm().Tablemagt->Active());  // the dialog closes what it opened
     EXPECT_FALSE(dm().Table45->Active());
+}
+
+TEST_F(CompanyDialog, TheBankBoxOffersTheBanksInTheDialogsOwnTextsAndOrder)
+{
+    TTabbedOpstelDlg dialog;
+    QStringList offered;
+    for (int i = 0; i < dialog.DBComboBoxBankier->count(); ++i)
+        offered << dialog.DBComboBoxBankier->itemText(i);
+    // The create-payroll wizard's banks (its own test spells them out), two of
+    // them named otherwise.
+    QStringList expected = data::bankNames(&data::BankName::createWizard);
+    ASSERT_EQ(expected.size(), 29);
+    EXPECT_EQ(expected[20], "Peoples Bank LTD Inc.");
+    EXPECT_EQ(expected[26], "Standard Chartered Bank");
+    expected[20] = QStringLiteral("Peoples Bank LTD Inc. Pep Bank");
+    expected[26] = QStringLiteral("Standard Chartered Bank / 20 Twenty");
+    EXPECT_EQ(offered, expected);
 }
 
 TEST_F(CompanyDialog, TheCompanyNameIsReadOnlyAndNumbersAreRefused)

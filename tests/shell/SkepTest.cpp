@@ -138,6 +138,45 @@ TEST_F(SkepTest, CaptionsFollowTheLanguageOnlyWhereTheyHaveEnglishTexts)
     EXPECT_EQ(dlg.PageControl1->tabText(6), QStringLiteral("Wagwoord"));
 }
 
+TEST_F(SkepTest, TheBankPageOffersTheBanksInTheWizardsOwnTextsAndOrder)
+{
+    TSkepDlg dlg;
+    QStringList offered;
+    for (int i = 0; i < dlg.Bankier->count(); ++i)
+        offered << dlg.Bankier->itemText(i);
+    // The company dialog's list is this one with two banks named otherwise.
+    const QStringList expected{"ABN Amro Bank",
+                               "ABSA Bank",
+                               "Bank Windhoek",
+                               "Barclays Bank PLC",
+                               "Capitec Bank",
+                               "Citibank N.A.",
+                               "Commercial Bank of Namibia LTD",
+                               "FBC Fidelity Bank",
+                               "First National Bank",
+                               "Habib Overseas Bank",
+                               "HBZ Bank",
+                               "Investec Bank",
+                               "Ithala (Standard Bank)",
+                               "Lesotho Bank LTD",
+                               "Mercantile Bank",
+                               "Nedbank and Peoples Bank",
+                               "Nedbank Lesotho Limited",
+                               "Nedbank LTD",
+                               "Nedbank LTD Inc. BOE Bank",
+                               "Peoples Bank LTD Inc. NBS",
+                               "Peoples Bank LTD Inc.",
+                               "SA Bank of Athens",
+                               "SA Post Office",
+                               "SA Reserve Bank",
+                               "Standard Bank",
+                               "Standard Bank Swaziland",
+                               "Standard Chartered Bank",
+                               "Teba Bank",
+                               "Unibank"};
+    EXPECT_EQ(offered, expected);
+}
+
 // ---------------------------------------------------------------- the name field
 
 TEST_F(SkepTest, CommaOrFullStopInTheNameWarnsAndEmptiesTheField)

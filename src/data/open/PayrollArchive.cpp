@@ -118,21 +118,20 @@ void snapshotDatabase(const QString &folder, const QString &targetFile)
         throw InOutError(QStringLiteral("The folder %1 holds no database").arg(folder), source);
     const store::Session::Location location = store::Session::instance().resolve(folder);
 
-    sqlite3 *target = nullptr;
-    int rc = sqlite3_open_v2(targetFile.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
-    if (rc == SQLITE_OK) {
+    store::SqliteHandle target(targetFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    int rc = target.openCode();
+    if (target.isOpen()) {
         // One step over every page, under one read lock: a consistent copy.
         sqlite3_backup *backup =
-            sqlite3_backup_init(target, "main", location.db->handle(), location.schema.toUtf8().constData());
+            sqlite3_backup_init(target.get(), "main", location.db->handle(), location.schema.toUtf8().constData());
         if (backup) {
             sqlite3_backup_step(backup, -1);
             sqlite3_backup_finish(backup);
         }
-        rc = sqlite3_errcode(target);
+        rc = sqlite3_errcode(target.get());
     }
-    const QString reason = QString::fromUtf8(target ? sqlite3_errmsg(target) : sqlite3_errstr(rc));
-    sqlite3_close(target);
+    const QString reason = target.errorText();
+    target.close();
     if (rc != SQLITE_OK) {
         QFile::remove(targetFile);
         throw DatabaseError(QStringLiteral("Cannot copy the database of %1: %2").arg(folder, reason), rc);

@@ -122,37 +122,6 @@ void copyTable(store::Database &db, const QString &schema, const QString &name)
     db.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2").arg(store::quoteIdent(name), schemaTable(schema, name)));
 }
 
-// A deferred transaction: it locks the new database for writing and the
-// attached old payroll and template set only for reading, so that the open
-// payroll's own connection and other computers go on working in them (the
-// engine's transactions begin IMMEDIATE, which would lock every attached
-// database for writing).
-class NewYearTransaction {
-public:
-    explicit NewYearTransaction(store::Database &db) : m_db(db) { m_db.exec(QStringLiteral("BEGIN DEFERRED")); }
-    ~NewYearTransaction()
-    {
-        if (m_open) {
-            try {
-                m_db.exec(QStringLiteral("ROLLBACK"));
-            } catch (...) {
-                // A failed statement may have ended the transaction already.
-            }
-        }
-    }
-    NewYearTransaction(const NewYearTransaction &) = delete;
-    NewYearTransaction &operator=(const NewYearTransaction &) = delete;
-    void commit()
-    {
-        m_db.exec(QStringLiteral("COMMIT"));
-        m_open = false;
-    }
-
-private:
-    store::Database &m_db;
-    bool m_open = true;
-};
-
 class Builder {
 public:
     Builder(const YearEndRun &run, const QString &newFolder, QStringList &missing, const YearEndStep &step)
@@ -165,7 +134,11 @@ public:
 
     void build()
     {
-        NewYearTransaction transaction(*m_db);
+        // Deferred: it locks the new database for writing and the attached
+        // old payroll and template set only for reading, so that the open
+        // payroll's own connection and other computers go on working in them
+        // (an immediate one would lock every attached database for writing).
+        store::Transaction transaction(m_db);
         for (const Item &item : carriedItems())
             carry(item);
         tell(QStringLiteral("new year"));

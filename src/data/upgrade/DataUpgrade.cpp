@@ -25,35 +25,12 @@ using store::TableLayout;
 // A write transaction that takes the write lock at its start, so that what
 // it reads of the schema stays true until it commits. Rolls back unless
 // committed.
-class WriteTransaction {
-public:
-    explicit WriteTransaction(Database &db) : m_db(db)
-    {
-        if (m_db.inTransaction())
-            throw KovaldiError(QStringLiteral("A table conversion cannot run inside another transaction"));
-        m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    }
-    ~WriteTransaction()
-    {
-        if (m_open) {
-            try {
-                m_db.exec(QStringLiteral("ROLLBACK"));
-            } catch (...) {
-            }
-        }
-    }
-    WriteTransaction(const WriteTransaction &) = delete;
-    WriteTransaction &operator=(const WriteTransaction &) = delete;
-    void commit()
-    {
-        m_db.exec(QStringLiteral("COMMIT"));
-        m_open = false;
-    }
-
-private:
-    Database &m_db;
-    bool m_open = true;
-};
+store::Transaction writeTransaction(Database &db)
+{
+    if (db.inTransaction())
+        throw KovaldiError(QStringLiteral("A table conversion cannot run inside another transaction"));
+    return store::Transaction(db, store::TransactionKind::Immediate);
+}
 
 const TableLayout &componentLayout(const QString &component)
 {
@@ -116,7 +93,7 @@ void copyFromTemplate(Database &db, const QString &schema, const QString &templa
         if (templateColumns.contains(f.name, Qt::CaseInsensitive))
             columns << quoteIdent(f.name);
     }
-    WriteTransaction transaction(db);
+    store::Transaction transaction = writeTransaction(db);
     db.dropTable(schema, table);
     db.createTable(schema, layout.renamed(table));
     if (!columns.isEmpty()) {
@@ -129,7 +106,7 @@ void copyFromTemplate(Database &db, const QString &schema, const QString &templa
 
 QStringList addColumns(Database &db, const QString &schema, const QString &table, const TableLayout &layout)
 {
-    WriteTransaction transaction(db);
+    store::Transaction transaction = writeTransaction(db);
     if (!db.tableExists(schema, table))
         throw DatabaseError(QStringLiteral("The table %1 is missing from %2").arg(table, db.folder()));
     const QStringList present = db.columnNames(schema, table);

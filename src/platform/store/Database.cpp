@@ -463,15 +463,19 @@ QString Database::schemaFor(const QString &folder) const
 
 QStringList Database::attachedFolders() const { return m_attached.values(); }
 
-void Database::begin()
+void Database::begin(TransactionKind kind)
 {
     if (m_depth == 0) {
-        // Deferred: each database of the connection is locked by the first
-        // statement that reads or writes it, not all of them at the start,
-        // so a long run on one payroll leaves the program folder's database
-        // free until the run writes it.
-        exec(QStringLiteral("BEGIN"));
+        // Deferred by default: each database of the connection is locked by
+        // the first statement that reads or writes it, not all of them at
+        // the start, so a long run on one payroll leaves the program
+        // folder's database free until the run writes it.
+        exec(kind == TransactionKind::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
         ++m_transactions;
+    } else if (kind == TransactionKind::Immediate) {
+        // A savepoint takes no lock of its own: the write lock could not be
+        // promised from here.
+        throw DatabaseError(QStringLiteral("An immediate transaction cannot begin inside another transaction"));
     } else {
         exec(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
     }
@@ -636,9 +640,12 @@ void Database::unregisterDataSet(DataSet *ds)
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Database &db) : Transaction(db.shared_from_this()) {}
+Transaction::Transaction(Database &db, TransactionKind kind) : Transaction(db.shared_from_this(), kind) {}
 
-Transaction::Transaction(std::shared_ptr<Database> db) : m_db(std::move(db)) { m_db->begin(); }
+Transaction::Transaction(std::shared_ptr<Database> db, TransactionKind kind) : m_db(std::move(db))
+{
+    m_db->begin(kind);
+}
 
 Transaction::~Transaction()
 {
@@ -665,6 +672,36 @@ void Transaction::rollback()
         return;
     m_open = false;
     m_db->rollback();
+}
+
+// ---------------------------------------------------------------- SqliteHandle
+
+SqliteHandle::SqliteHandle(const QString &file, int openFlags)
+    : m_openCode(sqlite3_open_v2(file.toUtf8().constData(), &m_db, openFlags, nullptr))
+{
+}
+
+SqliteHandle::~SqliteHandle()
+{
+    close();
+}
+
+bool SqliteHandle::isOpen() const
+{
+    return m_db && m_openCode == SQLITE_OK;
+}
+
+QString SqliteHandle::errorText() const
+{
+    return QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(m_openCode));
+}
+
+void SqliteHandle::close()
+{
+    // The _v2 close waits for statements still unfinished, where a plain
+    // close would fail and leave the file open.
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
 }
 
 // ---------------------------------------------------------------- Session

@@ -21,6 +21,17 @@ namespace kv::store {
 
 class DataSet;
 
+// How the outermost transaction takes its locks.
+enum class TransactionKind {
+    // Each database of the connection is locked by the first statement that
+    // reads or writes it.
+    Deferred,
+    // The write lock of every database of the connection is taken at the
+    // start, so that what the work reads stays true until it commits. Only
+    // an outermost transaction can be immediate.
+    Immediate,
+};
+
 inline const char *databaseFileName() { return "kovaldi.sqlite"; }
 
 // SQL identifier quoting: "name" with inner quotes doubled.
@@ -156,7 +167,8 @@ public:
     QStringList attachedFolders() const;
 
     // Transactions nest: the outermost is BEGIN/COMMIT, inner ones savepoints.
-    void begin();
+    // An immediate one inside an open transaction raises.
+    void begin(TransactionKind kind = TransactionKind::Deferred);
     void commit();
     void rollback();
     // The same for a level whose only writes failed or changed nothing: the
@@ -249,8 +261,8 @@ private:
 // session cannot then take from under it; it commits once.
 class Transaction {
 public:
-    explicit Transaction(Database &db);
-    explicit Transaction(std::shared_ptr<Database> db);
+    explicit Transaction(Database &db, TransactionKind kind = TransactionKind::Deferred);
+    explicit Transaction(std::shared_ptr<Database> db, TransactionKind kind = TransactionKind::Deferred);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -260,6 +272,32 @@ public:
 private:
     std::shared_ptr<Database> m_db;
     bool m_open = true;
+};
+
+// A raw SQLite connection to one file, owned by the code that opened it and
+// closed when it goes out of scope: for a look at a file without a Database
+// (no folder lock, no journal setting, nothing created) and for a copy of a
+// database into a file. A connection that failed to open keeps SQLite's
+// code and words for why.
+class SqliteHandle {
+public:
+    SqliteHandle(const QString &file, int openFlags);  // sqlite3_open_v2's flags
+    ~SqliteHandle();
+    SqliteHandle(const SqliteHandle &) = delete;
+    SqliteHandle &operator=(const SqliteHandle &) = delete;
+
+    sqlite3 *get() const { return m_db; }
+    int openCode() const { return m_openCode; }
+    bool isOpen() const;
+    // SQLite's words for the last error of the connection (for the failed
+    // open, when it did not open).
+    QString errorText() const;
+    // Closes it now (a file to be removed after); nothing when closed.
+    void close();
+
+private:
+    sqlite3 *m_db = nullptr;
+    int m_openCode = 0;
 };
 
 // The databases open in this process, one per folder. A folder attached to an

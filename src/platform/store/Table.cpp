@@ -169,30 +169,24 @@ void Table::applyOrder()
     setOrder(fields, ci);
 }
 
-void Table::SetIndexName(const QString &indexName)
+// As in Delphi, a table is ordered by a named index or by a list of fields,
+// never both: setting one clears the other.
+void Table::SetIndexName(const QString &indexName) { changeOrder(indexName, QString()); }
+
+void Table::SetIndexFieldNames(const QString &fieldNames) { changeOrder(QString(), fieldNames); }
+
+// An open table drops its range and reads its rows in the new order.
+void Table::changeOrder(const QString &indexName, const QString &fieldNames)
 {
     m_indexName = indexName;
-    m_indexFieldNames.clear();
-    if (Active()) {
-        CheckBrowseMode();
-        clearRangeValues();
-        applyOrder();
-        refetch(true);
-        notify(DataEvent::Scrolled);
-    }
-}
-
-void Table::SetIndexFieldNames(const QString &fieldNames)
-{
     m_indexFieldNames = fieldNames;
-    m_indexName.clear();
-    if (Active()) {
-        CheckBrowseMode();
-        clearRangeValues();
-        applyOrder();
-        refetch(true);
-        notify(DataEvent::Scrolled);
-    }
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    clearRangeValues();
+    applyOrder();
+    refetch(true);
+    notify(DataEvent::Scrolled);
 }
 
 bool Table::FindKey(const QVariantList &values)

@@ -98,6 +98,7 @@ protected:
 private:
     void resolveLocation();
     void noteWrite();
+    void changeOrder(const QString &indexName, const QString &fieldNames);
     void applyOrder();
     void connectMaster();
     void disconnectMaster();

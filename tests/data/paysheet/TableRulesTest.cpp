@@ -53,7 +53,7 @@ protected:
         EmployeeFormUpdate = nullptr;
         ShowRuleError = nullptr;
         PieceworkForm = {};
-        DetailReportFirstPeriod = DetailReportLastPeriod = 0;
+        setHistoryViewPeriods(fd(), 0, 0);
     }
 
     static TFormdata &fd() { return s_payroll->formdata(); }
@@ -523,15 +523,20 @@ TEST_F(TableRules, TheHistoryViewShowsTheDetailReportsPeriods)
     fresh(fd().Table21).Close();
     for (int period = 1; period <= 5; ++period)
         appendUnguarded("Trsaksie", {{"Klok", 1}, {"Rekening", 1}, {"Periode", period}});
-    DetailReportFirstPeriod = 2;
-    DetailReportLastPeriod = 4;
+    setHistoryViewPeriods(fd(), 2, 4);
     store::Table &view = *fd().Table24;
     view.Open();
-    QList<int> periods;
-    for (view.First(); !view.Eof(); view.Next())
-        periods << view.FieldByName("Periode").AsInteger();
-    std::sort(periods.begin(), periods.end());
-    EXPECT_EQ(periods, QList<int>({2, 3, 4}));
+    auto periods = [&view] {
+        QList<int> shown;
+        for (view.First(); !view.Eof(); view.Next())
+            shown << view.FieldByName("Periode").AsInteger();
+        std::sort(shown.begin(), shown.end());
+        return shown;
+    };
+    EXPECT_EQ(periods(), QList<int>({2, 3, 4}));
+    // A new range takes effect on the open view at once.
+    setHistoryViewPeriods(fd(), 5, 5);
+    EXPECT_EQ(periods(), QList<int>({5}));
 }
 
 }  // namespace

@@ -7,6 +7,15 @@
 
 #include <gtest/gtest.h>
 
+namespace kv::rtl {
+// The separators a case runs under, as the test list shows them.
+static void PrintTo(const RegionalSettings &r, std::ostream *os)
+{
+    *os << "decimal '" << QString(r.decimalSeparator).toStdString() << "', thousands '"
+        << QString(r.thousandSeparator).toStdString() << "', dates " << r.shortDateFormat.toStdString();
+}
+}  // namespace kv::rtl
+
 namespace kv::bank {
 namespace {
 

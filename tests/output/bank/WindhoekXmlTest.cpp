@@ -13,6 +13,12 @@
 
 #include <utility>
 
+// The decimal separator a case runs under, as the test list shows it.
+static void PrintTo(const QChar &c, std::ostream *os)
+{
+    *os << "decimal '" << QString(c).toStdString() << '\'';
+}
+
 namespace kv::bank::test {
 namespace {
 

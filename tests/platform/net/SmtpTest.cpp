@@ -60,9 +60,15 @@ QByteArray binaryContent()
 }
 
 struct ModeCase {
+    const char *name;
     SmtpTestServer::Tls serverTls;
     TlsMode mode;
 };
+
+void PrintTo(const ModeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SmtpModes : public ::testing::TestWithParam<ModeCase> {};
 
@@ -98,8 +104,9 @@ TEST_P(SmtpModes, AMailToTwoRecipientsWithAnAttachmentArrivesExactly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tls, SmtpModes,
-                         ::testing::Values(ModeCase{SmtpTestServer::Tls::StartTls, TlsMode::StartTls},
-                                           ModeCase{SmtpTestServer::Tls::Implicit, TlsMode::Implicit}));
+                         ::testing::Values(ModeCase{"StartTls", SmtpTestServer::Tls::StartTls, TlsMode::StartTls},
+                                           ModeCase{"Implicit", SmtpTestServer::Tls::Implicit, TlsMode::Implicit}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The header block of a raw message, line by line.
 QList<QByteArray> headerLines(const QByteArray &raw)

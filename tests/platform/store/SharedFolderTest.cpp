@@ -3,6 +3,8 @@
 #include "platform/rtl/Errors.h"
 #include "platform/store/Table.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -297,6 +299,62 @@ TEST_F(TwoPayrollsTest, ABusyPayrollSaysAnotherCopyIsWritingAndKeepsWhatWasTyped
     EXPECT_EQ(sameAsA->scalar("SELECT Bedrag FROM main.LINES").toDouble(), 13.0);
     lines.Close();
     Session::instance().closeAll();
+}
+
+// Work that must find the tables as it read them until it commits (a table
+// conversion) takes the write locks at its start: no other copy writes the
+// payroll or the attached program folder in between. Only an outermost
+// transaction can promise that.
+TEST_F(TwoPayrollsTest, AnImmediateTransactionHoldsTheWriteLocksFromItsStart)
+{
+    auto sameAsA = connect(a);
+    {
+        Transaction conversion(payrollA, TransactionKind::Immediate);
+        EXPECT_THROW(sameAsA->exec("INSERT INTO main.LINES VALUES (2)"), kv::DatabaseError);
+        EXPECT_THROW(payrollB->exec("INSERT INTO prog.EMP_Detail VALUES (2)"), kv::DatabaseError);
+        EXPECT_THROW(Transaction nested(payrollA, TransactionKind::Immediate), kv::DatabaseError);
+        EXPECT_EQ(payrollA->transactionDepth(), 1);
+        {
+            Transaction step(payrollA);  // a savepoint, as ever
+            payrollA->exec("INSERT INTO main.LINES VALUES (1)");
+            step.commit();
+        }
+        conversion.commit();
+    }
+    sameAsA->exec("INSERT INTO main.LINES VALUES (2)");
+    EXPECT_EQ(sameAsA->scalar("SELECT COUNT(*) FROM main.LINES").toInt(), 2);
+    {
+        Transaction rolledBack(payrollA, TransactionKind::Immediate);
+        payrollA->exec("INSERT INTO main.LINES VALUES (3)");
+    }
+    EXPECT_EQ(sameAsA->scalar("SELECT COUNT(*) FROM main.LINES").toInt(), 2);
+}
+
+// A raw connection for a look at a file or a copy into one: closed, with
+// its locks, when it goes out of scope; one that cannot open says why.
+TEST(SqliteHandle, ClosesWithItsLocksWhenItGoesAndSaysWhyItDidNotOpen)
+{
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("copy.sqlite"));
+    auto reader = Database::openFolder(folder.path());
+    reader->exec("ATTACH DATABASE ? AS copy", {file});
+    {
+        SqliteHandle copy(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        ASSERT_TRUE(copy.isOpen()) << copy.errorText().toStdString();
+        ASSERT_EQ(sqlite3_exec(copy.get(), "CREATE TABLE T (A); BEGIN EXCLUSIVE; INSERT INTO T VALUES (1)", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_busy_timeout(reader->handle(), 100);
+        EXPECT_THROW(reader->scalar("SELECT COUNT(*) FROM copy.T"), kv::DatabaseError);
+    }  // closed: its open transaction is rolled back and its lock let go
+    EXPECT_EQ(reader->scalar("SELECT COUNT(*) FROM copy.T").toInt(), 0);
+
+    const QString missing = QDir(folder.path()).filePath(QStringLiteral("none.sqlite"));
+    const SqliteHandle none(missing, SQLITE_OPEN_READONLY);
+    EXPECT_FALSE(none.isOpen());
+    EXPECT_EQ(none.openCode(), SQLITE_CANTOPEN);
+    EXPECT_EQ(none.errorText(), QStringLiteral("unable to open database file"));
+    EXPECT_FALSE(QFile::exists(missing));
 }
 
 TEST(FolderUse, AnExclusiveClaimFailsWhileAnyConnectionHasTheFolderOpen)

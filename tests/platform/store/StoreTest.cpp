@@ -264,6 +264,36 @@ TEST_F(StoreTest, SetRangeLimitsRowsAndCancelRangeRestores)
     EXPECT_EQ(numbers(*t), (QList<int>{10, 20, 30, 40, 50}));
 }
 
+// A named index and a list of fields replace each other, as in Delphi: the
+// order follows the one set last, the other reads empty, and a range of the
+// old order is dropped.
+TEST_F(StoreTest, IndexNameAndIndexFieldNamesReplaceEachOtherAndDropTheRange)
+{
+    auto t = staff();
+    seed(*t);
+    t->SetRange({15}, {30});
+    t->SetIndexFieldNames("Werkspan;Nommer");
+    EXPECT_EQ(t->IndexName(), QString());
+    EXPECT_EQ(t->IndexFieldNames(), "Werkspan;Nommer");
+    EXPECT_EQ(t->indexFields(), (QStringList{"Werkspan", "Nommer"}));
+    EXPECT_EQ(numbers(*t), (QList<int>{20, 30, 10, 40}));
+
+    t->SetRange({"A"}, {"A"});
+    t->SetIndexName("Alfabeties");
+    EXPECT_EQ(t->IndexFieldNames(), QString());
+    EXPECT_EQ(t->IndexName(), "Alfabeties");
+    EXPECT_EQ(numbers(*t), (QList<int>{20, 10, 30, 40}));
+
+    // A closed table only remembers the order and takes it on opening.
+    t->Close();
+    t->SetIndexFieldNames("Naam");
+    EXPECT_EQ(t->IndexName(), QString());
+    t->Open();
+    EXPECT_EQ(numbers(*t), (QList<int>{20, 10, 30, 40}));
+    t->SetIndexName("Numeries");
+    EXPECT_EQ(numbers(*t), (QList<int>{10, 20, 30, 40}));
+}
+
 TEST_F(StoreTest, FilterExpressions)
 {
     auto t = staff();
