@@ -177,12 +177,14 @@ QString uifGapsText(const UifSetupGaps &gaps, bool english)
 
 bool anyRegisteredForUif(Table &sheets)
 {
-    // Only the pay sheets are read: the employee follows once, at the end.
-    store::ControlsOff quiet(sheets);
-    for (sheets.First(); !sheets.Eof(); sheets.Next())
-        if (registered(sheets, QStringLiteral("WVF")))
-            return true;
-    return false;
+    bool any = false;
+    readInOneTransaction(sheets, [&sheets, &any] {
+        // Only the pay sheets are read: the employee follows once, at the end.
+        store::ControlsOff quiet(sheets);
+        for (sheets.First(); !sheets.Eof() && !any; sheets.Next())
+            any = registered(sheets, QStringLiteral("WVF"));
+    });
+    return any;
 }
 
 // With UIF chosen for a range that has employees registered for it, and a
@@ -221,6 +223,13 @@ void cancelOpenEdits(data::TFormdata &module)
 }
 
 }  // namespace
+
+void readInOneTransaction(Table &table, const std::function<void()> &read)
+{
+    store::Transaction reading(table.database());
+    read();
+    reading.commit();
+}
 
 std::optional<int> employeeNumberOfEntry(const QString &entry)
 {
@@ -287,16 +296,15 @@ void TVerwerkWizForm::PrepareProcessRange()
     if (!first || !last)
         throw KovaldiError(QStringLiteral("No employee range is chosen"));
     Table &sheets = *fd().Table16;
-    sheets.SetFilter(processRangeFilter(*first, *last, BWspan->currentText(), EWspan->currentText()));
-    sheets.SetFiltered(true);
-    progress.Progress->SetMax(sheets.RecordCount());
-
     // The presets: UIF when anyone of the range is registered for UIF or
     // the union, PAYE when anyone is registered for PAYE. The walk ends
     // where both are known.
     bool uif = false;
     bool paye = false;
-    {
+    readInOneTransaction(sheets, [&] {
+        sheets.SetFilter(processRangeFilter(*first, *last, BWspan->currentText(), EWspan->currentText()));
+        sheets.SetFiltered(true);
+        progress.Progress->SetMax(sheets.RecordCount());
         // The presets read the pay sheets alone: the employee and the other
         // tables linked to the pay sheet follow once, to where the walk
         // ends, instead of to every pay sheet.
@@ -309,7 +317,7 @@ void TVerwerkWizForm::PrepareProcessRange()
             if (events.due())
                 ui::Application::ProcessMessages();
         }
-    }
+    });
     progress.Progress->SetPosition(progress.Progress->Max());
     WvfCheck->setChecked(uif);
     LbsCheck->setChecked(paye);

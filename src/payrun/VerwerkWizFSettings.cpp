@@ -8,9 +8,11 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "payrun/VerwerkWizFControls.h"
+#include "payrun/VerwerkWizFRun.h"
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/RtlErrors.h"
+#include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ErrorDisplay.h"
 
@@ -115,13 +117,17 @@ void TVerwerkWizForm::LoadWizardSettings()
 void TVerwerkWizForm::fillEmployeeLists(ui::TProgressForm &progress)
 {
     Table &sheets = *fd().Table16;
-    for (sheets.First(); !sheets.Eof(); sheets.Next()) {
-        const QString entry = sheets.FieldByName(QStringLiteral("Nommer")).AsString() + QStringLiteral(" - ")
-            + sheets.FieldByName(QStringLiteral("Naam")).AsString();
-        BKlok->addItem(entry);
-        EKlok->addItem(entry);
-        progress.StepIt();
-    }
+    readInOneTransaction(sheets, [&] {
+        // The lists read the pay sheets alone: the employee follows once.
+        store::ControlsOff quiet(sheets);
+        for (sheets.First(); !sheets.Eof(); sheets.Next()) {
+            const QString entry = sheets.FieldByName(QStringLiteral("Nommer")).AsString() + QStringLiteral(" - ")
+                                  + sheets.FieldByName(QStringLiteral("Naam")).AsString();
+            BKlok->addItem(entry);
+            EKlok->addItem(entry);
+            progress.StepIt();
+        }
+    });
     selectAt(BKlok, m_verwerkIni->ReadInteger(kOpsies, QStringLiteral("BEGINKLOK"), 0));
     selectAt(EKlok, m_verwerkIni->ReadInteger(kOpsies, QStringLiteral("EINDKLOK"), EKlok->count() - 1));
 }
@@ -138,30 +144,54 @@ void TVerwerkWizForm::fillWorkGroupLists()
     selectAt(EWspan, m_verwerkIni->ReadInteger(kOpsies, QStringLiteral("EINDWERKSPAN"), EWspan->count() - 1));
 }
 
+namespace {
+
+// Writes a setting only when the file does not hold that value already:
+// every write rewrites the whole file, and the wizard saves its settings on
+// every page.
+void keep(ini::IniFile &settings, const QString &section, const QString &key, const QString &value)
+{
+    if (!settings.ValueExists(section, key) || settings.ReadString(section, key, QString()) != value)
+        settings.WriteString(section, key, value);
+}
+
+void keep(ini::IniFile &settings, const QString &section, const QString &key, int value)
+{
+    keep(settings, section, key, QString::number(value));
+}
+
+// As WriteBool writes it.
+void keep(ini::IniFile &settings, const QString &section, const QString &key, bool value)
+{
+    keep(settings, section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+}  // namespace
+
 void TVerwerkWizForm::SaveWizardSettings()
 {
     ini::IniFile &settings = *m_verwerkIni;
-    settings.WriteInteger(kOpsies, QStringLiteral("BEGINKLOK"), BKlok->currentIndex());
-    settings.WriteInteger(kOpsies, QStringLiteral("EINDKLOK"), EKlok->currentIndex());
-    settings.WriteInteger(kOpsies, QStringLiteral("BEGINWERKSPAN"), BWspan->currentIndex());
-    settings.WriteInteger(kOpsies, QStringLiteral("EINDWERKSPAN"), EWspan->currentIndex());
-    settings.WriteBool(kKeuse, QStringLiteral("BONUS"), BonusCheck->isChecked());
-    settings.WriteBool(kKeuse, QStringLiteral("VERLOF17"), CheckBox1->isChecked());
-    settings.WriteBool(kKeuse, QStringLiteral("VERLOFADD"), CheckBox4->isChecked());
-    settings.WriteBool(kRegister, QStringLiteral("OMSKAKEL"), CheckBox2->isChecked());
-    settings.WriteString(kRegister, QStringLiteral("VERLOFFAKTOR"), Edit3->text());
-    settings.WriteInteger(kBonus, QStringLiteral("KEUSE"), BonusGroup->ItemIndex());
-    settings.WriteBool(kBonus, QStringLiteral("LATER"), LaterCheck->isChecked());
-    settings.WriteString(kBonus, QStringLiteral("HOEV"), HoevEdit->text());
-    settings.WriteString(kBonus, QStringLiteral("BEDRAG"), BedragEdit->text());
-    settings.WriteString(kBonus, QStringLiteral("PERSENTASIE"), PersentasieEdit->text());
-    settings.WriteBool(kVerslae, QStringLiteral("KLEINGELD"), KleingeldCheck->isChecked());
-    settings.WriteBool(kVerslae, QStringLiteral("OPOMMING"), OpsommingCheck->isChecked());
-    settings.WriteBool(kVerslae, QStringLiteral("TJEKLYS"), TjekCheck->isChecked());
-    settings.WriteBool(kVerslae, QStringLiteral("KONTANTLYS"), KontantCheck->isChecked());
-    settings.WriteBool(kVerslae, QStringLiteral("KONTANTLYSSONDERNETTO"), CheckBox6->isChecked());
-    settings.WriteBool(kVerslae, QStringLiteral("OORPLASINGSLYS"), OorplasingCheck->isChecked());
-    settings.WriteBool(kVerslae, QStringLiteral("PAYROLLSUMMARY"), true);
+    keep(settings, kOpsies, QStringLiteral("BEGINKLOK"), BKlok->currentIndex());
+    keep(settings, kOpsies, QStringLiteral("EINDKLOK"), EKlok->currentIndex());
+    keep(settings, kOpsies, QStringLiteral("BEGINWERKSPAN"), BWspan->currentIndex());
+    keep(settings, kOpsies, QStringLiteral("EINDWERKSPAN"), EWspan->currentIndex());
+    keep(settings, kKeuse, QStringLiteral("BONUS"), BonusCheck->isChecked());
+    keep(settings, kKeuse, QStringLiteral("VERLOF17"), CheckBox1->isChecked());
+    keep(settings, kKeuse, QStringLiteral("VERLOFADD"), CheckBox4->isChecked());
+    keep(settings, kRegister, QStringLiteral("OMSKAKEL"), CheckBox2->isChecked());
+    keep(settings, kRegister, QStringLiteral("VERLOFFAKTOR"), Edit3->text());
+    keep(settings, kBonus, QStringLiteral("KEUSE"), BonusGroup->ItemIndex());
+    keep(settings, kBonus, QStringLiteral("LATER"), LaterCheck->isChecked());
+    keep(settings, kBonus, QStringLiteral("HOEV"), HoevEdit->text());
+    keep(settings, kBonus, QStringLiteral("BEDRAG"), BedragEdit->text());
+    keep(settings, kBonus, QStringLiteral("PERSENTASIE"), PersentasieEdit->text());
+    keep(settings, kVerslae, QStringLiteral("KLEINGELD"), KleingeldCheck->isChecked());
+    keep(settings, kVerslae, QStringLiteral("OPOMMING"), OpsommingCheck->isChecked());
+    keep(settings, kVerslae, QStringLiteral("TJEKLYS"), TjekCheck->isChecked());
+    keep(settings, kVerslae, QStringLiteral("KONTANTLYS"), KontantCheck->isChecked());
+    keep(settings, kVerslae, QStringLiteral("KONTANTLYSSONDERNETTO"), CheckBox6->isChecked());
+    keep(settings, kVerslae, QStringLiteral("OORPLASINGSLYS"), OorplasingCheck->isChecked());
+    keep(settings, kVerslae, QStringLiteral("PAYROLLSUMMARY"), true);
 }
 
 // ---------------------------------------------------------------- accounts and skills.ini
