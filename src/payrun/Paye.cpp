@@ -108,31 +108,104 @@ void writeQuestion(const TaxQuestion &question)
 // being asked: no answer, which is text, begins with it.
 constexpr char kNoAnswer = '\0';
 
-// An answer left by an earlier question must never be taken for this one:
-// before each question the first byte of the answer file is overwritten
-// with kNoAnswer, so that an answer read after the call was written for
-// this question. The file is neither removed nor emptied: the library then
-// writes its answer into the same file, and no file is made anew or cut to
-// nothing for every question, each of which costs ext4 many times the
-// answer. One that cannot be opened so (a link) is removed.
-void invalidateOldAnswer()
+// As much of the answer as its first line can use, in one read: a line
+// longer than this is shown cut anyway, and is no amount.
+constexpr qsizetype kAnswerBytes = 4096;
+
+[[noreturn]] void answerNotRead(const QString &reason)
 {
-    const int fd = ::open(kAnswerFile, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) {
-        const bool written = ::pwrite(fd, &kNoAnswer, 1, 0) == 1;
-        const int error = errno;
-        ::close(fd);
-        if (written)
-            return;
-        errno = error;
-    } else if (errno == ENOENT) {
-        return;
-    }
-    if (::unlink(kAnswerFile) != 0 && errno != ENOENT)
-        throw TaxExchangeError(say(QStringLiteral("the old answer file \"%1\" could not be deleted (%2)"),
-                                   QStringLiteral("die ou antwoordlêer \"%1\" kon nie geskrap word nie (%2)"))
-                                   .arg(QString::fromLatin1(kAnswerFile), systemError(errno)));
+    throw TaxExchangeError(say(QStringLiteral("the answer file \"%1\" could not be read (%2)"),
+                               QStringLiteral("die antwoordlêer \"%1\" kon nie gelees word nie (%2)"))
+                               .arg(QString::fromLatin1(kAnswerFile), reason));
 }
+
+// The answer file of one question, held open from before the question to
+// the read of its answer. An answer left by an earlier question must never
+// be taken for this one: before the question the first byte of the file is
+// overwritten with kNoAnswer, so that an answer read after the call was
+// written for this question. The file is neither removed nor emptied: the
+// library then writes its answer into the same file, and no file is made
+// anew or cut to nothing for every question, each of which costs ext4 many
+// times the answer. One that cannot be opened so (a link) is removed.
+class AnswerFile {
+public:
+    AnswerFile()
+    {
+        m_fd = ::open(kAnswerFile, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (m_fd >= 0) {
+            if (::pwrite(m_fd, &kNoAnswer, 1, 0) == 1)
+                return;
+            const int error = errno;
+            ::close(m_fd);
+            m_fd = -1;
+            errno = error;
+        } else if (errno == ENOENT) {
+            return;
+        }
+        if (::unlink(kAnswerFile) != 0 && errno != ENOENT)
+            throw TaxExchangeError(say(QStringLiteral("the old answer file \"%1\" could not be deleted (%2)"),
+                                       QStringLiteral("die ou antwoordlêer \"%1\" kon nie geskrap word nie (%2)"))
+                                       .arg(QString::fromLatin1(kAnswerFile), systemError(errno)));
+    }
+    ~AnswerFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    AnswerFile(const AnswerFile &) = delete;
+    AnswerFile &operator=(const AnswerFile &) = delete;
+
+    // The answer's first bytes, from the file held open when the library
+    // wrote into it; else (no file before the question, or a library that
+    // made a new one or wrote none) from the file of that name now.
+    QByteArray firstBytes(const QString &path) const
+    {
+        if (m_fd >= 0) {
+            QByteArray bytes = readFrom(m_fd);
+            if (!bytes.isEmpty() && bytes.front() != kNoAnswer)
+                return bytes;
+        }
+        const int fd = ::open(kAnswerFile, O_RDONLY | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT)
+            throw noAnswer(path);
+        if (fd < 0)
+            answerNotRead(systemError(errno));
+        QByteArray bytes;
+        try {
+            bytes = readFrom(fd);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        ::close(fd);
+        if (bytes.isEmpty() || bytes.front() == kNoAnswer)
+            throw noAnswer(path);
+        return bytes;
+    }
+
+private:
+    static QByteArray readFrom(int fd)
+    {
+        QByteArray bytes(kAnswerBytes, Qt::Uninitialized);
+        ssize_t n = 0;
+        do
+            n = ::pread(fd, bytes.data(), size_t(bytes.size()), 0);
+        while (n < 0 && errno == EINTR);
+        if (n < 0)
+            answerNotRead(systemError(errno));
+        bytes.truncate(n);
+        return bytes;
+    }
+    static TaxExchangeError noAnswer(const QString &path)
+    {
+        return TaxExchangeError(
+            say(QStringLiteral("the tax-table library \"%1\" wrote no answer in \"%2\""),
+                QStringLiteral("die belastingtabel-biblioteek \"%1\" het geen antwoord in \"%2\" geskryf nie"))
+                .arg(path, QString::fromLatin1(kAnswerFile)));
+    }
+
+    int m_fd = -1;
+};
 
 bool isLineBreak(QChar c)
 {
@@ -148,17 +221,6 @@ QString answerLine(const QString &line)
     while (end < line.size() && end <= kLongest && !isLineBreak(line[end]))
         ++end;
     return end > kLongest ? line.left(kLongest) + QStringLiteral("...") : line.left(end);
-}
-
-// As much of the answer as its first line can use, in one read: a line
-// longer than this is shown cut anyway, and is no amount.
-constexpr qsizetype kAnswerBytes = 4096;
-
-[[noreturn]] void answerNotRead(const QString &reason)
-{
-    throw TaxExchangeError(say(QStringLiteral("the answer file \"%1\" could not be read (%2)"),
-                               QStringLiteral("die antwoordlêer \"%1\" kon nie gelees word nie (%2)"))
-                               .arg(QString::fromLatin1(kAnswerFile), reason));
 }
 
 // The text of the answer's first bytes: 8-bit Windows-1252, after a UTF-8
@@ -177,36 +239,9 @@ QString answerText(const QByteArray &bytes)
     return QString::fromLatin1(bytes);
 }
 
-QString readAnswerText(const QString &path)
+double readAnswer(const QString &path, const AnswerFile &answer)
 {
-    const auto noAnswer = [&path] {
-        return TaxExchangeError(say(QStringLiteral("the tax-table library \"%1\" wrote no answer in \"%2\""),
-                                    QStringLiteral("die belastingtabel-biblioteek \"%1\" het geen antwoord in \"%2\" geskryf nie"))
-                                    .arg(path, QString::fromLatin1(kAnswerFile)));
-    };
-    const int fd = ::open(kAnswerFile, O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT)
-        throw noAnswer();
-    if (fd < 0)
-        answerNotRead(systemError(errno));
-    QByteArray bytes(kAnswerBytes, Qt::Uninitialized);
-    ssize_t n = 0;
-    do
-        n = ::read(fd, bytes.data(), size_t(bytes.size()));
-    while (n < 0 && errno == EINTR);
-    const int error = errno;
-    ::close(fd);
-    if (n < 0)
-        answerNotRead(systemError(error));
-    if (n == 0 || bytes.front() == kNoAnswer)
-        throw noAnswer();
-    bytes.truncate(n);
-    return answerText(bytes);
-}
-
-double readAnswer(const QString &path)
-{
-    const QString first = answerLine(readAnswerText(path));
+    const QString first = answerLine(answerText(answer.firstBytes(path)));
     if (const std::optional<double> tax = parseTaxAnswer(first)) {
         if (*tax < 0)
             throw TaxExchangeError(say(QStringLiteral("the tax-table library answered a negative tax (%1)"),
@@ -337,11 +372,11 @@ TaxTablesLibrary::Entry TaxTablesLibrary::entry(const QString &name)
 
 double TaxTablesLibrary::ask(const QString &entryPoint, const TaxQuestion &question)
 {
-    invalidateOldAnswer();
+    const AnswerFile answer;
     const Entry call = entry(entryPoint);
     writeQuestion(question);
     call();
-    return readAnswer(m_path);
+    return readAnswer(m_path, answer);
 }
 
 double askTaxTables(const QString &libraryPath, const QString &entryPoint, const TaxQuestion &question)

@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+#include <cstdlib>
+
 namespace kv::payrun::test {
 namespace {
 
@@ -362,6 +364,19 @@ TEST_F(PayeTest, AHeldLibraryThatWritesNothingHasNotAnswered)
     }
     writeFile(QStringLiteral("StubAnswer.txt"), "7\r\n");
     EXPECT_DOUBLE_EQ(library.ask(QStringLiteral("BelastRSA"), {1000, 40, 12, 2026}), 7);
+}
+
+// A library that puts a new answer file in the old one's place is read from
+// the new file.
+TEST_F(PayeTest, AnAnswerInANewFileIsReadFromIt)
+{
+    TaxTablesLibrary library(QStringLiteral(STUB_TAXTABLES_LIBRARY));
+    writeFile(QStringLiteral("StubRenames.txt"), "");
+    for (const char *answer : {"12.50\r\n", "7\r\n", "1234.56\r\n"}) {
+        writeFile(QStringLiteral("StubAnswer.txt"), answer);
+        EXPECT_DOUBLE_EQ(library.ask(QStringLiteral("BelastRSA"), {1000, 40, 12, 2026}), std::strtod(answer, nullptr))
+            << answer;
+    }
 }
 
 // ---- a library that fails
