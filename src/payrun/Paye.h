@@ -91,12 +91,13 @@ public:
     const QString &path() const { return m_path; }
 
     // One question: marks "Antwoord.txt" as holding no answer (its first
-    // byte a NUL: no earlier answer may be taken for this one), loads the
-    // library when it is not loaded yet, writes "Vraag.txt" over the
-    // question before it, calls `entryPoint` and reads the answer's first
-    // line with one read. No file is removed, made anew, emptied or asked
-    // about. Returns the answer as it stands (not rounded); throws
-    // TaxExchangeError.
+    // byte a NUL: no earlier answer may be taken for this one) and keeps it
+    // open, loads the library when it is not loaded yet, writes "Vraag.txt"
+    // over the question before it, calls `entryPoint` and reads the
+    // answer's first line with one read of the file kept open (of the file
+    // of that name when the library made a new one). No file is removed,
+    // made anew, emptied or asked about. Returns the answer as it stands
+    // (not rounded); throws TaxExchangeError.
     double ask(const QString &entryPoint, const TaxQuestion &question);
 
 private:

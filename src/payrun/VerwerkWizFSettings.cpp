@@ -17,6 +17,7 @@
 #include "platform/ui/ErrorDisplay.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QDir>
 
 namespace kv::payrun {
@@ -148,50 +149,74 @@ namespace {
 
 // Writes a setting only when the file does not hold that value already:
 // every write rewrites the whole file, and the wizard saves its settings on
-// every page.
-void keep(ini::IniFile &settings, const QString &section, const QString &key, const QString &value)
-{
-    if (!settings.ValueExists(section, key) || settings.ReadString(section, key, QString()) != value)
-        settings.WriteString(section, key, value);
-}
+// every page. Each section is read once.
+class ChangedSettings {
+public:
+    explicit ChangedSettings(ini::IniFile &file) : m_file(file) {}
 
-void keep(ini::IniFile &settings, const QString &section, const QString &key, int value)
-{
-    keep(settings, section, key, QString::number(value));
-}
+    void write(const QString &section, const QString &key, const QString &value)
+    {
+        QHash<QString, QString> &values = sectionValues(section);
+        const auto held = values.constFind(key.toLower());
+        if (held != values.cend() && *held == value)
+            return;
+        m_file.WriteString(section, key, value);
+        values.insert(key.toLower(), value);
+    }
+    void write(const QString &section, const QString &key, int value) { write(section, key, QString::number(value)); }
+    // As WriteBool writes it.
+    void write(const QString &section, const QString &key, bool value)
+    {
+        write(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    }
 
-// As WriteBool writes it.
-void keep(ini::IniFile &settings, const QString &section, const QString &key, bool value)
-{
-    keep(settings, section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
-}
+private:
+    QHash<QString, QString> &sectionValues(const QString &section)
+    {
+        const QString name = section.toLower();
+        auto found = m_sections.find(name);
+        if (found != m_sections.end())
+            return *found;
+        QHash<QString, QString> values;
+        for (const QString &line : m_file.ReadSectionValues(section)) {
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            const QString key = line.left(equals).toLower();
+            if (!values.contains(key))
+                values.insert(key, line.mid(equals + 1));
+        }
+        return *m_sections.insert(name, values);
+    }
+
+    ini::IniFile &m_file;
+    QHash<QString, QHash<QString, QString>> m_sections;
+};
 
 }  // namespace
 
 void TVerwerkWizForm::SaveWizardSettings()
 {
-    ini::IniFile &settings = *m_verwerkIni;
-    keep(settings, kOpsies, QStringLiteral("BEGINKLOK"), BKlok->currentIndex());
-    keep(settings, kOpsies, QStringLiteral("EINDKLOK"), EKlok->currentIndex());
-    keep(settings, kOpsies, QStringLiteral("BEGINWERKSPAN"), BWspan->currentIndex());
-    keep(settings, kOpsies, QStringLiteral("EINDWERKSPAN"), EWspan->currentIndex());
-    keep(settings, kKeuse, QStringLiteral("BONUS"), BonusCheck->isChecked());
-    keep(settings, kKeuse, QStringLiteral("VERLOF17"), CheckBox1->isChecked());
-    keep(settings, kKeuse, QStringLiteral("VERLOFADD"), CheckBox4->isChecked());
-    keep(settings, kRegister, QStringLiteral("OMSKAKEL"), CheckBox2->isChecked());
-    keep(settings, kRegister, QStringLiteral("VERLOFFAKTOR"), Edit3->text());
-    keep(settings, kBonus, QStringLiteral("KEUSE"), BonusGroup->ItemIndex());
-    keep(settings, kBonus, QStringLiteral("LATER"), LaterCheck->isChecked());
-    keep(settings, kBonus, QStringLiteral("HOEV"), HoevEdit->text());
-    keep(settings, kBonus, QStringLiteral("BEDRAG"), BedragEdit->text());
-    keep(settings, kBonus, QStringLiteral("PERSENTASIE"), PersentasieEdit->text());
-    keep(settings, kVerslae, QStringLiteral("KLEINGELD"), KleingeldCheck->isChecked());
-    keep(settings, kVerslae, QStringLiteral("OPOMMING"), OpsommingCheck->isChecked());
-    keep(settings, kVerslae, QStringLiteral("TJEKLYS"), TjekCheck->isChecked());
-    keep(settings, kVerslae, QStringLiteral("KONTANTLYS"), KontantCheck->isChecked());
-    keep(settings, kVerslae, QStringLiteral("KONTANTLYSSONDERNETTO"), CheckBox6->isChecked());
-    keep(settings, kVerslae, QStringLiteral("OORPLASINGSLYS"), OorplasingCheck->isChecked());
-    keep(settings, kVerslae, QStringLiteral("PAYROLLSUMMARY"), true);
+    ChangedSettings settings(*m_verwerkIni);
+    settings.write(kOpsies, QStringLiteral("BEGINKLOK"), BKlok->currentIndex());
+    settings.write(kOpsies, QStringLiteral("EINDKLOK"), EKlok->currentIndex());
+    settings.write(kOpsies, QStringLiteral("BEGINWERKSPAN"), BWspan->currentIndex());
+    settings.write(kOpsies, QStringLiteral("EINDWERKSPAN"), EWspan->currentIndex());
+    settings.write(kKeuse, QStringLiteral("BONUS"), BonusCheck->isChecked());
+    settings.write(kKeuse, QStringLiteral("VERLOF17"), CheckBox1->isChecked());
+    settings.write(kKeuse, QStringLiteral("VERLOFADD"), CheckBox4->isChecked());
+    settings.write(kRegister, QStringLiteral("OMSKAKEL"), CheckBox2->isChecked());
+    settings.write(kRegister, QStringLiteral("VERLOFFAKTOR"), Edit3->text());
+    settings.write(kBonus, QStringLiteral("KEUSE"), BonusGroup->ItemIndex());
+    settings.write(kBonus, QStringLiteral("LATER"), LaterCheck->isChecked());
+    settings.write(kBonus, QStringLiteral("HOEV"), HoevEdit->text());
+    settings.write(kBonus, QStringLiteral("BEDRAG"), BedragEdit->text());
+    settings.write(kBonus, QStringLiteral("PERSENTASIE"), PersentasieEdit->text());
+    settings.write(kVerslae, QStringLiteral("KLEINGELD"), KleingeldCheck->isChecked());
+    settings.write(kVerslae, QStringLiteral("OPOMMING"), OpsommingCheck->isChecked());
+    settings.write(kVerslae, QStringLiteral("TJEKLYS"), TjekCheck->isChecked());
+    settings.write(kVerslae, QStringLiteral("KONTANTLYS"), KontantCheck->isChecked());
+    settings.write(kVerslae, QStringLiteral("KONTANTLYSSONDERNETTO"), CheckBox6->isChecked());
+    settings.write(kVerslae, QStringLiteral("OORPLASINGSLYS"), OorplasingCheck->isChecked());
+    settings.write(kVerslae, QStringLiteral("PAYROLLSUMMARY"), true);
 }
 
 // ---------------------------------------------------------------- accounts and skills.ini
