@@ -607,6 +607,46 @@ TEST_F(RealRun, EveryStepTakenWritesEachPaySheetOnce)
     EXPECT_GT(sheet(3, "SDLAmount").toDouble(), 0);
 }
 
+// The chart of accounts is read once for the run, not for every pay sheet:
+// its reads do not grow with the pay sheets of the range.
+TEST_F(RealRun, TheChartIsReadForTheRunNotForEveryPaySheet)
+{
+    for (int n = 10; n < 30; ++n) {
+        addSheet(n, "Werker",
+                 {{"Werkspan", "A"},
+                  {"Hoev1", 1},
+                  {"Tarief1", 10000},
+                  {"LBS", "Geregistreer"},
+                  {"WVF", "Geregistreer"},
+                  {"A_Vas1", 2},
+                  {"A_Vas2", 2}});
+        addEmployee(n);
+    }
+    openPaySheetTables();
+    const int accounts = fd().Table1->RecordCount();
+    TVerwerkWizForm wizard;
+    wizard.TaxLibrary = QStringLiteral(TAXTABLES_LIBRARY);
+    int chartReads = 0;
+    sqlite3 *db = fd().Table16->database().handle();
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_STMT,
+        [](unsigned, void *count, void *, void *sql) {
+            if (QString::fromUtf8(static_cast<const char *>(sql)).contains("REKENING", Qt::CaseInsensitive))
+                ++*static_cast<int *>(count);
+            return 0;
+        },
+        &chartReads);
+    const bool ran = kv::test::driveEveryStep(wizard);
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(dialogs().shown().empty()) << dialogs().last().text.toStdString();
+    // A few walks of the chart for the whole run (the pages, the UIF check,
+    // the walk's chart), not two for each of the 21 pay sheets.
+    EXPECT_LE(chartReads, 4 * (accounts + 1)) << accounts << " accounts";
+    EXPECT_GT(sheet(29, "Bedrag1").toDouble(), 0);
+    EXPECT_EQ(sheet(29, "Bedrag1"), sheet(1, "Bedrag1"));
+}
+
 // A line amount on a tie of the amount the clerk typed: 1 x 2.675 is paid as
 // 2.68 (the tie to the even cent), though the double nearest 2.675 lies just
 // below the tie. The run adds the attendance bonus of slot 4 (1 x 1.00).
