@@ -11,7 +11,6 @@
 namespace kv::payrun {
 
 using detail::number;
-using detail::slot;
 
 namespace {
 
@@ -19,7 +18,7 @@ const QString kPieceworkHours = QStringLiteral("Verlofbegin");  // "PieceWHrs" o
 
 void setAndPost(store::Table &sheet, const QString &field, double value)
 {
-    detail::EditScope edit(sheet);
+    detail::EditScope edit(sheet, detail::kJoinRunEdit);
     sheet.FieldByName(field).SetAsFloat(value);
     edit.post();
 }
@@ -50,7 +49,7 @@ void FillEtiHours(data::TFormdata &module, const ProcessSettings &settings)
             hours += static_cast<long double>(number(sheet, QStringLiteral("Hoev1"))) * settings.etiFactor;
         for (int n = 2; n <= 10; ++n)
             if (c.etiSlots[n - 1])
-                hours += number(sheet, slot("Hoev", n));
+                hours += detail::slotNumber(sheet, detail::Slot::Hoev, n);
         if (c.etiPieceworkHours)
             hours += number(detail::employee(module), kPieceworkHours);
     }
@@ -73,7 +72,7 @@ void CopyLeaveIncrement(data::TFormdata &module, const ProcessSettings &settings
 {
     detail::TickOnExit progress(tick);
     store::Table &sheet = detail::paySheet(module);
-    detail::EditScope edit(sheet);
+    detail::EditScope edit(sheet, detail::kJoinRunEdit);
     if (settings.choices.leaveEqualsIncrement)
         sheet.FieldByName(QStringLiteral("Verlofink"))
             .SetAsFloat(number(detail::employee(module), QStringLiteral("Verlofinkrement")));
@@ -87,12 +86,15 @@ void RoundNetDown(data::TFormdata &module, const ProgressTick &tick)
 {
     detail::TickOnExit progress(tick);
     store::Table &sheet = detail::paySheet(module);
-    const QString slot10 = QStringLiteral("Bedrag10");
-    setAndPost(sheet, slot10, 0);
+    detail::EditScope edit(sheet, detail::kJoinRunEdit);
+    store::Field &slot10 = sheet.FieldByName(QStringLiteral("Bedrag10"));
+    slot10.SetAsFloat(0);
+    // The net and its coin rounding without slot 10.
+    sheet.CalculateFields();
     const store::Field &rounded = sheet.FieldByName(QStringLiteral("NKleing"));
-    if (rounded.IsNull())
-        return;
-    setAndPost(sheet, slot10, data::ExactMoneyDifference(number(sheet, QStringLiteral("Netto")), rounded.AsFloat()));
+    if (!rounded.IsNull())
+        slot10.SetAsFloat(data::ExactMoneyDifference(number(sheet, QStringLiteral("Netto")), rounded.AsFloat()));
+    edit.post();
 }
 
 namespace {
@@ -121,6 +123,18 @@ std::array<long double, 6> sumLeaveRows(store::Table &leave)
     return sums;
 }
 
+// Whether the employee holds these totals already, so that writing them
+// would change nothing.
+bool holdsTotals(store::Table &staff, const std::array<long double, 6> &sums)
+{
+    for (std::size_t i = 0; i < kLeaveTotals.size(); ++i) {
+        const store::Field &total = staff.FieldByName(QLatin1String(kLeaveTotals[i].second));
+        if (total.IsNull() || total.AsFloat() != static_cast<double>(sums[i]))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void UpdateLeaveBalances(data::TFormdata &module, const ProgressTick &tick)
@@ -129,7 +143,7 @@ void UpdateLeaveBalances(data::TFormdata &module, const ProgressTick &tick)
     store::Table &sheet = detail::paySheet(module);
     store::Table &staff = detail::employee(module);
     const std::array<long double, 6> sums = sumLeaveRows(*module.Table34);
-    if (!staff.IsEmpty()) {
+    if (!staff.IsEmpty() && !holdsTotals(staff, sums)) {
         detail::EditScope edit(staff);
         for (std::size_t i = 0; i < kLeaveTotals.size(); ++i)
             staff.FieldByName(QLatin1String(kLeaveTotals[i].second)).SetAsFloat(static_cast<double>(sums[i]));
