@@ -1,0 +1,404 @@
+#include "returns/UifReturn.h"
+
+#include "data/Globals.h"
+#include "data/Money.h"
+#include "data/Unitdata.h"
+#include "platform/ini/IniFile.h"
+#include "platform/rtl/Errors.h"
+#include "platform/rtl/NumberText.h"
+#include "platform/rtl/TextFile.h"
+#include "platform/store/DataSetGuards.h"
+#include "platform/store/Database.h"
+#include "platform/store/Query.h"
+#include "platform/store/Table.h"
+
+#include <QDir>
+#include <QHash>
+
+#include <array>
+
+namespace kv::returns {
+
+namespace {
+
+const QString kSection = QStringLiteral("WVF TEKSLEER");
+const QString kMarkKey = QStringLiteral("VERWERKMAAND");
+const QString kRegistered = QStringLiteral("Geregistreer");
+const QString kContributor = QStringLiteral("00 = Bydraer");
+
+ini::IniFile verwerkIni()
+{
+    return ini::IniFile(payrollFile(QStringLiteral("VERWERK.INI")));
+}
+
+data::TFormdata &fd()
+{
+    return *data::Formdata;
+}
+
+QString text(store::DataSet &ds, const char *field)
+{
+    return ds.FieldByName(QString::fromLatin1(field)).AsString();
+}
+
+// The chart of accounts as processing needs it.
+struct UifAccounts {
+    std::array<double, 11> percentage{};  // accounts 1 to 10
+    double ceiling = 0;
+};
+
+UifAccounts readUifAccounts()
+{
+    store::Table &accounts = *fd().Table1;
+    store::OpenFor open(accounts);
+    UifAccounts result;
+    bool ceilingFound = false;
+    for (accounts.First(); !accounts.Eof(); accounts.Next()) {
+        const int number = accounts.FieldByName(QStringLiteral("No")).AsInteger();
+        if (number >= 1 && number <= 10)
+            result.percentage[number] = accounts.FieldByName(QStringLiteral("WVF")).AsFloat();
+        else if (number == 12) {
+            result.ceiling = accounts.FieldByName(QStringLiteral("Plafon")).AsCurrency();
+            ceilingFound = true;
+        }
+    }
+    if (!ceilingFound)
+        throw KovaldiError(QStringLiteral("Account 12 (UIF) is missing from the chart of accounts, so the UIF "
+                                          "ceiling is not known. Add account 12 in the account setup first."));
+    return result;
+}
+
+// Ten earnings amounts and the UIF deduction of one employee.
+struct HistorySums {
+    std::array<double, 11> earnings{};  // accounts 1 to 10
+    double deduction = 0;               // account 12
+};
+
+QHash<int, HistorySums> readHistorySums(int firstPeriod, int lastPeriod)
+{
+    store::Query rows(QStringLiteral("UifHistory"));
+    rows.SetDatabaseName(data::payrollFolder());
+    rows.SetSQL(QStringLiteral("SELECT Klok, Rekening, Debiet, Krediet FROM Trsaksie WHERE Periode >= :first AND "
+                               "Periode <= :last AND ((Rekening >= 1 AND Rekening <= 10) OR Rekening = 12) "
+                               "ORDER BY Klok, Rekening, Periode, Nr"));
+    rows.SetParam(QStringLiteral("first"), firstPeriod);
+    rows.SetParam(QStringLiteral("last"), lastPeriod);
+    rows.Open();
+    QHash<int, HistorySums> sums;
+    store::Field &klok = rows.FieldByName(QStringLiteral("Klok"));
+    store::Field &account = rows.FieldByName(QStringLiteral("Rekening"));
+    store::Field &debit = rows.FieldByName(QStringLiteral("Debiet"));
+    store::Field &credit = rows.FieldByName(QStringLiteral("Krediet"));
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        HistorySums &employee = sums[klok.AsInteger()];
+        const int number = account.AsInteger();
+        if (number == 12)
+            employee.deduction = data::RoundToCents(employee.deduction + debit.AsFloat() - credit.AsFloat());
+        else
+            employee.earnings[number] = data::RoundToCents(employee.earnings[number] + credit.AsFloat()
+                                                           - debit.AsFloat());
+    }
+    rows.Close();
+    return sums;
+}
+
+struct Spell {
+    QDate employed, dismissed;
+};
+
+// Each employee's spell for the declaration: the first whose dismissal
+// date is on or after the period's end, else the last one.
+QHash<int, Spell> readSpells(const QDate &periodEnd)
+{
+    store::Query rows(QStringLiteral("UifSpells"));
+    rows.SetDatabaseName(data::payrollFolder());
+    rows.SetSQL(QStringLiteral("SELECT Nommer, Indiensdatum, Ontslagdatum FROM Ontslag ORDER BY Nommer, Nr"));
+    rows.Open();
+    QHash<int, Spell> spells;
+    QHash<int, bool> settled;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        const int number = rows.FieldByName(QStringLiteral("Nommer")).AsInteger();
+        if (settled.value(number))
+            continue;
+        const Spell spell{rows.FieldByName(QStringLiteral("Indiensdatum")).AsDate(),
+                          rows.FieldByName(QStringLiteral("Ontslagdatum")).AsDate()};
+        spells[number] = spell;
+        if (spell.dismissed.isValid() && periodEnd.isValid() && spell.dismissed >= periodEnd)
+            settled[number] = true;
+    }
+    rows.Close();
+    return spells;
+}
+
+void setDate(store::Field &field, const QDate &date)
+{
+    if (date.isValid() && date > QDate(1900, 12, 14))
+        field.SetValue(date);
+    else
+        field.Clear();
+}
+
+struct Totals {
+    double gross = 0, uif = 0, contribution = 0;
+};
+
+void processEmployee(store::Table &staff, const UifAccounts &accounts, const HistorySums &sums, const Spell &spell,
+                     bool multiMonth, const QDate &today, Totals &totals)
+{
+    double gross = 0;
+    double uif = 0;
+    for (int account = 1; account <= 10; ++account) {
+        gross += sums.earnings[account];
+        if (accounts.percentage[account] >= 0.01)
+            uif += sums.earnings[account];
+    }
+    gross = data::RoundToCents(gross);
+    uif = data::RoundToCents(uif);
+    if (uif > accounts.ceiling)
+        uif = accounts.ceiling;
+    const double deduction = data::RoundToCents(sums.deduction);
+    if (multiMonth)
+        uif = deduction * 100;
+
+    staff.Edit();
+    staff.FieldByName(QStringLiteral("BBB")).SetAsCurrency(gross);
+    staff.FieldByName(QStringLiteral("BUIF")).SetAsCurrency(uif);
+    staff.FieldByName(QStringLiteral("UIF2")).SetAsCurrency(deduction * 2);
+    setDate(staff.FieldByName(QStringLiteral("Datum indiens")), spell.employed);
+    // A dismissal date more than 30 days ahead is not yet a dismissal.
+    const bool tooFarAhead = spell.dismissed.isValid() && spell.dismissed > today.addDays(30);
+    setDate(staff.FieldByName(QStringLiteral("Datum ontslag")), tooFarAhead ? QDate() : spell.dismissed);
+    store::Field &reason = staff.FieldByName(QStringLiteral("UIFRedekode"));
+    store::Field &registration = staff.FieldByName(QStringLiteral("WVF"));
+    if (deduction >= 0.01) {
+        reason.SetAsString(kContributor);
+        registration.SetAsString(kRegistered);
+    } else if (reason.AsString() == kContributor || gross <= 1.00) {
+        registration.SetAsString(QStringLiteral("Ongeregistreer"));
+    } else {
+        registration.SetAsString(kRegistered);
+    }
+    if (text(staff, "Aktief") == QLatin1String("Aktief"))
+        staff.FieldByName(QStringLiteral("Diensstatus")).SetAsString(QStringLiteral("01 = Aktief"));
+    staff.Post();
+
+    totals.uif = data::RoundToCents(totals.uif + uif);
+    totals.gross = data::RoundToCents(totals.gross + gross);
+    totals.contribution = data::RoundToCents(totals.contribution + deduction * 2);
+}
+
+// Puts the cursors back on what the database holds after a rollback.
+void resynchronise(std::initializer_list<store::DataSet *> cursors)
+{
+    for (store::DataSet *cursor : cursors) {
+        if (!cursor->Active())
+            continue;
+        if (cursor->State() == store::DataSetState::Edit || cursor->State() == store::DataSetState::Insert)
+            cursor->Cancel();
+        cursor->Refresh();
+    }
+}
+
+void writeSendData(const QString &prefix, const QString &path)
+{
+    rtl::WriteTextFile(QDir(data::ProgramFolder).filePath(QStringLiteral("SendData.inf")), {prefix + path});
+}
+
+void storeCount(int count)
+{
+    store::Table &company = *fd().Tablemagt;
+    store::OpenFor open(company);
+    company.First();
+    company.Edit();
+    company.FieldByName(QStringLiteral("Aantal")).SetAsInteger(count);
+    company.Post();
+}
+
+void requireMark(const QString &payMonth, bool english)
+{
+    if (payMonth.trimmed().isEmpty())
+        throw KovaldiError(english ? QStringLiteral("First select the month")
+                                   : QStringLiteral("Kies eers die betrokke maand"));
+    if (declarationMark() != payMonth)
+        throw KovaldiError(
+            english ? QStringLiteral("The employees' UIF figures are not those of the month %1: process the payment "
+                                     "history for that month first (\"Verwerk betaalgeskiedenis\").")
+                          .arg(payMonth)
+                    : QStringLiteral("Die werknemers se WVF-syfers is nie die van maand %1 nie: verwerk eers die "
+                                     "betaalgeskiedenis vir daardie maand (\"Verwerk betaalgeskiedenis\").")
+                          .arg(payMonth));
+}
+
+}  // namespace
+
+QString payrollFile(const QString &name)
+{
+    return QDir(data::payrollFolder()).filePath(name);
+}
+
+QString uifFileName(const QString &suffix)
+{
+    store::Table &company = *fd().Tablemagt;
+    store::OpenFor open(company);
+    company.First();
+    return declarationFileName(text(company, "WVFNommer"), suffix);
+}
+
+void storeSuffix(const QString &suffix)
+{
+    verwerkIni().WriteString(kSection, QStringLiteral("AGTERVOEGSEL"), suffix);
+}
+
+void storeSentMonth(const QString &month)
+{
+    verwerkIni().WriteString(kSection, QStringLiteral("VORIGEMAAND"), month);
+}
+
+QString declarationMark()
+{
+    return verwerkIni().ReadString(kSection, kMarkKey, QString());
+}
+
+void setDeclarationMark(const QString &month)
+{
+    verwerkIni().WriteString(kSection, kMarkKey, month);
+}
+
+void clearDeclarationMark()
+{
+    ini::IniFile file = verwerkIni();
+    if (file.ValueExists(kSection, kMarkKey))
+        file.DeleteKey(kSection, kMarkKey);
+}
+
+UifProcessing processUifHistory(bool multiMonth, const QDate &today)
+{
+    store::Table &company = *fd().Tablemagt;
+    store::Table &staff = *fd().Table12;
+    store::OpenedTables opened{&company, &staff};
+    const UifAccounts accounts = readUifAccounts();
+    company.First();
+    store::Field &first = company.FieldByName(QStringLiteral("BPeriode"));
+    store::Field &last = company.FieldByName(QStringLiteral("EPeriode"));
+    if (first.IsNull() || last.IsNull())
+        throw KovaldiError(QStringLiteral("Choose the first and the last period of the declaration first."));
+    const QHash<int, HistorySums> sums = readHistorySums(first.AsInteger(), last.AsInteger());
+    const QHash<int, Spell> spells = readSpells(company.FieldByName(QStringLiteral("EPerDatum")).AsDate());
+
+    UifProcessing result;
+    result.ceiling = accounts.ceiling;
+    Totals totals;
+    store::Transaction transaction(staff.database(), store::TransactionKind::Immediate);
+    try {
+        for (staff.First(); !staff.Eof(); staff.Next()) {
+            if (staff.FieldByName(QStringLiteral("Bklere5")).AsBoolean())
+                continue;
+            const int number = staff.FieldByName(QStringLiteral("Nommer")).AsInteger();
+            processEmployee(staff, accounts, sums.value(number), spells.value(number), multiMonth, today, totals);
+            ++result.employees;
+        }
+        company.First();
+        company.Edit();
+        company.FieldByName(QStringLiteral("TBBB")).SetAsCurrency(totals.gross);
+        company.FieldByName(QStringLiteral("TBUIF")).SetAsCurrency(totals.uif);
+        company.FieldByName(QStringLiteral("TUIF2")).SetAsCurrency(totals.contribution);
+        company.Post();
+        transaction.commit();
+    } catch (...) {
+        transaction.rollback();
+        resynchronise({&staff, &company});
+        throw;
+    }
+    staff.First();
+    result.totalGross = totals.gross;
+    result.totalUif = totals.uif;
+    result.totalContribution = totals.contribution;
+    return result;
+}
+
+DeclarationCompany readDeclarationCompany()
+{
+    store::Table &company = *fd().Tablemagt;
+    store::Table &creator = *fd().Table45;
+    store::OpenedTables opened{&company, &creator};
+    company.First();
+    creator.First();
+    DeclarationCompany result;
+    result.uifReference = text(company, "WVFNommer");
+    result.email = text(company, "Epos");
+    store::Field &paye = company.FieldByName(QStringLiteral("LBSnommer"));
+    result.payeNumber = paye.IsNull() ? QString() : rtl::FloatToStr(paye.AsFloat());
+    result.totalGross = company.FieldByName(QStringLiteral("TBBB")).AsCurrency();
+    result.totalUif = company.FieldByName(QStringLiteral("TBUIF")).AsCurrency();
+    result.totalContribution = company.FieldByName(QStringLiteral("TUIF2")).AsCurrency();
+    result.indicator = text(creator, "Indikator");
+    result.contact = text(creator, "Kontakpersoon");
+    result.telephone = text(creator, "Telefoon");
+    return result;
+}
+
+std::vector<DeclarationEmployee> readDeclarationEmployees()
+{
+    store::Table &staff = *fd().Table12;
+    store::OpenFor open(staff);
+    std::vector<DeclarationEmployee> employees;
+    employees.reserve(size_t(staff.RecordCount()));
+    for (staff.First(); !staff.Eof(); staff.Next()) {
+        DeclarationEmployee e;
+        e.number = staff.FieldByName(QStringLiteral("Nommer")).AsInteger();
+        e.nameAndInitials = text(staff, "Van & voorletters");
+        e.idNumber = text(staff, "ID nommer");
+        e.passport = text(staff, "Paspoortno");
+        e.socialSecurity = text(staff, "Magneetnr");
+        e.surname = text(staff, "Handelsnaam");
+        e.firstNames = text(staff, "Volle voorname");
+        e.born = staff.FieldByName(QStringLiteral("Geboortedatum")).AsDate();
+        e.employed = staff.FieldByName(QStringLiteral("Datum indiens")).AsDate();
+        e.dismissed = staff.FieldByName(QStringLiteral("Datum ontslag")).AsDate();
+        e.active = text(staff, "Aktief") == QLatin1String("Aktief");
+        e.status = text(staff, "Diensstatus");
+        e.reason = text(staff, "UIFRedekode");
+        e.gross = staff.FieldByName(QStringLiteral("BBB")).AsCurrency();
+        e.uif = staff.FieldByName(QStringLiteral("BUIF")).AsCurrency();
+        e.contribution = staff.FieldByName(QStringLiteral("UIF2")).AsCurrency();
+        e.branch = text(staff, "Taknommer");
+        e.account = text(staff, "Bankrekeningnr");
+        e.accountType = text(staff, "Tipe rekening");
+        e.registered = text(staff, "WVF") == kRegistered;
+        e.excluded = staff.FieldByName(QStringLiteral("Bklere5")).AsBoolean();
+        employees.push_back(std::move(e));
+    }
+    staff.First();
+    return employees;
+}
+
+BuiltReturn buildReturnFile(DeclarationKind kind, const QString &suffix, const QString &payMonth, bool english)
+{
+    requireMark(payMonth, english);
+    BuiltReturn built;
+    built.file = buildDeclaration(kind, readDeclarationCompany(), payMonth, readDeclarationEmployees(), english);
+    built.path = payrollFile(uifFileName(suffix));
+    rtl::WriteTextFile(payrollFile(QStringLiteral("FOUTE.TXT")), built.file.faults);
+    if (built.file.rejected)
+        return built;
+    const bool uif = kind == DeclarationKind::Uif;
+    rtl::WriteTextFile(built.path, built.file.lines);
+    rtl::WriteTextFile(payrollFile(uif ? QStringLiteral("wvfverslag.csv") : QStringLiteral("SSExcelReport.csv")),
+                       built.file.lines);
+    storeCount(built.file.employees);
+    storeSuffix(suffix);
+    writeSendData(uif ? QStringLiteral("UIF") : QStringLiteral("SS"), built.path);
+    built.written = true;
+    return built;
+}
+
+DeclarationFile writeMultiMonthReport(const QString &payMonth, bool english)
+{
+    DeclarationFile file = buildDeclaration(DeclarationKind::Uif, readDeclarationCompany(), payMonth,
+                                            readDeclarationEmployees(), english);
+    rtl::WriteTextFile(payrollFile(QStringLiteral("FOUTE.TXT")), file.faults);
+    rtl::WriteTextFile(payrollFile(QStringLiteral("wvfverslag.csv")), file.lines);
+    return file;
+}
+
+}  // namespace kv::returns
