@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, CommandsRefuseTheLevelsTheyDoNotAllow)
         {"company", &TMainForm::OpstelButtonClick, 2, "", ui::mtCustom},
         {"company", &TMainForm::OpstelButtonClick, 4, "", ui::mtCustom},  // opens the company dialog
         {"UIF", &TMainForm::IRP5ButtonClick, 4, tooLow, ui::mtError},
-        {"UIF", &TMainForm::IRP5ButtonClick, 3, "not built yet", ui::mtInformation},
+        {"UIF", &TMainForm::IRP5ButtonClick, 3, "", ui::mtCustom},  // no payroll open: nothing to declare
         {"IRP5", &TMainForm::SpeedButton10Click, 4, tooLow, ui::mtError},
         {"year end", &TMainForm::JaarafsluitButtonClick, 4, tooLow, ui::mtInformation},
         {"year end", &TMainForm::JaarafsluitButtonClick, 5, "", ui::mtCustom},  // opens the year-end dialog
@@ -121,7 +121,7 @@ TEST_F(MainWindowTest, CommandsRefuseTheLevelsTheyDoNotAllow)
         {"wage run", &TMainForm::DoenLone1Click, 4, "Password too low", ui::mtError},
         {"wage run", &TMainForm::DoenLone1Click, 1, "No paysheets available - please enrol employees", ui::mtCustom},
         {"clock data", &TMainForm::SpeedButton9Click, 2, "Password too low", ui::mtError},
-        {"excel", &TMainForm::SpeedButton6Click, 2, "", ui::mtCustom},  // opens the export form
+        {"excel", &TMainForm::SpeedButton6Click, 2, "", ui::mtCustom},           // opens the export form
         {"excel summary", &TMainForm::ExcelSummary1Click, 1, "", ui::mtCustom},  // opens the summary form
         {"evaluation", &TMainForm::EvalueerButtonClick, 3, tooLow, ui::mtError},
         {"evaluation", &TMainForm::EvalueerButtonClick, 4, "", ui::mtCustom},  // opens the evaluation dialog
