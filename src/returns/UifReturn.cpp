@@ -10,6 +10,7 @@
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Database.h"
 #include "platform/store/Query.h"
+#include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
 
 #include <QDir>
@@ -74,31 +75,26 @@ struct HistorySums {
     double deduction = 0;               // account 12
 };
 
-QHash<int, HistorySums> readHistorySums(int firstPeriod, int lastPeriod)
+// Read straight from the statement: the sums need four numbers a row, and
+// the history is the largest table of a payroll.
+QHash<int, HistorySums> readHistorySums(store::Database &database, int firstPeriod, int lastPeriod)
 {
-    store::Query rows(QStringLiteral("UifHistory"));
-    rows.SetDatabaseName(data::payrollFolder());
-    rows.SetSQL(QStringLiteral("SELECT Klok, Rekening, Debiet, Krediet FROM Trsaksie WHERE Periode >= :first AND "
-                               "Periode <= :last AND ((Rekening >= 1 AND Rekening <= 10) OR Rekening = 12) "
-                               "ORDER BY Klok, Rekening, Periode, Nr"));
-    rows.SetParam(QStringLiteral("first"), firstPeriod);
-    rows.SetParam(QStringLiteral("last"), lastPeriod);
-    rows.Open();
+    store::StatementLease rows = database.prepare(QStringLiteral(
+        "SELECT Klok, Rekening, Debiet, Krediet FROM Trsaksie WHERE Periode >= ?1 AND Periode <= ?2 "
+        "AND ((Rekening >= 1 AND Rekening <= 10) OR Rekening = 12) ORDER BY Klok, Rekening, Periode, Nr"));
+    rows.bind(1, firstPeriod);
+    rows.bind(2, lastPeriod);
     QHash<int, HistorySums> sums;
-    store::Field &klok = rows.FieldByName(QStringLiteral("Klok"));
-    store::Field &account = rows.FieldByName(QStringLiteral("Rekening"));
-    store::Field &debit = rows.FieldByName(QStringLiteral("Debiet"));
-    store::Field &credit = rows.FieldByName(QStringLiteral("Krediet"));
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-        HistorySums &employee = sums[klok.AsInteger()];
-        const int number = account.AsInteger();
+    while (rows.step()) {
+        HistorySums &employee = sums[int(rows.columnInt(0))];
+        const int number = int(rows.columnInt(1));
+        const double debit = rows.columnDouble(2);
+        const double credit = rows.columnDouble(3);
         if (number == 12)
-            employee.deduction = data::RoundToCents(employee.deduction + debit.AsFloat() - credit.AsFloat());
+            employee.deduction = data::RoundToCents(employee.deduction + debit - credit);
         else
-            employee.earnings[number] = data::RoundToCents(employee.earnings[number] + credit.AsFloat()
-                                                           - debit.AsFloat());
+            employee.earnings[number] = data::RoundToCents(employee.earnings[number] + credit - debit);
     }
-    rows.Close();
     return sums;
 }
 
@@ -130,20 +126,79 @@ QHash<int, Spell> readSpells(const QDate &periodEnd)
     return spells;
 }
 
-void setDate(store::Field &field, const QDate &date)
+// A date as the employee record keeps it: none on or before 14 December
+// 1900, the old program's stand-in for an empty date.
+QDate storedDate(const QDate &date)
 {
-    if (date.isValid() && date > QDate(1900, 12, 14))
-        field.SetValue(date);
-    else
-        field.Clear();
+    return date.isValid() && date > QDate(1900, 12, 14) ? date : QDate();
 }
 
 struct Totals {
     double gross = 0, uif = 0, contribution = 0;
 };
 
-void processEmployee(store::Table &staff, const UifAccounts &accounts, const HistorySums &sums, const Spell &spell,
-                     bool multiMonth, const QDate &today, Totals &totals)
+// What processing reads of an employee record.
+struct EmployeeState {
+    int number = 0;
+    bool excluded = false;
+    bool active = false;
+    QString reason;
+};
+
+std::vector<EmployeeState> readEmployeeStates(const store::TableLayout &layout)
+{
+    store::Query rows(QStringLiteral("UifEmployees"));
+    rows.SetDatabaseName(data::payrollFolder());
+    rows.SetSQL(QStringLiteral("SELECT Nommer, Bklere5, UIFRedekode, Aktief FROM AANSTEL WHERE Nommer IS NOT NULL "
+                               "ORDER BY Nommer"));
+    rows.SetLayout(layout.subset({QStringLiteral("Nommer"), QStringLiteral("Bklere5"), QStringLiteral("UIFRedekode"),
+                                  QStringLiteral("Aktief")}));
+    rows.Open();
+    std::vector<EmployeeState> states;
+    states.reserve(size_t(rows.RecordCount()));
+    for (rows.First(); !rows.Eof(); rows.Next())
+        states.push_back({rows.FieldByName(QStringLiteral("Nommer")).AsInteger(),
+                          rows.FieldByName(QStringLiteral("Bklere5")).AsBoolean(),
+                          text(rows, "Aktief") == QLatin1String("Aktief"), text(rows, "UIFRedekode")});
+    rows.Close();
+    return states;
+}
+
+// The fields processing writes, in the order of the statement below.
+const char *const kWrittenFields[] = {"BBB",         "BUIF", "UIF2",        "Datum indiens", "Datum ontslag",
+                                      "UIFRedekode", "WVF",  "Diensstatus", "Nommer"};
+
+// One prepared statement writes every employee's figures: the figures of a
+// month are the same whatever the cursors show, and a walk of the cursor
+// would read and post each record once more.
+class EmployeeUpdate {
+public:
+    EmployeeUpdate(store::Database &database, const store::TableLayout &layout)
+        : m_statement(database.prepare(QStringLiteral(
+            "UPDATE AANSTEL SET BBB = ?1, BUIF = ?2, UIF2 = ?3, \"Datum indiens\" = ?4, \"Datum ontslag\" = ?5, "
+            "UIFRedekode = CASE WHEN ?6 IS NULL THEN UIFRedekode ELSE ?6 END, WVF = ?7, "
+            "Diensstatus = CASE WHEN ?8 IS NULL THEN Diensstatus ELSE ?8 END WHERE Nommer = ?9")))
+    {
+        for (const char *name : kWrittenFields)
+            m_defs.push_back(*layout.findField(QString::fromLatin1(name)));
+    }
+
+    // A null reason or status keeps the stored one.
+    void write(const QVariantList &values)
+    {
+        m_statement.reset();
+        for (int i = 0; i < values.size(); ++i)
+            m_statement.bind(i + 1, values[i].isNull() ? QVariant() : store::toStorage(m_defs[size_t(i)], values[i]));
+        m_statement.step();
+    }
+
+private:
+    store::StatementLease m_statement;
+    std::vector<store::FieldDef> m_defs;
+};
+
+void processEmployee(EmployeeUpdate &update, const EmployeeState &employee, const UifAccounts &accounts,
+                     const HistorySums &sums, const Spell &spell, bool multiMonth, const QDate &today, Totals &totals)
 {
     double gross = 0;
     double uif = 0;
@@ -160,27 +215,25 @@ void processEmployee(store::Table &staff, const UifAccounts &accounts, const His
     if (multiMonth)
         uif = deduction * 100;
 
-    staff.Edit();
-    staff.FieldByName(QStringLiteral("BBB")).SetAsCurrency(gross);
-    staff.FieldByName(QStringLiteral("BUIF")).SetAsCurrency(uif);
-    staff.FieldByName(QStringLiteral("UIF2")).SetAsCurrency(deduction * 2);
-    setDate(staff.FieldByName(QStringLiteral("Datum indiens")), spell.employed);
     // A dismissal date more than 30 days ahead is not yet a dismissal.
-    const bool tooFarAhead = spell.dismissed.isValid() && spell.dismissed > today.addDays(30);
-    setDate(staff.FieldByName(QStringLiteral("Datum ontslag")), tooFarAhead ? QDate() : spell.dismissed);
-    store::Field &reason = staff.FieldByName(QStringLiteral("UIFRedekode"));
-    store::Field &registration = staff.FieldByName(QStringLiteral("WVF"));
+    QDate dismissed = storedDate(spell.dismissed);
+    if (dismissed.isValid() && dismissed > today.addDays(30))
+        dismissed = QDate();
+    QVariant reason;
+    QString registration;
     if (deduction >= 0.01) {
-        reason.SetAsString(kContributor);
-        registration.SetAsString(kRegistered);
-    } else if (reason.AsString() == kContributor || gross <= 1.00) {
-        registration.SetAsString(QStringLiteral("Ongeregistreer"));
+        reason = kContributor;
+        registration = kRegistered;
+    } else if (employee.reason == kContributor || gross <= 1.00) {
+        registration = QStringLiteral("Ongeregistreer");
     } else {
-        registration.SetAsString(kRegistered);
+        registration = kRegistered;
     }
-    if (text(staff, "Aktief") == QLatin1String("Aktief"))
-        staff.FieldByName(QStringLiteral("Diensstatus")).SetAsString(QStringLiteral("01 = Aktief"));
-    staff.Post();
+    const QVariant status = employee.active ? QVariant(QStringLiteral("01 = Aktief")) : QVariant();
+    const QDate employed = storedDate(spell.employed);
+    update.write({gross, uif, deduction * 2, employed.isValid() ? QVariant(employed) : QVariant(),
+                  dismissed.isValid() ? QVariant(dismissed) : QVariant(), reason, registration, status,
+                  employee.number});
 
     totals.uif = data::RoundToCents(totals.uif + uif);
     totals.gross = data::RoundToCents(totals.gross + gross);
@@ -282,19 +335,22 @@ UifProcessing processUifHistory(bool multiMonth, const QDate &today)
     store::Field &last = company.FieldByName(QStringLiteral("EPeriode"));
     if (first.IsNull() || last.IsNull())
         throw KovaldiError(QStringLiteral("Choose the first and the last period of the declaration first."));
-    const QHash<int, HistorySums> sums = readHistorySums(first.AsInteger(), last.AsInteger());
+    const QHash<int, HistorySums> sums = readHistorySums(staff.database(), first.AsInteger(), last.AsInteger());
     const QHash<int, Spell> spells = readSpells(company.FieldByName(QStringLiteral("EPerDatum")).AsDate());
 
     UifProcessing result;
     result.ceiling = accounts.ceiling;
     Totals totals;
+    staff.CheckBrowseMode();
+    const std::vector<EmployeeState> employees = readEmployeeStates(staff.layout());
     store::Transaction transaction(staff.database(), store::TransactionKind::Immediate);
     try {
-        for (staff.First(); !staff.Eof(); staff.Next()) {
-            if (staff.FieldByName(QStringLiteral("Bklere5")).AsBoolean())
+        EmployeeUpdate update(staff.database(), staff.layout());
+        for (const EmployeeState &employee : employees) {
+            if (employee.excluded)
                 continue;
-            const int number = staff.FieldByName(QStringLiteral("Nommer")).AsInteger();
-            processEmployee(staff, accounts, sums.value(number), spells.value(number), multiMonth, today, totals);
+            processEmployee(update, employee, accounts, sums.value(employee.number), spells.value(employee.number),
+                            multiMonth, today, totals);
             ++result.employees;
         }
         company.First();
@@ -309,6 +365,7 @@ UifProcessing processUifHistory(bool multiMonth, const QDate &today)
         resynchronise({&staff, &company});
         throw;
     }
+    fd().refreshOpenTables();
     staff.First();
     result.totalGross = totals.gross;
     result.totalUif = totals.uif;
@@ -339,8 +396,26 @@ DeclarationCompany readDeclarationCompany()
 
 std::vector<DeclarationEmployee> readDeclarationEmployees()
 {
-    store::Table &staff = *fd().Table12;
-    store::OpenFor open(staff);
+    const QStringList fields{QStringLiteral("Nommer"),         QStringLiteral("Van & voorletters"),
+                             QStringLiteral("ID nommer"),      QStringLiteral("Paspoortno"),
+                             QStringLiteral("Magneetnr"),      QStringLiteral("Handelsnaam"),
+                             QStringLiteral("Volle voorname"), QStringLiteral("Geboortedatum"),
+                             QStringLiteral("Datum indiens"),  QStringLiteral("Datum ontslag"),
+                             QStringLiteral("Aktief"),         QStringLiteral("Diensstatus"),
+                             QStringLiteral("UIFRedekode"),    QStringLiteral("BBB"),
+                             QStringLiteral("BUIF"),           QStringLiteral("UIF2"),
+                             QStringLiteral("Taknommer"),      QStringLiteral("Bankrekeningnr"),
+                             QStringLiteral("Tipe rekening"),  QStringLiteral("WVF"),
+                             QStringLiteral("Bklere5")};
+    QStringList columns;
+    for (const QString &field : fields)
+        columns << QLatin1Char('"') + field + QLatin1Char('"');
+    store::Query staff(QStringLiteral("UifDeclared"));
+    staff.SetDatabaseName(data::payrollFolder());
+    staff.SetSQL(QStringLiteral("SELECT %1 FROM AANSTEL WHERE Nommer IS NOT NULL ORDER BY Nommer")
+                     .arg(columns.join(QStringLiteral(", "))));
+    staff.SetLayout(fd().Table12->layout().subset(fields));
+    staff.Open();
     std::vector<DeclarationEmployee> employees;
     employees.reserve(size_t(staff.RecordCount()));
     for (staff.First(); !staff.Eof(); staff.Next()) {
@@ -368,7 +443,7 @@ std::vector<DeclarationEmployee> readDeclarationEmployees()
         e.excluded = staff.FieldByName(QStringLiteral("Bklere5")).AsBoolean();
         employees.push_back(std::move(e));
     }
-    staff.First();
+    staff.Close();
     return employees;
 }
 

@@ -39,7 +39,7 @@ void setDeclarationMark(const QString &month);
 void clearDeclarationMark();
 
 DeclarationCompany readDeclarationCompany();
-// Every employee in the employee table's current order.
+// Every employee in number order, the order of the name list.
 std::vector<DeclarationEmployee> readDeclarationEmployees();
 
 // The payroll's files by bare name.
