@@ -62,6 +62,7 @@
 #include "reports/ExportExcel.h"
 #include "reports/UnitExcelSummary.h"
 #include "reports/Verjaarsdag.h"
+#include "returns/Joernl.h"
 #include "returns/UnitEMP.h"
 #include "returns/UnitEMPPost.h"
 #include "setup/Opstel.h"
@@ -345,7 +346,8 @@ std::vector<FormCase> FormsFit::everyForm()
         {"period summary", modal<payrun::TFormOpsom>(payrun::SummaryOptions{})},
         {"debt ledger", modal<payrun::TTabbedSkuldDlg>()},
         {"ledger consolidation", modal<payrun::TSkuldUitwisForm>()},
-        {"last warning", [] {
+        {"last warning",
+         [] {
              payrun::TWaarskuwingForm form([](QObject *) {});
              form.ShowModal();
          }},
@@ -364,12 +366,14 @@ std::vector<FormCase> FormsFit::everyForm()
                                            payslips::PaySheetParts{nullptr, &selection, &balance, &nature});
              form.ShowModal();
          }},
-        {"posted pay sheets", [] {
+        {"posted pay sheets",
+         [] {
              payslips::TFormKoev form(fd());
              form.ShowModal();
          }},
         {"reprint of stored text pay sheets", modal<payslips::THerdrukForm>()},
-        {"EMP amounts", [] {
+        {"EMP amounts",
+         [] {
              store::ClientDataSet amounts(QStringLiteral("CDS_EMP"));
              returns::createEmpAmounts(amounts);
              quint8 cancelled = 0;
@@ -377,6 +381,20 @@ std::vector<FormCase> FormsFit::everyForm()
              form.ShowModal();
          }},
         {"EMP post", modal<returns::TFormEMPPost>(QList<int>{1, 2})},
+        {"UIF declaration",
+         [] {
+             bool exitPayRoll = false;
+             returns::TTabbedJoernaalDlg form(exitPayRoll);
+             form.showUifOnly();
+             form.ShowModal();
+         }},
+        {"returns pages",
+         [] {
+             bool exitPayRoll = false;
+             returns::TTabbedJoernaalDlg form(exitPayRoll);
+             form.showReturnsPages();
+             form.ShowModal();
+         }},
         // Fast entry: every page is brought up by the check.
         {"fast entry", [] { fastentry::showSpoedForm(fastentry::kDeductions, nullptr); },
          [](ui::Form &form) {
@@ -394,28 +412,33 @@ std::vector<FormCase> FormsFit::everyForm()
          },
          // The records' sub-pages stand on a panel that "Other info" shows.
          [](ui::Form &form) { static_cast<employees::TFormIndiens &>(form).Otherinfo1Click(); }},
-        {"add employees", [] {
+        {"add employees",
+         [] {
              employees::openEmployeeFileTables(fd());
              employees::TByvoegWizForm form;
              form.ShowModal();
          }},
-        {"name search", [] {
+        {"name search",
+         [] {
              employees::openEmployeeFileTables(fd());
              employees::TNaamZoemForm form;
              form.ShowModal();
          }},
-        {"tariff increase", [] {
+        {"tariff increase",
+         [] {
              employees::openEmployeeFileTables(fd());
              employees::TVerhoging form(employees::LeadingTable::PaySheets);
              form.ShowModal();
          }},
         {"available numbers", modal<employees::TFormAvailableNumbers>()},
-        {"remove employees", [] {
+        {"remove employees",
+         [] {
              employees::openEmployeeFileTables(fd());
              employees::TUitwisForm form;
              form.ShowModal();
          }},
-        {"import an employee", [] {
+        {"import an employee",
+         [] {
              employees::openEmployeeFileTables(fd());
              employees::TFormEmployeeImport form;
              form.ShowModal();
@@ -427,7 +450,8 @@ std::vector<FormCase> FormsFit::everyForm()
              dialog.PageControl1->setCurrentWidget(dialog.EvaluationPage);
              dialog.SpeedButton1->click();
          }},
-        {"dismissal", [] {
+        {"dismissal",
+         [] {
              data::PaySheetOpen = true;
              employees::TFormOntslag form;
              form.ShowModal();
