@@ -394,56 +394,49 @@ DeclarationCompany readDeclarationCompany()
     return result;
 }
 
+// Read straight from the statement, in the order of the fields below: the
+// file wants every employee once, as plain values.
 std::vector<DeclarationEmployee> readDeclarationEmployees()
 {
-    const QStringList fields{QStringLiteral("Nommer"),         QStringLiteral("Van & voorletters"),
-                             QStringLiteral("ID nommer"),      QStringLiteral("Paspoortno"),
-                             QStringLiteral("Magneetnr"),      QStringLiteral("Handelsnaam"),
-                             QStringLiteral("Volle voorname"), QStringLiteral("Geboortedatum"),
-                             QStringLiteral("Datum indiens"),  QStringLiteral("Datum ontslag"),
-                             QStringLiteral("Aktief"),         QStringLiteral("Diensstatus"),
-                             QStringLiteral("UIFRedekode"),    QStringLiteral("BBB"),
-                             QStringLiteral("BUIF"),           QStringLiteral("UIF2"),
-                             QStringLiteral("Taknommer"),      QStringLiteral("Bankrekeningnr"),
-                             QStringLiteral("Tipe rekening"),  QStringLiteral("WVF"),
-                             QStringLiteral("Bklere5")};
+    static const char *const fields[] = {
+        "Nommer",      "Van & voorletters", "ID nommer",      "Paspoortno",    "Magneetnr",
+        "Handelsnaam", "Volle voorname",    "Geboortedatum",  "Datum indiens", "Datum ontslag",
+        "Aktief",      "Diensstatus",       "UIFRedekode",    "BBB",           "BUIF",
+        "UIF2",        "Taknommer",         "Bankrekeningnr", "Tipe rekening", "WVF",
+        "Bklere5"};
     QStringList columns;
-    for (const QString &field : fields)
-        columns << QLatin1Char('"') + field + QLatin1Char('"');
-    store::Query staff(QStringLiteral("UifDeclared"));
-    staff.SetDatabaseName(data::payrollFolder());
-    staff.SetSQL(QStringLiteral("SELECT %1 FROM AANSTEL WHERE Nommer IS NOT NULL ORDER BY Nommer")
-                     .arg(columns.join(QStringLiteral(", "))));
-    staff.SetLayout(fd().Table12->layout().subset(fields));
-    staff.Open();
+    for (const char *field : fields)
+        columns << QLatin1Char('"') + QString::fromLatin1(field) + QLatin1Char('"');
+    store::StatementLease staff = fd().Table12->database().prepare(
+        QStringLiteral("SELECT %1 FROM AANSTEL WHERE Nommer IS NOT NULL ORDER BY Nommer")
+            .arg(columns.join(QStringLiteral(", "))));
+    auto date = [&staff](int column) { return QDate::fromString(staff.columnText(column), Qt::ISODate); };
     std::vector<DeclarationEmployee> employees;
-    employees.reserve(size_t(staff.RecordCount()));
-    for (staff.First(); !staff.Eof(); staff.Next()) {
+    while (staff.step()) {
         DeclarationEmployee e;
-        e.number = staff.FieldByName(QStringLiteral("Nommer")).AsInteger();
-        e.nameAndInitials = text(staff, "Van & voorletters");
-        e.idNumber = text(staff, "ID nommer");
-        e.passport = text(staff, "Paspoortno");
-        e.socialSecurity = text(staff, "Magneetnr");
-        e.surname = text(staff, "Handelsnaam");
-        e.firstNames = text(staff, "Volle voorname");
-        e.born = staff.FieldByName(QStringLiteral("Geboortedatum")).AsDate();
-        e.employed = staff.FieldByName(QStringLiteral("Datum indiens")).AsDate();
-        e.dismissed = staff.FieldByName(QStringLiteral("Datum ontslag")).AsDate();
-        e.active = text(staff, "Aktief") == QLatin1String("Aktief");
-        e.status = text(staff, "Diensstatus");
-        e.reason = text(staff, "UIFRedekode");
-        e.gross = staff.FieldByName(QStringLiteral("BBB")).AsCurrency();
-        e.uif = staff.FieldByName(QStringLiteral("BUIF")).AsCurrency();
-        e.contribution = staff.FieldByName(QStringLiteral("UIF2")).AsCurrency();
-        e.branch = text(staff, "Taknommer");
-        e.account = text(staff, "Bankrekeningnr");
-        e.accountType = text(staff, "Tipe rekening");
-        e.registered = text(staff, "WVF") == kRegistered;
-        e.excluded = staff.FieldByName(QStringLiteral("Bklere5")).AsBoolean();
+        e.number = int(staff.columnInt(0));
+        e.nameAndInitials = staff.columnText(1);
+        e.idNumber = staff.columnText(2);
+        e.passport = staff.columnText(3);
+        e.socialSecurity = staff.columnText(4);
+        e.surname = staff.columnText(5);
+        e.firstNames = staff.columnText(6);
+        e.born = date(7);
+        e.employed = date(8);
+        e.dismissed = date(9);
+        e.active = staff.columnText(10) == QLatin1String("Aktief");
+        e.status = staff.columnText(11);
+        e.reason = staff.columnText(12);
+        e.gross = staff.columnDouble(13);
+        e.uif = staff.columnDouble(14);
+        e.contribution = staff.columnDouble(15);
+        e.branch = staff.columnText(16);
+        e.account = staff.columnText(17);
+        e.accountType = staff.columnText(18);
+        e.registered = staff.columnText(19) == kRegistered;
+        e.excluded = staff.columnInt(20) != 0;
         employees.push_back(std::move(e));
     }
-    staff.Close();
     return employees;
 }
 
