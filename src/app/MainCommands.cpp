@@ -27,6 +27,7 @@
 #include "reports/UnitExcelSummary.h"
 #include "reports/Verjaarsdag.h"
 #include "returns/UnitETI.h"
+#include "returns/Joernl.h"
 #include "setup/Opstel.h"
 #include "setup/UnitSetup.h"
 #include "shell/BackupForm.h"
@@ -211,16 +212,23 @@ void TMainForm::DeductionTransactions1Click()
 
 void TMainForm::IRP5ButtonClick()
 {
-    if (accessAllowed({3, 5}, Refusal::Error))
-        notBuiltYet(QStringLiteral("UIF Declaration"));
+    // The dialog works on the open payroll's tables and files.
+    if (!accessAllowed({3, 5}, Refusal::Error) || Stelsel().isEmpty())
+        return;
+    returns::TTabbedJoernaalDlg dialog(ExitPayRoll, this);
+    dialog.showUifOnly();
+    dialog.ShowModal();
 }
 
 void TMainForm::SpeedButton10Click()
 {
-    if (!accessAllowed({3, 5}, Refusal::Error))
+    if (!accessAllowed({3, 5}, Refusal::Error) || Stelsel().isEmpty())
         return;
-    ExitPayRoll = false;
-    notBuiltYet(QStringLiteral("IRP5 / IT3a Submissions"));
+    {
+        returns::TTabbedJoernaalDlg dialog(ExitPayRoll, this);
+        dialog.showReturnsPages();
+        dialog.ShowModal();
+    }
     if (ExitPayRoll)
         ClosePayroll1Click();
 }

@@ -67,6 +67,7 @@
 #include "reports/UnitOpsomRek.h"
 #include "reports/UnitSelectPeriods.h"
 #include "reports/Verjaarsdag.h"
+#include "returns/Joernl.h"
 #include "returns/UnitEMP.h"
 #include "returns/UnitEMPPost.h"
 #include "returns/UnitETI.h"
@@ -403,6 +404,20 @@ std::vector<FormCase> FormsFit::everyForm()
          }},
         {"EMP post", modal<returns::TFormEMPPost>(QList<int>{1, 2})},
         {"monthly ETI", modal<returns::TFormETI>()},
+        {"UIF declaration",
+         [] {
+             bool exitPayRoll = false;
+             returns::TTabbedJoernaalDlg form(exitPayRoll);
+             form.showUifOnly();
+             form.ShowModal();
+         }},
+        {"returns pages",
+         [] {
+             bool exitPayRoll = false;
+             returns::TTabbedJoernaalDlg form(exitPayRoll);
+             form.showReturnsPages();
+             form.ShowModal();
+         }},
         // Fast entry: every page is brought up by the check.
         {"fast entry", [] { fastentry::showSpoedForm(fastentry::kDeductions, nullptr); },
          [](ui::Form &form) {

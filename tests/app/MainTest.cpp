@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, CommandsRefuseTheLevelsTheyDoNotAllow)
         {"company", &TMainForm::OpstelButtonClick, 2, "", ui::mtCustom},
         {"company", &TMainForm::OpstelButtonClick, 4, "", ui::mtCustom},  // opens the company dialog
         {"UIF", &TMainForm::IRP5ButtonClick, 4, tooLow, ui::mtError},
-        {"UIF", &TMainForm::IRP5ButtonClick, 3, "not built yet", ui::mtInformation},
+        {"UIF", &TMainForm::IRP5ButtonClick, 3, "", ui::mtCustom},  // no payroll open: nothing to declare
         {"IRP5", &TMainForm::SpeedButton10Click, 4, tooLow, ui::mtError},
         {"year end", &TMainForm::JaarafsluitButtonClick, 4, tooLow, ui::mtInformation},
         {"year end", &TMainForm::JaarafsluitButtonClick, 5, "", ui::mtCustom},  // opens the year-end dialog
