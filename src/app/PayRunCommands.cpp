@@ -3,6 +3,7 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "fastentry/SpoedF.h"
+#include "leave/UnitCalcLeave.h"
 #include "leave/UnitVerlof.h"
 #include "payrun/UnitPaysheet.h"
 #include "paysheet/Bstate.h"
@@ -134,6 +135,10 @@ void handOpenersTo(paysheet::TFormbstaat &form)
         leave::TFormVerlof leaveFile(parent);
         leaveFile.StartNommer = QString::number(employee);
         leaveFile.ShowModal();
+    };
+    form.OpenLeaveAccrual = [](QWidget *parent) {
+        leave::TFormCalcLeave accrual(parent);
+        accrual.ShowModal();
     };
     form.OpenPaysheetHistory = [](QWidget *parent) {
         payrun::TFormPaysheet history(parent);

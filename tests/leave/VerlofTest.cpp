@@ -124,6 +124,32 @@ TEST_F(Verlof, APayoutFillsTheSlotAndBooksTheDaysOnce)
     EXPECT_TRUE(dialogs().problems().isEmpty()) << dialogs().problems().toStdString();
 }
 
+TEST_F(Verlof, APayoutThatFailsHalfWayLeavesPaySheetsAndLeaveFileAsTheyWere)
+{
+    setCompany({{"EKlok", 20}});
+    store::Table &sheets = *fd().Table16;
+    sheets.Locate(QStringLiteral("Nommer"), 12);
+    sheets.Edit();
+    sheets.FieldByName(QStringLiteral("Verlofbal")).SetAsFloat(3);
+    sheets.Post();
+    const auto rule = sheets.BeforePost;
+    sheets.BeforePost = [rule](store::DataSet &sheet) {
+        if (rule)
+            rule(sheet);
+        if (sheet.FieldByName(QStringLiteral("Nommer")).AsInteger() == 12)
+            throw DataSetError(QStringLiteral("refused"));
+    };
+    TFormVerlof form;
+    form.AccountBox->setCurrentIndex(3);
+    dialogs().answer(ui::mrYes);
+    optionsClose(ui::mrOk);
+    EXPECT_THROW(form.BitBtn4Click(), DataSetError);
+    sheets.BeforePost = rule;
+    EXPECT_EQ(stored("BSTAAT", 1, "Hoev7").toDouble(), 0.0);  // paid before the failure, undone
+    EXPECT_EQ(rowsOf(QStringLiteral("LEAVE"), QStringLiteral("KlokNr"), 1).size(), 1u);
+    EXPECT_EQ(sheets.State(), store::DataSetState::Browse);
+}
+
 TEST_F(Verlof, APayoutNeedsASlotAFactorAndTheOptionsAccepted)
 {
     TFormVerlof form;
