@@ -46,21 +46,6 @@ int inTransaction(Table &anyTable, std::initializer_list<Table *> written, Work 
     }
 }
 
-// A cursor of its own over the payroll's leave file, in entry order.
-class LeaveFile {
-public:
-    explicit LeaveFile(TFormdata &module) : m_t(QStringLiteral("LeaveFile"))
-    {
-        m_t.SetDatabaseName(module.Table34->DatabaseName());
-        m_t.SetTableName(module.Table34->TableName());
-        m_t.Open();
-    }
-    Table &table() { return m_t; }
-
-private:
-    Table m_t;
-};
-
 // The employee numbers of the pay sheets in their current order and filter;
 // the cursor goes back where it stood.
 QList<int> paySheetNumbers(Table &sheets)
@@ -113,6 +98,32 @@ private:
     QVariant m_current;
 };
 
+// The leave file's table in SQL, and the date rule as a condition: an empty
+// date, of the row or of the range, is the earliest date.
+struct LeaveSql {
+    std::shared_ptr<store::Database> db;
+    QString table;
+};
+
+LeaveSql leaveSql(TFormdata &module)
+{
+    const store::Session::Location loc = store::Session::instance().resolve(module.Table34->DatabaseName());
+    return {loc.db, store::quoteIdent(loc.schema) + QLatin1Char('.') + store::quoteIdent(module.Table34->TableName())};
+}
+
+const QString kInRange = QStringLiteral("COALESCE(NULLIF(substr(BDatum, 1, 10), ''), '1899-12-30') >= ? AND "
+                                        "COALESCE(NULLIF(substr(EDatum, 1, 10), ''), '1899-12-30') <= ?");
+
+QVariantList rangeValues(const LeaveRange &range)
+{
+    return {orEarliest(range.begin).toString(Qt::ISODate), orEarliest(range.end).toString(Qt::ISODate)};
+}
+
+QVariant storedDate(const QDate &date)
+{
+    return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant();
+}
+
 void refresh(Table *shown)
 {
     if (shown && shown->Active())
@@ -120,6 +131,15 @@ void refresh(Table *shown)
 }
 
 }  // namespace
+
+LeaveFile::LeaveFile(TFormdata &module) : m_table(std::make_unique<Table>(QStringLiteral("LeaveFile")))
+{
+    m_table->SetDatabaseName(module.Table34->DatabaseName());
+    m_table->SetTableName(module.Table34->TableName());
+    m_table->Open();
+}
+
+LeaveFile::~LeaveFile() = default;
 
 bool LeaveRange::holds(const QDate &rowBegin, const QDate &rowEnd) const
 {
@@ -170,16 +190,21 @@ LeaveSums sumLeaveRows(Table &rows, const std::optional<LeaveRange> &range)
 
 QHash<int, LeaveSums> leaveSumsByEmployee(TFormdata &module, const std::optional<LeaveRange> &range)
 {
-    LeaveFile file(module);
-    Table &leave = file.table();
-    store::Field &employee = leave.FieldByName(kKlokNr);
-    QHash<int, LeaveSums> sums;
-    for (leave.First(); !leave.Eof(); leave.Next()) {
-        LeaveSums &own = sums[employee.AsInteger()];
-        if (rowInRange(leave, range))
-            addLeaveValues(own, leaveRowValues(leave));
+    const LeaveSql leave = leaveSql(module);
+    store::StatementLease sums = leave.db->prepare(
+        QStringLiteral(
+            "SELECT KlokNr, TOTAL(Inkrement), TOTAL(BV), TOTAL(OV), TOTAL(SV), TOTAL(MV), TOTAL(ASV) FROM %1%2 "
+            "GROUP BY KlokNr")
+            .arg(leave.table, range ? QStringLiteral(" WHERE ") + kInRange : QString()));
+    if (range)
+        sums.bindAll(rangeValues(*range));
+    QHash<int, LeaveSums> all;
+    while (sums.step()) {
+        LeaveSums &own = all[static_cast<int>(sums.columnInt(0))];
+        for (std::size_t i = 0; i < own.size(); ++i)
+            own[i] = sums.columnDouble(static_cast<int>(i) + 1);
     }
-    return sums;
+    return all;
 }
 
 void setLeaveTotals(Table &employee, const LeaveSums &sums)
@@ -197,12 +222,14 @@ int recalcLeaveTotals(TFormdata &module, const std::optional<LeaveRange> &range)
     const int written = [&] {
         EmployeesUnlinked unlinked(staff);
         return inTransaction(staff, {&staff}, [&] {
+            const QSet<int> withSheet(numbers.begin(), numbers.end());
+            store::Field &number = staff.FieldByName(kNommer);
             int count = 0;
-            for (int number : numbers) {
-                if (!staff.Locate(kNommer, number))
+            for (staff.First(); !staff.Eof(); staff.Next()) {
+                if (!withSheet.contains(number.AsInteger()))
                     continue;
                 staff.Edit();
-                setLeaveTotals(staff, sums.value(number));
+                setLeaveTotals(staff, sums.value(number.AsInteger()));
                 staff.Post();
                 ++count;
             }
@@ -215,36 +242,32 @@ int recalcLeaveTotals(TFormdata &module, const std::optional<LeaveRange> &range)
 
 int consolidateLeaveRows(TFormdata &module, const QList<int> &employees, const LeaveRange &range, const QString &reason)
 {
-    const QSet<int> chosen(employees.begin(), employees.end());
-    LeaveFile file(module);
-    Table &leave = file.table();
-    QHash<int, LeaveSums> sums;
-    const int written = inTransaction(leave, {&leave}, [&] {
-        store::Field &employee = leave.FieldByName(kKlokNr);
-        for (leave.First(); !leave.Eof();) {
-            const int number = employee.AsInteger();
-            if (chosen.contains(number) && rowInRange(leave, range)) {
-                addLeaveValues(sums[number], leaveRowValues(leave));
-                leave.Delete();  // the next row is current
-            } else {
-                leave.Next();
-            }
-        }
-        for (int number : employees) {
-            const LeaveSums own = sums.value(number);
-            leave.Append();
-            leave.FieldByName(kKlokNr).SetAsInteger(number);
-            leave.FieldByName(QStringLiteral("BDatum")).SetValue(range.begin);
-            leave.FieldByName(QStringLiteral("EDatum")).SetValue(range.end);
-            for (std::size_t i = 0; i < own.size(); ++i)
-                leave.FieldByName(QLatin1String(kLeaveRowFields[i])).SetAsFloat(static_cast<double>(own[i]));
-            leave.FieldByName(QStringLiteral("VerlofRede")).SetAsString(reason);
-            leave.Post();
-        }
-        return static_cast<int>(employees.size());
-    });
+    const QHash<int, LeaveSums> sums = leaveSumsByEmployee(module, range);
+    const LeaveSql leave = leaveSql(module);
+    store::Transaction transaction(*leave.db);
+    store::StatementLease merged =
+        leave.db->prepare(QStringLiteral("DELETE FROM %1 WHERE KlokNr = ? AND %2").arg(leave.table, kInRange));
+    store::StatementLease added = leave.db->prepare(
+        QStringLiteral("INSERT INTO %1 (KlokNr, BDatum, EDatum, Inkrement, BV, OV, SV, MV, ASV, VerlofRede) VALUES (?, "
+                       "?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(leave.table));
+    const QVariantList dates = rangeValues(range);
+    for (int number : employees) {
+        merged.reset();
+        merged.bindAll({number, dates[0], dates[1]});
+        merged.step();
+        const LeaveSums own = sums.value(number);
+        QVariantList row{number, storedDate(range.begin), storedDate(range.end)};
+        for (long double sum : own)
+            row << static_cast<double>(sum);
+        row << reason.left(50);
+        added.reset();
+        added.bindAll(row);
+        added.step();
+    }
+    transaction.commit();
     refresh(module.Table34);
-    return written;
+    return static_cast<int>(employees.size());
 }
 
 }  // namespace kv::data

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace kv::store {
@@ -36,6 +37,20 @@ struct LeaveRange {
     bool holds(const QDate &rowBegin, const QDate &rowEnd) const;
 };
 
+// A cursor of its own over the payroll's leave file (`LEAVE`), in entry
+// order, open while it lives.
+class LeaveFile {
+public:
+    explicit LeaveFile(TFormdata &module);
+    ~LeaveFile();
+    LeaveFile(const LeaveFile &) = delete;
+    LeaveFile &operator=(const LeaveFile &) = delete;
+    store::Table &table() { return *m_table; }
+
+private:
+    std::unique_ptr<store::Table> m_table;
+};
+
 // The company record's report dates `BPerDatum` to `EPerDatum` (a pending
 // edit of the record is posted first).
 LeaveRange companyLeaveRange(TFormdata &module);
@@ -56,8 +71,7 @@ bool rowInRange(store::Table &row, const std::optional<LeaveRange> &range);
 LeaveSums sumLeaveRows(store::Table &rows, const std::optional<LeaveRange> &range);
 
 // Every employee's sums over the whole leave file, by employee number, in
-// one pass over a cursor of its own. An employee with rows but none in the
-// range is present with zeros.
+// one grouped pass; an employee without rows (in the range) is not in it.
 QHash<int, LeaveSums> leaveSumsByEmployee(TFormdata &module, const std::optional<LeaveRange> &range);
 
 // Puts the sums into the totals of the employee record, which is in edit.
@@ -73,7 +87,8 @@ int recalcLeaveTotals(TFormdata &module, const std::optional<LeaveRange> &range)
 // Replaces the rows of each listed employee that the range holds by one row
 // of their sums, dated with the range and with `reason`; an employee without
 // such rows gets a row of zeros. The sums over all rows stay as they were.
-// One transaction. Returns the rows written.
+// One transaction, in SQL over the leave file (no cursor's events). Returns
+// the rows written.
 int consolidateLeaveRows(TFormdata &module, const QList<int> &employees, const LeaveRange &range,
                          const QString &reason);
 

@@ -1,5 +1,6 @@
 #include "leave/LeaveAccrual.h"
 
+#include "data/LeaveTotals.h"
 #include "data/Unitdata.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/NumberParse.h"
@@ -74,7 +75,7 @@ int periodOfItem(const QString &item)
 int accruedRowsAlready(data::TFormdata &module, const AccrualChoice &choice)
 {
     const PeriodDates dates = periodDates(module, choice.period);
-    PayrollTable file(*module.Table34, QStringLiteral("AccrualCheck"));
+    data::LeaveFile file(module);
     Table &leave = file.table();
     int rows = 0;
     for (leave.First(); !leave.Eof(); leave.Next())
@@ -95,7 +96,7 @@ int accrueLeave(data::TFormdata &module, const AccrualChoice &choice)
     Table &posted = postedFile.table();
     posted.SetIndexName(QStringLiteral("PerNumeries"));
     posted.SetRange({choice.period, choice.firstEmployee}, {choice.period, choice.lastEmployee});
-    PayrollTable file(*module.Table34, QStringLiteral("AccrualRows"));
+    data::LeaveFile file(module);
     Table &leave = file.table();
     store::Transaction transaction(leave.database());
     int written = 0;

@@ -27,21 +27,6 @@ bool editing(const Table &t)
     return t.State() == store::DataSetState::Edit || t.State() == store::DataSetState::Insert;
 }
 
-// A cursor of its own over the payroll's leave file.
-class LeaveFile {
-public:
-    explicit LeaveFile(data::TFormdata &module) : m_t(QStringLiteral("LeaveRules"))
-    {
-        m_t.SetDatabaseName(module.Table34->DatabaseName());
-        m_t.SetTableName(module.Table34->TableName());
-        m_t.Open();
-    }
-    Table &table() { return m_t; }
-
-private:
-    Table m_t;
-};
-
 // Runs `work` in one transaction; edits an error left open are cancelled.
 template <typename Work>
 void inTransaction(Table &anyTable, std::initializer_list<Table *> written, Work work)
@@ -107,7 +92,7 @@ void walkGroup(Table &sheets, const PayoutGroup &group, Visit visit)
 // The employees with a payout row over exactly these dates.
 QSet<int> payoutRowsOver(data::TFormdata &module, const data::LeaveRange &dates)
 {
-    LeaveFile file(module);
+    data::LeaveFile file(module);
     Table &leave = file.table();
     QSet<int> numbers;
     for (leave.First(); !leave.Eof(); leave.Next())
@@ -174,7 +159,7 @@ int payOutLeave(data::TFormdata &module, const PayoutGroup &group, const PayoutC
     const QSet<int> skipped(skip.begin(), skip.end());
     Table &sheets = *module.Table16;
     store::OpenFor open(sheets);
-    LeaveFile file(module);
+    data::LeaveFile file(module);
     Table &leave = file.table();
     int paid = 0;
     inTransaction(sheets, {&sheets, &leave}, [&] {
@@ -205,7 +190,7 @@ int payOutLeave(data::TFormdata &module, const PayoutGroup &group, const PayoutC
 
 void deleteLeaveRows(data::TFormdata &module, int employee)
 {
-    LeaveFile file(module);
+    data::LeaveFile file(module);
     Table &leave = file.table();
     inTransaction(leave, {&leave}, [&] {
         for (leave.First(); !leave.Eof();) {
@@ -220,7 +205,7 @@ void deleteLeaveRows(data::TFormdata &module, int employee)
 
 void deleteAllLeaveRows(data::TFormdata &module)
 {
-    LeaveFile file(module);
+    data::LeaveFile file(module);
     Table &leave = file.table();
     inTransaction(leave, {&leave}, [&] { leave.EmptyTable(); });
     refresh(module.Table34);

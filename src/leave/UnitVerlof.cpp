@@ -4,9 +4,12 @@
 #include "data/Unitdata.h"
 #include "leave/ConsolidateOptions.h"
 #include "leave/LeaveControls.h"
+#include "leave/LeaveOptions.h"
+#include "leave/LeaveReports.h"
 #include "leave/LeaveRules.h"
 #include "payslips/Opsies.h"
 #include "payslips/PayslipPrint.h"
+#include "platform/report/Preview.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/Table.h"
@@ -14,6 +17,7 @@
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/NotBuilt.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -110,7 +114,7 @@ void TFormVerlof::buildMenu()
     ui::connectGuarded(remove->addAction(QStringLiteral("Delete leave detail for all employees")), &QAction::triggered,
                        this, &TFormVerlof::DeleteAllClick);
     ui::connectGuarded(MainMenu1->addAction(QStringLiteral("Print Leave Application")), &QAction::triggered, this,
-                       [] { ui::notBuiltYet(QStringLiteral("Print Leave Application")); });
+                       &TFormVerlof::SpeedButton42Click);
 }
 
 QWidget *TFormVerlof::buildTopPanel()
@@ -204,8 +208,7 @@ QWidget *TFormVerlof::buildConsolidatePage()
     layout->addWidget(totalsPanel(QStringLiteral("1")));
     layout->addLayout(dates);
     ui::connectGuarded(ConsolidateButton, &QPushButton::clicked, this, &TFormVerlof::ConsolidateClick);
-    ui::connectGuarded(SpeedButton43, &QPushButton::clicked, this,
-                       [] { ui::notBuiltYet(QStringLiteral("Summarised leave totals")); });
+    ui::connectGuarded(SpeedButton43, &QPushButton::clicked, this, &TFormVerlof::SpeedButton43Click);
     ui::connectGuarded(SpeedButton44, &QPushButton::clicked, this, &TFormVerlof::SpeedButton44Click);
     return page;
 }
@@ -213,16 +216,28 @@ QWidget *TFormVerlof::buildConsolidatePage()
 QWidget *TFormVerlof::buildReportsPage()
 {
     auto *page = new QWidget(this);
-    auto *layout = new QHBoxLayout(page);
+    auto *layout = new QGridLayout(page);
     SpeedButton46 = namedButton(page, QStringLiteral("SpeedButton46"), QStringLiteral("Print Leave Summary Report"));
     SpeedButton46->setToolTip(QStringLiteral("Druk verlof syfers vir alle beskikbare data "));
     BitBtn37 = namedButton(page, QStringLiteral("BitBtn37"), QStringLiteral("Leave Detail"));
-    layout->addWidget(SpeedButton46);
-    layout->addWidget(BitBtn37);
-    layout->addStretch();
-    ui::connectGuarded(SpeedButton46, &QPushButton::clicked, this,
-                       [] { ui::notBuiltYet(QStringLiteral("Print Leave Summary Report")); });
-    ui::connectGuarded(BitBtn37, &QPushButton::clicked, this, [] { ui::notBuiltYet(QStringLiteral("Leave Detail")); });
+    FromEmployee = employeeList(page, QStringLiteral("FromEmployee"), QStringLiteral("BKlok"));
+    ToEmployee = employeeList(page, QStringLiteral("ToEmployee"), QStringLiteral("EKlok"));
+    WorkgroupList = new QComboBox(page);
+    WorkgroupList->setObjectName(QStringLiteral("WorkgroupList"));
+    WorkgroupList->addItems(workgroupNames());
+    PerWorkgroup = new QCheckBox(QStringLiteral("Print Per Workgroup"), page);
+    layout->addWidget(SpeedButton46, 0, 0);
+    layout->addWidget(BitBtn37, 1, 0);
+    layout->addWidget(new QLabel(QStringLiteral("From Employee"), page), 0, 1);
+    layout->addWidget(FromEmployee, 0, 2);
+    layout->addWidget(new QLabel(QStringLiteral("To Employee"), page), 1, 1);
+    layout->addWidget(ToEmployee, 1, 2);
+    layout->addWidget(new QLabel(QStringLiteral("Per Workgroup"), page), 0, 3);
+    layout->addWidget(WorkgroupList, 0, 4);
+    layout->addWidget(PerWorkgroup, 1, 4);
+    layout->setColumnStretch(5, 1);
+    ui::connectGuarded(SpeedButton46, &QPushButton::clicked, this, &TFormVerlof::SpeedButton46Click);
+    ui::connectGuarded(BitBtn37, &QPushButton::clicked, this, &TFormVerlof::BitBtn37Click);
     return page;
 }
 
@@ -451,6 +466,43 @@ void TFormVerlof::BitBtn4Click()
         for (const PaidEmployee &e : paid)
             skip << e.number;
     payOutLeave(fd(), group, choice, dates, skip);
+}
+
+ReportSelection TFormVerlof::reportSelection() const
+{
+    ReportSelection selection;
+    if (PerWorkgroup->isChecked()) {
+        selection.kind = ReportSelection::Kind::Workgroup;
+        selection.workgroup = WorkgroupList->currentText();
+    }
+    return selection;
+}
+
+void TFormVerlof::SpeedButton43Click()
+{
+    TFormLeaveOptions options(this);
+    options.ShowModal();
+}
+
+void TFormVerlof::SpeedButton46Click()
+{
+    postCompany();
+    data::recalcLeaveTotals(fd(), std::nullopt);
+    report::ShowPreview(leaveSummary(fd(), reportSelection(), true), this);
+}
+
+void TFormVerlof::BitBtn37Click()
+{
+    postCompany();
+    report::ShowPreview(leaveDetail(fd(), reportSelection()), this);
+}
+
+void TFormVerlof::SpeedButton42Click()
+{
+    store::Table &staff = *fd().Table12;
+    if (staff.IsEmpty())
+        return;
+    report::ShowPreview(leaveApplication(fd(), staff.FieldByName(kNommer).AsInteger()), this);
 }
 
 void TFormVerlof::FormClose()

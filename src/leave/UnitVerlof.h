@@ -17,6 +17,7 @@
 
 #include <QString>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QMenuBar;
@@ -26,11 +27,14 @@ class QTabWidget;
 namespace kv::ui {
 class DBEdit;
 class DBGrid;
+class DBLookupComboBox;
 class DBNavigator;
 class DBText;
 }  // namespace kv::ui
 
 namespace kv::leave {
+
+struct ReportSelection;
 
 class TFormVerlof : public ui::Form {
     Q_OBJECT
@@ -50,6 +54,10 @@ public:
     void DeleteCurrentClick();  // "Delete leave detail for current employee"
     void DeleteAllClick();      // "Delete leave detail for all employees"
     void BitBtn4Click();        // "Leave payout"
+    void SpeedButton43Click();  // "Summarised leave totals"
+    void SpeedButton46Click();  // "Print Leave Summary Report"
+    void BitBtn37Click();       // "Leave Detail"
+    void SpeedButton42Click();  // "Print Leave Application"
 
     QMenuBar *MainMenu1 = nullptr;
     ui::DBText *NommerText = nullptr;
@@ -67,6 +75,10 @@ public:
     QPushButton *SpeedButton44 = nullptr;
     QPushButton *SpeedButton46 = nullptr;  // "Print Leave Summary Report"
     QPushButton *BitBtn37 = nullptr;       // "Leave Detail"
+    ui::DBLookupComboBox *FromEmployee = nullptr;  // "From Employee": BKlok
+    ui::DBLookupComboBox *ToEmployee = nullptr;    // "To Employee": EKlok
+    QComboBox *WorkgroupList = nullptr;            // "Per Workgroup"
+    QCheckBox *PerWorkgroup = nullptr;             // "Print Per Workgroup"
     QPushButton *SpeedButton45 = nullptr;
     QLineEdit *FactorEdit = nullptr;  // "Factor"
     QComboBox *AccountBox = nullptr;  // "Earning account number": "Acc 4: " .. "Acc 10: "
@@ -90,6 +102,7 @@ private:
     void buildMenu();
     void buildGrid();
     void fillAccountList();
+    ReportSelection reportSelection() const;
 
     bool m_linkedEmployees = false;
     bool m_closed = false;

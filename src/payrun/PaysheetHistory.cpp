@@ -3,6 +3,7 @@
 #include "data/Money.h"
 #include "data/Unitdata.h"
 #include "payrun/Uif.h"
+#include "platform/report/Report.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/NumberText.h"
@@ -185,6 +186,81 @@ QStringList historyExportLines(Table &posted, const std::function<void()> &step)
     posted.First();
     posted.EnableControls();
     return lines;
+}
+
+report::Document historySummary(data::TFormdata &module, Table &posted, const QString &workgroup)
+{
+    using report::BandKind;
+    using report::HAlign;
+    constexpr double row = 5;
+    constexpr double number = 12;
+    constexpr double name = 45;
+    constexpr double amount = 19;
+    const QString money = QStringLiteral("#,##0.00");
+    Table &company = *module.Tablemagt;
+    store::OpenFor openCompany(company), openPosted(posted);
+    company.First();
+    report::Report layout(QStringLiteral("FR_PayRep"));
+    layout.page.orientation = report::Orientation::Landscape;
+    layout.page.margins = {5, 10, 5, 10};
+    const double width = layout.page.bandWidth();
+    report::Band &title = layout.addBand(BandKind::ReportTitle, 3 * row);
+    title.addText({0, 0, width, row}, QStringLiteral("REPORT : SUMMARY EARNINGS")).setAlignment(HAlign::Center);
+    title.addText({0, row, width / 2, row}, company.FieldByName(QStringLiteral("FirmaNaam")).AsString());
+    title.addText(
+        {width / 2, row, width / 2, row},
+        QStringLiteral("Period Nr : %1 To %2")
+            .arg(company.FieldByName(QStringLiteral("BPerDatum")).AsDate().toString(QStringLiteral("yyyy/MM/dd")),
+                 company.FieldByName(QStringLiteral("EPerDatum")).AsDate().toString(QStringLiteral("yyyy/MM/dd"))));
+    title.addText({0, 2 * row, width, row}, workgroup).setName(QStringLiteral("Workgroup"));
+    report::Band &header = layout.addBand(BandKind::PageHeader, row);
+    header.addText({0, 0, number, row}, QStringLiteral("Nr"));
+    header.addText({number, 0, name, row}, QStringLiteral("Name"));
+    for (int n = 1; n <= kEarningSlots; ++n) {
+        const report::RectMm cell{number + name + amount * (n - 1), 0, amount, row};
+        if (n == 3)
+            header.addText(cell, QStringLiteral("OT2")).setAlignment(HAlign::Right);
+        else
+            header.addField(cell, QStringLiteral("Beskr") + QString::number(n), &posted).setAlignment(HAlign::Right);
+    }
+    const double totals = number + name + amount * kEarningSlots;
+    header.addText({totals, 0, amount, row}, QStringLiteral("Gross")).setAlignment(HAlign::Right);
+    header.addText({totals + amount, 0, amount, row}, QStringLiteral("Cash Portion")).setAlignment(HAlign::Right);
+    report::Band &line = layout.addMasterData(posted, row);
+    line.filter = [](report::Context &context) { return context.value(QStringLiteral("Betaal")).toString() == kPaid; };
+    line.addField({0, 0, number, row}, QStringLiteral("Nommer"));
+    line.addField({number, 0, name, row}, QStringLiteral("Naam"));
+    QStringList summed;
+    for (int n = 1; n <= kEarningSlots; ++n)
+        summed << QStringLiteral("Bedr") + QString::number(n);
+    summed << QStringLiteral("Totverd") << QStringLiteral("Kontver");
+    report::Band &summary = layout.addBand(BandKind::Summary, 3 * row);
+    summary.addText({0, 0, number + name, row}, QStringLiteral("Totals"));
+    const QStringList titles{"Basic", "Overtime", "OT2", "Loan", "Extra", "Bonus", "Spray", "Nagtarief", "Crates"};
+    for (int i = 0; i < summed.size(); ++i) {
+        const report::RectMm cell{number + name + amount * i, 0, amount, row};
+        line.addField(cell, summed[i]).setFormat(money).setAlignment(HAlign::Right);
+        report::RectMm titleCell = cell;
+        titleCell.top = row;
+        if (i < titles.size())
+            summary.addText(titleCell, titles[i]).setAlignment(HAlign::Right);
+        else if (i == kEarningSlots - 1)
+            summary.addField(titleCell, QStringLiteral("Beskr10"), &posted).setAlignment(HAlign::Right);
+        else
+            summary.addText(titleCell, i == kEarningSlots ? QStringLiteral("Gross") : QStringLiteral("Cash Portion"))
+                .setAlignment(HAlign::Right);
+        report::RectMm sumCell = cell;
+        sumCell.top = 2 * row;
+        const QString field = summed[i];
+        summary.addExpression(sumCell, [field](report::Context &context) { return QVariant(context.sum(field)); })
+            .setFormat(money)
+            .setAlignment(HAlign::Right);
+    }
+    report::Band &footer = layout.addBand(BandKind::PageFooter, row);
+    footer.addText({0, 0, width / 2, row}, QStringLiteral("Page : [Page#]"));
+    footer.addText({width / 2, 0, width / 2, row}, QStringLiteral("Printed : [Date], [Time]"))
+        .setAlignment(HAlign::Right);
+    return report::Prepare(layout);
 }
 
 }  // namespace kv::payrun

@@ -5,6 +5,8 @@
 // PAYE and SDL to "Paysheet_Export.csv". Each walks the filtered view of the
 // cursor it is given from its first row and writes in one transaction.
 
+#include "platform/report/Document.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -57,5 +59,11 @@ int recalculateUif(store::Table &posted, const UifRates &rates, const std::funct
 // and one beginning with "=", "+", "-" or "@" is preceded by an apostrophe,
 // so that no spreadsheet takes it for a formula.
 QStringList historyExportLines(store::Table &posted, const std::function<void()> &step = {});
+
+// "REPORT : SUMMARY EARNINGS" (`FR_PayRep`, A4 landscape) of the rows
+// marked "Betaal": each row's earnings, gross and cash portion, and their
+// totals; the title names the company, the report dates and `workgroup`
+// (the caption "Workgroup : ..." or empty).
+report::Document historySummary(data::TFormdata &module, store::Table &posted, const QString &workgroup);
 
 }  // namespace kv::payrun

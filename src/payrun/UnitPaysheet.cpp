@@ -4,12 +4,12 @@
 #include "data/Unitdata.h"
 #include "payrun/PaysheetHistory.h"
 #include "platform/os/Os.h"
+#include "platform/report/Preview.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "platform/ui/NotBuilt.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -126,7 +126,7 @@ void TFormPaysheet::buildMenu()
     };
     add(options, QStringLiteral("Edit Table"), [this] { EditTableClick(); });
     add(options, QStringLiteral("Export to Excel"), [this] { ExportClick(); });
-    add(options, QStringLiteral("Print Report"), [] { ui::notBuiltYet(QStringLiteral("Print Report")); });
+    add(options, QStringLiteral("Print Report"), [this] { PrintReportClick(); });
     QMenu *uif = options->addMenu(QStringLiteral("UIF"));
     add(uif, QStringLiteral("Procedure - UIF Corrections"), [this] { ProcedureClick(); });
     add(uif, QStringLiteral("Mark all as 'Geregistreer'"), [this] { MarkAllClick(kRegistered); });
@@ -339,6 +339,18 @@ void TFormPaysheet::ExportClick()
     const QString path = QDir(data::payrollFolder()).filePath(kExportFile);
     rtl::WriteTextFile(path, historyExportLines(*fd().Table25, processEvents));
     os::OpenWithDesktop(path);
+}
+
+void TFormPaysheet::PrintReportClick()
+{
+    if (!yes(QStringLiteral("Report will only show people marked as 'Betaal'. Continue?")))
+        return;
+    Table &posted = *fd().Table25;
+    const QString workgroup = WorkgroupBox->isChecked() && !posted.IsEmpty()
+                                  ? QStringLiteral("Workgroup : ")
+                                        + posted.FieldByName(QStringLiteral("Werkspan")).AsString()
+                                  : QString();
+    report::ShowPreview(historySummary(fd(), posted, workgroup), this);
 }
 
 void TFormPaysheet::ExitClick()

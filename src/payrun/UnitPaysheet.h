@@ -45,6 +45,7 @@ public:
     void RecalculateUifClick();  // "RSA : Recalculate UIF"
     void RebuildClick();         // "Rebuild History from Paysheets"
     void ExportClick();          // "Export to Excel"
+    void PrintReportClick();     // "Print Report"
     void ExitClick();            // "Exit"
 
     // The selection the grid shows now.

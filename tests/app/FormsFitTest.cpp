@@ -32,6 +32,10 @@
 #include "fastentry/ImportEmployeeWorkHoursUnit.h"
 #include "fastentry/SpoedF.h"
 #include "fastentry/UnitHoursWorkedChoice.h"
+#include "leave/ConsolidateOptions.h"
+#include "leave/LeaveOptions.h"
+#include "leave/UnitCalcLeave.h"
+#include "leave/UnitVerlof.h"
 #include "payrun/BonusBerekeningF.h"
 #include "payrun/Herstel.h"
 #include "payrun/Jaarafsl.h"
@@ -39,6 +43,7 @@
 #include "payrun/Lening.h"
 #include "payrun/Opsom.h"
 #include "payrun/SkuldUitwis.h"
+#include "payrun/UnitPaysheet.h"
 #include "payrun/VerwerkWizF.h"
 #include "payrun/WaarskuwingF.h"
 #include "paysheet/Bstate.h"
@@ -345,7 +350,8 @@ std::vector<FormCase> FormsFit::everyForm()
         {"period summary", modal<payrun::TFormOpsom>(payrun::SummaryOptions{})},
         {"debt ledger", modal<payrun::TTabbedSkuldDlg>()},
         {"ledger consolidation", modal<payrun::TSkuldUitwisForm>()},
-        {"last warning", [] {
+        {"last warning",
+         [] {
              payrun::TWaarskuwingForm form([](QObject *) {});
              form.ShowModal();
          }},
@@ -364,12 +370,14 @@ std::vector<FormCase> FormsFit::everyForm()
                                            payslips::PaySheetParts{nullptr, &selection, &balance, &nature});
              form.ShowModal();
          }},
-        {"posted pay sheets", [] {
+        {"posted pay sheets",
+         [] {
              payslips::TFormKoev form(fd());
              form.ShowModal();
          }},
         {"reprint of stored text pay sheets", modal<payslips::THerdrukForm>()},
-        {"EMP amounts", [] {
+        {"EMP amounts",
+         [] {
              store::ClientDataSet amounts(QStringLiteral("CDS_EMP"));
              returns::createEmpAmounts(amounts);
              quint8 cancelled = 0;
@@ -394,28 +402,33 @@ std::vector<FormCase> FormsFit::everyForm()
          },
          // The records' sub-pages stand on a panel that "Other info" shows.
          [](ui::Form &form) { static_cast<employees::TFormIndiens &>(form).Otherinfo1Click(); }},
-        {"add employees", [] {
+        {"add employees",
+         [] {
              employees::openEmployeeFileTables(fd());
              employees::TByvoegWizForm form;
              form.ShowModal();
          }},
-        {"name search", [] {
+        {"name search",
+         [] {
              employees::openEmployeeFileTables(fd());
              employees::TNaamZoemForm form;
              form.ShowModal();
          }},
-        {"tariff increase", [] {
+        {"tariff increase",
+         [] {
              employees::openEmployeeFileTables(fd());
              employees::TVerhoging form(employees::LeadingTable::PaySheets);
              form.ShowModal();
          }},
         {"available numbers", modal<employees::TFormAvailableNumbers>()},
-        {"remove employees", [] {
+        {"remove employees",
+         [] {
              employees::openEmployeeFileTables(fd());
              employees::TUitwisForm form;
              form.ShowModal();
          }},
-        {"import an employee", [] {
+        {"import an employee",
+         [] {
              employees::openEmployeeFileTables(fd());
              employees::TFormEmployeeImport form;
              form.ShowModal();
@@ -427,7 +440,8 @@ std::vector<FormCase> FormsFit::everyForm()
              dialog.PageControl1->setCurrentWidget(dialog.EvaluationPage);
              dialog.SpeedButton1->click();
          }},
-        {"dismissal", [] {
+        {"dismissal",
+         [] {
              data::PaySheetOpen = true;
              employees::TFormOntslag form;
              form.ShowModal();
@@ -441,6 +455,12 @@ std::vector<FormCase> FormsFit::everyForm()
         {"confidential information", modal<personnel::TTabbedKrimDlg>(), clickHelpButtons},
         {"service contracts", modal<personnel::TKontrakteForm>()},
         {"work-force planning", modal<personnel::TTabbedBeplanDlg>(), clickHelpButtons},
+        // Leave and the posted pay sheets.
+        {"leave file", modal<leave::TFormVerlof>()},
+        {"leave consolidation", modal<leave::TFormConsolidateOptions>()},
+        {"summarised leave options", modal<leave::TFormLeaveOptions>()},
+        {"leave from hours worked", modal<leave::TFormCalcLeave>()},
+        {"pay-sheet history", modal<payrun::TFormPaysheet>()},
         // Setup.
         {"company dialog", modal<setup::TTabbedOpstelDlg>(), clickHelpButtons},
         {"service code", modal<setup::TPasswordDlg1>()},

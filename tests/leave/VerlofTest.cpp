@@ -1,13 +1,18 @@
 #include "leave/ConsolidateOptions.h"
+#include "leave/LeaveOptions.h"
+#include "leave/LeaveReports.h"
 #include "leave/LeaveRules.h"
 #include "leave/UnitVerlof.h"
 
 #include "LeaveFixture.h"
 #include "payslips/PayslipPrint.h"
 #include "platform/ini/IniFile.h"
+#include "platform/report/Preview.h"
+#include "platform/rtl/Errors.h"
 #include "platform/ui/DataControls.h"
 #include "support/TestMainWindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -236,6 +241,75 @@ TEST_F(Verlof, DeletingAndClosingPutTheReportDatesBack)
     form.FormClose();
     fd().Tablemagt->First();
     EXPECT_EQ(fd().Tablemagt->FieldByName(QStringLiteral("BPerDatum")).AsDate(), kBegin);
+}
+
+TEST_F(Verlof, TheReportsListTheSelectedEmployeesWithTheirTotalsAndRows)
+{
+    put(QStringLiteral("WSPAN"), {{"Werkspan", "O'Brien's"}});
+    store::Table &sheets = *fd().Table16;
+    sheets.Locate(QStringLiteral("Nommer"), 12);
+    sheets.Edit();
+    sheets.FieldByName(QStringLiteral("Werkspan")).SetAsString(QStringLiteral("O'Brien's"));
+    sheets.Post();
+    EXPECT_EQ(selectionFilter(fd(), {ReportSelection::Kind::Workgroup, QStringLiteral("O'Brien's")}),
+              QStringLiteral("(Werkspan = 'O''Brien''s')"));
+    EXPECT_EQ(selectionFilter(fd(), {}), QStringLiteral("(Nommer >= 1) and (Nommer <= 9999)"));
+
+    data::recalcLeaveTotals(fd(), std::nullopt);
+    const report::Document summary = leaveSummary(fd(), {ReportSelection::Kind::Workgroup, QStringLiteral("O'Brien's")},
+                                                  true);
+    ASSERT_EQ(summary.pageCount(), 1);
+    const report::Page &page = summary.pages[0];
+    EXPECT_NE(page.findText(QStringLiteral("Workgroup : O'Brien's")), nullptr);
+    EXPECT_EQ(page.texts(report::BandKind::MasterData),
+              (QStringList{"12", "Botha C", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"}));
+
+    // The detail of every employee in the number range; 12 has no rows.
+    const report::Document detail = leaveDetail(fd(), {});
+    const QStringList employees = detail.pages[0].texts(report::BandKind::MasterData);
+    EXPECT_EQ(employees, (QStringList{"1", "Dlamini T", "Available Leave :", "1.25", "12", "Botha C",
+                                      "Available Leave :", "0.00", "17", "Naidoo R", "Available Leave :", "2.00"}));
+    EXPECT_EQ(detail.pages[0].texts(report::BandKind::DetailData),
+              (QStringList{"2024/03/01", "2024/03/31", "1.25", "0.00", "", "", "", "", "Normale verlof inkrement",
+                           "2024/03/01", "2024/03/31", "2.00", "0.00", "", "", "", "", ""}));  // empty stays empty
+    EXPECT_EQ(detail.pages[0].texts(report::BandKind::DetailHeader).count(QStringLiteral("Begin Date")), 2);
+    EXPECT_EQ(sheets.Filtered(), false);  // the report's filter is gone
+
+    const report::Document application = leaveApplication(fd(), 1);
+    EXPECT_NE(application.pages[0].findText(QStringLiteral("LEAVE APPLICATION")), nullptr);
+    EXPECT_NE(application.pages[0].findText(QStringLiteral("Dlamini T")), nullptr);
+}
+
+TEST_F(Verlof, PrintForAllDatesCountsEveryRowAndPutsTheDatesBackAlsoOnAnError)
+{
+    leave(1, {2020, 1, 1}, {2020, 1, 31}, 5);
+    put(QStringLiteral("LEAVE"), {{"KlokNr", 1}, {"Inkrement", 1.0}});  // no dates at all
+    TFormLeaveOptions options;
+    options.AllDates->setChecked(true);
+    options.AllWorkgroups->setChecked(true);
+    QStringList shown;
+    m_payroll.onModal([&shown, this](ui::Form &form) {
+        if (auto *preview = qobject_cast<report::TPreviewForm *>(&form)) {
+            shown = preview->document().pages[0].texts(report::BandKind::MasterData);
+            EXPECT_EQ(fd().Tablemagt->FieldByName(QStringLiteral("BPerDatum")).AsDate(), QDate(1800, 1, 1));
+        }
+        return int(ui::mrOk);
+    });
+    options.BitBtn1Click();
+    ASSERT_FALSE(shown.isEmpty());
+    // Every row, the undated one too (an empty date is 1899/12/30).
+    EXPECT_EQ(shown.mid(0, 3), (QStringList{"1", "Dlamini T", "7.25"})) << shown.join(',').toStdString();
+    EXPECT_EQ(totals(1)[0], 7.25);
+    fd().Tablemagt->First();
+    EXPECT_EQ(fd().Tablemagt->FieldByName(QStringLiteral("BPerDatum")).AsDate(), kBegin);
+    EXPECT_EQ(fd().Tablemagt->FieldByName(QStringLiteral("EPerDatum")).AsDate(), kEnd);
+
+    // A failure while the report runs: the dates come back all the same.
+    m_payroll.onModal([](ui::Form &) -> int { throw DataSetError(QStringLiteral("printer gone")); });
+    EXPECT_THROW(options.BitBtn1Click(), DataSetError);
+    fd().Tablemagt->First();
+    EXPECT_EQ(fd().Tablemagt->FieldByName(QStringLiteral("BPerDatum")).AsDate(), kBegin);
+    EXPECT_EQ(fd().Tablemagt->FieldByName(QStringLiteral("EPerDatum")).AsDate(), kEnd);
 }
 
 }  // namespace

@@ -253,6 +253,24 @@ TEST_F(History, TheExportWritesEveryRowByteForByte)
                          "1,3,Kruger \xC4,Kruger \xC4,    100.00,      0.00,      0.00,      0.00\r\n"));
 }
 
+TEST_F(History, TheSummaryListsThePaidRowsAndTheirTotals)
+{
+    posted(1, 1, {{"Bedr1", 1000.0}, {"Bedr3", 50.0}, {"Totverd", 1050.0}, {"Kontver", 1050.0}, {"Beskr1", "Basic"}});
+    posted(1, 2, {{"Bedr1", 2000.5}, {"Totverd", 2000.5}, {"Kontver", 1500.0}, {"Beskr1", "Basic"}});
+    posted(1, 3, {{"Bedr1", 999.0}, {"Totverd", 999.0}, {"Betaal", "Betaal nie"}});
+    const report::Document summary = historySummary(fd(), *fd().Table25, QStringLiteral("Workgroup : B"));
+    ASSERT_EQ(summary.pageCount(), 1);
+    const report::Page &page = summary.pages[0];
+    EXPECT_EQ(page.orientation, report::Orientation::Landscape);
+    EXPECT_NE(page.findText(QStringLiteral("Workgroup : B")), nullptr);
+    const QStringList lines = page.texts(report::BandKind::MasterData);
+    EXPECT_EQ(lines.size(), 2 * 14);  // the unpaid row is left out
+    EXPECT_EQ(lines.mid(0, 3), (QStringList{"1", "Employee 1", "1 000,00"}));
+    const QStringList totals = page.texts(report::BandKind::Summary);
+    EXPECT_TRUE(totals.contains(QStringLiteral("3 000,50"))) << totals.join('|').toStdString();
+    EXPECT_TRUE(totals.contains(QStringLiteral("2 550,00"))) << totals.join('|').toStdString();
+}
+
 TEST_F(History, TheFormFiltersRefusesAnInjectedEmployeeAndPutsTheDatesBack)
 {
     for (int period : {1, 2})
