@@ -3,6 +3,9 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "fastentry/SpoedF.h"
+#include "leave/UnitCalcLeave.h"
+#include "leave/UnitVerlof.h"
+#include "payrun/UnitPaysheet.h"
 #include "paysheet/Bstate.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WaitCursor.h"
@@ -127,6 +130,19 @@ void handOpenersTo(paysheet::TFormbstaat &form)
     form.OpenFastEntry = [](paysheet::TFormbstaat::FastEntryPage firstPage, QWidget *parent) {
         const bool leave = firstPage == paysheet::TFormbstaat::FastEntryPage::Leave;
         fastentry::showSpoedForm(leave ? fastentry::kLeave : fastentry::kDeductions, parent);
+    };
+    form.OpenLeaveFile = [](int employee, QWidget *parent) {
+        leave::TFormVerlof leaveFile(parent);
+        leaveFile.StartNommer = QString::number(employee);
+        leaveFile.ShowModal();
+    };
+    form.OpenLeaveAccrual = [](QWidget *parent) {
+        leave::TFormCalcLeave accrual(parent);
+        accrual.ShowModal();
+    };
+    form.OpenPaysheetHistory = [](QWidget *parent) {
+        payrun::TFormPaysheet history(parent);
+        history.ShowModal();
     };
 }
 

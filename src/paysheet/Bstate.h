@@ -193,6 +193,16 @@ public:
     // it); without it the commands say they are not built.
     enum class FastEntryPage { Deductions, Leave };
     std::function<void(FastEntryPage firstPage, QWidget *parent)> OpenFastEntry;
+    // The leave file of an employee ("Go to the Leave File", "Verlof"), the
+    // leave accrual ("Calc leave for previous periods") and the posted
+    // pay-sheet history ("Paysheet History Report"), handed over by the
+    // creator (the leave and pay-run areas provide them).
+    std::function<void(int employee, QWidget *parent)> OpenLeaveFile;
+    std::function<void(QWidget *parent)> OpenLeaveAccrual;
+    std::function<void(QWidget *parent)> OpenPaysheetHistory;
+    void Verlof1Click();                          // the leave file of the current pay sheet
+    void Berekenverlofvirvorigeperiodes1Click();  // the leave accrual
+    void PaysheetHistoryReport1Click();           // the posted pay-sheet history
     QWidget *slotsWidget() override { return this; }
     ui::ProgressBar *carryProgress() override { return ProgressBar1; }
     void showSlot(int account, const QString &unit, bool paidInMoney) override;

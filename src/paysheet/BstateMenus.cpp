@@ -199,8 +199,8 @@ void TFormbstaat::createMenus()
                QStringLiteral("Convert Hours dot minutes to decimal hours for account1"),
                &F::Hoursdotminutesconverttodecimalhoursforaccount11Click)
         ->setToolTip(QStringLiteral("10.15 (10hrs and 15minutes) will be converted to 10.25 hrs for account1 only"));
-    addNotBuilt(special, QStringLiteral("Berekenverlofvirvorigeperiodes1"),
-                QStringLiteral("Calc leave for previous periods"));
+    addCommand(special, QStringLiteral("Berekenverlofvirvorigeperiodes1"),
+               QStringLiteral("Calc leave for previous periods"), &F::Berekenverlofvirvorigeperiodes1Click);
 
     QMenu *reports = addMenu(menu, QStringLiteral("Verslaeslegsvirhuidigeperiode1"),
                              QStringLiteral("Verslae slegs vir huidige periode"));
@@ -215,7 +215,7 @@ void TFormbstaat::createMenus()
     addCommand(reports, QStringLiteral("VoerETIlysuitnaExcel1"), QStringLiteral("Export ETI list to Excel"),
                &F::VoerETIlysuitnaExcel1Click);
 
-    addNotBuilt(menu, QStringLiteral("Verlof1"), QStringLiteral("Verlof"));
+    addCommand(menu, QStringLiteral("Verlof1"), QStringLiteral("Verlof"), &F::Verlof1Click);
     addCommand(menu, QStringLiteral("Ontslag1"), QStringLiteral("&Ontslag - staan eers op die betrokke koevert"),
                &F::Ontslag1Click);
     QMenu *setup = addMenu(menu, QStringLiteral("Opstelling1"), QStringLiteral("Opstelling"));
@@ -232,7 +232,8 @@ void TFormbstaat::createMenus()
     addCommand(navigation, QStringLiteral("Laastewerknemer1"), QStringLiteral("Laaste werknemer"),
                &F::Laastewerknemer1Click);
     QMenu *history = addMenu(menu, QStringLiteral("PaysheetHistory1"), QStringLiteral("Paysheet History"));
-    addNotBuilt(history, QStringLiteral("PaysheetHistoryReport1"), QStringLiteral("Paysheet History Report"));
+    addCommand(history, QStringLiteral("PaysheetHistoryReport1"), QStringLiteral("Paysheet History Report"),
+               &F::PaysheetHistoryReport1Click);
     // Of use only while a posted period is on show.
     addCommand(menu, QStringLiteral("RebuildHistoryfromPaysheets1"), QStringLiteral("Rebuild History from Paysheets"),
                &F::RebuildHistoryfromPaysheets1Click)
@@ -333,7 +334,12 @@ void TFormbstaat::connectHandlers()
     ui::connectGuarded(BitBtn42, &QPushButton::clicked, this, &F::BitBtn42Click);
     ui::connectGuarded(SpeedButton45, &QToolButton::clicked, this, &F::SpeedButton45Click);
     // Launchers of work that is not built yet.
-    notBuilt(BitBtn44, QStringLiteral("Go to the Leave File"));
+    ui::connectGuarded(BitBtn44, &QPushButton::clicked, this, [this] {
+        if (OpenLeaveFile)
+            Verlof1Click();
+        else
+            ui::notBuiltYet(QStringLiteral("Go to the Leave File"));
+    });
     notBuilt(BitBtn33, QStringLiteral("Klere na Excel"));
     notBuilt(BitBtn34, QStringLiteral("Gereedskap na Excel"));
     notBuilt(SpeedButton21, QStringLiteral("Berekeninge vir huidige werknemer"));
@@ -575,6 +581,33 @@ void TFormbstaat::SpeedButton45Click()
 void TFormbstaat::BitBtn42Click()
 {
     openFastEntry(FastEntryPage::Leave, *this, QStringLiteral("Enter Leave Taken"));
+}
+
+void TFormbstaat::Verlof1Click()
+{
+    if (!OpenLeaveFile) {
+        ui::notBuiltYet(QStringLiteral("Verlof"));
+        return;
+    }
+    OpenLeaveFile(fd().Table16->FieldByName(QStringLiteral("Nommer")).AsInteger(), this);
+}
+
+void TFormbstaat::Berekenverlofvirvorigeperiodes1Click()
+{
+    if (!OpenLeaveAccrual) {
+        ui::notBuiltYet(QStringLiteral("Calc leave for previous periods"));
+        return;
+    }
+    OpenLeaveAccrual(this);
+}
+
+void TFormbstaat::PaysheetHistoryReport1Click()
+{
+    if (!OpenPaysheetHistory) {
+        ui::notBuiltYet(QStringLiteral("Paysheet History Report"));
+        return;
+    }
+    OpenPaysheetHistory(this);
 }
 
 void TFormbstaat::Button3Click()

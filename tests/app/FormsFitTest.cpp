@@ -33,6 +33,10 @@
 #include "fastentry/ImportEmployeeWorkHoursUnit.h"
 #include "fastentry/SpoedF.h"
 #include "fastentry/UnitHoursWorkedChoice.h"
+#include "leave/ConsolidateOptions.h"
+#include "leave/LeaveOptions.h"
+#include "leave/UnitCalcLeave.h"
+#include "leave/UnitVerlof.h"
 #include "payrun/BonusBerekeningF.h"
 #include "payrun/Herstel.h"
 #include "payrun/Jaarafsl.h"
@@ -40,6 +44,7 @@
 #include "payrun/Lening.h"
 #include "payrun/Opsom.h"
 #include "payrun/SkuldUitwis.h"
+#include "payrun/UnitPaysheet.h"
 #include "payrun/VerwerkWizF.h"
 #include "payrun/WaarskuwingF.h"
 #include "paysheet/Bstate.h"
@@ -488,6 +493,12 @@ std::vector<FormCase> FormsFit::everyForm()
         {"confidential information", modal<personnel::TTabbedKrimDlg>(), clickHelpButtons},
         {"service contracts", modal<personnel::TKontrakteForm>()},
         {"work-force planning", modal<personnel::TTabbedBeplanDlg>(), clickHelpButtons},
+        // Leave and the posted pay sheets.
+        {"leave file", modal<leave::TFormVerlof>()},
+        {"leave consolidation", modal<leave::TFormConsolidateOptions>()},
+        {"summarised leave options", modal<leave::TFormLeaveOptions>()},
+        {"leave from hours worked", modal<leave::TFormCalcLeave>()},
+        {"pay-sheet history", modal<payrun::TFormPaysheet>()},
         // Setup.
         {"company dialog", modal<setup::TTabbedOpstelDlg>(), clickHelpButtons},
         {"service code", modal<setup::TPasswordDlg1>()},
