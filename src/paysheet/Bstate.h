@@ -193,6 +193,10 @@ public:
     // it); without it the commands say they are not built.
     enum class FastEntryPage { Deductions, Leave };
     std::function<void(FastEntryPage firstPage, QWidget *parent)> OpenFastEntry;
+    // The clock form of "5000A Biometric Clock", handed over by the creator
+    // too (the attendance area provides it).
+    std::function<void(QWidget *parent)> OpenClockForm;
+    void N5000ABiometrieseKlok1Click();
     QWidget *slotsWidget() override { return this; }
     ui::ProgressBar *carryProgress() override { return ProgressBar1; }
     void showSlot(int account, const QString &unit, bool paidInMoney) override;
