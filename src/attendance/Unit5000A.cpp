@@ -348,11 +348,8 @@ QWidget *TForm5000A::attendancePage()
         registerColumns << ui::GridColumn(QStringLiteral("In%1").arg(k), QString())
                         << ui::GridColumn(QStringLiteral("Out%1").arg(k), QString());
     DBGrid3 = grid(QStringLiteral("DBGrid3"), fd.DSRegister, registerColumns);
-    auto *grids = new QHBoxLayout;
-    grids->addWidget(DBGrid2, 1);
-    grids->addWidget(DBGrid3, 2);
-    layout->addLayout(grids, 1);
-    auto *commands = new QHBoxLayout;
+    layout->addWidget(DBGrid2, 1);
+    layout->addWidget(DBGrid3, 1);
     BitBtn20 = button(QStringLiteral("BitBtn20"), QStringLiteral("Summarize"));
     BitBtn20->setToolTip(QStringLiteral("Determine working and overtime hours and deduct lunch hours"));
     BitBtn21 = button(QStringLiteral("BitBtn21"), QStringLiteral("FullHrs Before Overtime"));
@@ -370,12 +367,6 @@ QWidget *TForm5000A::attendancePage()
         Box1->addItem(fd.Table4->FieldByName(QStringLiteral("Werkspan")).AsString());
     CheckBox6 = new QCheckBox(QStringLiteral("Filter workgroup"));
     CheckBox6->setObjectName(QStringLiteral("CheckBox6"));
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{BitBtn20, BitBtn21, BitBtn23, new QLabel(QStringLiteral("Weeknr to print")),
-                                          ComboBox2, Print, Box1, CheckBox6})
-        commands->addWidget(w);
-    layout->addLayout(commands);
-    auto *more = new QHBoxLayout;
     CalcButton = button(QStringLiteral("Calcworkinghours1"),
                         QStringLiteral("Determine working and overtime hours and deduct lunch hours"));
     SinglePersonButton =
@@ -386,10 +377,18 @@ QWidget *TForm5000A::attendancePage()
     RegisterDoublesButton = button(QStringLiteral("RemoveDoubleClockings1"), QStringLiteral("Remove Double Clockings"));
     ClearAttendanceButton = button(QStringLiteral("Clearattendancefromdate1"),
                                    QStringLiteral("Clear attendance from date"));
-    for (QPushButton *b :
-         {CalcButton, SinglePersonButton, BitBtn5, BitBtn6, RegisterDoublesButton, ClearAttendanceButton})
-        more->addWidget(b);
-    layout->addLayout(more);
+    auto *commands = new QGridLayout;
+    const std::vector<std::vector<QWidget *>> rows{
+        {BitBtn20, BitBtn21, BitBtn23, BitBtn5},
+        {new QLabel(QStringLiteral("Weeknr to print")), ComboBox2, Print, BitBtn6},
+        {Box1, CheckBox6, RegisterDoublesButton, ClearAttendanceButton},
+    };
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < int(rows[size_t(r)].size()); ++c)
+            commands->addWidget(rows[size_t(r)][size_t(c)], r, c);
+    commands->addWidget(CalcButton, 3, 0, 1, 4);
+    commands->addWidget(SinglePersonButton, 4, 0, 1, 4);
+    layout->addLayout(commands);
     ProgressBar2 = new ui::ProgressBar;
     ProgressBar2->setObjectName(QStringLiteral("ProgressBar2"));
     layout->addWidget(ProgressBar2);
