@@ -135,8 +135,10 @@ int main(int argc, char **argv)
 
     timer.restart();
     attendance::CalcRegisterDayHours(t, attendance::Scope::All, {60, 5, 30});
+    const qint64 dayHours = timer.nsecsElapsed();
     attendance::SummarizeRegisterToPaySheets(t, attendance::Scope::All, 0);
     const qint64 summarize = timer.nsecsElapsed();
+    std::printf("day hours %.1f ms, pay-sheet summary %.1f ms\n", ms(dayHours), ms(summarize - dayHours));
     const qint64 summarizeRaw = rawInsert(m.Table16->database(), count * days, 0);
 
     std::printf("clock data of %d employees, %lld days, %lld punches\n", count, static_cast<long long>(days),

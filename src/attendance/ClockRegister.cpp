@@ -79,6 +79,8 @@ void inOneTransaction(ClockTables &t, Work &&work)
     for (Table *table : {&t.sheets, &t.reg, &t.detail, &t.punches, &t.days, &t.weekly})
         if (table->Active())
             table->CheckBrowseMode();
+    // The calculated fields follow each read and post, not each assignment.
+    store::NoCalcOnEdit quiet({&t.sheets, &t.reg, &t.detail, &t.punches, &t.days, &t.weekly});
     store::Transaction transaction(t.sheets.database());
     try {
         work();
@@ -92,9 +94,11 @@ void inOneTransaction(ClockTables &t, Work &&work)
 // Calls `visit` on each pay sheet in scope with its register and clock
 // detail following it.
 template <typename Visit>
-void eachSheet(ClockTables &t, Scope scope, const Step &step, Visit &&visit)
+void eachSheet(ClockTables &t, Scope scope, const Step &step, Visit &&visit, bool withDetails = true)
 {
     const auto follow = [&] {
+        if (!withDetails)
+            return;
         t.reg.FollowMaster();
         t.detail.FollowMaster();
     };
@@ -113,7 +117,8 @@ void eachSheet(ClockTables &t, Scope scope, const Step &step, Visit &&visit)
             step();
     }
     t.sheets.First();
-    follow();
+    t.reg.FollowMaster();
+    t.detail.FollowMaster();
 }
 
 void deleteAll(DataSet &ds)
@@ -712,26 +717,103 @@ void processPunches(ClockTables &t, const ClockPeriod &period, const ProcessOpti
 
 // ---------------------------------------------------------------- hours
 
+namespace {
+
+// A register row as stored, read for the day hours and the pay-sheet
+// summary without the cursor: one query per pay sheet, in the register's
+// order.
+struct StoredDay {
+    qint64 row = 0;
+    QDate date;
+    QString dagno;
+    RegisterDay figures;
+    bool holiday = false;
+    double ure = 0;  // the clocked hours, as the register's calculated field has them
+};
+
+// Milliseconds of a stored time of day ("HH:mm:ss.zzz"); -1 for none.
+int storedMsecs(const QString &text)
+{
+    if (text.size() < 8)
+        return -1;
+    const auto digits = [&](int at, int count) {
+        int v = 0;
+        for (int i = at; i < at + count && i < text.size(); ++i)
+            v = v * 10 + text.at(i).digitValue();
+        return v;
+    };
+    const int ms = text.size() >= 12 ? digits(9, 3) : 0;
+    return ((digits(0, 2) * 60 + digits(3, 2)) * 60 + digits(6, 2)) * 1000 + ms;
+}
+
+std::vector<StoredDay> storedRegister(Table &reg, int number)
+{
+    QStringList pairs;
+    for (int k = 0; k <= 9; ++k)
+        pairs << QStringLiteral("\"In%1\", \"Out%1\"").arg(k);
+    store::StatementLease query = reg.database().prepare(
+        QStringLiteral("SELECT rowid, \"Date\", \"Dagno\", \"WHrs\", \"OT1\", \"OT2\", \"HHrs\", \"NHrs\", "
+                       "\"Holiday\", %1 FROM %2 WHERE \"No\" = ? ORDER BY \"Date\", rowid")
+            .arg(pairs.join(QStringLiteral(", ")), reg.qualifiedName()));
+    query.bind(1, number);
+    std::vector<StoredDay> days;
+    while (query.step()) {
+        StoredDay day;
+        day.row = query.columnInt(0);
+        day.date = QDate::fromString(query.columnText(1), Qt::ISODate);
+        day.dagno = query.columnText(2);
+        day.figures = {query.columnDouble(3), query.columnDouble(4), query.columnDouble(5), query.columnDouble(6),
+                       query.columnDouble(7)};
+        day.holiday = query.columnInt(8) != 0;
+        long double hours = 0;
+        for (int k = 0; k <= 9; ++k) {
+            if (query.columnIsNull(9 + 2 * k) || query.columnIsNull(10 + 2 * k))
+                continue;
+            const int in = storedMsecs(query.columnText(9 + 2 * k)), out = storedMsecs(query.columnText(10 + 2 * k));
+            if (in >= 0 && out >= 0)
+                hours += static_cast<long double>(out - in) / 3600000;
+        }
+        day.ure = double(hours);
+        days.push_back(std::move(day));
+    }
+    return days;
+}
+
+// The four figures of the register rows given, written by row id in one
+// prepared statement.
+void writeDayFigures(Table &reg, const std::vector<std::pair<qint64, DayFigures>> &rows)
+{
+    if (rows.empty())
+        return;
+    store::StatementLease update = reg.database().prepare(
+        QStringLiteral("UPDATE %1 SET \"WHrs\" = ?, \"OT1\" = ?, \"OT2\" = ?, \"HHrs\" = ? WHERE rowid = ?")
+            .arg(reg.qualifiedName()));
+    for (const auto &[row, day] : rows) {
+        update.reset();
+        update.bindAll({day.WHrs, day.OT1, day.OT2, day.HHrs, row});
+        update.step();
+    }
+}
+
+}  // namespace
+
 void CalcRegisterDayHours(ClockTables &t, Scope scope, const DaySplitSettings &settings,
                           const std::optional<QDate> &from, const Step &step)
 {
-    store::ControlsOff quiet(t.reg);
     inOneTransaction(t, [&] {
-        eachSheet(t, scope, step, [&] {
-            for (t.reg.First(); !t.reg.Eof(); t.reg.Next()) {
-                if (from && field(t.reg, "Date").AsDate() < *from)
-                    continue;
-                const DayFigures day = splitDayHours(settings, field(t.reg, "Ure").AsFloat(),
-                                                     field(t.reg, "NHrs").AsFloat(),
-                                                     field(t.reg, "Holiday").AsBoolean());
-                t.reg.Edit();
-                field(t.reg, "WHrs").SetAsFloat(day.WHrs);
-                field(t.reg, "OT1").SetAsFloat(day.OT1);
-                field(t.reg, "OT2").SetAsFloat(day.OT2);
-                field(t.reg, "HHrs").SetAsFloat(day.HHrs);
-                t.reg.Post();
-            }
-        });
+        eachSheet(
+            t, scope, step,
+            [&] {
+                std::vector<std::pair<qint64, DayFigures>> rows;
+                for (const StoredDay &day : storedRegister(t.reg, t.sheets.FieldByName(kNommer).AsInteger())) {
+                    if (from && day.date < *from)
+                        continue;
+                    rows.emplace_back(day.row, splitDayHours(settings, day.ure, day.figures.NHrs, day.holiday));
+                }
+                writeDayFigures(t.reg, rows);
+            },
+            false);
+        t.reg.Refresh();
     });
 }
 
@@ -739,29 +821,29 @@ void SummarizeRegisterToPaySheets(ClockTables &t, Scope scope, int holidaySlot, 
 {
     const bool separate = holidaySlot >= 3 && holidaySlot <= 10;
     inOneTransaction(t, [&] {
-        eachSheet(t, scope, step, [&] {
-            SheetSums sums;
-            QList<std::pair<QString, double>> dayTotals;
-            for (t.reg.First(); !t.reg.Eof(); t.reg.Next()) {
-                const RegisterDay day{field(t.reg, "WHrs").AsFloat(), field(t.reg, "OT1").AsFloat(),
-                                      field(t.reg, "OT2").AsFloat(), field(t.reg, "HHrs").AsFloat(),
-                                      field(t.reg, "NHrs").AsFloat()};
-                const QString target = dayField(field(t.reg, "Dagno").AsString());
-                if (!target.isEmpty())
-                    dayTotals.append({target, day.total()});
-                sums.add(day, separate);
-            }
-            t.sheets.Edit();
-            for (const auto &[name, total] : dayTotals)
-                t.sheets.FieldByName(name).SetAsFloat(total);
-            field(t.sheets, "Hoev1").SetAsFloat(sums.hoev1());
-            field(t.sheets, "Hoev2").SetAsFloat(sums.hoev2());
-            field(t.sheets, "Hoev3").SetAsFloat(sums.hoev3());
-            if (separate)
-                t.sheets.FieldByName(slotName("Hoev", holidaySlot)).SetAsFloat(sums.holidaySlot());
-            field(t.sheets, "UreGewerk").SetAsFloat(sums.ureGewerk());
-            t.sheets.Post();
-        });
+        eachSheet(
+            t, scope, step,
+            [&] {
+                SheetSums sums;
+                QList<std::pair<QString, double>> dayTotals;
+                for (const StoredDay &day : storedRegister(t.reg, t.sheets.FieldByName(kNommer).AsInteger())) {
+                    const QString target = dayField(day.dagno);
+                    if (!target.isEmpty())
+                        dayTotals.append({target, day.figures.total()});
+                    sums.add(day.figures, separate);
+                }
+                t.sheets.Edit();
+                for (const auto &[name, total] : dayTotals)
+                    t.sheets.FieldByName(name).SetAsFloat(total);
+                field(t.sheets, "Hoev1").SetAsFloat(sums.hoev1());
+                field(t.sheets, "Hoev2").SetAsFloat(sums.hoev2());
+                field(t.sheets, "Hoev3").SetAsFloat(sums.hoev3());
+                if (separate)
+                    t.sheets.FieldByName(slotName("Hoev", holidaySlot)).SetAsFloat(sums.holidaySlot());
+                field(t.sheets, "UreGewerk").SetAsFloat(sums.ureGewerk());
+                t.sheets.Post();
+            },
+            false);
     });
 }
 
