@@ -125,8 +125,10 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     attendance::resetAllRegisters(t, period);
+    const qint64 reset = timer.nsecsElapsed();
     attendance::processPunches(t, period, {kFirst, {}, false});
     const qint64 process = timer.nsecsElapsed();
+    std::printf("registers reset %.1f ms, punches processed %.1f ms\n", ms(reset), ms(process - reset));
     const qint64 processRaw = rawInsert(m.Table16->database(), count * days, punches);
     if (m.Table16->FieldByName(QStringLiteral("3M")).AsFloat() != 9) {
         std::fprintf(stderr, "the day hours were not written\n");

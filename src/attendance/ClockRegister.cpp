@@ -7,6 +7,7 @@
 #include "platform/store/Database.h"
 #include "platform/store/Filter.h"
 #include "platform/store/Table.h"
+#include "platform/store/TableWriter.h"
 
 #include <QHash>
 
@@ -628,16 +629,32 @@ void fileInto(std::vector<RegisterRow> &rows, size_t i, const Punch &punch)
         fileOut(day, punch.time);
 }
 
-void appendDetail(Table &detail, int number, const Punch &punch)
-{
-    detail.Append();
-    field(detail, "No").SetAsInteger(number);
-    field(detail, "Datum").SetValue(punch.date);
-    field(detail, "Tyd").SetValue(punch.time);
-    field(detail, "Clockno").SetAsString(punch.clock);
-    field(detail, "Status").SetAsString(punch.status);
-    detail.Post();
-}
+// The clock-detail rows of a run, appended past the cursor, which fetches
+// its rows once at the end.
+class DetailRows {
+public:
+    explicit DetailRows(Table &detail)
+        : m_writer(detail), m_no(m_writer.fieldIndex(QStringLiteral("No"))),
+          m_datum(m_writer.fieldIndex(QStringLiteral("Datum"))), m_tyd(m_writer.fieldIndex(QStringLiteral("Tyd"))),
+          m_clockno(m_writer.fieldIndex(QStringLiteral("Clockno"))),
+          m_status(m_writer.fieldIndex(QStringLiteral("Status")))
+    {
+    }
+    void append(int number, const Punch &punch)
+    {
+        m_writer.set(m_no, number);
+        m_writer.set(m_datum, punch.date);
+        m_writer.set(m_tyd, punch.time);
+        m_writer.set(m_clockno, punch.clock);
+        m_writer.set(m_status, punch.status);
+        m_writer.append();
+    }
+    void finish() { m_writer.finish(); }
+
+private:
+    store::TableWriter m_writer;
+    int m_no, m_datum, m_tyd, m_clockno, m_status;
+};
 
 void writeChangedRows(Table &reg, const std::vector<RegisterRow> &rows)
 {
@@ -657,13 +674,18 @@ int countStatus(Table &detail, const char *status)
     return detail.RecordCount();
 }
 
-void processSheet(ClockTables &t, const std::vector<Punch> &punches, const QHash<QString, std::vector<int>> &byClock,
-                  const ProcessOptions &options, const QDate &from)
+void processSheet(ClockTables &t, DetailRows &detailRows, const std::vector<Punch> &punches,
+                  const QHash<QString, std::vector<int>> &byClock, const ProcessOptions &options, const QDate &from)
 {
     const int number = t.sheets.FieldByName(kNommer).AsInteger();
     std::vector<RegisterRow> rows = readRegister(t.reg);
     if (options.refile)
         unfileFrom(t.detail, rows, from);
+    // The piecework counts: the rows filed before, and those filed now.
+    std::array<int, 4> counts{};
+    for (size_t i = 0; i < counts.size(); ++i)
+        if (options.piecework[i])
+            counts[i] = countStatus(t.detail, kPieceworkStatus[i]);
     QHash<QDate, size_t> rowOfDate;
     for (size_t i = rows.size(); i-- > 0;)
         rowOfDate.insert(rows[i].date, i);
@@ -673,7 +695,9 @@ void processSheet(ClockTables &t, const std::vector<Punch> &punches, const QHash
         const auto row = rowOfDate.constFind(punch.date);
         if (row == rowOfDate.constEnd())
             continue;
-        appendDetail(t.detail, number, punch);
+        detailRows.append(number, punch);
+        for (size_t i = 0; i < counts.size(); ++i)
+            counts[i] += options.piecework[i] && punch.status == QLatin1String(kPieceworkStatus[i]) ? 1 : 0;
         fileInto(rows, *row, punch);
     }
     // The day's clocked hours go to the pay sheet before repeated times are
@@ -686,10 +710,6 @@ void processSheet(ClockTables &t, const std::vector<Punch> &punches, const QHash
         clearRepeatedTimes(row.pairs);
     }
     writeChangedRows(t.reg, rows);
-    std::array<int, 4> counts{};
-    for (size_t i = 0; i < counts.size(); ++i)
-        if (options.piecework[i])
-            counts[i] = countStatus(t.detail, kPieceworkStatus[i]);
     t.sheets.Edit();
     for (const auto &[name, hours] : dayHours)
         t.sheets.FieldByName(name).SetAsFloat(hours);
@@ -711,7 +731,9 @@ void processPunches(ClockTables &t, const ClockPeriod &period, const ProcessOpti
         byClock[punches[i].clock].push_back(int(i));
     store::ControlsOff quietDetail(t.detail), quietRegister(t.reg);
     inOneTransaction(t, [&] {
-        eachSheet(t, Scope::All, step, [&] { processSheet(t, punches, byClock, options, from); });
+        DetailRows detailRows(t.detail);
+        eachSheet(t, Scope::All, step, [&] { processSheet(t, detailRows, punches, byClock, options, from); });
+        detailRows.finish();
     });
 }
 
