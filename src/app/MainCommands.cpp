@@ -6,6 +6,7 @@
 #include "app/Main.h"
 #include "app/PayRunCommands.h"
 #include "app/TerugVoering.h"
+#include "attendance/Unit5000A.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/Evalu.h"
@@ -187,7 +188,7 @@ void TMainForm::SpeedButton9Click()
     {
         paysheet::TFormbstaat form(this);  // created, never shown: the clock form works over it
         handOpenersTo(form);
-        notBuiltYet(QStringLiteral("Process Clock Data"));
+        attendance::showClockForm(this);
     }
     finishPayRun();
 }

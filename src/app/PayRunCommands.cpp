@@ -1,5 +1,6 @@
 #include "app/PayRunCommands.h"
 
+#include "attendance/Unit5000A.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "fastentry/SpoedF.h"
@@ -144,6 +145,7 @@ void handOpenersTo(paysheet::TFormbstaat &form)
         payrun::TFormPaysheet history(parent);
         history.ShowModal();
     };
+    form.OpenClockForm = [](QWidget *parent) { attendance::showClockForm(parent); };
 }
 
 }  // namespace kv::app

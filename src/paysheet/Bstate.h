@@ -203,6 +203,10 @@ public:
     void Verlof1Click();                          // the leave file of the current pay sheet
     void Berekenverlofvirvorigeperiodes1Click();  // the leave accrual
     void PaysheetHistoryReport1Click();           // the posted pay-sheet history
+    // The clock form of "5000A Biometric Clock", handed over by the creator
+    // too (the attendance area provides it).
+    std::function<void(QWidget *parent)> OpenClockForm;
+    void N5000ABiometrieseKlok1Click();
     QWidget *slotsWidget() override { return this; }
     ui::ProgressBar *carryProgress() override { return ProgressBar1; }
     void showSlot(int account, const QString &unit, bool paidInMoney) override;

@@ -147,7 +147,8 @@ void TFormbstaat::createMenus()
     basicEnglish->menuAction()->setVisible(english);
 
     QMenu *clock = addMenu(menu, QStringLiteral("Clockdataprocessing1"), QStringLiteral("Clock data processing"));
-    addNotBuilt(clock, QStringLiteral("N5000ABiometrieseKlok1"), QStringLiteral("5000A Biometric Clock"));
+    addCommand(clock, QStringLiteral("N5000ABiometrieseKlok1"), QStringLiteral("5000A Biometric Clock"),
+               &F::N5000ABiometrieseKlok1Click);
     addNotBuilt(clock, QStringLiteral("N5000BBiometrieseKlok1"), QStringLiteral("5000B Biometriese Klok"));
     QMenu *imports = addMenu(clock, QStringLiteral("Import1"), QStringLiteral("Import"));
     addCommand(imports, QStringLiteral("ekslerFormat1"), QStringLiteral("Format of Imports"), &F::ekslerFormat1Click);
@@ -572,6 +573,15 @@ void openFastEntry(TFormbstaat::FastEntryPage firstPage, TFormbstaat &form, cons
 }
 
 }  // namespace
+
+void TFormbstaat::N5000ABiometrieseKlok1Click()
+{
+    if (!OpenClockForm) {
+        ui::notBuiltYet(QStringLiteral("5000A Biometric Clock"));
+        return;
+    }
+    OpenClockForm(this);
+}
 
 void TFormbstaat::SpeedButton45Click()
 {

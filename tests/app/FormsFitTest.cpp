@@ -16,6 +16,10 @@
 #include "app/Main.h"
 #include "app/PayRunCommands.h"
 #include "app/TerugVoering.h"
+#include "attendance/ClockRegister.h"
+#include "attendance/Unit5000A.h"
+#include "attendance/UnitClearAttendance.h"
+#include "attendance/UnitDateSelect.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/ByvoegWizF.h"
@@ -432,6 +436,14 @@ std::vector<FormCase> FormsFit::everyForm()
          }},
         {"hours-worked choice", modal<fastentry::TFormHoursWorkedChoice>()},
         {"cloud import", modal<fastentry::TFormImport>()},
+        // The clock form and its dialogs.
+        {"clock form", modal<attendance::TForm5000A>()},
+        {"summarize from date", modal<attendance::TFormDateSelect>(QDate(2025, 3, 1))},
+        {"clear attendance", [] {
+             attendance::ClockTables tables = attendance::ClockTables::of(fd());
+             attendance::TFormClearAttendance form(tables);
+             form.ShowModal();
+         }},
         // Employees.
         {"employee form",
          [] {
