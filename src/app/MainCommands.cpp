@@ -18,6 +18,7 @@
 #include "personnel/Krim.h"
 #include "personnel/Onderh.h"
 #include "personnel/Rekord.h"
+#include "piecework/UnitPiecework.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/ui/Dialogs.h"
@@ -257,7 +258,8 @@ void TMainForm::SpeedButton11Click()
 
 void TMainForm::SpeedButton12Click()
 {
-    notBuiltYet(QStringLiteral("Piecework + Costing"));
+    piecework::TFormPiecework form(this);
+    form.ShowModal();
 }
 
 // ---------------------------------------------------------------- menus

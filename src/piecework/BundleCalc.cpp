@@ -23,14 +23,10 @@ struct Band {
 std::optional<Band> scaleBand(const ScaleLimits &limits, double avgQty)
 {
     switch (limits.slidingScale) {
-    case 1:
-        return Band{limits.lowerLimit, limits.upperLimit};
-    case 2:
-        return Band{limits.stdLowerLimit, limits.stdUpperLimit};
-    case 3:
-        return Band{avgQty, limits.upperLimit};
-    default:
-        return std::nullopt;
+    case 1: return Band{limits.lowerLimit, limits.upperLimit};
+    case 2: return Band{limits.stdLowerLimit, limits.stdUpperLimit};
+    case 3: return Band{avgQty, limits.upperLimit};
+    default: return std::nullopt;
     }
 }
 

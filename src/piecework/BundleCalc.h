@@ -17,24 +17,24 @@ inline constexpr int kLastSlidingScale = 5;
 
 // One worker row of a bundle; an empty field of the table reads as 0.
 struct WorkerRow {
-    double qty = 0;        // `Qty`
-    double tariff = 0;     // `Tariff`
-    double hrsWorked = 0;  // `HrsWorked`
-    double adjQty = 0;     // `AdjQty`
-    double adjTariff = 0;  // `AdjTariff`
-    double subTot = 0;     // `SubTot`
-    std::optional<double> hrTariff;  // `HrTariff`, empty until a calculation with hours
+    double qty = 0;                        // `Qty`
+    double tariff = 0;                     // `Tariff`
+    double hrsWorked = 0;                  // `HrsWorked`
+    double adjQty = 0;                     // `AdjQty`
+    double adjTariff = 0;                  // `AdjTariff`
+    double subTot = 0;                     // `SubTot`
+    std::optional<double> hrTariff;        // `HrTariff`, empty until a calculation with hours
     std::optional<double> normalHrTariff;  // the worker's normal hourly tariff, when known
 };
 
 // What the sliding scale reads of the bundle.
 struct ScaleLimits {
     int slidingScale = 0;
-    double lowerLimit = 0;   // `SS_LowerLimit`
-    double upperLimit = 0;   // `SS_UpperLimit`
-    double lowTariff = 0;    // `SS_LowTariff`
-    double highTariff = 0;   // `SS_HighTariff`
-    double groupQty = 0;     // `SS_GroupQty`
+    double lowerLimit = 0;     // `SS_LowerLimit`
+    double upperLimit = 0;     // `SS_UpperLimit`
+    double lowTariff = 0;      // `SS_LowTariff`
+    double highTariff = 0;     // `SS_HighTariff`
+    double groupQty = 0;       // `SS_GroupQty`
     double stdLowerLimit = 0;  // `Std_LowerLimit`
     double stdUpperLimit = 0;  // `Std_UpperLimit`
 };

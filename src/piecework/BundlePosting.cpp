@@ -194,8 +194,7 @@ PostingEntries collectEntries(const std::vector<PostedBundle> &bundles)
         for (const PostedLine &line : b.lines) {
             const auto [it, added] = found.try_emplace({b.account, line.worker}, out.entries.size());
             if (added) {
-                out.entries.push_back(
-                    {b.account, line.worker, line.adjQty, line.subTot, line.adjTariff, line.hours});
+                out.entries.push_back({b.account, line.worker, line.adjQty, line.subTot, line.adjTariff, line.hours});
                 continue;
             }
             PostingEntry &e = out.entries[it->second];

@@ -247,8 +247,8 @@ QString saveNewBundle(data::TFormdata &fd, const NewBundle &input)
         bundles.FieldByName(QStringLiteral("DayOfWeek")).SetAsString(dayName(input.date));
         if (week)
             bundles.FieldByName(QStringLiteral("WeekNo")).SetAsInteger(*week);
-        bundles.FieldByName(QStringLiteral("Type")).SetAsString(timework ? QStringLiteral("Timework")
-                                                                          : QStringLiteral("Piecework"));
+        bundles.FieldByName(QStringLiteral("Type"))
+            .SetAsString(timework ? QStringLiteral("Timework") : QStringLiteral("Piecework"));
         bundles.FieldByName(QStringLiteral("SlidingScale")).SetAsInteger(input.slidingScale);
         bundles.Post();
         addWorkerRows(fd, workgroup, timework, activityTariff);
@@ -339,13 +339,20 @@ QString calculateCurrentBundle(data::TFormdata &fd)
         }
         editRow(bundles, [&] {
             const std::pair<const char *, double> values[] = {
-                {"TotQty", t.totQty},          {"AvgQty", t.avgQty},
-                {"MinQty", t.minQty},          {"MaxQty", t.maxQty},
-                {"WorkerQty", t.workerQty},    {"HrsWorked", t.hrsWorked},
-                {"Cost", t.cost},              {"AvgTariff", t.avgTariff},
-                {"NW_LowerLimit", t.low},      {"NW_BetweenLimit", t.between},
-                {"NW_HigherLimit", t.high},    {"NW_LowerLimitPercent", t.lowPercent},
-                {"NW_BetweenLimitPercent", t.betweenPercent}, {"NW_HigherLimitPercent", t.highPercent},
+                {"TotQty", t.totQty},
+                {"AvgQty", t.avgQty},
+                {"MinQty", t.minQty},
+                {"MaxQty", t.maxQty},
+                {"WorkerQty", t.workerQty},
+                {"HrsWorked", t.hrsWorked},
+                {"Cost", t.cost},
+                {"AvgTariff", t.avgTariff},
+                {"NW_LowerLimit", t.low},
+                {"NW_BetweenLimit", t.between},
+                {"NW_HigherLimit", t.high},
+                {"NW_LowerLimitPercent", t.lowPercent},
+                {"NW_BetweenLimitPercent", t.betweenPercent},
+                {"NW_HigherLimitPercent", t.highPercent},
             };
             for (const auto &[field, value] : values)
                 bundles.FieldByName(QString::fromLatin1(field)).SetAsFloat(value);

@@ -36,11 +36,11 @@ QString dayName(const QDate &date);
 // The new-bundle panel's inputs. The workgroup, activity and costing
 // account are those in the bundle record being inserted.
 struct NewBundle {
-    QString number;      // "Bundle No:"
-    int period = 0;      // "Period:"
-    QDate date;          // "Date:"
-    int type = -1;       // "Piece or Timework:" 0 Piecework, 1 Timework, -1 none
-    QString weekNo;      // "Week No:"
+    QString number;  // "Bundle No:"
+    int period = 0;  // "Period:"
+    QDate date;      // "Date:"
+    int type = -1;   // "Piece or Timework:" 0 Piecework, 1 Timework, -1 none
+    QString weekNo;  // "Week No:"
     int slidingScale = -1;
 };
 

@@ -34,9 +34,13 @@ std::unique_ptr<ClientDataSet> oneLevelTable(const char *name, const char *key, 
     auto t = std::make_unique<ClientDataSet>(QString::fromLatin1(name));
     t->FieldDefs().str(QString::fromLatin1(key), size).field(QStringLiteral("TotalCost"), FieldType::Currency);
     if (qtyBeforeHours)
-        t->FieldDefs().field(QStringLiteral("TotalQty"), FieldType::Float).field(QStringLiteral("TotalMHours"), FieldType::Float);
+        t->FieldDefs()
+            .field(QStringLiteral("TotalQty"), FieldType::Float)
+            .field(QStringLiteral("TotalMHours"), FieldType::Float);
     else
-        t->FieldDefs().field(QStringLiteral("TotalMHours"), FieldType::Float).field(QStringLiteral("TotalQty"), FieldType::Float);
+        t->FieldDefs()
+            .field(QStringLiteral("TotalMHours"), FieldType::Float)
+            .field(QStringLiteral("TotalQty"), FieldType::Float);
     t->CreateDataSet();
     return t;
 }
@@ -44,12 +48,9 @@ std::unique_ptr<ClientDataSet> oneLevelTable(const char *name, const char *key, 
 const char *keyOf(CostReport report)
 {
     switch (report) {
-    case CostReport::Activity:
-        return "Activity";
-    case CostReport::Workgroup:
-        return "Workgroup";
-    default:
-        return "CostingAccount";
+    case CostReport::Activity: return "Activity";
+    case CostReport::Workgroup: return "Workgroup";
+    default: return "CostingAccount";
     }
 }
 
@@ -57,12 +58,9 @@ const char *keyOf(CostReport report)
 std::pair<Table *, QString> sourceList(data::TFormdata &fd, CostReport report)
 {
     switch (report) {
-    case CostReport::Activity:
-        return {fd.TableActivities, QStringLiteral("Activity")};
-    case CostReport::Workgroup:
-        return {fd.Table4, QStringLiteral("Werkspan")};
-    default:
-        return {fd.TableCostingAccounts, QStringLiteral("CostingAccount")};
+    case CostReport::Activity: return {fd.TableActivities, QStringLiteral("Activity")};
+    case CostReport::Workgroup: return {fd.Table4, QStringLiteral("Werkspan")};
+    default: return {fd.TableCostingAccounts, QStringLiteral("CostingAccount")};
     }
 }
 
@@ -159,8 +157,8 @@ QString periodCaption(data::TFormdata &fd, const QString &period, bool begin)
     for (calendar.First(); !calendar.Eof(); calendar.Next())
         if (calendar.FieldByName(QStringLiteral("Periodenr")).AsInteger() == *number)
             return period + QStringLiteral(" - ")
-                   + rtl::DateToStr(calendar.FieldByName(begin ? QStringLiteral("Begindatum")
-                                                               : QStringLiteral("Einddatum"))
+                   + rtl::DateToStr(calendar
+                                        .FieldByName(begin ? QStringLiteral("Begindatum") : QStringLiteral("Einddatum"))
                                         .AsDate());
     return {};
 }
@@ -171,7 +169,9 @@ LabourCostReports::LabourCostReports()
     m_activities = oneLevelTable("CDS_ActivityReport", "Activity", 150, false);
     m_workgroups = oneLevelTable("CDS_WorkGroupReport", "Workgroup", 150, false);
     m_apaMain = std::make_unique<ClientDataSet>(QStringLiteral("CDS_APAMain"));
-    m_apaMain->FieldDefs().str(QStringLiteral("CostingAccount"), 50).field(QStringLiteral("TotalCost"), FieldType::Currency);
+    m_apaMain->FieldDefs()
+        .str(QStringLiteral("CostingAccount"), 50)
+        .field(QStringLiteral("TotalCost"), FieldType::Currency);
     m_apaMain->CreateDataSet();
     m_apaDetail = std::make_unique<ClientDataSet>(QStringLiteral("CDS_APADetail"));
     m_apaDetail->FieldDefs()
@@ -204,28 +204,20 @@ LabourCostReports::~LabourCostReports()
 ClientDataSet &LabourCostReports::table(CostReport report)
 {
     switch (report) {
-    case CostReport::Activity:
-        return *m_activities;
-    case CostReport::Workgroup:
-        return *m_workgroups;
-    case CostReport::ActivitiesPerAccount:
-        return *m_apaMain;
-    default:
-        return *m_costingAccounts;
+    case CostReport::Activity: return *m_activities;
+    case CostReport::Workgroup: return *m_workgroups;
+    case CostReport::ActivitiesPerAccount: return *m_apaMain;
+    default: return *m_costingAccounts;
     }
 }
 
 store::DataSource &LabourCostReports::source(CostReport report)
 {
     switch (report) {
-    case CostReport::Activity:
-        return *m_activitySource;
-    case CostReport::Workgroup:
-        return *m_workgroupSource;
-    case CostReport::ActivitiesPerAccount:
-        return *m_apaMainSource;
-    default:
-        return *m_costingSource;
+    case CostReport::Activity: return *m_activitySource;
+    case CostReport::Workgroup: return *m_workgroupSource;
+    case CostReport::ActivitiesPerAccount: return *m_apaMainSource;
+    default: return *m_costingSource;
     }
 }
 

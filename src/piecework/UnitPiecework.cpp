@@ -124,12 +124,12 @@ TFormPiecework::~TFormPiecework()
 void TFormPiecework::FormCreate()
 {
     data::TFormdata &m = fd();
-    for (store::DataSet *t : {static_cast<store::DataSet *>(m.Table16), static_cast<store::DataSet *>(m.TablePWMain),
-                              static_cast<store::DataSet *>(m.TablePWDetail), static_cast<store::DataSet *>(m.Table4),
-                              static_cast<store::DataSet *>(m.TableActivities),
-                              static_cast<store::DataSet *>(m.TableCostingAccounts),
-                              static_cast<store::DataSet *>(m.Table12), static_cast<store::DataSet *>(m.Tablemagt),
-                              static_cast<store::DataSet *>(m.Table6)}) {
+    for (store::DataSet *t :
+         {static_cast<store::DataSet *>(m.Table16), static_cast<store::DataSet *>(m.TablePWMain),
+          static_cast<store::DataSet *>(m.TablePWDetail), static_cast<store::DataSet *>(m.Table4),
+          static_cast<store::DataSet *>(m.TableActivities), static_cast<store::DataSet *>(m.TableCostingAccounts),
+          static_cast<store::DataSet *>(m.Table12), static_cast<store::DataSet *>(m.Tablemagt),
+          static_cast<store::DataSet *>(m.Table6)}) {
         m_tables.open(*t);
         t->Refresh();
     }
@@ -278,8 +278,8 @@ QWidget *TFormPiecework::createSpreadsheetPage()
     DBGrid2 = new ui::DBGrid(page);
     DBGrid2->SetDataSource(fd().DS_PWDetail);
     QList<ui::GridColumn> columns;
-    for (const char *f : {"WorkerNo", "Name", "Qty", "Tariff", "AdjQty", "AdjTariff", "SubTot", "HrsWorked",
-                          "HrTariff", "NormalHrTariff", "UnderHrWage"})
+    for (const char *f : {"WorkerNo", "Name", "Qty", "Tariff", "AdjQty", "AdjTariff", "SubTot", "HrsWorked", "HrTariff",
+                          "NormalHrTariff", "UnderHrWage"})
         columns.append({QString::fromLatin1(f), QString(), true});
     DBGrid2->SetColumns(columns);
     BitBtn5 = new QPushButton(QStringLiteral("Delete"), page);
@@ -295,10 +295,10 @@ QWidget *TFormPiecework::createSpreadsheetPage()
     buttons->addWidget(new QLabel(QStringLiteral("Sliding Scale:"), page));
     buttons->addWidget(ComboBox12);
     buttons->addStretch();
-    QFormLayout *left = figures(page, {{"No of Workers:", "WorkerQty"}, {"Quantity Avg:", "AvgQty"},
-                                       {"Quantity Tot:", "TotQty"}});
-    QFormLayout *right = figures(page, {{"Total Labour Cost:", "Cost"}, {"Man Hours:", "ManHours"},
-                                        {"Avg Tariff:", "AvgTariff"}});
+    QFormLayout *left =
+        figures(page, {{"No of Workers:", "WorkerQty"}, {"Quantity Avg:", "AvgQty"}, {"Quantity Tot:", "TotQty"}});
+    QFormLayout *right =
+        figures(page, {{"Total Labour Cost:", "Cost"}, {"Man Hours:", "ManHours"}, {"Avg Tariff:", "AvgTariff"}});
     auto *totals = new QHBoxLayout;
     totals->addLayout(left);
     totals->addLayout(right);
@@ -314,17 +314,23 @@ QWidget *TFormPiecework::createStatisticsPage()
 {
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
-    grid->addLayout(figures(page, {{"No of Workers:", "WorkerQty"}, {"Quantity Min:", "MinQty"},
-                                   {"Quantity Max:", "MaxQty"}, {"Quantity Avg:", "AvgQty"},
+    grid->addLayout(figures(page, {{"No of Workers:", "WorkerQty"},
+                                   {"Quantity Min:", "MinQty"},
+                                   {"Quantity Max:", "MaxQty"},
+                                   {"Quantity Avg:", "AvgQty"},
                                    {"Quantity Tot:", "TotQty"}}),
                     0, 0);
-    auto *deviation = figures(page, {{"Avg:", "Std_Avg"}, {"Lower Limit:", "Std_LowerLimit"},
-                                     {"Upper Limit:", "Std_UpperLimit"}, {"% Within:", "Std_PercentWithin"}});
+    auto *deviation = figures(page, {{"Avg:", "Std_Avg"},
+                                     {"Lower Limit:", "Std_LowerLimit"},
+                                     {"Upper Limit:", "Std_UpperLimit"},
+                                     {"% Within:", "Std_PercentWithin"}});
     deviation->insertRow(0, new QLabel(QStringLiteral("Standard Deviation"), page));
     grid->addLayout(deviation, 0, 1);
     ComboBox3 = scaleList(page);
-    auto *scale = figures(page, {{"Low tariff:", "SS_LowTariff"}, {"Lower Limit:", "SS_LowerLimit"},
-                                 {"High Tariff:", "SS_HighTariff"}, {"Upper Limit:", "SS_UpperLimit"}});
+    auto *scale = figures(page, {{"Low tariff:", "SS_LowTariff"},
+                                 {"Lower Limit:", "SS_LowerLimit"},
+                                 {"High Tariff:", "SS_HighTariff"},
+                                 {"Upper Limit:", "SS_UpperLimit"}});
     scale->insertRow(0, QStringLiteral("Sliding Scale:"), ComboBox3);
     DBEditGroupQty = new ui::DBEdit(page);
     DBEditGroupQty->SetDataSource(fd().DS_PWMain);
@@ -419,7 +425,7 @@ QWidget *TFormPiecework::createReportPage()
         bar->addStretch();
         auto *layout = new QVBoxLayout(t.sheet);
         layout->addLayout(bar);
-        const QString key = QString::fromLatin1(t.report == CostReport::Workgroup ? "Workgroup"
+        const QString key = QString::fromLatin1(t.report == CostReport::Workgroup  ? "Workgroup"
                                                 : t.report == CostReport::Activity ? "Activity"
                                                                                    : "CostingAccount");
         if (t.report == CostReport::ActivitiesPerAccount) {
@@ -435,8 +441,9 @@ QWidget *TFormPiecework::createReportPage()
                                            ? QStringList{key, "TotalCost", "TotalQty", "TotalMHours"}
                                            : QStringList{key, "TotalCost", "TotalMHours", "TotalQty"};
             ui::DBGrid *grid = reportGrid(t.sheet, m_reports->source(t.report), fields, true);
-            (t.report == CostReport::CostingAccount ? DBGrid3 : t.report == CostReport::Activity ? DBGrid4 : DBGrid5) =
-                grid;
+            (t.report == CostReport::CostingAccount ? DBGrid3
+             : t.report == CostReport::Activity     ? DBGrid4
+                                                    : DBGrid5) = grid;
             layout->addWidget(grid, 1);
         }
         PageControl3->addTab(t.sheet, QString::fromLatin1(t.caption));
@@ -531,9 +538,8 @@ void TFormPiecework::pageChanged(QTabWidget *pages, int index, int &previous)
         else if (previous == 1)
             TabSheet2Hide();
         previous = index;
-        const std::array<void (TFormPiecework::*)(), 3> shows{&TFormPiecework::TabSheet1Show,
-                                                             &TFormPiecework::TabSheet2Show,
-                                                             &TFormPiecework::TabSheet5Show};
+        const std::array<void (TFormPiecework::*)(), 3> shows{
+            &TFormPiecework::TabSheet1Show, &TFormPiecework::TabSheet2Show, &TFormPiecework::TabSheet5Show};
         (this->*shows.at(index))();
     } else if (pages == PageControl2) {
         previous = index;
@@ -556,9 +562,9 @@ void TFormPiecework::FormShow()
 {
     const QString folder = fd().Table16->DatabaseName();
     const QString file = rtl::FindFileCaseInsensitive(folder, QStringLiteral("RESET.INI"));
-    m_hoursPerDay = file.isEmpty() ? QString()
-                                   : ini::IniFile(file).ReadString(QStringLiteral("RESET"), QStringLiteral("DEELTAL"),
-                                                                   QString());
+    m_hoursPerDay = file.isEmpty()
+                        ? QString()
+                        : ini::IniFile(file).ReadString(QStringLiteral("RESET"), QStringLiteral("DEELTAL"), QString());
     // A divisor that is no number above 0 gives no normal hourly tariff.
     data::PieceworkForm.hoursPerDay = hoursPerDayUsable(m_hoursPerDay) ? m_hoursPerDay : QString();
     lines().Refresh();
@@ -722,8 +728,7 @@ void TFormPiecework::BitBtn10Click()
 
 void TFormPiecework::BitBtn25Click()
 {
-    if (ui::MessageDlg(QStringLiteral("Post all bundles for the current Pay Period?"), ui::mtConfirmation,
-                       ui::mbYesNo)
+    if (ui::MessageDlg(QStringLiteral("Post all bundles for the current Pay Period?"), ui::mtConfirmation, ui::mbYesNo)
         != ui::mrYes)
         return;
     const int period = currentPeriod();
@@ -751,8 +756,8 @@ void TFormPiecework::SetSpreadsheetEditState()
     const bool open = !bundles().IsEmpty() && !bundles().FieldByName(QStringLiteral("Posted")).AsBoolean();
     const QColor face = palette().color(QPalette::Button);
     for (ui::GridColumn column : DBGrid2->dataSetModel()->columns()) {
-        const bool typed = open && (column.fieldName == QLatin1String("Qty")
-                                    || column.fieldName == QLatin1String("HrsWorked"));
+        const bool typed =
+            open && (column.fieldName == QLatin1String("Qty") || column.fieldName == QLatin1String("HrsWorked"));
         column.colour = typed ? QColor(Qt::yellow) : face;
         column.readOnly = !typed;
         DBGrid2->SetColumn(column);
@@ -808,7 +813,8 @@ void TFormPiecework::BitBtn5Click()
 {
     if (lines().IsEmpty())
         return;
-    const QString text = QStringLiteral("Delete Worker : ") + lines().FieldByName(QStringLiteral("Name")).AsString().toUpper();
+    const QString text = QStringLiteral("Delete Worker : ")
+                         + lines().FieldByName(QStringLiteral("Name")).AsString().toUpper();
     if (ui::MessageDlg(text, ui::mtWarning, ui::mbYesNo, 0, ui::mbNo) == ui::mrYes)
         lines().Delete();
 }
@@ -897,7 +903,9 @@ void TFormPiecework::TabSheet2Show()
 {
     Label1->setText(QStringLiteral("Bundle"));
     const bool any = !bundles().IsEmpty();
-    auto text = [&](const char *field) { return any ? bundles().FieldByName(QString::fromLatin1(field)).AsString() : QString(); };
+    auto text = [&](const char *field) {
+        return any ? bundles().FieldByName(QString::fromLatin1(field)).AsString() : QString();
+    };
     LabelBundleNo->setText(text("No"));
     LabelWorkgroup->setText(text("Workgroup"));
     LabelActivity->setText(text("Activity"));
@@ -929,17 +937,10 @@ void TFormPiecework::TabSheet5Show()
 {
     Label1->setText(QStringLiteral("Report"));
     switch (PageControl3->currentIndex()) {
-    case 1:
-        TabSheet7Show();
-        break;
-    case 2:
-        TabSheet8Show();
-        break;
-    case 3:
-        TabSheet9Show();
-        break;
-    default:
-        TabSheet6Show();
+    case 1: TabSheet7Show(); break;
+    case 2: TabSheet8Show(); break;
+    case 3: TabSheet9Show(); break;
+    default: TabSheet6Show();
     }
 }
 
@@ -1003,14 +1004,10 @@ void TFormPiecework::exportReport(CostReportPage page)
 TFormPiecework::CostReportPage TFormPiecework::reportPage(CostReport report) const
 {
     switch (report) {
-    case CostReport::Activity:
-        return {report, ComboBox6, ComboBox7, BitBtn22, BitBtn29};
-    case CostReport::Workgroup:
-        return {report, ComboBox8, ComboBox9, BitBtn24, BitBtn30};
-    case CostReport::ActivitiesPerAccount:
-        return {report, ComboBox10, ComboBox11, BitBtn27, BitBtn31};
-    default:
-        return {report, ComboBox4, ComboBox5, BitBtn20, BitBtn28};
+    case CostReport::Activity: return {report, ComboBox6, ComboBox7, BitBtn22, BitBtn29};
+    case CostReport::Workgroup: return {report, ComboBox8, ComboBox9, BitBtn24, BitBtn30};
+    case CostReport::ActivitiesPerAccount: return {report, ComboBox10, ComboBox11, BitBtn27, BitBtn31};
+    default: return {report, ComboBox4, ComboBox5, BitBtn20, BitBtn28};
     }
 }
 

@@ -56,6 +56,7 @@
 #include "personnel/LeaveOptions.h"
 #include "personnel/Onderh.h"
 #include "personnel/Rekord.h"
+#include "piecework/UnitPiecework.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ProgressForm.h"
@@ -345,7 +346,8 @@ std::vector<FormCase> FormsFit::everyForm()
         {"period summary", modal<payrun::TFormOpsom>(payrun::SummaryOptions{})},
         {"debt ledger", modal<payrun::TTabbedSkuldDlg>()},
         {"ledger consolidation", modal<payrun::TSkuldUitwisForm>()},
-        {"last warning", [] {
+        {"last warning",
+         [] {
              payrun::TWaarskuwingForm form([](QObject *) {});
              form.ShowModal();
          }},
@@ -364,12 +366,14 @@ std::vector<FormCase> FormsFit::everyForm()
                                            payslips::PaySheetParts{nullptr, &selection, &balance, &nature});
              form.ShowModal();
          }},
-        {"posted pay sheets", [] {
+        {"posted pay sheets",
+         [] {
              payslips::TFormKoev form(fd());
              form.ShowModal();
          }},
         {"reprint of stored text pay sheets", modal<payslips::THerdrukForm>()},
-        {"EMP amounts", [] {
+        {"EMP amounts",
+         [] {
              store::ClientDataSet amounts(QStringLiteral("CDS_EMP"));
              returns::createEmpAmounts(amounts);
              quint8 cancelled = 0;
@@ -394,28 +398,33 @@ std::vector<FormCase> FormsFit::everyForm()
          },
          // The records' sub-pages stand on a panel that "Other info" shows.
          [](ui::Form &form) { static_cast<employees::TFormIndiens &>(form).Otherinfo1Click(); }},
-        {"add employees", [] {
+        {"add employees",
+         [] {
              employees::openEmployeeFileTables(fd());
              employees::TByvoegWizForm form;
              form.ShowModal();
          }},
-        {"name search", [] {
+        {"name search",
+         [] {
              employees::openEmployeeFileTables(fd());
              employees::TNaamZoemForm form;
              form.ShowModal();
          }},
-        {"tariff increase", [] {
+        {"tariff increase",
+         [] {
              employees::openEmployeeFileTables(fd());
              employees::TVerhoging form(employees::LeadingTable::PaySheets);
              form.ShowModal();
          }},
         {"available numbers", modal<employees::TFormAvailableNumbers>()},
-        {"remove employees", [] {
+        {"remove employees",
+         [] {
              employees::openEmployeeFileTables(fd());
              employees::TUitwisForm form;
              form.ShowModal();
          }},
-        {"import an employee", [] {
+        {"import an employee",
+         [] {
              employees::openEmployeeFileTables(fd());
              employees::TFormEmployeeImport form;
              form.ShowModal();
@@ -427,7 +436,8 @@ std::vector<FormCase> FormsFit::everyForm()
              dialog.PageControl1->setCurrentWidget(dialog.EvaluationPage);
              dialog.SpeedButton1->click();
          }},
-        {"dismissal", [] {
+        {"dismissal",
+         [] {
              data::PaySheetOpen = true;
              employees::TFormOntslag form;
              form.ShowModal();
@@ -451,6 +461,10 @@ std::vector<FormCase> FormsFit::everyForm()
          [](ui::Form &form) {
              auto &piecework = static_cast<setup::TFormPieceworkSetup &>(form);
              piecework.BitBtn2Click();  // the add panel, the largest
+         }},
+        {"piecework", modal<piecework::TFormPiecework>(),
+         [](ui::Form &form) {
+             static_cast<piecework::TFormPiecework &>(form).BitBtn2Click();  // the new-bundle panel
          }},
         {"period setup",
          [] {

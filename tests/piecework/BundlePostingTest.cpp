@@ -26,8 +26,8 @@ protected:
 
 TEST(PostingEntries, AWorkerInTwoBundlesOfOneAccount)
 {
-    const PostingEntries two = collectEntries({{1, 3, {{17, 40, 2, 80, 4}}}, {2, 3, {{17, 20, 2.5, 50, 3}}},
-                                               {3, 0, {{17, 99, 1, 99, 9}}}});
+    const PostingEntries two =
+        collectEntries({{1, 3, {{17, 40, 2, 80, 4}}}, {2, 3, {{17, 20, 2.5, 50, 3}}}, {3, 0, {{17, 99, 1, 99, 9}}}});
     ASSERT_EQ(two.entries.size(), 1u);
     const PostingEntry &e = two.entries.front();
     EXPECT_EQ(e.qty, 60);

@@ -25,8 +25,8 @@ protected:
     PieceworkTest()
     {
         data::UserLevel = 5;
-        for (store::Table *t : {fd().Table16, fd().Table12, fd().Tablemagt, fd().Table4, fd().Table6,
-                                fd().TablePWMain, fd().TablePWDetail, fd().TableActivities, fd().TableCostingAccounts})
+        for (store::Table *t : {fd().Table16, fd().Table12, fd().Tablemagt, fd().Table4, fd().Table6, fd().TablePWMain,
+                                fd().TablePWDetail, fd().TableActivities, fd().TableCostingAccounts})
             if (!t->Active())
                 t->Open();
         setCompany({{"Periode", 3}});
@@ -68,7 +68,9 @@ protected:
     void addWorker(int number, const QVariantMap &sheet = {})
     {
         addRow(*fd().Table12, {{"Nommer", number}, {"Van & voorletters", QStringLiteral("Worker %1").arg(number)}});
-        QVariantMap values{{"Nommer", number}, {"Naam", QStringLiteral("Worker %1").arg(number)}, {"Werkspan", "A"},
+        QVariantMap values{{"Nommer", number},
+                           {"Naam", QStringLiteral("Worker %1").arg(number)},
+                           {"Werkspan", "A"},
                            {"Betaal", "Betaal"}};
         for (auto it = sheet.begin(); it != sheet.end(); ++it)
             values.insert(it.key(), it.value());
@@ -89,15 +91,23 @@ protected:
         int worker;
         double qty, tariff, subTot, hours;
     };
-    void addBundle(int no, const QString &activity, const std::vector<Line> &lines, int period = 3,
-                   bool posted = false)
+    void addBundle(int no, const QString &activity, const std::vector<Line> &lines, int period = 3, bool posted = false)
     {
-        addRow(*fd().TablePWMain, {{"No", no}, {"Activity", activity}, {"Period", period}, {"Posted", posted},
-                                   {"SlidingScale", 0}, {"Workgroup", "A"}});
+        addRow(*fd().TablePWMain, {{"No", no},
+                                   {"Activity", activity},
+                                   {"Period", period},
+                                   {"Posted", posted},
+                                   {"SlidingScale", 0},
+                                   {"Workgroup", "A"}});
         ASSERT_TRUE(fd().TablePWMain->Locate("No", no));
         for (const Line &l : lines)
-            addRow(*fd().TablePWDetail, {{"WorkerNo", l.worker}, {"Name", QStringLiteral("Worker %1").arg(l.worker)}, {"Qty", l.qty}, {"Tariff", l.tariff},
-                                         {"AdjQty", l.qty}, {"AdjTariff", l.tariff}, {"SubTot", l.subTot},
+            addRow(*fd().TablePWDetail, {{"WorkerNo", l.worker},
+                                         {"Name", QStringLiteral("Worker %1").arg(l.worker)},
+                                         {"Qty", l.qty},
+                                         {"Tariff", l.tariff},
+                                         {"AdjQty", l.qty},
+                                         {"AdjTariff", l.tariff},
+                                         {"SubTot", l.subTot},
                                          {"HrsWorked", l.hours}});
     }
 

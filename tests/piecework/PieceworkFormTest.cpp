@@ -162,7 +162,9 @@ TEST_F(PieceworkForm, TheReportPagesSumThePostedBundles)
         ASSERT_TRUE(b.Locate("No", no));
         b.Edit();
         setAll(b, {{"CostingAccount", no == 2 ? "Shed" : "Orchard"},
-                   {"Cost", no == 1 ? 30.0 : no == 2 ? 2.0 : 99.0},
+                   {"Cost", no == 1   ? 30.0
+                            : no == 2 ? 2.0
+                                      : 99.0},
                    {"TotQty", no == 1 ? 15.0 : 2.0}});
         b.Post();
     }
@@ -182,8 +184,8 @@ TEST_F(PieceworkForm, TheReportPagesSumThePostedBundles)
         rows.emplace_back(accounts["CostingAccount"].AsString(), accounts["TotalCost"].AsFloat(),
                           accounts["TotalQty"].AsFloat(), accounts["TotalMHours"].AsFloat());
     // "orchard" stays apart from "Orchard" and is removed at 0.
-    EXPECT_EQ(rows, (std::vector<std::tuple<QString, double, double, double>>{{"Orchard", 30, 15, 7},
-                                                                                {"Shed", 2, 2, 0}}));
+    EXPECT_EQ(rows,
+              (std::vector<std::tuple<QString, double, double, double>>{{"Orchard", 30, 15, 7}, {"Shed", 2, 2, 0}}));
     EXPECT_TRUE(form->BitBtn20->isEnabled());
     EXPECT_FALSE(fd().TablePWMain->Filtered());
 
