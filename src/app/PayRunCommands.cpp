@@ -4,6 +4,7 @@
 #include "data/Unitdata.h"
 #include "fastentry/SpoedF.h"
 #include "paysheet/Bstate.h"
+#include "piecework/UnitLabourCosting.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WaitCursor.h"
 #include "setup/PeriodeVerwyderF.h"
@@ -124,6 +125,10 @@ void handOpenersTo(paysheet::TFormbstaat &form)
 {
     form.OpenAccountSetup = [](int account, paysheet::PaySheetSlots &sheet) { setup::showAccountSetup(account, &sheet); };
     form.OpenPeriodRemoval = [](QWidget *parent) { setup::showPeriodRemoval(parent); };
+    form.OpenLabourCosting = [](QWidget *parent) {
+        piecework::TFormLabourCosting labourCosting(parent);
+        labourCosting.ShowModal();
+    };
     form.OpenFastEntry = [](paysheet::TFormbstaat::FastEntryPage firstPage, QWidget *parent) {
         const bool leave = firstPage == paysheet::TFormbstaat::FastEntryPage::Leave;
         fastentry::showSpoedForm(leave ? fastentry::kLeave : fastentry::kDeductions, parent);

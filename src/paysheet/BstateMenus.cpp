@@ -172,7 +172,11 @@ void TFormbstaat::createMenus()
     addCommand(menu, QStringLiteral("ImportdatafromPackingTracker1"), QStringLiteral("Import data from Packing Tracker"),
                &F::ImportdatafromPackingTracker1Click);
     addCommand(menu, QStringLiteral("Haskveld1"), QStringLiteral("Haskveld"), &F::Haskveld1Click);
-    addNotBuilt(menu, QStringLiteral("HaskveldLabourCosting1"), QStringLiteral("Haskveld Labour Costing"));
+    QAction *costing = menu->addAction(QStringLiteral("Haskveld Labour Costing"));
+    costing->setObjectName(QStringLiteral("HaskveldLabourCosting1"));
+    ui::connectGuarded(costing, &QAction::triggered, this, [this] {
+        OpenLabourCosting ? OpenLabourCosting(this) : ui::notBuiltYet(QStringLiteral("Haskveld Labour Costing"));
+    });
 
     QMenu *special = addMenu(menu, QStringLiteral("Spesialeformulesenfunksies1"),
                              QStringLiteral("Spesiale formules en funksies"));

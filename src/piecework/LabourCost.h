@@ -15,6 +15,12 @@ class QWidget;
 namespace kv::data {
 class TFormdata;
 }
+namespace kv::report {
+class Report;
+}
+namespace kv::reports {
+class ExportSheet;
+}
 namespace kv::store {
 class ClientDataSet;
 class DataSource;
@@ -61,12 +67,21 @@ private:
         m_apaDetailSource;
 };
 
+// The print layout of the report over its tables (the company record for
+// the title).
+std::unique_ptr<report::Report> labourCostLayout(LabourCostReports &reports, CostReport report, data::TFormdata &fd);
 // Previews the report's layout over its table (Print Report).
 void previewLabourCost(LabourCostReports &reports, CostReport report, data::TFormdata &fd, QWidget *parent);
 // Writes the report's rows on the first sheet of a new workbook and shows it
 // (Export).
 void exportLabourCost(LabourCostReports &reports, CostReport report, data::TFormdata &fd, const QString &from,
                       const QString &to);
+
+// The sheet the export shows, filled: the heading, captions, rows, borders
+// and grey fills; row 1's heading "Company: ... Payroll: ... Periods: ...".
+void fillLabourCostSheet(reports::ExportSheet &sheet, LabourCostReports &reports, CostReport report,
+                         data::TFormdata &fd, const QString &from, const QString &to);
+QString labourCostHeading(data::TFormdata &fd, const QString &from, const QString &to);
 
 // The heading text of a period, "3 - 2026/03/01": the number and the start
 // (`begin`) or end date of the calendar's period, in the short date format;

@@ -4,11 +4,14 @@
 #include "piecework/BundlePosting.h"
 #include "piecework/Bundles.h"
 #include "piecework/LabourCost.h"
+#include "piecework/TallySheet.h"
 
 #include "data/Globals.h"
 #include "data/TableRules.h"
 #include "data/Unitdata.h"
 #include "platform/ini/IniFile.h"
+#include "platform/report/Preview.h"
+#include "platform/report/Report.h"
 #include "platform/rtl/Paths.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/DataSource.h"
@@ -883,7 +886,9 @@ void TFormPiecework::BitBtn33Click()
 
 void TFormPiecework::BitBtn18Click()
 {
-    ui::notBuiltYet(QStringLiteral("Print Spreadsheet"));
+    if (bundles().IsEmpty())
+        return;
+    report::ShowPreview(*tallySheetLayout(fd()), this);
 }
 
 // ---- the pages ----------------------------------------------------------------

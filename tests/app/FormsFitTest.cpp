@@ -56,6 +56,7 @@
 #include "personnel/LeaveOptions.h"
 #include "personnel/Onderh.h"
 #include "personnel/Rekord.h"
+#include "piecework/UnitLabourCosting.h"
 #include "piecework/UnitPiecework.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/Table.h"
@@ -462,6 +463,8 @@ std::vector<FormCase> FormsFit::everyForm()
              auto &piecework = static_cast<setup::TFormPieceworkSetup &>(form);
              piecework.BitBtn2Click();  // the add panel, the largest
          }},
+        {"labour costing", modal<piecework::TFormLabourCosting>(),
+         [](ui::Form &form) { static_cast<piecework::TFormLabourCosting &>(form).PageControl1->setCurrentIndex(1); }},
         {"piecework", modal<piecework::TFormPiecework>(),
          [](ui::Form &form) {
              static_cast<piecework::TFormPiecework &>(form).BitBtn2Click();  // the new-bundle panel

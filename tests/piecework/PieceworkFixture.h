@@ -6,6 +6,7 @@
 #include "data/Globals.h"
 #include "data/TableRules.h"
 #include "data/Unitdata.h"
+#include "platform/report/Document.h"
 #include "platform/store/Table.h"
 #include "support/TestPayroll.h"
 
@@ -19,6 +20,17 @@ static inline void PrintTo(const QString &text, std::ostream *os)
 }
 
 namespace kv::piecework::test {
+
+// The texts of every page of a laid-out report, in order.
+inline QStringList textsOf(const report::Document &document)
+{
+    QStringList texts;
+    for (const report::Page &page : document.pages)
+        for (const report::PlacedItem &item : page.items)
+            if (item.isText())
+                texts << item.text;
+    return texts;
+}
 
 class PieceworkTest : public ::testing::Test {
 protected:

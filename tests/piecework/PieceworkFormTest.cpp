@@ -4,10 +4,13 @@
 // the page headings, and the labour-cost reports of posted bundles.
 
 #include "piecework/LabourCost.h"
+#include "piecework/TallySheet.h"
 #include "piecework/UnitPiecework.h"
 
 #include "PieceworkFixture.h"
 
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/ui/Dialogs.h"
 
@@ -208,6 +211,17 @@ TEST_F(PieceworkForm, TheReportPagesSumThePostedBundles)
     main.Next();
     EXPECT_EQ(detail.RecordCount(), 1);
     EXPECT_EQ(detail["Activity"].AsString(), "Packing");
+}
+
+TEST_F(PieceworkForm, TheTallySheetLeavesQuantitiesAndHoursToBeWrittenIn)
+{
+    addBundle(1, "Apples", {{7, 12.5, 2, 25, 8}, {8, 9.5, 2, 19, 8}});
+    const QStringList texts = test::textsOf(report::Prepare(*tallySheetLayout(fd())));
+    for (const char *text : {"Bundle 1 Spreadsheet", "Workgroup: A", "Activity: Apples", "WorkerNo", "Qty", "HrsWorked",
+                             "7", "Worker 7", "8", "Worker 8"})
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(text))) << text;
+    EXPECT_FALSE(texts.contains("12.5"));
+    EXPECT_FALSE(texts.contains("12,5"));
 }
 
 }  // namespace
