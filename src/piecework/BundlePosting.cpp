@@ -249,6 +249,7 @@ QString postAllBundles(data::TFormdata &fd, int period)
     const std::set<int> shared = sharedAccounts(*fd.TableActivities);
 
     try {
+        store::NoCalcOnEdit noCalc({&sheets, &staff, &bundles});  // the shared slots calculate when they read
         store::Transaction transaction(bundles.database());
         const std::set<Slot> before = slotsWrittenBefore(bundles, period);
         markPosted(bundles);

@@ -115,6 +115,7 @@ QString setEveryRow(data::TFormdata &fd, const QString &text, const char *field,
         return bundleWithoutWorkersText(bundleNo(*fd.TablePWMain));
     const double each = shared ? value / lines.RecordCount() : value;
     store::ControlsOff quiet(lines);
+    store::NoCalcOnEdit noCalc({&lines});
     inOneTransaction(fd, [&] {
         for (lines.First(); !lines.Eof(); lines.Next())
             editRow(lines, [&] { lines.FieldByName(QString::fromLatin1(field)).SetAsFloat(each); });
@@ -324,6 +325,7 @@ QString calculateCurrentBundle(data::TFormdata &fd)
     store::ControlsOff quiet(lines);
     std::vector<WorkerRow> rows = readRows(lines, false);
     const BundleTotals t = calculateRows(limits, rows);
+    store::NoCalcOnEdit noCalc({&lines, &bundles});
     inOneTransaction(fd, [&] {
         auto row = rows.begin();
         for (lines.First(); !lines.Eof(); lines.Next(), ++row) {
@@ -419,6 +421,7 @@ QString applyMinimumWage(data::TFormdata &fd, const QString &hoursPerDay)
     for (const WorkerRow &row : rows)
         raised.push_back(needsTopUp(row));
     const TopUpTotals totals = topUpRows(rows);
+    store::NoCalcOnEdit noCalc({&lines, &bundles});
     inOneTransaction(fd, [&] {
         std::size_t i = 0;
         for (lines.First(); !lines.Eof(); lines.Next(), ++i) {
