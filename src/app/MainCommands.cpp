@@ -18,6 +18,7 @@
 #include "personnel/Krim.h"
 #include "personnel/Onderh.h"
 #include "personnel/Rekord.h"
+#include "piecework/ToedeelForm.h"
 #include "piecework/UnitPiecework.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
@@ -263,6 +264,12 @@ void TMainForm::SpeedButton12Click()
 }
 
 // ---------------------------------------------------------------- menus
+
+void TMainForm::Toedelings1Click()
+{
+    piecework::TFormToedeel form(this);
+    form.ShowModal();
+}
 
 void TMainForm::Blacklist1Click()
 {

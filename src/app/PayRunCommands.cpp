@@ -4,6 +4,7 @@
 #include "data/Unitdata.h"
 #include "fastentry/SpoedF.h"
 #include "paysheet/Bstate.h"
+#include "piecework/ToedeelForm.h"
 #include "piecework/UnitLabourCosting.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WaitCursor.h"
@@ -128,6 +129,10 @@ void handOpenersTo(paysheet::TFormbstaat &form)
     form.OpenLabourCosting = [](QWidget *parent) {
         piecework::TFormLabourCosting labourCosting(parent);
         labourCosting.ShowModal();
+    };
+    form.OpenCostAllocation = [](QWidget *parent) {
+        piecework::TFormToedeel allocation(parent);
+        allocation.ShowModal();
     };
     form.OpenFastEntry = [](paysheet::TFormbstaat::FastEntryPage firstPage, QWidget *parent) {
         const bool leave = firstPage == paysheet::TFormbstaat::FastEntryPage::Leave;

@@ -56,6 +56,7 @@
 #include "personnel/LeaveOptions.h"
 #include "personnel/Onderh.h"
 #include "personnel/Rekord.h"
+#include "piecework/ToedeelForm.h"
 #include "piecework/UnitLabourCosting.h"
 #include "piecework/UnitPiecework.h"
 #include "platform/store/ClientDataSet.h"
@@ -465,6 +466,7 @@ std::vector<FormCase> FormsFit::everyForm()
          }},
         {"labour costing", modal<piecework::TFormLabourCosting>(),
          [](ui::Form &form) { static_cast<piecework::TFormLabourCosting &>(form).PageControl1->setCurrentIndex(1); }},
+        {"cost allocation", modal<piecework::TFormToedeel>()},
         {"piecework", modal<piecework::TFormPiecework>(),
          [](ui::Form &form) {
              static_cast<piecework::TFormPiecework &>(form).BitBtn2Click();  // the new-bundle panel
