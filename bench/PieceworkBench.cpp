@@ -1,9 +1,11 @@
 // Piecework over a payroll of 5 000 pay sheets with 1 000 bundles of 50
 // workers in one period: every bundle calculated (sliding scale 1) and
-// "Post All Bundles", beside the same rows written by plain SQL updates in
-// one transaction on a copy of the same payroll. Checks that both end with
-// the same slots and hours, prints the ratio and exits with 1 when the
-// program's run takes more than five times as long.
+// "Post All Bundles", then a cost allocation run over three allocation
+// lines per employee, each beside the same rows written by plain SQL
+// updates in one transaction on a copy of the same payroll. Checks that
+// both end with the same slots, hours and allocated amounts, prints the
+// ratios and exits with 1 when either run takes more than five times as
+// long.
 //
 //   piecework_bench [bundles]      default 1000
 //
@@ -14,6 +16,7 @@
 #include "data/Unitdata.h"
 #include "piecework/BundlePosting.h"
 #include "piecework/Bundles.h"
+#include "piecework/CostAllocation.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "support/TestMainWindow.h"
@@ -48,7 +51,10 @@ double qtyOf(int bundle, int row)
 void fill(store::Database &db, int bundles)
 {
     store::Transaction transaction(db);
-    db.exec("UPDATE main.FIRMA SET Periode = ?", {kPeriod});
+    db.exec("UPDATE main.FIRMA SET Periode = ?, BWspan = 'A', EWspan = 'A', BKlok = 1, EKlok = 32767", {kPeriod});
+    for (const char *project : {"Dam", "Road", "Shed"})
+        db.exec("INSERT INTO main.ATProjek (Projek) VALUES (?)", {QString::fromLatin1(project)});
+    db.exec("INSERT INTO main.ATAktiw (Aktiwiteit) VALUES ('Dig')");
     db.exec("INSERT INTO main.Activities (Activity, Tariff, HighTariff, LowTariff, HighQty, LowQty, Account) "
             "VALUES ('Apples', 2, 2.5, 1.5, 25, 10, 3)");
     for (int n = 1; n <= kSheets; ++n) {
@@ -56,6 +62,10 @@ void fill(store::Database &db, int bundles)
                 {n, QStringLiteral("Werker %1").arg(n)});
         db.exec("INSERT INTO main.BSTAAT (Nommer, Naam, Werkspan, Betaal) VALUES (?, ?, 'A', 'Betaal')",
                 {n, QStringLiteral("Werker %1").arg(n)});
+        int share = 1;
+        for (const char *project : {"Dam", "Road", "Shed"})
+            db.exec("INSERT INTO main.ToeDet (Persoon, Projek, Aktiwiteit, Hoev) VALUES (?, ?, 'Dig', ?)",
+                    {n, QString::fromLatin1(project), share++});
     }
     for (int b = 1; b <= bundles; ++b) {
         db.exec("INSERT INTO main.PWMain (No, Posted, Period, Activity, Workgroup, Type, SlidingScale, SS_LowTariff, "
@@ -92,6 +102,28 @@ qint64 plainSql(store::Database &db)
     db.exec("DROP TABLE temp.plain_entries");
     db.commit();
     return timer.nsecsElapsed();
+}
+
+// The allocation by hand: each line's share of the pay sheet's earnings
+// (the one slot the posting wrote), the project and activity totals.
+qint64 plainAllocation(store::Database &db)
+{
+    QElapsedTimer timer;
+    timer.start();
+    db.begin();
+    db.exec("UPDATE main.ToeDet SET Toegedeel = Hoev * (SELECT ROUND(Hoev3 * Tarief3, 2) FROM main.BSTAAT "
+            "WHERE Nommer = Persoon) / (SELECT SUM(Hoev) FROM main.ToeDet t WHERE t.Persoon = ToeDet.Persoon)");
+    db.exec("UPDATE main.ATProjek SET Hoev = (SELECT SUM(Hoev) FROM main.ToeDet WHERE Projek = ATProjek.Projek), "
+            "Bedrag = (SELECT SUM(Toegedeel) FROM main.ToeDet WHERE Projek = ATProjek.Projek)");
+    db.exec("UPDATE main.ATAktiw SET Hoev = (SELECT SUM(Hoev) FROM main.ToeDet), "
+            "Bedrag = (SELECT SUM(Toegedeel) FROM main.ToeDet)");
+    db.commit();
+    return timer.nsecsElapsed();
+}
+
+double allocated(store::Database &db)
+{
+    return db.scalar("SELECT SUM(ROUND(Toegedeel, 2)) FROM main.ToeDet").toDouble();
 }
 
 double signature(store::Database &db)
@@ -144,6 +176,14 @@ int main(int argc, char **argv)
         const qint64 postNanos = timer.nsecsElapsed();
         const bool same = qAbs(signature(db) - signature(*plain)) < 0.01;
 
+        const qint64 plainAllocationNanos = plainAllocation(*plain);
+        for (store::Table *t : {m.Table9, m.Table50, m.Table51, m.Table53})
+            t->Open();
+        timer.restart();
+        piecework::runAllocation(m, false);
+        const qint64 allocationNanos = timer.nsecsElapsed();
+        const bool sameAllocation = qAbs(allocated(db) - allocated(*plain)) < 1;
+
         std::printf("piecework: %d pay sheets, %d bundles of %d workers: %s\n", kSheets, bundles, kWorkers,
                     same ? "same slots and hours as plain SQL" : "RESULTS DIFFER");
         std::printf("calculate every bundle: %10.1f ms\n", ms(calcNanos));
@@ -151,7 +191,13 @@ int main(int argc, char **argv)
         std::printf("plain SQL updates:      %10.1f ms\n", ms(plainNanos));
         const double ratio = double(calcNanos + postNanos) / double(plainNanos);
         std::printf("ratio:                  %10.2f (at most 5)\n", ratio);
-        if (!same || ratio > 5.0)
+        std::printf("allocation of %d lines: %s\n", kSheets * 3,
+                    sameAllocation ? "same amounts as plain SQL" : "RESULTS DIFFER");
+        std::printf("allocation run:         %10.1f ms\n", ms(allocationNanos));
+        std::printf("plain SQL updates:      %10.1f ms\n", ms(plainAllocationNanos));
+        const double allocationRatio = double(allocationNanos) / double(plainAllocationNanos);
+        std::printf("ratio:                  %10.2f (at most 5)\n", allocationRatio);
+        if (!same || ratio > 5.0 || !sameAllocation || allocationRatio > 5.0)
             status = 1;
         m.closeAll();
     }

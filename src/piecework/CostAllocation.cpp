@@ -75,12 +75,15 @@ QHash<int, Sheet> readSheets(data::TFormdata &fd, bool cashOnly)
     return out;
 }
 
+// Read by a plain query: the employee records are wide and only two of
+// their fields count here.
 QHash<int, QString> employeeDepartments(data::TFormdata &fd)
 {
-    const std::unique_ptr<Table> staff = ownCursor(fd, "AANSTEL");
+    store::StatementLease st = fd.Table12->database().prepare(
+        QStringLiteral("SELECT Nommer, Departement FROM %1").arg(fd.Table12->qualifiedName()));
     QHash<int, QString> out;
-    for (staff->First(); !staff->Eof(); staff->Next())
-        out.insert(staff->FieldByName(QStringLiteral("Nommer")).AsInteger(), text(*staff, "Departement"));
+    while (st.step())
+        out.insert(static_cast<int>(st.columnInt(0)), st.columnText(1));
     return out;
 }
 
