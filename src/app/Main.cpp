@@ -264,6 +264,10 @@ void TMainForm::buildMenus()
     Reports1Action = menuBar()->addMenu(Reports1);
     Reports1Action->setVisible(false);
     buildPersonnelMenu();
+    Toedelings1 = menuBar()->addAction(QStringLiteral("&Toedelings"));
+    Toedelings1->setObjectName(QStringLiteral("Toedelings1"));
+    Toedelings1->setVisible(false);
+    connectGuarded(Toedelings1, &QAction::triggered, this, &TMainForm::Toedelings1Click);
     Blacklist1 = menuBar()->addAction(QStringLiteral("&Black list"));
     Blacklist1->setObjectName(QStringLiteral("Blacklist1"));
     connectGuarded(Blacklist1, &QAction::triggered, this, &TMainForm::Blacklist1Click);
@@ -402,6 +406,7 @@ void TMainForm::SwitchToPayrollOpen(const QString &companyName)
     MainPanel->hide();
     Reports1Action->setVisible(true);
     Personnel1Action->setVisible(true);
+    Toedelings1->setVisible(true);
     StaticText1->setText(fStelsel);
     setWindowTitle(companyName);
 }
@@ -411,6 +416,7 @@ void TMainForm::showPayrollClosed()
     ButtonPanel->hide();
     MainPanel->show();
     Personnel1Action->setVisible(false);
+    Toedelings1->setVisible(false);
     setWindowTitle(QStringLiteral("Main Menu"));
 }
 

@@ -89,6 +89,7 @@ public:
     void SpeedButton12Click();
     // Menus.
     void Blacklist1Click();
+    void Toedelings1Click();     // the cost allocation form
     void EvalueerButtonClick();  // "Personnel" / "&Evaluation"
     void Personeelrekords1Click();
     void OnderhoudButtonClick();
@@ -135,6 +136,7 @@ public:
     QMenu *Reports1 = nullptr;
     QAction *Reports1Action = nullptr;
     QAction *Blacklist1 = nullptr;
+    QAction *Toedelings1 = nullptr;
     // The personnel dialogs; shown while a payroll is open, like the reports.
     QMenu *Personnel1 = nullptr;
     QAction *Personnel1Action = nullptr;

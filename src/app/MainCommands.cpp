@@ -19,6 +19,8 @@
 #include "personnel/Krim.h"
 #include "personnel/Onderh.h"
 #include "personnel/Rekord.h"
+#include "piecework/ToedeelForm.h"
+#include "piecework/UnitPiecework.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/ui/Dialogs.h"
@@ -269,10 +271,17 @@ void TMainForm::SpeedButton11Click()
 
 void TMainForm::SpeedButton12Click()
 {
-    notBuiltYet(QStringLiteral("Piecework + Costing"));
+    piecework::TFormPiecework form(this);
+    form.ShowModal();
 }
 
 // ---------------------------------------------------------------- menus
+
+void TMainForm::Toedelings1Click()
+{
+    piecework::TFormToedeel form(this);
+    form.ShowModal();
+}
 
 void TMainForm::Blacklist1Click()
 {

@@ -8,6 +8,8 @@
 #include "leave/UnitVerlof.h"
 #include "payrun/UnitPaysheet.h"
 #include "paysheet/Bstate.h"
+#include "piecework/ToedeelForm.h"
+#include "piecework/UnitLabourCosting.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WaitCursor.h"
 #include "setup/PeriodeVerwyderF.h"
@@ -128,6 +130,14 @@ void handOpenersTo(paysheet::TFormbstaat &form)
 {
     form.OpenAccountSetup = [](int account, paysheet::PaySheetSlots &sheet) { setup::showAccountSetup(account, &sheet); };
     form.OpenPeriodRemoval = [](QWidget *parent) { setup::showPeriodRemoval(parent); };
+    form.OpenLabourCosting = [](QWidget *parent) {
+        piecework::TFormLabourCosting labourCosting(parent);
+        labourCosting.ShowModal();
+    };
+    form.OpenCostAllocation = [](QWidget *parent) {
+        piecework::TFormToedeel allocation(parent);
+        allocation.ShowModal();
+    };
     form.OpenFastEntry = [](paysheet::TFormbstaat::FastEntryPage firstPage, QWidget *parent) {
         const bool leave = firstPage == paysheet::TFormbstaat::FastEntryPage::Leave;
         fastentry::showSpoedForm(leave ? fastentry::kLeave : fastentry::kDeductions, parent);

@@ -207,6 +207,11 @@ public:
     // too (the attendance area provides it).
     std::function<void(QWidget *parent)> OpenClockForm;
     void N5000ABiometrieseKlok1Click();
+    // The labour-costing form of "Haskveld Labour Costing", handed over by
+    // the creator (the piecework area provides it).
+    std::function<void(QWidget *parent)> OpenLabourCosting;
+    // The cost allocation form of "Doen Arbeidtoedeling" and "Costing".
+    std::function<void(QWidget *parent)> OpenCostAllocation;
     QWidget *slotsWidget() override { return this; }
     ui::ProgressBar *carryProgress() override { return ProgressBar1; }
     void showSlot(int account, const QString &unit, bool paidInMoney) override;
@@ -650,6 +655,9 @@ private:
     void createMenus();
     QAction *addCommand(QMenu *menu, const QString &name, const QString &caption, void (TFormbstaat::*handler)());
     QAction *addNotBuilt(QMenu *menu, const QString &name, const QString &caption);
+    // A command that runs the opener its creator handed over, or says it is not built.
+    QAction *addOpener(QMenu *menu, const QString &name, const QString &caption,
+                       const std::function<void(QWidget *)> &opener);
     QMenu *addMenu(QMenu *parent, const QString &name, const QString &caption);
     void showSetupPanel(QWidget *page, QWidget *subPage = nullptr);
     // Settings (BstateSettings.cpp).

@@ -82,6 +82,16 @@ QAction *TFormbstaat::addCommand(QMenu *menu, const QString &name, const QString
     return action;
 }
 
+QAction *TFormbstaat::addOpener(QMenu *menu, const QString &name, const QString &caption,
+                                const std::function<void(QWidget *)> &opener)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(name);
+    ui::connectGuarded(action, &QAction::triggered, this,
+                       [this, &opener, caption] { opener ? opener(this) : ui::notBuiltYet(caption); });
+    return action;
+}
+
 QAction *TFormbstaat::addNotBuilt(QMenu *menu, const QString &name, const QString &caption)
 {
     QAction *action = menu ? menu->addAction(caption) : MainMenu1->addAction(caption);
@@ -120,7 +130,8 @@ void TFormbstaat::createMenus()
                 QStringLiteral("Druk loonkoeverte en betaalstate"));
     addCommand(basic, QStringLiteral("Buitekoeverttransaksies1"), QStringLiteral("Buite koevert transaksies"),
                &F::Buitekoeverttransaksies1Click);
-    addNotBuilt(basic, QStringLiteral("DoenArbeidtoedeling1"), QStringLiteral("Doen Arbeidtoedeling"));
+    addOpener(basic, QStringLiteral("DoenArbeidtoedeling1"), QStringLiteral("Doen Arbeidtoedeling"),
+              OpenCostAllocation);
     addCommand(basic, QStringLiteral("Possluitperiodeaf1"), QStringLiteral("Pos = sluit periode af"),
                &F::Possluitperiodeaf1Click);
     basic->menuAction()->setVisible(!english);
@@ -141,7 +152,7 @@ void TFormbstaat::createMenus()
     addPayslipMenu(basicEnglish, 1);
     addCommand(basicEnglish, QStringLiteral("Transactionsoutsideenvelope1"),
                QStringLiteral("Transactions outside envelope"), &F::Buitekoeverttransaksies1Click);
-    addNotBuilt(basicEnglish, QStringLiteral("Costing1"), QStringLiteral("Costing"));
+    addOpener(basicEnglish, QStringLiteral("Costing1"), QStringLiteral("Costing"), OpenCostAllocation);
     addCommand(basicEnglish, QStringLiteral("Updatecurrentperiod1"), QStringLiteral("Update current period"),
                &F::Possluitperiodeaf1Click);
     basicEnglish->menuAction()->setVisible(english);
@@ -173,7 +184,8 @@ void TFormbstaat::createMenus()
     addCommand(menu, QStringLiteral("ImportdatafromPackingTracker1"), QStringLiteral("Import data from Packing Tracker"),
                &F::ImportdatafromPackingTracker1Click);
     addCommand(menu, QStringLiteral("Haskveld1"), QStringLiteral("Haskveld"), &F::Haskveld1Click);
-    addNotBuilt(menu, QStringLiteral("HaskveldLabourCosting1"), QStringLiteral("Haskveld Labour Costing"));
+    addOpener(menu, QStringLiteral("HaskveldLabourCosting1"), QStringLiteral("Haskveld Labour Costing"),
+              OpenLabourCosting);
 
     QMenu *special = addMenu(menu, QStringLiteral("Spesialeformulesenfunksies1"),
                              QStringLiteral("Spesiale formules en funksies"));

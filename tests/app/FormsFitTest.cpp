@@ -66,6 +66,9 @@
 #include "personnel/LeaveOptions.h"
 #include "personnel/Onderh.h"
 #include "personnel/Rekord.h"
+#include "piecework/ToedeelForm.h"
+#include "piecework/UnitLabourCosting.h"
+#include "piecework/UnitPiecework.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ProgressForm.h"
@@ -521,6 +524,13 @@ std::vector<FormCase> FormsFit::everyForm()
          [](ui::Form &form) {
              auto &piecework = static_cast<setup::TFormPieceworkSetup &>(form);
              piecework.BitBtn2Click();  // the add panel, the largest
+         }},
+        {"labour costing", modal<piecework::TFormLabourCosting>(),
+         [](ui::Form &form) { static_cast<piecework::TFormLabourCosting &>(form).PageControl1->setCurrentIndex(1); }},
+        {"cost allocation", modal<piecework::TFormToedeel>()},
+        {"piecework", modal<piecework::TFormPiecework>(),
+         [](ui::Form &form) {
+             static_cast<piecework::TFormPiecework &>(form).BitBtn2Click();  // the new-bundle panel
          }},
         {"period setup",
          [] {
