@@ -2,7 +2,8 @@
 // first opening (which numbers every pay sheet), a later one, and a move to
 // the next pay sheet with the whole form painted again, the median of many
 // (and of the move alone). Each opening is timed from the form's creation
-// until it is shown with its showing handler done.
+// until it is shown with its showing handler done and its window on the
+// screen, painted once.
 //
 //   paysheet_form_bench [employees [moves]]      default 5000 201
 
@@ -24,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QVariant>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -88,6 +90,16 @@ struct Opening {
     std::vector<qint64> moveCpus;
 };
 
+// The window system puts a shown window on the screen when events are
+// processed; until then nothing of it is painted.
+void waitUntilExposed(QWidget &form)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!(form.windowHandle() && form.windowHandle()->isExposed()) && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 // Creates and shows the form; while it is shown, moves through `moves` pay
 // sheets one at a time with a repaint each, then closes it.
 Opening openForm(kv::test::TestPayroll &payroll, int moves)
@@ -98,6 +110,8 @@ Opening openForm(kv::test::TestPayroll &payroll, int moves)
     const qint64 cpuStart = kv::test::threadCpuNanos();
     paysheet::TFormbstaat form;
     payroll.onModal([&](ui::Form &) {
+        waitUntilExposed(form);
+        form.repaint();
         out.open = timer.nsecsElapsed();
         out.openCpu = kv::test::threadCpuNanos() - cpuStart;
         store::Table &sheets = *data::Formdata->Table16;

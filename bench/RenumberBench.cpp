@@ -5,10 +5,13 @@
 // and checks (the numbering, the moves of every listed table in one
 // transaction, the data module's cursors fetching their rows again), then
 // the same moves as plain SQL updates in one transaction on a copy of the
-// same payroll, checks that both end alike, and prints the ratio. Exits
-// with 1 when the run takes more than three times as long.
+// same payroll, checks that both end alike, and prints the ratio. Each
+// round fills a payroll of its own; the rounds alternate which side runs
+// first, so that neither always meets the warmer cache, and the medians of
+// the rounds are compared, in wall and in processor time. Exits with 1 when
+// the run takes more than three times as long.
 //
-//   renumber_bench [employees]      default 5000
+//   renumber_bench [employees [rounds]]      default 5000 4
 //
 // (The command itself refuses a file of 5 000 records or more, as the old
 // temporary numbers needed; the run behind that check has no such limit.)
@@ -22,6 +25,7 @@
 #include "platform/store/Table.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
+#include "support/ThreadCpuTime.h"
 
 #include <QApplication>
 #include <QDate>
@@ -30,7 +34,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -79,10 +85,8 @@ void fill(store::Database &db, int count)
 
 // The same moves, written out by hand: a map of old to new numbers and, per
 // table, one update through numbers out of the way and one back.
-qint64 plainSql(store::Database &db, const QList<QPair<int, int>> &moves)
+void plainSql(store::Database &db, const QList<QPair<int, int>> &moves)
 {
-    QElapsedTimer timer;
-    timer.start();
     db.begin();
     db.exec("CREATE TEMP TABLE plain_moves (o INTEGER PRIMARY KEY, n INTEGER NOT NULL)");
     store::StatementLease insert = db.prepare("INSERT INTO temp.plain_moves VALUES (?, ?)");
@@ -104,7 +108,6 @@ qint64 plainSql(store::Database &db, const QList<QPair<int, int>> &moves)
     }
     db.exec("DROP TABLE temp.plain_moves");
     db.commit();
-    return timer.nsecsElapsed();
 }
 
 // Who holds each row, summed over the listed tables.
@@ -121,6 +124,75 @@ qint64 signature(store::Database &db)
 
 double ms(qint64 nanos) { return double(nanos) / 1e6; }
 
+// The wall and processor time of some work.
+struct Timing {
+    qint64 wall = 0;
+    qint64 cpu = 0;
+};
+
+template <typename Work>
+Timing timed(Work work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 cpuStart = kv::test::threadCpuNanos();
+    work();
+    return {timer.nsecsElapsed(), kv::test::threadCpuNanos() - cpuStart};
+}
+
+struct Round {
+    Timing run, plain;
+    bool same = false;
+    qint64 history = 0;
+};
+
+// A payroll filled afresh and a copy of it; the plain updates run first
+// when `plainFirst`, else the renumbering does.
+Round renumberRound(int count, bool plainFirst)
+{
+    Round round;
+    kv::test::TestPayroll payroll;
+    data::TFormdata &m = payroll.formdata();
+    store::Database &db = *store::Session::instance().resolve(payroll.payrollFolder()).db;
+    fill(db, count);
+    QTemporaryDir copy;
+    QFile::copy(QDir(payroll.payrollFolder()).filePath(store::databaseFileName()),
+                QDir(copy.path()).filePath(store::databaseFileName()));
+    employees::openEmployeeFileTables(m);
+    auto plain = store::Database::openFolder(copy.path());
+    const auto plainSide = [&] {
+        round.plain = timed([&] {
+            plainSql(*plain, employees::numberByWorkGroup(employees::readEmployeeKeys(*plain),
+                                                          employees::readWorkGroups(*plain)));
+        });
+    };
+    const auto runSide = [&] {
+        round.run = timed([&] {
+            employees::applyRenumbering(m, employees::numberByWorkGroup(employees::readEmployeeKeys(db),
+                                                                        employees::readWorkGroups(db)));
+        });
+    };
+    if (plainFirst) {
+        plainSide();
+        runSide();
+    } else {
+        runSide();
+        plainSide();
+    }
+    round.same = signature(db) == signature(*plain) && data::rowsWithoutEmployee(db).isEmpty();
+    round.history = db.scalar("SELECT COUNT(*) FROM main.Trsaksie").toLongLong();
+    m.closeAll();
+    return round;
+}
+
+// The middle value, or the mean of the two middle ones.
+qint64 median(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -128,40 +200,34 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
+    const int rounds = std::max(1, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 4);
     kv::test::TestMainWindow window(false);
-    int status = 0;
-    {
-        kv::test::TestPayroll payroll;
-        data::TFormdata &m = payroll.formdata();
-        store::Database &db = *store::Session::instance().resolve(payroll.payrollFolder()).db;
-        fill(db, count);
-        QTemporaryDir copy;
-        QFile::copy(QDir(payroll.payrollFolder()).filePath(store::databaseFileName()),
-                    QDir(copy.path()).filePath(store::databaseFileName()));
-        employees::openEmployeeFileTables(m);
-
-        // The plain updates first, so that the run after them meets no colder cache.
-        auto plain = store::Database::openFolder(copy.path());
-        const qint64 plainNanos = plainSql(
-            *plain, employees::numberByWorkGroup(employees::readEmployeeKeys(*plain), employees::readWorkGroups(*plain)));
-
-        QElapsedTimer timer;
-        timer.start();
-        const QList<QPair<int, int>> moves =
-            employees::numberByWorkGroup(employees::readEmployeeKeys(db), employees::readWorkGroups(db));
-        employees::applyRenumbering(m, moves);
-        const qint64 runNanos = timer.nsecsElapsed();
-        const bool same = signature(db) == signature(*plain) && data::rowsWithoutEmployee(db).isEmpty();
-
-        const qint64 history = db.scalar("SELECT COUNT(*) FROM main.Trsaksie").toLongLong();
-        std::printf("renumbering %d employees (%lld history rows): %s\n", count, history,
-                    same ? "same result as plain SQL" : "RESULTS DIFFER");
-        std::printf("renumber all:      %10.1f ms\n", ms(runNanos));
-        std::printf("plain SQL updates: %10.1f ms\n", ms(plainNanos));
-        const double ratio = double(runNanos) / double(plainNanos);
-        std::printf("ratio:             %10.2f (at most 3)\n", ratio);
-        status = same && ratio <= 3.0 ? 0 : 1;
-        m.closeAll();
+    bool same = true;
+    qint64 history = 0;
+    std::vector<qint64> runs, plains, runCpus, plainCpus;
+    for (int r = 0; r < rounds; ++r) {
+        const bool plainFirst = r % 2 == 0;
+        const Round round = renumberRound(count, plainFirst);
+        same = same && round.same;
+        history = round.history;
+        runs.push_back(round.run.wall);
+        plains.push_back(round.plain.wall);
+        runCpus.push_back(round.run.cpu);
+        plainCpus.push_back(round.plain.cpu);
+        std::printf("  round %d, %s first: renumber all %.1f ms (processor time %.1f ms), plain SQL %.1f ms "
+                    "(processor time %.1f ms)%s\n",
+                    r + 1, plainFirst ? "plain SQL" : "renumber all", ms(round.run.wall), ms(round.run.cpu),
+                    ms(round.plain.wall), ms(round.plain.cpu), round.same ? "" : ", RESULTS DIFFER");
+        std::fflush(stdout);
     }
-    return status;
+    std::printf("renumbering %d employees (%lld history rows), %d rounds: %s\n", count, history, rounds,
+                same ? "same result as plain SQL" : "RESULTS DIFFER");
+    std::printf("renumber all:      %10.1f ms median (processor time %.1f ms)\n", ms(median(runs)),
+                ms(median(runCpus)));
+    std::printf("plain SQL updates: %10.1f ms median (processor time %.1f ms)\n", ms(median(plains)),
+                ms(median(plainCpus)));
+    const double ratio = double(median(runs)) / double(median(plains));
+    std::printf("ratio:             %10.2f (at most 3; in processor time %.2f)\n", ratio,
+                double(median(runCpus)) / double(median(plainCpus)));
+    return same && ratio <= 3.0 ? 0 : 1;
 }

@@ -87,11 +87,12 @@ std::string separatorError()
     return std::string(kQuestionFile) + " uses both \".\" and \",\" as the decimal separator";
 }
 
+// Writes the content from the start of the file.
 bool writeAll(int fd, const std::string &content)
 {
     size_t done = 0;
     while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        const ssize_t n = ::pwrite(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -101,20 +102,26 @@ bool writeAll(int fd, const std::string &content)
     return true;
 }
 
-// Writes a temporary file beside the answer and renames it over the answer.
-bool replaceAnswerFile(const std::string &content)
+// Writes the answer over the previous one, in the same file (which the
+// program marks as holding no answer before it asks). The file is neither
+// emptied first nor replaced by a renamed one: ext4 writes a file out at
+// once after either, which costs many times the answer. Only what is left
+// of a longer earlier answer is cut off. A file that cannot be opened so
+// (a link, say) is removed and made afresh.
+bool writeAnswerFile(const std::string &content)
 {
-    const std::string temporary = std::string(kAnswerFile) + ".tmp" + std::to_string(::getpid());
-    ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    const bool written = writeAll(fd, content);
+    int fd = ::open(kAnswerFile, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        ::unlink(kAnswerFile);
+        fd = ::open(kAnswerFile, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return false;
+    }
+    const off_t before = ::lseek(fd, 0, SEEK_END);
+    const off_t size = static_cast<off_t>(content.size());
+    const bool written = before >= 0 && writeAll(fd, content) && (before <= size || ::ftruncate(fd, size) == 0);
     const bool closed = ::close(fd) == 0;
-    if (written && closed && std::rename(temporary.c_str(), kAnswerFile) == 0)
-        return true;
-    ::unlink(temporary.c_str());
-    return false;
+    return written && closed;
 }
 
 std::string taxLine(Country country, const Question &q)
@@ -180,11 +187,12 @@ void answerQuestionFile(Country country) noexcept
             line = kErrorPrefix + std::string(kQuestionFile) + " is too long for a question";
         else
             line = answerLine(country, *text);
-        if (replaceAnswerFile(line + kLineEnd))
+        if (writeAnswerFile(line + kLineEnd))
             return;
     } catch (...) {
         // Out of memory: no answer can be made; the stale one goes below.
     }
+    // No earlier answer, nor a part of this one, may be read for it.
     ::unlink(kAnswerFile);
 }
 

@@ -16,8 +16,11 @@
 // "Antwoord.txt": one line ended by CR LF: the tax for the amount of line
 // 1, in general number text with the decimal separator of the question ("."
 // when the question has none), or "ERROR: " and the reason when no tax can
-// be given. It replaces the previous answer in one step; when it cannot be
-// written, the previous answer is removed so that it is never read again.
+// be given. It is written over the previous answer, in the same file
+// (whose first byte the program sets to NUL before it asks, so that it
+// holds no answer until the library has written one); when it cannot be
+// written whole, the file is removed, so that neither an earlier answer nor
+// a part of this one is ever read for it.
 
 #include "taxtables/YearTables.h"
 

@@ -23,8 +23,11 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "reports/ExportExcel.h"
+#include "reports/Kriteria.h"
 #include "reports/UnitExcelSummary.h"
 #include "reports/Verjaarsdag.h"
+#include "returns/UnitETI.h"
+#include "returns/Joernl.h"
 #include "setup/Opstel.h"
 #include "setup/UnitSetup.h"
 #include "shell/BackupForm.h"
@@ -209,16 +212,23 @@ void TMainForm::DeductionTransactions1Click()
 
 void TMainForm::IRP5ButtonClick()
 {
-    if (accessAllowed({3, 5}, Refusal::Error))
-        notBuiltYet(QStringLiteral("UIF Declaration"));
+    // The dialog works on the open payroll's tables and files.
+    if (!accessAllowed({3, 5}, Refusal::Error) || Stelsel().isEmpty())
+        return;
+    returns::TTabbedJoernaalDlg dialog(ExitPayRoll, this);
+    dialog.showUifOnly();
+    dialog.ShowModal();
 }
 
 void TMainForm::SpeedButton10Click()
 {
-    if (!accessAllowed({3, 5}, Refusal::Error))
+    if (!accessAllowed({3, 5}, Refusal::Error) || Stelsel().isEmpty())
         return;
-    ExitPayRoll = false;
-    notBuiltYet(QStringLiteral("IRP5 / IT3a Submissions"));
+    {
+        returns::TTabbedJoernaalDlg dialog(ExitPayRoll, this);
+        dialog.showReturnsPages();
+        dialog.ShowModal();
+    }
     if (ExitPayRoll)
         ClosePayroll1Click();
 }
@@ -247,7 +257,8 @@ void TMainForm::SpeedButton6Click()
 
 void TMainForm::SpeedButton7Click()
 {
-    notBuiltYet(QStringLiteral("Monthly ETI"));
+    returns::TFormETI form(this);
+    form.ShowModal();
 }
 
 void TMainForm::SpeedButton11Click()
@@ -330,9 +341,8 @@ void TMainForm::reportLauncher(int kind)
     MenuReportKind = kind;
     if (!accessAllowed({1, 3, 4, 5}, Refusal::Silent))
         return;
-    static const char *names[] = {"", "Main Summary", "Summary per Employee", "Detailed Employee report",
-                                  "Summary per Account", "Days and hours worked", "Determine sick leave"};
-    notBuiltYet(QString::fromLatin1(names[kind]));
+    reports::TFormkrit options(reports::ReportChoice(kind), this);
+    options.ShowModal();
 }
 
 void TMainForm::PrintingofAttendanceRegisters1Click()

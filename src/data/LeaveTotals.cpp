@@ -213,6 +213,16 @@ void setLeaveTotals(Table &employee, const LeaveSums &sums)
         employee.FieldByName(QLatin1String(kLeaveTotalFields[i])).SetAsFloat(static_cast<double>(sums[i]));
 }
 
+bool holdsLeaveTotals(Table &employee, const LeaveSums &sums)
+{
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        const store::Field &total = employee.FieldByName(QLatin1String(kLeaveTotalFields[i]));
+        if (total.IsNull() || total.AsFloat() != static_cast<double>(sums[i]))
+            return false;
+    }
+    return true;
+}
+
 int recalcLeaveTotals(TFormdata &module, const std::optional<LeaveRange> &range)
 {
     const QHash<int, LeaveSums> sums = leaveSumsByEmployee(module, range);

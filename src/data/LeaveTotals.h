@@ -77,6 +77,10 @@ QHash<int, LeaveSums> leaveSumsByEmployee(TFormdata &module, const std::optional
 // Puts the sums into the totals of the employee record, which is in edit.
 void setLeaveTotals(store::Table &employee, const LeaveSums &sums);
 
+// Whether the employee record holds these totals already, so that writing
+// them would change nothing.
+bool holdsLeaveTotals(store::Table &employee, const LeaveSums &sums);
+
 // The leave totals of every employee with a pay sheet (the data module's
 // `Table16`, in its current order and filter; its position stays): the sums
 // over the employee's rows in the range, or over all of them without one.

@@ -1,9 +1,11 @@
 #include "data/ResetRules.h"
 
+#include "data/AccountSlots.h"
 #include "data/Money.h"
 #include "platform/store/DataSet.h"
 #include "platform/store/Field.h"
-#include "data/AccountSlots.h"
+
+#include <array>
 
 namespace kv::data {
 
@@ -47,12 +49,46 @@ double resetDeductionAmount(int rule, double amount, double balance)
     }
 }
 
+namespace {
+
+constexpr int kDeductionSlots = kAccountCount - kEarningAccounts;
+
+// The fields of the twenty slots, found once for each set of fields of the
+// pay-sheet dataset: the reset meets every pay sheet in turn.
+struct SlotFields {
+    quint64 serial = 0;
+    std::array<store::Field *, kEarningAccounts> quantities{}, tariffs{}, earningRules{};
+    std::array<store::Field *, kDeductionSlots> amounts{}, deductionRules{}, balances{};
+};
+
+const SlotFields &slotFields(store::DataSet &paySheet)
+{
+    static SlotFields fields;
+    if (fields.serial != paySheet.fieldsSerial()) {
+        for (int slot = 1; slot <= kEarningAccounts; ++slot) {
+            fields.quantities[slot - 1] = &paySheet.FieldByName(QStringLiteral("Hoev%1").arg(slot));
+            fields.tariffs[slot - 1] = &paySheet.FieldByName(QStringLiteral("Tarief%1").arg(slot));
+            fields.earningRules[slot - 1] = &paySheet.FieldByName(slotRuleField(slot));
+        }
+        for (int slot = 1; slot <= kDeductionSlots; ++slot) {
+            fields.amounts[slot - 1] = &paySheet.FieldByName(QStringLiteral("Bedrag%1").arg(slot));
+            fields.deductionRules[slot - 1] = &paySheet.FieldByName(slotRuleField(kEarningAccounts + slot));
+            fields.balances[slot - 1] = &paySheet.FieldByName(deductionBalanceField(slot));
+        }
+        fields.serial = paySheet.fieldsSerial();
+    }
+    return fields;
+}
+
+}  // namespace
+
 void resetPaySheet(store::DataSet &paySheet, const EmployeeHours &employee, bool timeCard)
 {
+    const SlotFields &fields = slotFields(paySheet);
     for (int slot = 1; slot <= kEarningAccounts; ++slot) {
-        store::Field &quantity = paySheet.FieldByName(QStringLiteral("Hoev%1").arg(slot));
-        store::Field &tariff = paySheet.FieldByName(QStringLiteral("Tarief%1").arg(slot));
-        const int rule = paySheet.FieldByName(slotRuleField(slot)).AsInteger();
+        store::Field &quantity = *fields.quantities[slot - 1];
+        store::Field &tariff = *fields.tariffs[slot - 1];
+        const int rule = fields.earningRules[slot - 1]->AsInteger();
         const EarningLine before{quantity.AsFloat(), tariff.AsFloat()};
         const EarningLine after = resetEarningLine(rule, slot, timeCard, before, employee);
         if (after.quantity != before.quantity)
@@ -60,10 +96,10 @@ void resetPaySheet(store::DataSet &paySheet, const EmployeeHours &employee, bool
         if (after.tariff != before.tariff)
             tariff.SetAsCurrency(after.tariff);
     }
-    for (int slot = 1; slot <= 10; ++slot) {
-        store::Field &amount = paySheet.FieldByName(QStringLiteral("Bedrag%1").arg(slot));
-        const int rule = paySheet.FieldByName(slotRuleField(kEarningAccounts + slot)).AsInteger();
-        const double balance = paySheet.FieldByName(deductionBalanceField(slot)).AsCurrency();
+    for (int slot = 1; slot <= kDeductionSlots; ++slot) {
+        store::Field &amount = *fields.amounts[slot - 1];
+        const int rule = fields.deductionRules[slot - 1]->AsInteger();
+        const double balance = fields.balances[slot - 1]->AsCurrency();
         const double after = resetDeductionAmount(rule, amount.AsCurrency(), balance);
         if (after != amount.AsCurrency())
             amount.SetAsCurrency(after);

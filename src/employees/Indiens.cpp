@@ -11,6 +11,7 @@
 #include "data/Unitdata.h"
 #include "employees/EmployeeReports.h"
 #include "employees/OpenEmployeeFile.h"
+#include "employees/UnitIndiensReportDesigner.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/rtl/TextFile.h"
@@ -576,7 +577,8 @@ void TFormIndiens::i4Click()
 
 void TFormIndiens::C11Click()
 {
-    notBuiltYet(QStringLiteral("Custom Report"));
+    TFormIndiensReportDesigner designer(this);
+    designer.ShowModal();
 }
 
 // ---------------------------------------------------------------- status line

@@ -43,7 +43,7 @@ void CalcAttendanceBonus(data::TFormdata &module, const ProcessSettings &setting
 {
     detail::TickOnExit progress(tick);
     store::Table &sheet = detail::paySheet(module);
-    detail::EditScope edit(sheet);
+    detail::EditScope edit(sheet, detail::kJoinRunEdit);
     sheet.FieldByName(QStringLiteral("Hoev4")).SetAsFloat(0);
     if (number(sheet, QStringLiteral("Hoev1")) >= settings.bonusMinimum) {
         qualify(sheet, settings);
@@ -51,6 +51,9 @@ void CalcAttendanceBonus(data::TFormdata &module, const ProcessSettings &setting
         sheet.FieldByName(QStringLiteral("Bedrag9")).SetAsCurrency(0);
         sheet.FieldByName(QStringLiteral("ABeskr9")).SetAsString(kBonusSaving);
     }
+    // The later steps take the slot amounts, slot 4's among them, from the
+    // calculated fields.
+    detail::calculateInEdit(sheet);
     edit.post();
 }
 

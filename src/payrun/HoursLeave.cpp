@@ -10,7 +10,6 @@
 namespace kv::payrun {
 
 using detail::number;
-using detail::slot;
 
 namespace {
 
@@ -18,7 +17,7 @@ const QString kPieceworkHours = QStringLiteral("Verlofbegin");  // "PieceWHrs" o
 
 void setAndPost(store::Table &sheet, const QString &field, double value)
 {
-    detail::EditScope edit(sheet);
+    detail::EditScope edit(sheet, detail::kJoinRunEdit);
     sheet.FieldByName(field).SetAsFloat(value);
     edit.post();
 }
@@ -49,7 +48,7 @@ void FillEtiHours(data::TFormdata &module, const ProcessSettings &settings)
             hours += static_cast<long double>(number(sheet, QStringLiteral("Hoev1"))) * settings.etiFactor;
         for (int n = 2; n <= 10; ++n)
             if (c.etiSlots[n - 1])
-                hours += number(sheet, slot("Hoev", n));
+                hours += detail::slotNumber(sheet, detail::Slot::Hoev, n);
         if (c.etiPieceworkHours)
             hours += number(detail::employee(module), kPieceworkHours);
     }
@@ -72,7 +71,7 @@ void CopyLeaveIncrement(data::TFormdata &module, const ProcessSettings &settings
 {
     detail::TickOnExit progress(tick);
     store::Table &sheet = detail::paySheet(module);
-    detail::EditScope edit(sheet);
+    detail::EditScope edit(sheet, detail::kJoinRunEdit);
     if (settings.choices.leaveEqualsIncrement)
         sheet.FieldByName(QStringLiteral("Verlofink"))
             .SetAsFloat(number(detail::employee(module), QStringLiteral("Verlofinkrement")));
@@ -86,12 +85,15 @@ void RoundNetDown(data::TFormdata &module, const ProgressTick &tick)
 {
     detail::TickOnExit progress(tick);
     store::Table &sheet = detail::paySheet(module);
-    const QString slot10 = QStringLiteral("Bedrag10");
-    setAndPost(sheet, slot10, 0);
+    detail::EditScope edit(sheet, detail::kJoinRunEdit);
+    store::Field &slot10 = sheet.FieldByName(QStringLiteral("Bedrag10"));
+    slot10.SetAsFloat(0);
+    // The net and its coin rounding without slot 10.
+    sheet.CalculateFields();
     const store::Field &rounded = sheet.FieldByName(QStringLiteral("NKleing"));
-    if (rounded.IsNull())
-        return;
-    setAndPost(sheet, slot10, data::ExactMoneyDifference(number(sheet, QStringLiteral("Netto")), rounded.AsFloat()));
+    if (!rounded.IsNull())
+        slot10.SetAsFloat(data::ExactMoneyDifference(number(sheet, QStringLiteral("Netto")), rounded.AsFloat()));
+    edit.post();
 }
 
 void UpdateLeaveBalances(data::TFormdata &module, const ProgressTick &tick)
@@ -100,7 +102,7 @@ void UpdateLeaveBalances(data::TFormdata &module, const ProgressTick &tick)
     store::Table &sheet = detail::paySheet(module);
     store::Table &staff = detail::employee(module);
     const data::LeaveSums sums = data::sumLeaveRows(*module.Table34, std::nullopt);
-    if (!staff.IsEmpty()) {
+    if (!staff.IsEmpty() && !data::holdsLeaveTotals(staff, sums)) {
         detail::EditScope edit(staff);
         data::setLeaveTotals(staff, sums);
         edit.post();

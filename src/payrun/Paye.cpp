@@ -18,13 +18,16 @@
 #include <QRegularExpression>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 
 namespace kv::payrun {
 
 using detail::number;
-using detail::slot;
+using detail::Slot;
 
 namespace {
 
@@ -32,93 +35,213 @@ bool english() { return data::mainWindow().Eng(); }
 
 QString say(const QString &inEnglish, const QString &inAfrikaans) { return english() ? inEnglish : inAfrikaans; }
 
-// The library for the length of one question; freed however the question ends.
-class LoadedLibrary {
-public:
-    explicit LoadedLibrary(const QString &path)
-    {
-        m_handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!m_handle)
-            throw TaxExchangeError(say(QStringLiteral("the tax-table library \"%1\" could not be loaded (%2)"),
-                                       QStringLiteral("die belastingtabel-biblioteek \"%1\" kon nie gelaai word nie (%2)"))
-                                       .arg(path, QString::fromLocal8Bit(::dlerror())));
-    }
-    ~LoadedLibrary() { ::dlclose(m_handle); }
-    LoadedLibrary(const LoadedLibrary &) = delete;
-    LoadedLibrary &operator=(const LoadedLibrary &) = delete;
+QString systemError(int error) { return qt_error_string(error); }
 
-    using Entry = void (*)();
-    Entry entry(const QString &name, const QString &path) const
+bool isAscii(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// The question's bytes: Windows-1252, which for the digits, signs and
+// separators of a question is ASCII as it stands.
+QByteArray questionBytes(const TaxQuestion &question)
+{
+    QByteArray bytes;
+    for (const QString &line : questionLines(question))
+        bytes += (isAscii(line) ? line.toLatin1() : rtl::toWindows1252(line)) + "\r\n";
+    return bytes;
+}
+
+bool writeWhole(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+[[noreturn]] void questionNotWritten(int error)
+{
+    throw TaxExchangeError(say(QStringLiteral("the question file \"%1\" could not be written (%2)"),
+                               QStringLiteral("die vraaglêer \"%1\" kon nie geskryf word nie (%2)"))
+                               .arg(QString::fromLatin1(kQuestionFile), systemError(error)));
+}
+
+// The question is written over the one before it: one open and one write,
+// and what a longer earlier question leaves behind cut off. The file is
+// neither removed nor emptied first: ext4 writes a file out at once when it
+// is emptied or replaced and then written again, which costs many times the
+// question. Nothing is synced: the file lives only until the library has
+// read it. A question file that cannot be opened so (a link, a file without
+// write permission) is removed and made afresh.
+void writeQuestion(const TaxQuestion &question)
+{
+    const QByteArray bytes = questionBytes(question);
+    int fd = ::open(kQuestionFile, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        ::unlink(kQuestionFile);
+        fd = ::open(kQuestionFile, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0)
+            questionNotWritten(errno);
+    }
+    const off_t before = ::lseek(fd, 0, SEEK_END);
+    const bool written = before >= 0 && writeWhole(fd, bytes)
+                         && (before <= off_t(bytes.size()) || ::ftruncate(fd, off_t(bytes.size())) == 0);
+    const int error = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written)
+        questionNotWritten(error);
+    if (!closed)
+        questionNotWritten(errno);
+}
+
+// The first byte of an answer file that holds no answer for the question
+// being asked: no answer, which is text, begins with it.
+constexpr char kNoAnswer = '\0';
+
+// As much of the answer as its first line can use, in one read: a line
+// longer than this is shown cut anyway, and is no amount.
+constexpr qsizetype kAnswerBytes = 4096;
+
+[[noreturn]] void answerNotRead(const QString &reason)
+{
+    throw TaxExchangeError(say(QStringLiteral("the answer file \"%1\" could not be read (%2)"),
+                               QStringLiteral("die antwoordlêer \"%1\" kon nie gelees word nie (%2)"))
+                               .arg(QString::fromLatin1(kAnswerFile), reason));
+}
+
+// The answer file of one question, held open from before the question to
+// the read of its answer. An answer left by an earlier question must never
+// be taken for this one: before the question the first byte of the file is
+// overwritten with kNoAnswer, so that an answer read after the call was
+// written for this question. The file is neither removed nor emptied: the
+// library then writes its answer into the same file, and no file is made
+// anew or cut to nothing for every question, each of which costs ext4 many
+// times the answer. One that cannot be opened so (a link) is removed.
+class AnswerFile {
+public:
+    AnswerFile()
     {
-        ::dlerror();
-        void *symbol = ::dlsym(m_handle, name.toLatin1().constData());
-        if (!symbol)
-            throw TaxExchangeError(say(QStringLiteral("the tax-table library \"%1\" has no entry point %2"),
-                                       QStringLiteral("die belastingtabel-biblioteek \"%1\" het geen ingang %2 nie"))
-                                       .arg(path, name));
-        return reinterpret_cast<Entry>(symbol);
+        m_fd = ::open(kAnswerFile, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (m_fd >= 0) {
+            if (::pwrite(m_fd, &kNoAnswer, 1, 0) == 1)
+                return;
+            const int error = errno;
+            ::close(m_fd);
+            m_fd = -1;
+            errno = error;
+        } else if (errno == ENOENT) {
+            return;
+        }
+        if (::unlink(kAnswerFile) != 0 && errno != ENOENT)
+            throw TaxExchangeError(say(QStringLiteral("the old answer file \"%1\" could not be deleted (%2)"),
+                                       QStringLiteral("die ou antwoordlêer \"%1\" kon nie geskrap word nie (%2)"))
+                                       .arg(QString::fromLatin1(kAnswerFile), systemError(errno)));
+    }
+    ~AnswerFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    AnswerFile(const AnswerFile &) = delete;
+    AnswerFile &operator=(const AnswerFile &) = delete;
+
+    // The answer's first bytes, from the file held open when the library
+    // wrote into it; else (no file before the question, or a library that
+    // made a new one or wrote none) from the file of that name now.
+    QByteArray firstBytes(const QString &path) const
+    {
+        if (m_fd >= 0) {
+            QByteArray bytes = readFrom(m_fd);
+            if (!bytes.isEmpty() && bytes.front() != kNoAnswer)
+                return bytes;
+        }
+        const int fd = ::open(kAnswerFile, O_RDONLY | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT)
+            throw noAnswer(path);
+        if (fd < 0)
+            answerNotRead(systemError(errno));
+        QByteArray bytes;
+        try {
+            bytes = readFrom(fd);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        ::close(fd);
+        if (bytes.isEmpty() || bytes.front() == kNoAnswer)
+            throw noAnswer(path);
+        return bytes;
     }
 
 private:
-    void *m_handle = nullptr;
+    static QByteArray readFrom(int fd)
+    {
+        QByteArray bytes(kAnswerBytes, Qt::Uninitialized);
+        ssize_t n = 0;
+        do
+            n = ::pread(fd, bytes.data(), size_t(bytes.size()), 0);
+        while (n < 0 && errno == EINTR);
+        if (n < 0)
+            answerNotRead(systemError(errno));
+        bytes.truncate(n);
+        return bytes;
+    }
+    static TaxExchangeError noAnswer(const QString &path)
+    {
+        return TaxExchangeError(
+            say(QStringLiteral("the tax-table library \"%1\" wrote no answer in \"%2\""),
+                QStringLiteral("die belastingtabel-biblioteek \"%1\" het geen antwoord in \"%2\" geskryf nie"))
+                .arg(path, QString::fromLatin1(kAnswerFile)));
+    }
+
+    int m_fd = -1;
 };
 
-// Created afresh for every question. The old file is removed rather than
-// truncated, and nothing is synced to disk: the file lives only until the
-// library has read it, and a truncated or replaced file would make the
-// file system flush it at once (ext4 does so for truncate-and-rewrite).
-void writeQuestion(const TaxQuestion &question)
+bool isLineBreak(QChar c)
 {
-    QFile file(QString::fromLatin1(kQuestionFile));
-    QByteArray bytes;
-    for (const QString &line : questionLines(question))
-        bytes += rtl::toWindows1252(line) + "\r\n";
-    if (file.exists())
-        file.remove();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        throw TaxExchangeError(say(QStringLiteral("the question file \"%1\" could not be written (%2)"),
-                                   QStringLiteral("die vraaglêer \"%1\" kon nie geskryf word nie (%2)"))
-                                   .arg(QString::fromLatin1(kQuestionFile), file.errorString()));
-}
-
-// An answer left by an earlier question must never be taken for this one.
-void removeOldAnswer()
-{
-    QFile answer(QString::fromLatin1(kAnswerFile));
-    if (answer.exists() && !answer.remove())
-        throw TaxExchangeError(say(QStringLiteral("the old answer file \"%1\" could not be deleted (%2)"),
-                                   QStringLiteral("die ou antwoordlêer \"%1\" kon nie geskrap word nie (%2)"))
-                                   .arg(QString::fromLatin1(kAnswerFile), answer.errorString()));
+    return c == u'\r' || c == u'\n' || c == QChar(0x2028) || c == QChar(0x2029);
 }
 
 // The answer's first line as far as it can be shown: up to a line break of
 // any kind, and not more than a line of a message.
 QString answerLine(const QString &line)
 {
-    static const QRegularExpression kBreak(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]"));
     constexpr int kLongest = 200;
-    QString first = line.section(kBreak, 0, 0);
-    if (first.size() > kLongest)
-        first = first.left(kLongest) + QStringLiteral("...");
-    return first;
+    qsizetype end = 0;
+    while (end < line.size() && end <= kLongest && !isLineBreak(line[end]))
+        ++end;
+    return end > kLongest ? line.left(kLongest) + QStringLiteral("...") : line.left(end);
 }
 
-double readAnswer(const QString &path)
+// The text of the answer's first bytes: 8-bit Windows-1252, after a UTF-8
+// byte order mark as UTF-8.
+QString answerText(const QByteArray &bytes)
 {
-    const QString file = QString::fromLatin1(kAnswerFile);
-    if (!QFile::exists(file))
-        throw TaxExchangeError(say(QStringLiteral("the tax-table library \"%1\" wrote no answer in \"%2\""),
-                                   QStringLiteral("die belastingtabel-biblioteek \"%1\" het geen antwoord in \"%2\" geskryf nie"))
-                                   .arg(path, file));
-    QStringList lines;
-    try {
-        lines = rtl::ReadTextFile(file);
-    } catch (const rtl::InOutError &e) {
-        throw TaxExchangeError(say(QStringLiteral("the answer file \"%1\" could not be read (%2)"),
-                                   QStringLiteral("die antwoordlêer \"%1\" kon nie gelees word nie (%2)"))
-                                   .arg(file, e.message()));
-    }
-    const QString first = answerLine(lines.isEmpty() ? QString() : lines.first());
+    if (bytes.contains('\0'))
+        answerNotRead(say(QStringLiteral("it holds a NUL character, which no text file holds"),
+                          QStringLiteral("dit bevat 'n NUL-karakter, wat geen tekslêer bevat nie")));
+    static const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+    if (bytes.startsWith(kUtf8Mark))
+        return QString::fromUtf8(bytes.mid(kUtf8Mark.size()));
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return rtl::fromWindows1252(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+double readAnswer(const QString &path, const AnswerFile &answer)
+{
+    const QString first = answerLine(answerText(answer.firstBytes(path)));
     if (const std::optional<double> tax = parseTaxAnswer(first)) {
         if (*tax < 0)
             throw TaxExchangeError(say(QStringLiteral("the tax-table library answered a negative tax (%1)"),
@@ -188,20 +311,18 @@ std::optional<double> parseTaxAnswer(const QString &line)
     return value;
 }
 
-TaxableIncome taxableIncome(data::TFormdata &module, double age)
+TaxableIncome taxableIncome(const AccountChart &chart, store::DataSet &sheet, double age)
 {
-    store::Table &sheet = detail::paySheet(module);
-    store::Table &chart = detail::accounts(module);
     long double taxable = 0;
     double medical = 0;
-    for (chart.First(); !chart.Eof(); chart.Next()) {
-        const int n = chart.FieldByName(QStringLiteral("No")).AsInteger();
-        const long double percent = number(chart, QStringLiteral("Bel"));
+    for (const ChartAccount &account : chart) {
+        const int n = account.no;
+        const long double percent = account.taxable;
         if (n >= 1 && n <= 10) {
-            taxable += percent * number(sheet, slot("Bedr", n)) / 100;
+            taxable += percent * detail::slotNumber(sheet, Slot::Bedr, n) / 100;
         } else if (n >= 11 && n <= 20) {
-            const double amount = number(sheet, slot("Bedrag", n - 10));
-            if (sheet.FieldByName(slot("Kode", n)).AsString() != QLatin1String("4005"))
+            const double amount = detail::slotNumber(sheet, Slot::Bedrag, n - 10);
+            if (detail::slotField(sheet, Slot::Kode, n).AsString() != QLatin1String("4005"))
                 taxable -= percent * amount / 100;
             else if (age >= 65)
                 taxable -= amount;
@@ -212,25 +333,68 @@ TaxableIncome taxableIncome(data::TFormdata &module, double age)
     return {static_cast<double>(taxable), medical};
 }
 
-double askTaxTables(const QString &libraryPath, const QString &entryPoint, const TaxQuestion &question)
+TaxableIncome taxableIncome(data::TFormdata &module, double age)
 {
-    removeOldAnswer();
-    LoadedLibrary library(libraryPath);
-    const LoadedLibrary::Entry call = library.entry(entryPoint, libraryPath);
+    return taxableIncome(readAccountChart(detail::accounts(module)), detail::paySheet(module), age);
+}
+
+// ---------------------------------------------------------------- the library
+
+TaxTablesLibrary::TaxTablesLibrary(QString path) : m_path(std::move(path)) {}
+
+TaxTablesLibrary::~TaxTablesLibrary()
+{
+    if (m_handle)
+        ::dlclose(m_handle);
+}
+
+TaxTablesLibrary::Entry TaxTablesLibrary::entry(const QString &name)
+{
+    if (!m_handle) {
+        m_handle = ::dlopen(QFile::encodeName(m_path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!m_handle)
+            throw TaxExchangeError(say(QStringLiteral("the tax-table library \"%1\" could not be loaded (%2)"),
+                                       QStringLiteral("die belastingtabel-biblioteek \"%1\" kon nie gelaai word nie (%2)"))
+                                       .arg(m_path, QString::fromLocal8Bit(::dlerror())));
+    }
+    if (m_entry && name == m_entryName)
+        return m_entry;
+    ::dlerror();
+    void *symbol = ::dlsym(m_handle, name.toLatin1().constData());
+    if (!symbol)
+        throw TaxExchangeError(say(QStringLiteral("the tax-table library \"%1\" has no entry point %2"),
+                                   QStringLiteral("die belastingtabel-biblioteek \"%1\" het geen ingang %2 nie"))
+                                   .arg(m_path, name));
+    m_entryName = name;
+    m_entry = reinterpret_cast<Entry>(symbol);
+    return m_entry;
+}
+
+double TaxTablesLibrary::ask(const QString &entryPoint, const TaxQuestion &question)
+{
+    const AnswerFile answer;
+    const Entry call = entry(entryPoint);
     writeQuestion(question);
     call();
-    return readAnswer(libraryPath);
+    return readAnswer(m_path, answer);
+}
+
+double askTaxTables(const QString &libraryPath, const QString &entryPoint, const TaxQuestion &question)
+{
+    return TaxTablesLibrary(libraryPath).ask(entryPoint, question);
 }
 
 // ---------------------------------------------------------------- the step
 
 namespace {
 
-double askForEmployee(data::TFormdata &module, const QString &library, const TaxQuestion &question)
+double askForEmployee(data::TFormdata &module, const ProcessSettings &settings, const TaxQuestion &question)
 {
     const QString entry = taxEntryPoint(detail::companyText(module, QStringLiteral("BelastingTabelle")));
     try {
-        return askTaxTables(library, entry, question);
+        if (settings.taxTables)
+            return settings.taxTables->ask(entry, question);
+        return askTaxTables(taxLibraryPath(settings.choices), entry, question);
     } catch (const TaxExchangeError &e) {
         throw KovaldiError(
             say(QStringLiteral("The PAYE of employee %1 could not be worked out: %2. The processing has stopped; "
@@ -253,7 +417,8 @@ void CalcPaye(data::TFormdata &module, const ProcessSettings &settings, const Pr
     // of an earlier tax year): it decides the rebates and the medical rule.
     const double age = data::taxTableAge(
         detail::employee(module).FieldByName(QStringLiteral("Geboortedatum")).AsDate(), taxYear);
-    const TaxableIncome income = taxableIncome(module, age);
+    AccountChart ownChart;
+    const TaxableIncome income = taxableIncome(chartFor(settings, module, ownChart), sheet, age);
     const bool registered = detail::registered(sheet, QStringLiteral("LBS"));
     const bool byFormula = sheet.FieldByName(QStringLiteral("A_Vas1")).AsInteger() == 2;
     const double taxable = data::RoundToCents(income.taxable);
@@ -264,17 +429,15 @@ void CalcPaye(data::TFormdata &module, const ProcessSettings &settings, const Pr
         const TaxQuestion question{income.taxable, age,
                                    periodsPerYear(detail::companyText(module, QStringLiteral("BetaalPeriode"))),
                                    taxYear};
-        const QString library = settings.choices.taxLibrary.isEmpty() ? taxTablesLibraryPath()
-                                                                       : settings.choices.taxLibrary;
-        const double tax = data::RoundToCents(askForEmployee(module, library, question));
-        detail::EditScope edit(sheet);
+        const double tax = data::RoundToCents(askForEmployee(module, settings, question));
+        detail::EditScope edit(sheet, detail::kJoinRunEdit);
         sheet.FieldByName(QStringLiteral("Bedrag1"))
             .SetAsCurrency(static_cast<double>(static_cast<long double>(data::RoundToCents(tax)) - income.medicalCredit));
         sheet.FieldByName(QStringLiteral("BelasbareBedr")).SetAsCurrency(taxable);
         edit.post();
         return;
     }
-    detail::EditScope edit(sheet);
+    detail::EditScope edit(sheet, detail::kJoinRunEdit);
     sheet.FieldByName(QStringLiteral("BelasbareBedr")).SetAsCurrency(registered ? 0.0 : taxable);
     if (!registered && byFormula)
         sheet.FieldByName(QStringLiteral("Bedrag1")).SetAsCurrency(0);

@@ -2,10 +2,11 @@
 // PAYE through the tax-table library: the taxable remuneration of the
 // current pay sheet, the question and answer files "Vraag.txt" and
 // "Antwoord.txt" in the current folder (the open payroll's folder), and the
-// library loaded by path for each question. The step itself, CalcPaye, is
-// declared in ProcessSteps.h; the pieces here are shared with the tax
-// adjustment, which asks the library the same way.
+// library loaded by path. The step itself, CalcPaye, is declared in
+// ProcessSteps.h; the pieces here are shared with the tax adjustment, which
+// asks the library the same way.
 
+#include "payrun/ProcessSteps.h"
 #include "platform/rtl/Errors.h"
 
 #include <QString>
@@ -15,6 +16,9 @@
 
 namespace kv::data {
 class TFormdata;
+}
+namespace kv::store {
+class DataSet;
 }
 
 namespace kv::payrun {
@@ -54,15 +58,17 @@ QStringList questionLines(const TaxQuestion &question);
 std::optional<double> parseTaxAnswer(const QString &line);
 
 // The taxable remuneration T of the current pay sheet and the medical
-// credit M, from the chart of accounts (`Bel` per account) and the age:
-// earnings add `Bel` % of `Bedr`n; deductions subtract `Bel` % of their
-// amount, except one coded "4005" (medical scheme), which from age 65 is
-// subtracted in full and below 65 leaves T alone and makes M the pay
-// sheet's `Medcapped`. Accounts above 20 play no part.
+// credit M, from the chart of accounts (`Bel` per account, in the chart's
+// order) and the age: earnings add `Bel` % of `Bedr`n; deductions subtract
+// `Bel` % of their amount, except one coded "4005" (medical scheme), which
+// from age 65 is subtracted in full and below 65 leaves T alone and makes M
+// the pay sheet's `Medcapped`. Accounts above 20 play no part.
 struct TaxableIncome {
     double taxable = 0;
     double medicalCredit = 0;
 };
+TaxableIncome taxableIncome(const AccountChart &chart, store::DataSet &paySheet, double age);
+// The same with the data module's chart (read now) and current pay sheet.
 TaxableIncome taxableIncome(data::TFormdata &module, double age);
 
 // Why the library gave no tax: it could not be loaded, lacks the entry
@@ -73,11 +79,39 @@ public:
     using KovaldiError::KovaldiError;
 };
 
-// One question to the library at `libraryPath`: deletes "Antwoord.txt"
-// (no earlier answer may be taken for this one), loads the library, writes
-// "Vraag.txt", calls `entryPoint`, reads the answer's first line and frees
-// the library (also on failure). Returns
-// the answer as it stands (not rounded); throws TaxExchangeError.
+// The tax-table library at a path, loaded at the first question and freed
+// with the object, so that a walk over many pay sheets loads it once.
+class TaxTablesLibrary {
+public:
+    explicit TaxTablesLibrary(QString path);
+    ~TaxTablesLibrary();
+    TaxTablesLibrary(const TaxTablesLibrary &) = delete;
+    TaxTablesLibrary &operator=(const TaxTablesLibrary &) = delete;
+
+    const QString &path() const { return m_path; }
+
+    // One question: marks "Antwoord.txt" as holding no answer (its first
+    // byte a NUL: no earlier answer may be taken for this one) and keeps it
+    // open, loads the library when it is not loaded yet, writes "Vraag.txt"
+    // over the question before it, calls `entryPoint` and reads the
+    // answer's first line with one read of the file kept open (of the file
+    // of that name when the library made a new one). No file is removed,
+    // made anew, emptied or asked about. Returns the answer as it stands
+    // (not rounded); throws TaxExchangeError.
+    double ask(const QString &entryPoint, const TaxQuestion &question);
+
+private:
+    using Entry = void (*)();
+    Entry entry(const QString &name);
+
+    QString m_path;
+    void *m_handle = nullptr;
+    QString m_entryName;
+    Entry m_entry = nullptr;
+};
+
+// One question to the library at `libraryPath`, loaded for it and freed
+// after it (also on failure).
 double askTaxTables(const QString &libraryPath, const QString &entryPoint, const TaxQuestion &question);
 
 }  // namespace kv::payrun

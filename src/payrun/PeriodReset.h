@@ -22,8 +22,9 @@ struct ResetTables {
     store::Table &employees;  // AANSTEL
 };
 
-// Resets the current pay sheet and its personnel record, stores both and
-// steps the progress bar (when given) once. `timeCard` is the setting
+// Resets the current pay sheet and its personnel record, stores both (the
+// personnel record only when it changes) and steps the progress bar (when
+// given) once. `timeCard` is the setting
 // "Klokkaart word gebruik": earning slots 1 to 3 then keep their quantities.
 // A pay sheet whose employee has no personnel record is reset as if that
 // record were empty: "Betaal nie", no leave increment, rule 6 gives 0.
@@ -32,6 +33,9 @@ void ResetPaySheetForNewPeriod(const ResetTables &tables, bool timeCard, ui::Pro
 
 // Resets every pay sheet (a filter is switched off) in employee-number order
 // in one transaction, with the progress bar set to the number of pay sheets.
+// The walk works out no calculated field and tells no control or detail of
+// each row: the tables' controls catch up once at its end, and the
+// personnel table, found by number meanwhile, follows its master again.
 // When any pay sheet fails (also when a table rule cancels a store silently)
 // nothing of the reset stays and an error naming the pay sheet is raised.
 void resetAllPaySheets(const ResetTables &tables, bool timeCard, ui::ProgressBar *progress);

@@ -2,13 +2,16 @@
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
+#include "payrun/Paye.h"
 #include "payrun/ProcessStepsSupport.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/store/Table.h"
 
+#include <array>
 #include <cmath>
+#include <iterator>
 
 namespace kv::payrun {
 
@@ -110,6 +113,46 @@ ProcessSettings validateProcessSettings(const ProcessChoices &choices)
     return s;
 }
 
+AccountChart readAccountChart(store::DataSet &accounts)
+{
+    using detail::number;
+    AccountChart chart;
+    for (accounts.First(); !accounts.Eof(); accounts.Next()) {
+        ChartAccount a;
+        a.no = accounts.FieldByName(QStringLiteral("No")).AsInteger();
+        a.taxable = number(accounts, QStringLiteral("Bel"));
+        a.uif = number(accounts, QStringLiteral("WVF"));
+        a.unionShare = number(accounts, QStringLiteral("Vakb"));
+        for (int k = 0; k < int(a.formulaShares.size()); ++k)
+            a.formulaShares[size_t(k)] = number(accounts, detail::slot("Rek", 14 + k));
+        a.floor = number(accounts, QStringLiteral("Vloer"));
+        a.ceiling = number(accounts, QStringLiteral("Plafon"));
+        chart.push_back(a);
+    }
+    return chart;
+}
+
+void prepareWalk(ProcessSettings &settings, data::TFormdata &module)
+{
+    if (settings.choices.uif || settings.choices.paye)
+        settings.chart = std::make_shared<const AccountChart>(readAccountChart(detail::accounts(module)));
+    if (settings.choices.paye)
+        settings.taxTables = std::make_shared<TaxTablesLibrary>(taxLibraryPath(settings.choices));
+}
+
+const AccountChart &chartFor(const ProcessSettings &settings, data::TFormdata &module, AccountChart &own)
+{
+    if (settings.chart)
+        return *settings.chart;
+    own = readAccountChart(detail::accounts(module));
+    return own;
+}
+
+QString taxLibraryPath(const ProcessChoices &choices)
+{
+    return choices.taxLibrary.isEmpty() ? taxTablesLibraryPath() : choices.taxLibrary;
+}
+
 // ---------------------------------------------------------------- support
 
 namespace detail {
@@ -120,6 +163,29 @@ store::Table &accounts(data::TFormdata &module) { return *module.Table1; }
 store::Table &company(data::TFormdata &module) { return *module.Tablemagt; }
 
 QString slot(const char *prefix, int n) { return QLatin1String(prefix) + QString::number(n); }
+
+store::Field &slotField(store::DataSet &paySheet, Slot kind, int n)
+{
+    static constexpr const char *kPrefixes[] = {"Hoev", "Tarief", "Bedr", "Bedrag", "A_Vas", "Kode"};
+    constexpr int kKinds = int(std::size(kPrefixes));
+    constexpr int kMostSlots = 20;
+    struct Found {
+        quint64 fieldsSerial = 0;
+        std::array<std::array<store::Field *, kMostSlots>, kKinds> fields{};
+    };
+    static Found found;
+    if (found.fieldsSerial != paySheet.fieldsSerial())
+        found = Found{paySheet.fieldsSerial(), {}};
+    const int k = int(kind);
+    if (n < 1 || n > kMostSlots)
+        return paySheet.FieldByName(slot(kPrefixes[k], n));  // names the field in its error
+    store::Field *&field = found.fields[size_t(k)][size_t(n - 1)];
+    if (!field)
+        field = &paySheet.FieldByName(slot(kPrefixes[k], n));
+    return *field;
+}
+
+double slotNumber(store::DataSet &paySheet, Slot kind, int n) { return slotField(paySheet, kind, n).AsFloat(); }
 
 bool registered(store::DataSet &ds, const QString &field) { return ds.FieldByName(field).AsString() == kRegistered; }
 
@@ -167,11 +233,27 @@ QString companyText(data::TFormdata &module, const QString &field)
     return firma.FieldByName(field).AsString();
 }
 
-EditScope::EditScope(store::DataSet &ds) : m_ds(ds) { m_ds.Edit(); }
+bool editing(const store::DataSet &ds)
+{
+    return ds.State() == store::DataSetState::Edit || ds.State() == store::DataSetState::Insert;
+}
+
+void calculateInEdit(store::DataSet &ds)
+{
+    if (editing(ds))
+        ds.CalculateFields();
+}
+
+EditScope::EditScope(store::DataSet &ds, OpenEdit openEdit)
+    : m_ds(ds), m_joined(openEdit == OpenEdit::Join && editing(ds))
+{
+    if (!m_joined)
+        m_ds.Edit();
+}
 
 EditScope::~EditScope()
 {
-    if (m_done || (m_ds.State() != store::DataSetState::Edit && m_ds.State() != store::DataSetState::Insert))
+    if (m_joined || m_done || !editing(m_ds))
         return;
     try {
         m_ds.Cancel();
@@ -182,7 +264,8 @@ EditScope::~EditScope()
 
 void EditScope::post()
 {
-    m_ds.Post();
+    if (!m_joined)
+        m_ds.Post();
     m_done = true;
 }
 

@@ -22,10 +22,19 @@
 //   UpdateLeaveBalances                  VerlofCheck
 //   (then the wizard's own RoundCurrencyToCents of Bedrag1..Bedrag10)
 //
-// Each step edits, sets and posts the pay sheet itself. A step that owns a
+// The run puts each pay sheet in edit once, runs the steps on that record
+// and posts it once. A step called on a pay sheet that is not in edit (on
+// its own) edits, sets and posts it itself. Where a step reads calculated
+// fields that an earlier step's figures feed (the slot amounts after the
+// attendance bonus, the net after slot 10 is cleared), it has them worked
+// out on the record in edit, as a post would have. A step that owns a
 // progress bar calls its `tick` exactly when that bar is to be stepped
 // (also when the step fails); pass an empty function for no progress.
 // Every failure is a kv::KovaldiError (or a store error) that ends the run.
+//
+// What every pay sheet of the walk reads alike is read once before it
+// (prepareWalk): the chart of accounts, and the tax-table library, which
+// stays loaded from its first question to the end of the walk.
 //
 // Outside the walk: Coins.h has BreakDownCoins and its form TKleingeldform
 // (the coin and note breakdown the processing reports start); Bonus.h has
@@ -37,12 +46,19 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace kv::data {
 class TFormdata;
 }
+namespace kv::store {
+class DataSet;
+}
 
 namespace kv::payrun {
+
+class TaxTablesLibrary;  // Paye.h
 
 using ProgressTick = std::function<void()>;
 
@@ -91,6 +107,22 @@ struct ProcessChoices {
     QString taxLibrary;
 };
 
+// One account of the chart as the PAYE and UIF steps read it (each number
+// field as AsFloat gives it: 0 when empty).
+struct ChartAccount {
+    int no = 0;                             // No
+    double taxable = 0;                     // Bel: % of the earning or deduction that is taxable
+    double uif = 0;                         // WVF: % of the earning that bears UIF
+    double unionShare = 0;                  // Vakb: % of the earning for the union (deduction slot 3)
+    std::array<double, 6> formulaShares{};  // Rek14 .. Rek19: % for deduction slots 4 to 9
+    double floor = 0;                       // Vloer
+    double ceiling = 0;                     // Plafon
+};
+// The chart in its order (the accounts cursor from its first record to its
+// last), as a walk over it meets the accounts.
+using AccountChart = std::vector<ChartAccount>;
+AccountChart readAccountChart(store::DataSet &accounts);
+
 // The choices with every number converted and checked.
 struct ProcessSettings {
     ProcessChoices choices;
@@ -101,7 +133,24 @@ struct ProcessSettings {
     double bonusAmount = 1;
     double bonusPercentage = 1;
     double sdlRate = 0.01;        // the SDL percentage / 100
+
+    // Shared by every pay sheet of a walk (prepareWalk); empty when a step
+    // runs on its own, which then reads the chart and loads the library
+    // itself.
+    std::shared_ptr<const AccountChart> chart;
+    std::shared_ptr<TaxTablesLibrary> taxTables;
 };
+
+// Reads the chart of accounts (when the UIF or PAYE step is chosen) and
+// sets up the tax-table library (when PAYE is chosen; loaded at its first
+// question) for a walk over many pay sheets.
+void prepareWalk(ProcessSettings &settings, data::TFormdata &module);
+
+// The chart a step works with: the walk's, else `own` read from the module.
+const AccountChart &chartFor(const ProcessSettings &settings, data::TFormdata &module, AccountChart &own);
+
+// The library PAYE asks: the choices' path, else the program's own.
+QString taxLibraryPath(const ProcessChoices &choices);
 
 // Converts and checks every setting that the chosen steps divide by or
 // convert; throws kv::KovaldiError naming the setting (and its text) when
@@ -123,7 +172,8 @@ void CalcAttendanceBonus(data::TFormdata &module, const ProcessSettings &setting
                          const ProgressTick &tick = {});                        // Hoev4, Tarief4, Bedrag9, ABeskr9; ProgressBar1
 
 // ---- UIF, union and formula deductions (Uif.h)
-void CalcUifAndFormulas(data::TFormdata &module, const ProgressTick &tick = {});  // Bedrag2..Bedrag9; ProgressBar3
+void CalcUifAndFormulas(data::TFormdata &module, const ProcessSettings &settings,
+                        const ProgressTick &tick = {});                         // Bedrag2..Bedrag9; ProgressBar3
 
 // ---- PAYE (Paye.h)
 void CalcPaye(data::TFormdata &module, const ProcessSettings &settings,

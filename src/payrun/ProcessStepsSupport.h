@@ -9,6 +9,7 @@
 
 namespace kv::store {
 class DataSet;
+class Field;
 class Table;
 }  // namespace kv::store
 
@@ -23,6 +24,13 @@ store::Table &company(data::TFormdata &module);   // Tablemagt (FIRMA)
 
 // "Bedrag7", "Hoev3", ...
 QString slot(const char *prefix, int n);
+
+// The numbered fields of a pay sheet: Hoev, Tarief, Bedr (calculated),
+// Bedrag and A_Vas 1 to 10, Kode 1 to 20. Each is found by its name once for
+// each set of fields the dataset is given, not again on every pay sheet.
+enum class Slot { Hoev, Tarief, Bedr, Bedrag, A_Vas, Kode };
+store::Field &slotField(store::DataSet &paySheet, Slot kind, int n);
+double slotNumber(store::DataSet &paySheet, Slot kind, int n);  // AsFloat
 
 bool registered(store::DataSet &ds, const QString &field);
 double number(store::DataSet &ds, const QString &field);
@@ -68,11 +76,24 @@ private:
     const ProgressTick &m_tick;
 };
 
-// Cancels an edit that an error left open, so that the next cursor move
-// does not post half a step.
+bool editing(const store::DataSet &ds);  // in Edit or Insert
+
+// Works out the calculated fields of a record in edit, as its post would:
+// for a step that reads what an earlier step's figures feed while the run
+// keeps the pay sheet in edit. A record in browse is calculated already.
+void calculateInEdit(store::DataSet &ds);
+
+// A step's edit of a record: it edits, and post() posts; an edit that an
+// error left open is cancelled, so that the next cursor move does not post
+// half a step. A record that is in edit already is posted too, unless the
+// scope joins that edit (OpenEdit::Join, for the steps on the run's pay
+// sheet, which the run keeps in edit from its first step to its post):
+// then post() leaves it open for the next step and the run's post, and on
+// an error the run cancels it.
 class EditScope {
 public:
-    explicit EditScope(store::DataSet &ds);
+    enum class OpenEdit { Post, Join };
+    explicit EditScope(store::DataSet &ds, OpenEdit openEdit = OpenEdit::Post);
     ~EditScope();
     void post();
     EditScope(const EditScope &) = delete;
@@ -80,7 +101,11 @@ public:
 
 private:
     store::DataSet &m_ds;
+    bool m_joined;
     bool m_done = false;
 };
+
+// The edit of the pay sheet by a step of the run.
+inline constexpr EditScope::OpenEdit kJoinRunEdit = EditScope::OpenEdit::Join;
 
 }  // namespace kv::payrun::detail

@@ -8,17 +8,16 @@
 
 namespace kv::payrun {
 
-using detail::number;
-using detail::slot;
+using detail::Slot;
 
 long double leviableAmount(store::DataSet &paySheet, const std::array<bool, 20> &accounts)
 {
     long double amount = 0;
     for (int i = 0; i < 10; ++i) {
         if (accounts[i])
-            amount += number(paySheet, slot("Bedr", i + 1));
+            amount += detail::slotNumber(paySheet, Slot::Bedr, i + 1);
         if (accounts[10 + i])
-            amount -= number(paySheet, slot("Bedrag", i + 1));
+            amount -= detail::slotNumber(paySheet, Slot::Bedrag, i + 1);
     }
     return amount;
 }
@@ -33,7 +32,7 @@ void CalcSkillsLevy(data::TFormdata &module, const ProcessSettings &settings, co
         return;
     detail::TickOnExit progress(tick);
     const long double leviable = leviableAmount(sheet, settings.choices.sdlAccounts);
-    detail::EditScope edit(sheet);
+    detail::EditScope edit(sheet, detail::kJoinRunEdit);
     sheet.FieldByName(QStringLiteral("SDLCalcTot"))
         .SetAsCurrency(rtl::ToCurrency(static_cast<double>(leviable)).toDouble());
     sheet.FieldByName(QStringLiteral("SDLAmount"))

@@ -12,7 +12,7 @@
 namespace kv::payrun {
 
 using detail::number;
-using detail::slot;
+using detail::Slot;
 
 double monthsPerPeriod(const QString &betaalPeriode)
 {
@@ -58,30 +58,29 @@ struct Deductions {
 };
 
 // Union percentage `Vakb` feeds slot 3, `Rek14` to `Rek19` slots 4 to 9.
-QString percentageField(int deductionSlot)
+double share(const ChartAccount &account, int deductionSlot)
 {
-    return deductionSlot == kFirstBounded ? QStringLiteral("Vakb") : slot("Rek", deductionSlot + 10);
+    return deductionSlot == kFirstBounded ? account.unionShare
+                                          : account.formulaShares[size_t(deductionSlot - kFirstBounded - 1)];
 }
 
-Deductions sumDeductions(data::TFormdata &module, bool uifRegistered, double months)
+Deductions sumDeductions(const AccountChart &chart, store::DataSet &sheet, bool uifRegistered, double months)
 {
-    store::Table &sheet = detail::paySheet(module);
-    store::Table &chart = detail::accounts(module);
     Deductions d;
-    for (chart.First(); !chart.Eof(); chart.Next()) {
-        const int n = chart.FieldByName(QStringLiteral("No")).AsInteger();
+    for (const ChartAccount &account : chart) {
+        const int n = account.no;
         if (n == 12) {
-            d.uifFloor = number(chart, QStringLiteral("Vloer"));
-            d.uifCeiling = data::RoundToCents(number(chart, QStringLiteral("Plafon")) * months);
+            d.uifFloor = account.floor;
+            d.uifCeiling = data::RoundToCents(account.ceiling * months);
         } else if (n >= 13 && n <= 19) {
-            d.floors[n - 10] = number(chart, QStringLiteral("Vloer"));
-            d.ceilings[n - 10] = number(chart, QStringLiteral("Plafon"));
+            d.floors[n - 10] = account.floor;
+            d.ceilings[n - 10] = account.ceiling;
         } else if (n <= 10) {
-            const long double amount = n >= 1 ? number(sheet, slot("Bedr", n)) : 0;
+            const long double amount = n >= 1 ? detail::slotNumber(sheet, Slot::Bedr, n) : 0;
             if (uifRegistered)
-                d.uif += number(chart, QStringLiteral("WVF")) * amount / 100;
+                d.uif += account.uif * amount / 100;
             for (int k = kFirstBounded; k <= kLastBounded; ++k)
-                d.sums[k] += number(chart, percentageField(k)) * amount / 100;
+                d.sums[k] += share(account, k) * amount / 100;
         }
     }
     return d;
@@ -93,13 +92,13 @@ void writeBoundedSlots(store::Table &sheet, const Deductions &d)
 {
     for (int k = kFirstBounded; k <= kLastBounded; ++k) {
         double sum = data::RoundToCents(static_cast<double>(d.sums[k]));
-        if (d.ceilings[k] == 0 || sheet.FieldByName(slot("A_Vas", k)).AsInteger() != 2)
+        if (d.ceilings[k] == 0 || detail::slotField(sheet, Slot::A_Vas, k).AsInteger() != 2)
             continue;
         if (sum <= d.floors[k])
             sum = d.floors[k];
         if (sum >= d.ceilings[k])
             sum = d.ceilings[k];
-        sheet.FieldByName(slot("Bedrag", k)).SetAsCurrency(sum);
+        detail::slotField(sheet, Slot::Bedrag, k).SetAsCurrency(sum);
     }
 }
 
@@ -117,19 +116,20 @@ double boundedUif(const Deductions &d)
 
 }  // namespace
 
-void CalcUifAndFormulas(data::TFormdata &module, const ProgressTick &tick)
+void CalcUifAndFormulas(data::TFormdata &module, const ProcessSettings &settings, const ProgressTick &tick)
 {
     detail::TickOnExit progress(tick);
     store::Table &sheet = detail::paySheet(module);
     const bool uifRegistered = detail::registered(sheet, QStringLiteral("WVF"));
     const bool unionRegistered = detail::registered(sheet, QStringLiteral("Vakbond"));
     const double months = monthsPerPeriod(detail::companyText(module, QStringLiteral("BetaalPeriode")));
-    const Deductions d = sumDeductions(module, uifRegistered, months);
+    AccountChart ownChart;
+    const Deductions d = sumDeductions(chartFor(settings, module, ownChart), sheet, uifRegistered, months);
 
     const bool uifByFormula = sheet.FieldByName(QStringLiteral("A_Vas2")).AsInteger() == 2;
     if (!unionRegistered && !uifRegistered && !uifByFormula)
         return;
-    detail::EditScope edit(sheet);
+    detail::EditScope edit(sheet, detail::kJoinRunEdit);
     if (unionRegistered)
         writeBoundedSlots(sheet, d);
     if (uifRegistered)

@@ -468,7 +468,7 @@ void TVerwerkWizForm::FormCreate()
         QDir(fd().Table1->DatabaseName()).filePath(QStringLiteral("skills.ini")));
     LoadSkillsSettings();
     readLeaveHourChecks();
-    fd().Table16->Refresh();
+    readInOneTransaction(*fd().Table16, [] { fd().Table16->Refresh(); });
     readEtiAccountChecks();
     Edit5->setText(ConversionFactorText);
 }
@@ -545,6 +545,22 @@ QString TVerwerkWizForm::nextCaption() const
     return english() ? kNextEnglish : kNextAfrikaans;
 }
 
+namespace {
+
+// The calculated fields of the pay sheet on show, worked out again with the
+// parameters just set. Every other pay sheet of the range is worked out
+// afresh when the run (or anyone) moves to it: the range need not be read
+// again for them.
+void recalculateCurrentPaySheet()
+{
+    Table &sheets = *fd().Table16;
+    sheets.CheckBrowseMode();
+    if (!sheets.IsEmpty())
+        sheets.CalculateFields();
+}
+
+}  // namespace
+
 void TVerwerkWizForm::NextButtonClick()
 {
     SaveWizardSettings();
@@ -582,7 +598,7 @@ void TVerwerkWizForm::NextButtonClick()
             break;
         case LeaveHrs:
             setPayRunParams();
-            fd().Table16->Refresh();
+            recalculateCurrentPaySheet();
             ShowPage(Keuse);
             break;
         case Keuse:

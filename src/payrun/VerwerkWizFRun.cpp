@@ -19,8 +19,10 @@
 #include "platform/ui/ErrorDisplay.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 
 #include <functional>
+#include <memory>
 
 namespace kv::payrun {
 
@@ -36,6 +38,25 @@ bool registered(Table &sheets, const QString &field)
 {
     return sheets.FieldByName(field).AsString() == kRegistered;
 }
+
+// Every so often during a walk over the pay sheets: often enough for a
+// progress bar to move smoothly, seldom enough that the window's work
+// costs nothing beside the walk's.
+class NowAndThen {
+public:
+    NowAndThen() { m_since.start(); }
+    bool due()
+    {
+        if (m_since.elapsed() < kIntervalMs)
+            return false;
+        m_since.restart();
+        return true;
+    }
+
+private:
+    static constexpr qint64 kIntervalMs = 50;
+    QElapsedTimer m_since;
+};
 
 class CalculationSteps : public StepRunner {
 public:
@@ -54,7 +75,7 @@ public:
         case ProcessStep::CopyLeaveIncrement:
             return CopyLeaveIncrement(module, settings, tick);
         case ProcessStep::UifAndFormulas:
-            return CalcUifAndFormulas(module, tick);
+            return CalcUifAndFormulas(module, settings, tick);
         case ProcessStep::Paye:
             return CalcPaye(module, settings, tick);
         case ProcessStep::SkillsLevy:
@@ -72,7 +93,7 @@ void roundDeductions(Table &sheets)
 {
     sheets.Edit();
     for (int k = 1; k <= 10; ++k) {
-        store::Field &amount = sheets.FieldByName(QStringLiteral("Bedrag%1").arg(k));
+        store::Field &amount = detail::slotField(sheets, detail::Slot::Bedrag, k);
         amount.SetAsCurrency(RoundCurrencyToCents(amount.AsCurrency()));
     }
 }
@@ -83,14 +104,14 @@ const store::Field *unworkableField(store::DataSet &ds)
 {
     if (!ds.Active())
         return nullptr;
-    for (int i = 0; i < ds.FieldCount(); ++i) {
-        const store::Field &f = ds.Fields(i);
-        const store::FieldType type = f.DataType();
+    const auto &defs = ds.layout().fieldDefs();
+    for (int i = 0; i < defs.size(); ++i) {
+        const store::FieldType type = defs[i].type;
         if (type != store::FieldType::Float && type != store::FieldType::Money && type != store::FieldType::Currency)
             continue;
-        const QVariant v = f.Value();
+        const QVariant &v = ds.valueAt(i);
         if (!v.isNull() && !rtl::FitsCurrency(v.toDouble()))
-            return &f;
+            return &ds.Fields(i);
     }
     return nullptr;
 }
@@ -156,10 +177,14 @@ QString uifGapsText(const UifSetupGaps &gaps, bool english)
 
 bool anyRegisteredForUif(Table &sheets)
 {
-    for (sheets.First(); !sheets.Eof(); sheets.Next())
-        if (registered(sheets, QStringLiteral("WVF")))
-            return true;
-    return false;
+    bool any = false;
+    readInOneTransaction(sheets, [&sheets, &any] {
+        // Only the pay sheets are read: the employee follows once, at the end.
+        store::ControlsOff quiet(sheets);
+        for (sheets.First(); !sheets.Eof() && !any; sheets.Next())
+            any = registered(sheets, QStringLiteral("WVF"));
+    });
+    return any;
 }
 
 // With UIF chosen for a range that has employees registered for it, and a
@@ -179,6 +204,15 @@ bool uifSetupAccepted(data::TFormdata &module, const ProcessChoices &choices)
     return ui::MessageDlg(question.arg(uifGapsText(gaps, english)), ui::mtWarning, ui::mbYesNo) == ui::mrYes;
 }
 
+// The employee follows the current pay sheet, and the pay sheet's
+// calculated fields that read the employee are worked out again, as the
+// move would have had them while its controls were on.
+void followPaySheet(data::TFormdata &module)
+{
+    module.Table12->FollowMaster();
+    module.Table16->CalculateFields();
+}
+
 // An edit that a failing step left open is not posted by anyone.
 void cancelOpenEdits(data::TFormdata &module)
 {
@@ -189,6 +223,13 @@ void cancelOpenEdits(data::TFormdata &module)
 }
 
 }  // namespace
+
+void readInOneTransaction(Table &table, const std::function<void()> &read)
+{
+    store::Transaction reading(table.database());
+    read();
+    reading.commit();
+}
 
 std::optional<int> employeeNumberOfEntry(const QString &entry)
 {
@@ -255,20 +296,35 @@ void TVerwerkWizForm::PrepareProcessRange()
     if (!first || !last)
         throw KovaldiError(QStringLiteral("No employee range is chosen"));
     Table &sheets = *fd().Table16;
-    sheets.SetFilter(processRangeFilter(*first, *last, BWspan->currentText(), EWspan->currentText()));
-    sheets.SetFiltered(true);
-    progress.Progress->SetMax(sheets.RecordCount());
-
-    WvfCheck->setChecked(false);
-    LbsCheck->setChecked(false);
-    for (sheets.First(); !sheets.Eof(); sheets.Next()) {
-        if (registered(sheets, QStringLiteral("WVF")) || registered(sheets, QStringLiteral("Vakbond")))
-            WvfCheck->setChecked(true);
-        if (registered(sheets, QStringLiteral("LBS")))
-            LbsCheck->setChecked(true);
-        progress.StepIt();
-        ui::Application::ProcessMessages();
-    }
+    // The presets: UIF when anyone of the range is registered for UIF or
+    // the union, PAYE when anyone is registered for PAYE. The walk ends
+    // where both are known.
+    bool uif = false;
+    bool paye = false;
+    readInOneTransaction(sheets, [&] {
+        sheets.SetFilter(processRangeFilter(*first, *last, BWspan->currentText(), EWspan->currentText()));
+        sheets.SetFiltered(true);
+        progress.Progress->SetMax(sheets.RecordCount());
+        // The presets read the pay sheets alone: the employee and the other
+        // tables linked to the pay sheet follow once, to where the walk
+        // ends, instead of to every pay sheet.
+        store::ControlsOff quiet(sheets);
+        NowAndThen events;
+        for (sheets.First(); !sheets.Eof() && !(uif && paye); sheets.Next()) {
+            uif = uif || registered(sheets, QStringLiteral("WVF")) || registered(sheets, QStringLiteral("Vakbond"));
+            paye = paye || registered(sheets, QStringLiteral("LBS"));
+            progress.Progress->StepIt();
+            if (events.due())
+                ui::Application::ProcessMessages();
+        }
+    });
+    progress.Progress->SetPosition(progress.Progress->Max());
+    WvfCheck->setChecked(uif);
+    LbsCheck->setChecked(paye);
+    // The calculated fields of the pay sheet where the walk ended read its
+    // employee, who has only now followed it.
+    if (!sheets.IsEmpty())
+        sheets.CalculateFields();
     if (fd().Tablemagt->FieldByName(QStringLiteral("Afronding1")).AsString() == QStringLiteral("Na Onder"))
         AfrondCheck->setChecked(true);
 }
@@ -278,14 +334,15 @@ bool TVerwerkWizForm::RunPayrollProcess()
     data::TFormdata &module = fd();
     // Every setting a step converts or divides by is checked before any pay
     // sheet is touched; a bad one stops the run with its name.
-    const ProcessSettings settings = validateProcessSettings(Choices());
+    ProcessSettings settings = validateProcessSettings(Choices());
     if (!uifSetupAccepted(module, settings.choices))
         return false;
     Table &sheets = *module.Table16;
 
     const int count = sheets.RecordCount();
-    for (ui::ProgressBar *bar : {ProgressBar1, ProgressBar3, ProgressBar4, ProgressBar5, ProgressBar6, ProgressBar7,
-                                 ProgressBar2}) {
+    const std::array<ui::ProgressBar *, 7> bars{ProgressBar1, ProgressBar3, ProgressBar4, ProgressBar5,
+                                                ProgressBar6, ProgressBar7, ProgressBar2};
+    for (ui::ProgressBar *bar : bars) {
         bar->SetMin(0);
         bar->SetMax(count);
         bar->SetPosition(0);
@@ -293,7 +350,13 @@ bool TVerwerkWizForm::RunPayrollProcess()
     }
     ui::Application::ProcessMessages();
 
-    const auto tickOf = [this](ProcessStep step) -> ProgressTick {
+    // Each bar steps on every call; the bars are painted now and then.
+    const auto repaints = std::make_shared<NowAndThen>();
+    const auto repaintBars = [bars] {
+        for (ui::ProgressBar *bar : bars)
+            bar->repaint();
+    };
+    const auto tickOf = [this, repaints, repaintBars](ProcessStep step) -> ProgressTick {
         ui::ProgressBar *bar = nullptr;
         switch (step) {
         case ProcessStep::AttendanceBonus: bar = ProgressBar1; break;
@@ -307,33 +370,46 @@ bool TVerwerkWizForm::RunPayrollProcess()
         case ProcessStep::HoursWorked:
         case ProcessStep::EtiHours: return {};
         }
-        return [bar] {
+        return [bar, repaints, repaintBars] {
             bar->StepIt();
-            bar->repaint();
+            if (repaints->due())
+                repaintBars();
         };
     };
     std::vector<std::pair<ProcessStep, ProgressTick>> steps;
     for (ProcessStep step : plannedSteps(settings.choices))
         steps.emplace_back(step, tickOf(step));
+    // What every pay sheet reads alike is read once: the chart, the library.
+    prepareWalk(settings, module);
 
+    // Nothing that shows or follows the pay sheets is told of every field
+    // set, post and move of the walk: the employee is brought to each pay
+    // sheet here, and the rest follows once, to where the walk ends (also
+    // after a failure, when the run's changes are undone).
+    store::ControlsOff quiet(sheets);
     // The run is one action on the payroll: it lands whole or not at all.
     store::Transaction transaction(sheets.database());
-    // The steps set many fields of each pay sheet; each post calculates.
+    // The steps set many fields of each pay sheet; the post calculates.
     store::NoCalcOnEdit noCalc({module.Table16, module.Table12});
     try {
         for (sheets.First(); !sheets.Eof(); sheets.Next()) {
+            followPaySheet(module);
             processPaySheet(module, [&] {
+                // One edit of the pay sheet for all its steps, posted once.
+                sheets.Edit();
                 for (const auto &[step, tick] : steps)
                     m_steps->run(step, module, settings, tick);
                 roundDeductions(sheets);
+                sheets.Post();
             });
         }
-        sheets.CheckBrowseMode();
     } catch (...) {
         cancelOpenEdits(module);
+        repaintBars();
         throw;
     }
     transaction.commit();
+    repaintBars();
     return true;
 }
 

@@ -7,11 +7,22 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+namespace kv::store {
+class Table;
+}
+
 namespace kv::payrun {
+
+// Runs `read`, a walk or a filtered fetch over many rows of the table, in
+// one read transaction of its database: outside a transaction every row's
+// read would take and let go of the file's lock on its own, which costs
+// more than the read. What `read` writes is committed with it.
+void readInOneTransaction(store::Table &table, const std::function<void()> &read);
 
 // The employee number of an entry of the range lists ("12 - Smith-Jones"):
 // the characters before the first hyphen, less the one space before it.

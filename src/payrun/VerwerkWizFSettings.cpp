@@ -8,13 +8,16 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "payrun/VerwerkWizFControls.h"
+#include "payrun/VerwerkWizFRun.h"
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/RtlErrors.h"
+#include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ErrorDisplay.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QDir>
 
 namespace kv::payrun {
@@ -115,13 +118,17 @@ void TVerwerkWizForm::LoadWizardSettings()
 void TVerwerkWizForm::fillEmployeeLists(ui::TProgressForm &progress)
 {
     Table &sheets = *fd().Table16;
-    for (sheets.First(); !sheets.Eof(); sheets.Next()) {
-        const QString entry = sheets.FieldByName(QStringLiteral("Nommer")).AsString() + QStringLiteral(" - ")
-            + sheets.FieldByName(QStringLiteral("Naam")).AsString();
-        BKlok->addItem(entry);
-        EKlok->addItem(entry);
-        progress.StepIt();
-    }
+    readInOneTransaction(sheets, [&] {
+        // The lists read the pay sheets alone: the employee follows once.
+        store::ControlsOff quiet(sheets);
+        for (sheets.First(); !sheets.Eof(); sheets.Next()) {
+            const QString entry = sheets.FieldByName(QStringLiteral("Nommer")).AsString() + QStringLiteral(" - ")
+                                  + sheets.FieldByName(QStringLiteral("Naam")).AsString();
+            BKlok->addItem(entry);
+            EKlok->addItem(entry);
+            progress.StepIt();
+        }
+    });
     selectAt(BKlok, m_verwerkIni->ReadInteger(kOpsies, QStringLiteral("BEGINKLOK"), 0));
     selectAt(EKlok, m_verwerkIni->ReadInteger(kOpsies, QStringLiteral("EINDKLOK"), EKlok->count() - 1));
 }
@@ -138,30 +145,78 @@ void TVerwerkWizForm::fillWorkGroupLists()
     selectAt(EWspan, m_verwerkIni->ReadInteger(kOpsies, QStringLiteral("EINDWERKSPAN"), EWspan->count() - 1));
 }
 
+namespace {
+
+// Writes a setting only when the file does not hold that value already:
+// every write rewrites the whole file, and the wizard saves its settings on
+// every page. Each section is read once.
+class ChangedSettings {
+public:
+    explicit ChangedSettings(ini::IniFile &file) : m_file(file) {}
+
+    void write(const QString &section, const QString &key, const QString &value)
+    {
+        QHash<QString, QString> &values = sectionValues(section);
+        const auto held = values.constFind(key.toLower());
+        if (held != values.cend() && *held == value)
+            return;
+        m_file.WriteString(section, key, value);
+        values.insert(key.toLower(), value);
+    }
+    void write(const QString &section, const QString &key, int value) { write(section, key, QString::number(value)); }
+    // As WriteBool writes it.
+    void write(const QString &section, const QString &key, bool value)
+    {
+        write(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+
+private:
+    QHash<QString, QString> &sectionValues(const QString &section)
+    {
+        const QString name = section.toLower();
+        auto found = m_sections.find(name);
+        if (found != m_sections.end())
+            return *found;
+        QHash<QString, QString> values;
+        for (const QString &line : m_file.ReadSectionValues(section)) {
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            const QString key = line.left(equals).toLower();
+            if (!values.contains(key))
+                values.insert(key, line.mid(equals + 1));
+        }
+        return *m_sections.insert(name, values);
+    }
+
+    ini::IniFile &m_file;
+    QHash<QString, QHash<QString, QString>> m_sections;
+};
+
+}  // namespace
+
 void TVerwerkWizForm::SaveWizardSettings()
 {
-    ini::IniFile &settings = *m_verwerkIni;
-    settings.WriteInteger(kOpsies, QStringLiteral("BEGINKLOK"), BKlok->currentIndex());
-    settings.WriteInteger(kOpsies, QStringLiteral("EINDKLOK"), EKlok->currentIndex());
-    settings.WriteInteger(kOpsies, QStringLiteral("BEGINWERKSPAN"), BWspan->currentIndex());
-    settings.WriteInteger(kOpsies, QStringLiteral("EINDWERKSPAN"), EWspan->currentIndex());
-    settings.WriteBool(kKeuse, QStringLiteral("BONUS"), BonusCheck->isChecked());
-    settings.WriteBool(kKeuse, QStringLiteral("VERLOF17"), CheckBox1->isChecked());
-    settings.WriteBool(kKeuse, QStringLiteral("VERLOFADD"), CheckBox4->isChecked());
-    settings.WriteBool(kRegister, QStringLiteral("OMSKAKEL"), CheckBox2->isChecked());
-    settings.WriteString(kRegister, QStringLiteral("VERLOFFAKTOR"), Edit3->text());
-    settings.WriteInteger(kBonus, QStringLiteral("KEUSE"), BonusGroup->ItemIndex());
-    settings.WriteBool(kBonus, QStringLiteral("LATER"), LaterCheck->isChecked());
-    settings.WriteString(kBonus, QStringLiteral("HOEV"), HoevEdit->text());
-    settings.WriteString(kBonus, QStringLiteral("BEDRAG"), BedragEdit->text());
-    settings.WriteString(kBonus, QStringLiteral("PERSENTASIE"), PersentasieEdit->text());
-    settings.WriteBool(kVerslae, QStringLiteral("KLEINGELD"), KleingeldCheck->isChecked());
-    settings.WriteBool(kVerslae, QStringLiteral("OPOMMING"), OpsommingCheck->isChecked());
-    settings.WriteBool(kVerslae, QStringLiteral("TJEKLYS"), TjekCheck->isChecked());
-    settings.WriteBool(kVerslae, QStringLiteral("KONTANTLYS"), KontantCheck->isChecked());
-    settings.WriteBool(kVerslae, QStringLiteral("KONTANTLYSSONDERNETTO"), CheckBox6->isChecked());
-    settings.WriteBool(kVerslae, QStringLiteral("OORPLASINGSLYS"), OorplasingCheck->isChecked());
-    settings.WriteBool(kVerslae, QStringLiteral("PAYROLLSUMMARY"), true);
+    ChangedSettings settings(*m_verwerkIni);
+    settings.write(kOpsies, QStringLiteral("BEGINKLOK"), BKlok->currentIndex());
+    settings.write(kOpsies, QStringLiteral("EINDKLOK"), EKlok->currentIndex());
+    settings.write(kOpsies, QStringLiteral("BEGINWERKSPAN"), BWspan->currentIndex());
+    settings.write(kOpsies, QStringLiteral("EINDWERKSPAN"), EWspan->currentIndex());
+    settings.write(kKeuse, QStringLiteral("BONUS"), BonusCheck->isChecked());
+    settings.write(kKeuse, QStringLiteral("VERLOF17"), CheckBox1->isChecked());
+    settings.write(kKeuse, QStringLiteral("VERLOFADD"), CheckBox4->isChecked());
+    settings.write(kRegister, QStringLiteral("OMSKAKEL"), CheckBox2->isChecked());
+    settings.write(kRegister, QStringLiteral("VERLOFFAKTOR"), Edit3->text());
+    settings.write(kBonus, QStringLiteral("KEUSE"), BonusGroup->ItemIndex());
+    settings.write(kBonus, QStringLiteral("LATER"), LaterCheck->isChecked());
+    settings.write(kBonus, QStringLiteral("HOEV"), HoevEdit->text());
+    settings.write(kBonus, QStringLiteral("BEDRAG"), BedragEdit->text());
+    settings.write(kBonus, QStringLiteral("PERSENTASIE"), PersentasieEdit->text());
+    settings.write(kVerslae, QStringLiteral("KLEINGELD"), KleingeldCheck->isChecked());
+    settings.write(kVerslae, QStringLiteral("OPOMMING"), OpsommingCheck->isChecked());
+    settings.write(kVerslae, QStringLiteral("TJEKLYS"), TjekCheck->isChecked());
+    settings.write(kVerslae, QStringLiteral("KONTANTLYS"), KontantCheck->isChecked());
+    settings.write(kVerslae, QStringLiteral("KONTANTLYSSONDERNETTO"), CheckBox6->isChecked());
+    settings.write(kVerslae, QStringLiteral("OORPLASINGSLYS"), OorplasingCheck->isChecked());
+    settings.write(kVerslae, QStringLiteral("PAYROLLSUMMARY"), true);
 }
 
 // ---------------------------------------------------------------- accounts and skills.ini

@@ -88,6 +88,34 @@ private:
     std::vector<store::DataSet *> m_tables;
 };
 
+// Whether numbering the pay sheets would store any: false only when the
+// cursor shows every pay sheet in number order and one query finds each
+// already holding its number and its employee's job title and gender, as
+// after an opening with nothing changed since. The walk then has nothing
+// to do; in any other case it runs and stores what changes. An empty text
+// reads as none, as the fields read it; pay sheets of one number follow
+// each other in the order they were stored, as in the cursor.
+bool numberingWouldChange(Table &sheets, Table &staff)
+{
+    const bool byNumber = sheets.IndexFieldNames().isEmpty()
+                          && sheets.IndexName().compare(QLatin1String("Numeries"), Qt::CaseInsensitive) == 0;
+    store::Database &db = sheets.database();
+    if (!byNumber || &staff.database() != &db
+        || db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(sheets.qualifiedName())).toInt()
+               != sheets.RecordCount())
+        return true;
+    const QVariant differing = db.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM ("
+                       " SELECT s.Volgnr AS sequence, ROW_NUMBER() OVER (ORDER BY s.Nommer, s.rowid) AS wanted,"
+                       " NULLIF(s.Posnaam, '') AS title, NULLIF(s.Geslag, '') AS gender, e.Nommer AS employee,"
+                       " NULLIF(e.Posbenaming, '') AS employeeTitle, NULLIF(e.Geslag, '') AS employeeGender"
+                       " FROM %1 AS s LEFT JOIN %2 AS e ON e.Nommer = s.Nommer WHERE s.Nommer IS NOT NULL)"
+                       " WHERE sequence IS NOT wanted"
+                       " OR (employee IS NOT NULL AND (title IS NOT employeeTitle OR gender IS NOT employeeGender))")
+            .arg(sheets.qualifiedName(), staff.qualifiedName()));
+    return differing.toInt() != 0;
+}
+
 }  // namespace
 
 TFormbstaat::TFormbstaat(QWidget *parent) : ui::Form(parent)
@@ -203,14 +231,21 @@ void TFormbstaat::recalculateCurrentSheet()
 
 // Numbers the pay sheets 1 to N in employee-number order and copies each
 // employee's job title and gender. A pay sheet without number is passed
-// over: it cannot be stored, and the form's showing removes it. One
+// over: it cannot be stored, and the form's showing removes it. Only a pay
+// sheet whose number, title or gender changes is stored (after the first
+// opening, most keep theirs, and a query finds when all do). One
 // transaction holds the writes.
 void TFormbstaat::numberPaySheets()
 {
     Table &sheets = *fd().Table16;
     Table &staff = *fd().Table12;
+    if (!numberingWouldChange(sheets, staff)) {
+        sheets.First();
+        return;
+    }
     ControlsOff off({&sheets, &staff});
-    store::NoCalcOnEdit noCalc({&sheets});
+    // Nothing calculated is stored: the calculated fields wait until the walk is done.
+    store::NoCalcFields noCalc({&sheets, &staff});
     // The employee is looked up by key over the whole table.
     staff.SetMasterSource(nullptr);
     staff.SetIndexName(QStringLiteral("SNumeries"));
@@ -220,19 +255,28 @@ void TFormbstaat::numberPaySheets()
     progress.Repaint();
     progress.Progress->SetMax(sheets.RecordCount());
     store::Transaction transaction(sheets.database());
+    const store::Field &number = sheets.FieldByName(QStringLiteral("Nommer"));
+    store::Field &sequence = sheets.FieldByName(QStringLiteral("Volgnr"));
+    store::Field &title = sheets.FieldByName(QStringLiteral("Posnaam"));
+    store::Field &gender = sheets.FieldByName(QStringLiteral("Geslag"));
+    const store::Field &staffTitle = staff.FieldByName(QStringLiteral("Posbenaming"));
+    const store::Field &staffGender = staff.FieldByName(QStringLiteral("Geslag"));
     try {
         int count = 0;
         for (sheets.First(); !sheets.Eof(); sheets.Next()) {
             progress.StepIt();
-            if (withoutNumber(sheets))
+            if (number.IsNull())
+                continue;
+            ++count;
+            const bool found = staff.FindKey({number.Value()});
+            const bool renumbered = sequence.IsNull() || sequence.AsInteger() != count;
+            if (!renumbered && !(found && (title.Value() != staffTitle.Value() || gender.Value() != staffGender.Value())))
                 continue;
             sheets.Edit();
-            sheets.FieldByName(QStringLiteral("Volgnr")).SetAsInteger(++count);
-            if (staff.FindKey({sheets.FieldByName(QStringLiteral("Nommer")).Value()})) {
-                sheets.FieldByName(QStringLiteral("Posnaam"))
-                    .SetValue(staff.FieldByName(QStringLiteral("Posbenaming")).Value());
-                sheets.FieldByName(QStringLiteral("Geslag"))
-                    .SetValue(staff.FieldByName(QStringLiteral("Geslag")).Value());
+            sequence.SetAsInteger(count);
+            if (found) {
+                title.SetValue(staffTitle.Value());
+                gender.SetValue(staffGender.Value());
             }
         }
         sheets.First();

@@ -3,6 +3,7 @@
 #include "platform/store/DataSet.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Database.h"
+#include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
 
 #include <QHash>
@@ -85,50 +86,45 @@ QHash<int, QVariant> lastEngagements(const Table &history)
     return dates;
 }
 
-// Takes the employees off their master for a scope, ordered by number, and
-// links them again when it ends.
-class Unlinked {
-public:
-    explicit Unlinked(Table &t)
-        : m_t(t), m_master(t.MasterSource()), m_fields(t.MasterFields()), m_index(t.IndexName()),
-          m_indexFields(t.IndexFieldNames())
-    {
-        m_t.SetMasterSource(nullptr);
-        m_t.SetIndexName(QStringLiteral("SNumeries"));
+// Whether the refresh would store any employee: one query reads the date
+// and mark of every employee with a pay sheet, as the walk would find them.
+bool refreshWouldChange(const Table &paySheets, Table &employees, const QHash<int, QVariant> &engagements)
+{
+    store::Database &db = employees.database();
+    if (&paySheets.database() != &db)
+        return true;
+    store::StatementLease st = db.prepare(
+        QStringLiteral("SELECT e.Nommer, e.\"Datum indiens\", e.ETI FROM %1 AS e WHERE e.Nommer IN (SELECT Nommer "
+                       "FROM %2)")
+            .arg(employees.qualifiedName(), paySheets.qualifiedName()));
+    bool changes = false;
+    while (!changes && st.step()) {
+        const QVariant date = engagements.value(int(st.columnInt(0)));
+        changes = st.columnText(2) == QLatin1String("X")
+                  || (!date.isNull() && store::fromStorage(st, 1, store::FieldType::Date) != date);
     }
-    ~Unlinked()
-    {
-        try {
-            if (m_indexFields.isEmpty())
-                m_t.SetIndexName(m_index);
-            else
-                m_t.SetIndexFieldNames(m_indexFields);
-            m_t.SetMasterFields(m_fields);
-            m_t.SetMasterSource(m_master);
-        } catch (...) {
-            // The link is a view setting; the error that ended the scope is the one to report.
-        }
-    }
-    Unlinked(const Unlinked &) = delete;
-    Unlinked &operator=(const Unlinked &) = delete;
-
-private:
-    Table &m_t;
-    store::DataSource *m_master;
-    QString m_fields, m_index, m_indexFields;
-};
+    st.reset();
+    return changes;
+}
 
 }  // namespace
 
 void refreshEtiDates(Table &paySheets, Table &employees, const Table &history)
 {
     const QHash<int, QVariant> engagements = lastEngagements(history);
+    if (!refreshWouldChange(paySheets, employees, engagements)) {
+        paySheets.Last();
+        paySheets.Next();
+        return;
+    }
     // The pay sheets' controls come back last, so that the employees then
     // follow the pay sheet the walk ends on.
     store::ControlsOff sheetsOff(paySheets);
-    Unlinked unlinked(employees);
+    store::Unlinked unlinked(employees, QStringLiteral("SNumeries"));
     store::ControlsOff employeesOff(employees);
-    store::NoCalcOnEdit noCalc({&employees});
+    // Nothing calculated is stored: the employees' calculated fields wait
+    // until the walk is done.
+    store::NoCalcFields noCalc({&employees});
     store::Transaction transaction(employees.database());
     store::Field &sheetNumber = paySheets[QStringLiteral("Nommer")];
     store::Field &engaged = employees[QStringLiteral("Datum indiens")];
@@ -138,11 +134,17 @@ void refreshEtiDates(Table &paySheets, Table &employees, const Table &history)
         // A pay sheet without number has no employee record.
         if (sheetNumber.IsNull() || !employees.FindKey({sheetNumber.Value()}))
             continue;
-        employees.Edit();
+        // Most employees are as the last showing left them: those are not
+        // stored again.
         const QVariant date = engagements.value(number.AsInteger());
+        const bool newDate = !date.isNull() && engaged.Value() != date;
+        const bool oldMark = eti.AsString() == QLatin1String("X");
+        if (!newDate && !oldMark)
+            continue;
+        employees.Edit();
         if (!date.isNull())
             engaged.SetValue(date);
-        if (eti.AsString() == QLatin1String("X"))
+        if (oldMark)
             eti.Clear();
         employees.Post();
     }

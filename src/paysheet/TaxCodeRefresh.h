@@ -49,10 +49,12 @@ void showSlotColumns(QWidget &descriptions, QWidget &shown, QWidget &hidden);
 // sheets from the first; for each one with an employee record, copies the
 // `Indiensdatum` of the employee's last `Ontslag` row (when it has one) into
 // `Datum indiens`, clears an `ETI` of "X" and posts the employee, all in one
-// transaction. The walk runs with the controls of both tables off: the
-// employee is found by its number and the history rows are read once. The
-// employees (`Table12`) follow the pay sheets again afterwards, as they do
-// while the pay-sheet form is open. Leaves the pay sheets at their end.
+// transaction; an employee that holds both already is not stored again, and
+// when one query finds that none would change the walk is left out. The
+// walk runs with the controls of both tables off: the employee is found by
+// its number and the history rows are read once. The employees (`Table12`)
+// follow the pay sheets again afterwards, as they do while the pay-sheet
+// form is open. Leaves the pay sheets at their end.
 void refreshEtiDates(store::Table &paySheets, store::Table &employees, const store::Table &history);
 
 }  // namespace kv::paysheet

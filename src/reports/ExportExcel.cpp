@@ -5,8 +5,9 @@
 #include "platform/rtl/Rounding.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "platform/ui/NotBuilt.h"
 #include "reports/AccountSummaryExport.h"
+#include "reports/ExportCoidaReport.h"
+#include "reports/ExportEquityReport.h"
 #include "reports/ExportTwelveMonthAnalysis.h"
 #include "setup/UnitPeriodMonthSetup.h"
 
@@ -373,12 +374,12 @@ void TFormExcelExport::Button6Click()
 
 void TFormExcelExport::Button10Click()
 {
-    ui::notBuiltYet(Button10->text());
+    ExportEquityReport(*this);
 }
 
 void TFormExcelExport::Button8Click()
 {
-    ui::notBuiltYet(Button8->text());
+    ExportCoidaReport(*this);
 }
 
 // ---- what the exports share

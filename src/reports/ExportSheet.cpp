@@ -78,6 +78,11 @@ void ExportSheet::WriteCell(int row, int column, const QString &text)
         writeText(row, column, text);
 }
 
+void ExportSheet::WriteText(int row, int column, const QString &text)
+{
+    WriteCell(row, column, kForcedText + text);
+}
+
 void ExportSheet::WriteCell(int row, int column, int value)
 {
     WriteCell(row, column, double(value));

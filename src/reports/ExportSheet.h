@@ -58,6 +58,8 @@ public:
     // stored as text without the apostrophe ("'0123" keeps its zero, "'"
     // alone leaves the cell empty).
     void WriteCell(int row, int column, const QString &text);
+    // A text from the tables, stored as text whatever it begins with.
+    void WriteText(int row, int column, const QString &text);
     void WriteCell(int row, int column, int value);
     void WriteCell(int row, int column, double value);
     // Four decimals, not rounded to cents.

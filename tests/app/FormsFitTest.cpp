@@ -27,6 +27,7 @@
 #include "employees/UitwisF.h"
 #include "employees/UnitAvailableNumbers.h"
 #include "employees/UnitEmployeeImport.h"
+#include "employees/UnitIndiensReportDesigner.h"
 #include "employees/UnitOntslag.h"
 #include "employees/UnitSwartlys.h"
 #include "fastentry/ImportEmployeeWorkHoursUnit.h"
@@ -64,11 +65,17 @@
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ProgressForm.h"
+#include "reports/Detailrep.h"
 #include "reports/ExportExcel.h"
+#include "reports/Kriteria.h"
 #include "reports/UnitExcelSummary.h"
+#include "reports/UnitOpsomRek.h"
+#include "reports/UnitSelectPeriods.h"
 #include "reports/Verjaarsdag.h"
+#include "returns/Joernl.h"
 #include "returns/UnitEMP.h"
 #include "returns/UnitEMPPost.h"
+#include "returns/UnitETI.h"
 #include "setup/Opstel.h"
 #include "setup/Password.h"
 #include "setup/PeriodeVerwyderF.h"
@@ -317,6 +324,22 @@ std::vector<FormCase> FormsFit::everyForm()
         {"Excel export", modal<reports::TFormExcelExport>(),
          [](ui::Form &form) { static_cast<reports::TFormExcelExport &>(form).Button1Click(); }},
         {"excel summary", modal<reports::TFormExcelSummary>()},
+        {"select periods",
+         [] {
+             reports::TFormExcelExport form;
+             reports::TFormSelectPeriods dialog(form.DS_Datums, *data::Formdata->DataSource6, &form);
+             dialog.ShowModal();
+         }},
+        {"report options", modal<reports::TFormkrit>(reports::ReportChoice::DetailedEmployee)},
+        // The two forms that carry a report are never shown by the program.
+        {"detail report", modal<reports::TFormdetail>(reports::ReportHeading{})},
+        {"summary per account",
+         [] {
+             store::ClientDataSet rows;
+             reports::TFormOpsomRek form(reports::ReportHeading{}, QString(), rows);
+             form.ShowModal();
+         }},
+        {"report designer", modal<employees::TFormIndiensReportDesigner>()},
         {"report preview",
          [] {
              employees::EmployeeReport report{QStringLiteral("Warning"), {QStringLiteral("Kovaldi Toetsfirma")},
@@ -385,6 +408,21 @@ std::vector<FormCase> FormsFit::everyForm()
              form.ShowModal();
          }},
         {"EMP post", modal<returns::TFormEMPPost>(QList<int>{1, 2})},
+        {"monthly ETI", modal<returns::TFormETI>()},
+        {"UIF declaration",
+         [] {
+             bool exitPayRoll = false;
+             returns::TTabbedJoernaalDlg form(exitPayRoll);
+             form.showUifOnly();
+             form.ShowModal();
+         }},
+        {"returns pages",
+         [] {
+             bool exitPayRoll = false;
+             returns::TTabbedJoernaalDlg form(exitPayRoll);
+             form.showReturnsPages();
+             form.ShowModal();
+         }},
         // Fast entry: every page is brought up by the check.
         {"fast entry", [] { fastentry::showSpoedForm(fastentry::kDeductions, nullptr); },
          [](ui::Form &form) {

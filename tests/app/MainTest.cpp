@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, CommandsRefuseTheLevelsTheyDoNotAllow)
         {"company", &TMainForm::OpstelButtonClick, 2, "", ui::mtCustom},
         {"company", &TMainForm::OpstelButtonClick, 4, "", ui::mtCustom},  // opens the company dialog
         {"UIF", &TMainForm::IRP5ButtonClick, 4, tooLow, ui::mtError},
-        {"UIF", &TMainForm::IRP5ButtonClick, 3, "not built yet", ui::mtInformation},
+        {"UIF", &TMainForm::IRP5ButtonClick, 3, "", ui::mtCustom},  // no payroll open: nothing to declare
         {"IRP5", &TMainForm::SpeedButton10Click, 4, tooLow, ui::mtError},
         {"year end", &TMainForm::JaarafsluitButtonClick, 4, tooLow, ui::mtInformation},
         {"year end", &TMainForm::JaarafsluitButtonClick, 5, "", ui::mtCustom},  // opens the year-end dialog
@@ -121,7 +121,8 @@ TEST_F(MainWindowTest, CommandsRefuseTheLevelsTheyDoNotAllow)
         {"wage run", &TMainForm::DoenLone1Click, 4, "Password too low", ui::mtError},
         {"wage run", &TMainForm::DoenLone1Click, 1, "No paysheets available - please enrol employees", ui::mtCustom},
         {"clock data", &TMainForm::SpeedButton9Click, 2, "Password too low", ui::mtError},
-        {"excel", &TMainForm::SpeedButton6Click, 2, "", ui::mtCustom},  // opens the export form
+        {"excel", &TMainForm::SpeedButton6Click, 2, "", ui::mtCustom},           // opens the export form
+        {"monthly ETI", &TMainForm::SpeedButton7Click, 1, "", ui::mtCustom},     // opens the ETI form
         {"excel summary", &TMainForm::ExcelSummary1Click, 1, "", ui::mtCustom},  // opens the summary form
         {"evaluation", &TMainForm::EvalueerButtonClick, 3, tooLow, ui::mtError},
         {"evaluation", &TMainForm::EvalueerButtonClick, 4, "", ui::mtCustom},  // opens the evaluation dialog
@@ -147,12 +148,15 @@ TEST_F(MainWindowTest, CommandsRefuseTheLevelsTheyDoNotAllow)
         EXPECT_TRUE(payroll.dialogs().last().text.contains(c.text)) << what;
         EXPECT_EQ(payroll.dialogs().last().type, c.type) << what;
     }
-    // The six reports refuse level 2 silently and open at the others.
+    // The six reports refuse level 2 silently and open the report options
+    // at the others.
     for (int level : {1, 2, 3, 4, 5}) {
         payroll.dialogs().clear();
         data::UserLevel = level;
+        const int before = formsShown;
         form.reportLauncher(3);
-        EXPECT_EQ(payroll.dialogs().shown().empty(), level == 2) << level;
+        EXPECT_TRUE(payroll.dialogs().shown().empty()) << level;
+        EXPECT_EQ(formsShown - before, level == 2 ? 0 : 1) << level;
         EXPECT_EQ(form.MenuReportKind, 3);
     }
     form.close();

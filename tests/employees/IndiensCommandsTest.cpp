@@ -4,6 +4,7 @@
 // commands that are not part of this version yet.
 
 #include "employees/IndiensTest.h"
+#include "employees/UnitIndiensReportDesigner.h"
 #include "platform/report/Preview.h"
 
 #include "platform/ini/IniFile.h"
@@ -351,26 +352,32 @@ TEST_F(Fingerprints, AProgramThatIsNotSetUpOrNotAbsoluteIsNotStarted)
     }
 }
 
-// ---------------------------------------------------------------- not built yet
+// ---------------------------------------------------------------- custom report
 
-TEST_F(EmployeeFormTest, CommandsOfLaterVersionsSayTheyAreNotBuiltYet)
+// "Custom Report" opens the designer over every employee record, the
+// employee table back on its first record.
+TEST_F(EmployeeFormTest, CustomReportOpensTheDesignerOverTheEmployees)
 {
-    addEmployees({{1, "Botha A"}});
+    addEmployees({{1, "Botha A"}, {2, "Cele B"}});
     TFormIndiens &f = form();
-    const struct {
-        const char *command;
-        std::function<void()> run;
-    } cases[] = {
-        {"Custom Report", [&] { f.C11->trigger(); }},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.command);
-        dialogs().clear();
-        c.run();
-        ASSERT_EQ(dialogs().shown().size(), 1u);
-        EXPECT_EQ(dialogs().last().text, QString("\"%1\" is not built yet in this version of Kovaldi.").arg(c.command));
-        EXPECT_EQ(dialogs().last().type, ui::mtInformation);
-    }
+    goTo(2);
+    int rows = -1;
+    QString caption;
+    onModal([&](ui::Form &shown) {
+        auto *designer = dynamic_cast<TFormIndiensReportDesigner *>(&shown);
+        EXPECT_NE(designer, nullptr);
+        if (designer) {
+            rows = designer->CDS_EmployeeInfo.RecordCount();
+            caption = designer->Caption();
+        }
+        return int(ui::mrCancel);
+    });
+    dialogs().clear();
+    f.C11->trigger();
+    EXPECT_TRUE(dialogs().shown().empty());
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(caption, QStringLiteral("Report Designer"));
+    EXPECT_EQ(fd().Table12->FieldByName("Nommer").AsInteger(), 1);
 }
 
 // The two print buttons of the "Ander" sub-page preview the subjects of

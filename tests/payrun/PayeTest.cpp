@@ -4,11 +4,14 @@
 
 #include "StepsFixture.h"
 
+#include "data/Money.h"
 #include "data/TableRules.h"
 #include "payrun/Paye.h"
 #include "platform/rtl/Errors.h"
 
 #include <QFile>
+
+#include <cstdlib>
 
 namespace kv::payrun::test {
 namespace {
@@ -312,6 +315,68 @@ TEST(TaxTablesTest, EntryPointsAndPeriodsPerYearByTheirTexts)
         {"Twee Weekliks", 26}, {"Weekliks", 52}, {"Daagliks", 365},    {"maandeliks", 0}};
     for (const auto &[text, perYear] : periods)
         EXPECT_EQ(periodsPerYear(QLatin1String(text)), perYear) << text;
+}
+
+// ---- one library for many questions
+
+// The library held loaded over a walk answers each question for itself:
+// longer and shorter questions and answers in turn leave nothing of the one
+// before in the files.
+TEST_F(PayeTest, AHeldLibraryAnswersEveryQuestionOfAWalkForItself)
+{
+    struct Asked {
+        TaxQuestion question;
+        double tax;
+        QByteArray questionBytes;
+        QByteArray answerBytes;
+    };
+    const Asked asked[] = {
+        {{20000, 40, 12, 2026}, 2183.08, "20000\r\n40\r\n12\r\n2026\r\n", "2183.08\r\n"},
+        {{0, 40.5, 12, 2026}, 0, "0\r\n40.5\r\n12\r\n2026\r\n", "0\r\n"},
+        {{10000, 40.25, 12, 2026}, 363.75, "10000\r\n40.25\r\n12\r\n2026\r\n", "363.75\r\n"},
+        {{20000, 40, 12, 2026}, 2183.08, "20000\r\n40\r\n12\r\n2026\r\n", "2183.08\r\n"},
+        {{0, 7, 1, 2026}, 0, "0\r\n7\r\n1\r\n2026\r\n", "0\r\n"},
+    };
+    TaxTablesLibrary library(QStringLiteral(TAXTABLES_LIBRARY));
+    for (const Asked &a : asked) {
+        SCOPED_TRACE(a.questionBytes.toStdString());
+        EXPECT_DOUBLE_EQ(data::RoundToCents(library.ask(QStringLiteral("BelastRSA"), a.question)), a.tax);
+        EXPECT_EQ(fileBytes(QLatin1String(kQuestionFile)), a.questionBytes);
+        EXPECT_EQ(fileBytes(QLatin1String(kAnswerFile)), a.answerBytes);
+    }
+}
+
+// An answer of an earlier question is never taken for the next one, also
+// when the library stays loaded: a library that writes nothing has answered
+// nothing.
+TEST_F(PayeTest, AHeldLibraryThatWritesNothingHasNotAnswered)
+{
+    EnglishWindow english;
+    TaxTablesLibrary library(QStringLiteral(STUB_TAXTABLES_LIBRARY));
+    writeFile(QStringLiteral("StubAnswer.txt"), "12.50\r\n");
+    EXPECT_DOUBLE_EQ(library.ask(QStringLiteral("BelastRSA"), {1000, 40, 12, 2026}), 12.5);
+    QFile::remove(QStringLiteral("StubAnswer.txt"));
+    try {
+        library.ask(QStringLiteral("BelastRSA"), {1000, 40, 12, 2026});
+        FAIL() << "the earlier answer was taken";
+    } catch (const TaxExchangeError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("wrote no answer"))) << e.message().toStdString();
+    }
+    writeFile(QStringLiteral("StubAnswer.txt"), "7\r\n");
+    EXPECT_DOUBLE_EQ(library.ask(QStringLiteral("BelastRSA"), {1000, 40, 12, 2026}), 7);
+}
+
+// A library that puts a new answer file in the old one's place is read from
+// the new file.
+TEST_F(PayeTest, AnAnswerInANewFileIsReadFromIt)
+{
+    TaxTablesLibrary library(QStringLiteral(STUB_TAXTABLES_LIBRARY));
+    writeFile(QStringLiteral("StubRenames.txt"), "");
+    for (const char *answer : {"12.50\r\n", "7\r\n", "1234.56\r\n"}) {
+        writeFile(QStringLiteral("StubAnswer.txt"), answer);
+        EXPECT_DOUBLE_EQ(library.ask(QStringLiteral("BelastRSA"), {1000, 40, 12, 2026}), std::strtod(answer, nullptr))
+            << answer;
+    }
 }
 
 // ---- a library that fails

@@ -255,6 +255,84 @@ TEST_F(PeriodReset, AnAbortPartWayIsReportedAndUndoesEveryReset)
     EXPECT_DOUBLE_EQ(employee(1, "Verlofbegin").toDouble(), 12.0);
 }
 
+// Counts what a dataset tells its controls and details.
+class Events : public store::DataSetListener {
+public:
+    explicit Events(store::DataSet &ds) : m_ds(ds) { m_ds.addListener(this); }
+    ~Events() override { m_ds.removeListener(this); }
+    void dataSetEvent(store::DataSet &, store::DataEvent) override { ++count; }
+    int count = 0;
+
+private:
+    store::DataSet &m_ds;
+};
+
+// While the pay-sheet form is open the employees follow the pay sheet. The
+// walk still meets each pay sheet's own employee (rule 6 takes the hours and
+// rate from it), tells the controls nothing per pay sheet, and leaves the
+// employees following the pay sheets with the shown figures worked out.
+TEST_F(PeriodReset, TheWalkMeetsEachEmployeeAndTellsTheControlsOnce)
+{
+    for (int n = 2; n <= 6; ++n)
+        addEmployee(n, {{"Aktief", "Aktief"}, {"Werksure", 100.0 + n}, {"Uurtarief", 10.0 * n}});
+    for (int n = 1; n <= 6; ++n)
+        addSheet(n, QStringLiteral("Sheet %1").arg(n), {{"Vas1", 6}, {"Hoev1", 1.0}, {"Tarief1", 1.0}});
+    openPaySheetTables();
+    store::Table &staff = *fd().Table12;
+    staff.SetIndexName(QStringLiteral("SNumeries"));
+    staff.SetMasterFields(QStringLiteral("Nommer"));
+    staff.SetMasterSource(fd().DataSource16);
+    ASSERT_TRUE(fd().Table16->Locate(QStringLiteral("Nommer"), 3));
+
+    Events sheets(*fd().Table16), employees(staff);
+    resetAllPaySheets(tables(), false, nullptr);
+    EXPECT_LE(sheets.count, 2);
+    EXPECT_LE(employees.count, 8);  // the link taken off and put back, nothing per pay sheet
+
+    EXPECT_EQ(staff.MasterSource(), fd().DataSource16);
+    EXPECT_EQ(staff.IndexName(), QStringLiteral("SNumeries"));
+    const int shown = fd().Table16->FieldByName(QStringLiteral("Nommer")).AsInteger();
+    EXPECT_EQ(staff.FieldByName(QStringLiteral("Nommer")).AsInteger(), shown);
+    // Bedr1 is worked out from the reset quantity and tariff.
+    EXPECT_DOUBLE_EQ(fd().Table16->FieldByName(QStringLiteral("Bedr1")).AsFloat(), (100.0 + shown) * 10.0 * shown);
+    staff.SetMasterSource(nullptr);
+    staff.SetMasterFields(QString());
+    fd().closeAll();
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_DOUBLE_EQ(num(n, "Hoev1"), n == 1 ? 160.0 : 100.0 + n);
+        EXPECT_DOUBLE_EQ(num(n, "Tarief1"), n == 1 ? 25.0 : 10.0 * n);
+    }
+}
+
+// A personnel record that already holds what the reset gives it is not
+// stored again; one whose registration the pay sheet changed is.
+TEST_F(PeriodReset, APersonnelRecordThatHoldsItAlreadyIsNotStoredAgain)
+{
+    addEmployee(2, {{"Aktief", "Aktief"}, {"Verlofbegin", 0.0}, {"LBS", "Geregistreer"}, {"WVF", "Geregistreer"},
+                    {"Vakbond", "Ongeregistreer"}});
+    addSheet(1, QStringLiteral("Een"), {{"LBS", "Ongeregistreer"}, {"WVF", "Ongeregistreer"}, {"Vakbond", "Ongeregistreer"}});
+    addSheet(2, QStringLiteral("Twee"), {{"LBS", "Geregistreer"}, {"WVF", "Ongeregistreer"}, {"Vakbond", "Ongeregistreer"}});
+    openPaySheetTables();
+    store::Table &staff = *fd().Table12;
+    QList<int> stores;
+    const auto rule = staff.BeforePost;
+    staff.BeforePost = [&stores, rule](store::DataSet &ds) {
+        stores << ds.FieldByName(QStringLiteral("Nommer")).AsInteger();
+        if (rule)
+            rule(ds);
+    };
+    resetAllPaySheets(tables(), false, nullptr);
+    EXPECT_EQ(stores, (QList<int>{1, 2}));  // 1: piecework hours 12; 2: the UIF registration
+    stores.clear();
+    resetAllPaySheets(tables(), false, nullptr);
+    EXPECT_EQ(stores, QList<int>{});
+    staff.BeforePost = rule;
+    fd().closeAll();
+    EXPECT_EQ(employee(2, "WVF").toString(), "Ongeregistreer");
+    EXPECT_DOUBLE_EQ(employee(1, "Verlofbegin").toDouble(), 0.0);
+}
+
 }  // namespace
 
 }  // namespace kv::payrun::test

@@ -17,7 +17,7 @@ protected:
         v.insert(values);
         addEmployee(number, QStringLiteral("Dlamini"), v);
     }
-    void calc() { CalcUifAndFormulas(fd(), [this] { ++ticks; }); }
+    void calc() { CalcUifAndFormulas(fd(), defaults(), [this] { ++ticks; }); }
     int ticks = 0;
 };
 

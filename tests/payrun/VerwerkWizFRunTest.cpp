@@ -13,9 +13,14 @@
 #include "platform/ui/DataControls.h"
 #include "support/PayRunDriving.h"
 
+#include <QAbstractEventDispatcher>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
+
+#include <sqlite3.h>
 
 namespace kv::payrun::test {
 
@@ -135,6 +140,32 @@ TEST_F(WizardRun, TheRangeTakesPaidPaySheetsWithinBothRangesAndPresetsTheChecks)
     EXPECT_EQ(rangeNumbers(), QStringList({"1"}));
     EXPECT_FALSE(wizard.WvfCheck->isChecked());
     EXPECT_TRUE(wizard.AfrondCheck->isChecked());
+}
+
+// The presets' walk over a large range lets the window handle its events
+// now and then (every 50 ms), not on every pay sheet.
+TEST_F(WizardRun, TheRangeWalkLetsTheWindowWorkNowAndThenNotOnEveryPaySheet)
+{
+    // 3,000 more paid pay sheets in group A, nobody registered for PAYE, so
+    // that the walk goes to the end of the range.
+    store::Table &sheets = *fd().Table16;
+    sheets.database().exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 3099) "
+                       "INSERT INTO BSTAAT (Nommer, Naam, Betaal, Werkspan) SELECT i, 'Werker', 'Betaal', 'A' FROM n"));
+    sheets.Refresh();
+    TVerwerkWizForm wizard;
+    int wakes = 0;
+    QObject counter;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &counter,
+                     [&wakes] { ++wakes; });
+    QElapsedTimer timer;
+    timer.start();
+    chooseRange(wizard, 0, wizard.EKlok->count() - 1, "A", "B");
+    const qint64 elapsedMs = timer.elapsed();
+    EXPECT_LE(wakes, 5 + elapsedMs / 50) << elapsedMs << " ms";
+    EXPECT_EQ(rangeNumbers().size(), 3003);     // 1, 3, 6 and the 3,000
+    EXPECT_TRUE(wizard.WvfCheck->isChecked());  // 3 is union-registered
+    EXPECT_FALSE(wizard.LbsCheck->isChecked());
 }
 
 TEST_F(WizardRun, EachPaySheetOfTheRangeRunsTheChosenStepsInOrderThenRoundsItsDeductions)
@@ -535,6 +566,85 @@ TEST_F(RealRun, PayeUifAndTheLevyLandOnThePaidPaySheetsOfTheRange)
     // The pay sheet marked "Betaal nie" is left alone.
     EXPECT_EQ(sheet(2, "Bedrag1"), QVariant());
     EXPECT_EQ(sheet(2, "SDLAmount"), QVariant());
+}
+
+// The run writes each pay sheet of the range once, whatever steps it takes,
+// and the employee at most once (the leave totals, when they change).
+TEST_F(RealRun, EveryStepTakenWritesEachPaySheetOnce)
+{
+    addSheet(3, "Drie",
+             {{"Werkspan", "A"},
+              {"Hoev1", 2},
+              {"Tarief1", 9000},
+              {"LBS", "Geregistreer"},
+              {"WVF", "Geregistreer"},
+              {"A_Vas1", 2},
+              {"A_Vas2", 2}});
+    addEmployee(3, {{"SkillsDev", "Geregistreer"}});
+    openPaySheetTables();
+    QMap<QString, QMap<qint64, int>> writes;  // table -> rowid -> rows written
+    sqlite3 *db = fd().Table16->database().handle();
+    sqlite3_update_hook(
+        db,
+        [](void *counts, int, const char *, const char *table, sqlite3_int64 row) {
+            (*static_cast<QMap<QString, QMap<qint64, int>> *>(counts))[QString::fromUtf8(table).toUpper()][row]++;
+        },
+        &writes);
+    {
+        TVerwerkWizForm wizard;
+        wizard.TaxLibrary = QStringLiteral(TAXTABLES_LIBRARY);
+        const bool ran = kv::test::driveEveryStep(wizard);
+        sqlite3_update_hook(db, nullptr, nullptr);
+        ASSERT_TRUE(ran);
+        ASSERT_TRUE(dialogs().shown().empty()) << dialogs().last().text.toStdString();
+    }
+    EXPECT_EQ(writes.value("BSTAAT").size(), 2);  // sheets 1 and 3; sheet 2 is not paid
+    for (const int times : writes.value("BSTAAT"))
+        EXPECT_EQ(times, 1);
+    for (const int times : writes.value("AANSTEL"))
+        EXPECT_EQ(times, 1);
+    EXPECT_GT(sheet(3, "Bedrag1").toDouble(), 0);
+    EXPECT_GT(sheet(3, "SDLAmount").toDouble(), 0);
+}
+
+// The chart of accounts is read once for the run, not for every pay sheet:
+// its reads do not grow with the pay sheets of the range.
+TEST_F(RealRun, TheChartIsReadForTheRunNotForEveryPaySheet)
+{
+    for (int n = 10; n < 30; ++n) {
+        addSheet(n, "Werker",
+                 {{"Werkspan", "A"},
+                  {"Hoev1", 1},
+                  {"Tarief1", 10000},
+                  {"LBS", "Geregistreer"},
+                  {"WVF", "Geregistreer"},
+                  {"A_Vas1", 2},
+                  {"A_Vas2", 2}});
+        addEmployee(n);
+    }
+    openPaySheetTables();
+    const int accounts = fd().Table1->RecordCount();
+    TVerwerkWizForm wizard;
+    wizard.TaxLibrary = QStringLiteral(TAXTABLES_LIBRARY);
+    int chartReads = 0;
+    sqlite3 *db = fd().Table16->database().handle();
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_STMT,
+        [](unsigned, void *count, void *, void *sql) {
+            if (QString::fromUtf8(static_cast<const char *>(sql)).contains("REKENING", Qt::CaseInsensitive))
+                ++*static_cast<int *>(count);
+            return 0;
+        },
+        &chartReads);
+    const bool ran = kv::test::driveEveryStep(wizard);
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(dialogs().shown().empty()) << dialogs().last().text.toStdString();
+    // A few walks of the chart for the whole run (the pages, the UIF check,
+    // the walk's chart), not two for each of the 21 pay sheets.
+    EXPECT_LE(chartReads, 4 * (accounts + 1)) << accounts << " accounts";
+    EXPECT_GT(sheet(29, "Bedrag1").toDouble(), 0);
+    EXPECT_EQ(sheet(29, "Bedrag1"), sheet(1, "Bedrag1"));
 }
 
 // A line amount on a tie of the amount the clerk typed: 1 x 2.675 is paid as

@@ -103,6 +103,69 @@ TEST_F(Lifecycle, OpensNumbersThePaySheetsAndLinksTheEmployee)
     EXPECT_FALSE(fd().Table16->Active());
 }
 
+// After the first opening the pay sheets keep their numbers: a later one
+// stores only a pay sheet whose number, job title or gender changes.
+TEST_F(Lifecycle, ALaterOpeningStoresOnlyThePaySheetsWhoseNumberingChanged)
+{
+    addEmployee(7, QStringLiteral("Mokoena T"), {{"Posbenaming", "Voorman"}, {"Geslag", "Manlik"}});
+    addSheet(7, QStringLiteral("Mokoena T"));
+    addEmployee(8, QStringLiteral("Nel A"), {{"Posbenaming", "Klerk"}, {"Geslag", "Vroulik"}});
+    addSheet(8, QStringLiteral("Nel A"));
+    addEmployee(10, QStringLiteral("Zulu B"), {{"Posbenaming", ""}, {"Geslag", "Manlik"}});  // no job title
+    addSheet(10, QStringLiteral("Zulu B"));
+    {
+        TFormbstaat form;
+        showAndDrive(form, [](TFormbstaat &) {});
+    }
+    {
+        store::Table staff;
+        staff.SetDatabaseName(fd().Table12->DatabaseName());
+        staff.SetTableName(QStringLiteral("AANSTEL"));
+        staff.Open();
+        ASSERT_TRUE(staff.Locate(QStringLiteral("Nommer"), 7));
+        staff.Edit();
+        staff.FieldByName(QStringLiteral("Geslag")).SetAsString(QStringLiteral("Vroulik"));
+        staff.Post();
+    }
+    QList<int> stores;
+    const auto rule = fd().Table16->BeforePost;
+    fd().Table16->BeforePost = [&stores, rule](store::DataSet &ds) {
+        stores << ds.FieldByName(QStringLiteral("Nommer")).AsInteger();
+        rule(ds);
+    };
+    {
+        TFormbstaat form;
+        showAndDrive(form, [](TFormbstaat &) {});
+    }
+    EXPECT_TRUE(stores.contains(7));
+    EXPECT_FALSE(stores.contains(8));
+    EXPECT_FALSE(stores.contains(9));
+    // With nothing changed since, no pay sheet of the numbering is stored.
+    stores.clear();
+    {
+        TFormbstaat form;
+        showAndDrive(form, [](TFormbstaat &) {});
+    }
+    // Pay sheet 4, shown first, is worked out and stored at every opening.
+    stores.removeAll(4);
+    EXPECT_EQ(stores, QList<int>{});
+    // A new pay sheet moves the numbers of those after it: those are stored.
+    addSheet(5, QStringLiteral("Botha L"));
+    stores.clear();
+    {
+        TFormbstaat form;
+        showAndDrive(form, [](TFormbstaat &) {});
+    }
+    fd().Table16->BeforePost = rule;
+    stores.removeAll(4);
+    EXPECT_EQ(stores, (QList<int>{5, 7, 8, 9, 10}));
+    EXPECT_EQ(stored(7, QStringLiteral("Geslag")).toString(), QStringLiteral("Vroulik"));
+    EXPECT_EQ(stored(7, QStringLiteral("Posnaam")).toString(), QStringLiteral("Voorman"));
+    int number = 0;
+    for (int n : {4, 5, 7, 8, 9, 10})
+        EXPECT_EQ(stored(n, QStringLiteral("Volgnr")).toInt(), ++number) << n;
+}
+
 // Every widget of the form belongs to it: once the form is gone no window
 // of its own is left behind, however many times it was opened.
 TEST_F(Lifecycle, LeavesNoWidgetOfItsOwnBehind)

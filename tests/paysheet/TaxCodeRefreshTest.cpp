@@ -348,5 +348,33 @@ TEST_F(EtiRefresh, TheWalkTellsTheControlsOnceAndStoresAllOrNothing)
     EXPECT_EQ((*fd().Table12)["Nommer"].AsInteger(), 1);
 }
 
+// The refresh runs at every showing of the pay-sheet form: an employee
+// whose date and mark are as the last refresh left them is not stored again.
+TEST_F(EtiRefresh, ALaterRefreshStoresOnlyTheEmployeesThatChange)
+{
+    for (int number = 1; number <= 4; ++number) {
+        addEmployee(number, QDate(2012, 1, number), number == 3 ? "X" : "");
+        addPaySheet(number);
+    }
+    addHistory(2, QDate(2018, 2, 1), QDate());
+    linkAsThePaySheetFormDoes();
+    refreshEtiDates(*fd().Table16, *fd().Table12, *fd().TableOntslag);
+
+    QList<int> stores;
+    fd().Table12->BeforePost = [&stores](store::DataSet &ds) {
+        stores << ds["Nommer"].AsInteger();
+        data::Table12BeforePost(ds);
+    };
+    refreshEtiDates(*fd().Table16, *fd().Table12, *fd().TableOntslag);
+    EXPECT_EQ(stores, QList<int>{});
+    addHistory(4, QDate(2020, 6, 1), QDate());
+    refreshEtiDates(*fd().Table16, *fd().Table12, *fd().TableOntslag);
+    fd().Table12->BeforePost = data::Table12BeforePost;
+    EXPECT_EQ(stores, QList<int>{4});
+    EXPECT_EQ(employee(2), (Employee{QDate(2018, 2, 1), ""}));
+    EXPECT_EQ(employee(3), (Employee{QDate(2012, 1, 3), ""}));
+    EXPECT_EQ(employee(4), (Employee{QDate(2020, 6, 1), ""}));
+}
+
 }  // namespace
 }  // namespace kv::paysheet

@@ -403,19 +403,6 @@ TEST_F(ExcelExport, ThePeriodListsShowEachPeriodsNumberAndDates)
     }
 }
 
-TEST_F(ExcelExport, TheExportsNotBuiltSaySo)
-{
-    TFormExcelExport form;
-    for (QPushButton *button : {form.Button10, form.Button8}) {
-        m_payroll.dialogs().clear();
-        button->click();
-        ASSERT_EQ(m_payroll.dialogs().shown().size(), 1u) << button->text().toStdString();
-        EXPECT_EQ(m_payroll.dialogs().last().text,
-                  QStringLiteral("\"%1\" is not built yet in this version of Kovaldi.").arg(button->text()));
-    }
-    EXPECT_TRUE(m_desktop.opened.isEmpty());
-}
-
 // ---- "Summary of Earnings"
 
 QVariantMap paid(const char *name, QVariantMap values = {})

@@ -5,10 +5,14 @@
 
 #include "taxtables/Taxtables.h"
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <set>
-#include <unistd.h>
 #include <vector>
 
 namespace kv::taxtables::test {
@@ -35,6 +39,12 @@ struct AnnualCase {
 
 class TaxtablesTest : public ExchangeFolder {
 protected:
+    static ino_t inodeOf(const char *name)
+    {
+        struct stat st {};
+        return ::lstat(name, &st) == 0 ? st.st_ino : 0;
+    }
+
     static void expectAnnualCases(const std::vector<AnnualCase> &cases)
     {
         for (const AnnualCase &c : cases) {
@@ -264,26 +274,52 @@ TEST_F(TaxtablesTest, QuestionLineEndsMayBeLfAndTheLastMayBeMissing)
     }
 }
 
-TEST_F(TaxtablesTest, AnswerReplacesThePreviousOneAndLeavesNoOtherFile)
+// The answer is written into the file that is there, over a longer or a
+// shorter earlier answer, and no other file is made on the way.
+TEST_F(TaxtablesTest, AnswerIsWrittenOverThePreviousOneInTheSameFile)
 {
-    writeFile("Antwoord.txt", "123456.78\r\nold second line\r\n");
-    EXPECT_EQ(ask(&BelastRSA, question("8000", "30.5", "12", "2026")), "3.75\r\n");
+    for (const char *previous : {"123456.78\r\nold second line\r\n", "1\r\n", ""}) {
+        SCOPED_TRACE(previous);
+        writeFile("Antwoord.txt", previous);
+        const ino_t file = inodeOf("Antwoord.txt");
+        EXPECT_EQ(ask(&BelastRSA, question("8000", "30.5", "12", "2026")), "3.75\r\n");
+        EXPECT_EQ(inodeOf("Antwoord.txt"), file);
+    }
     std::set<std::string> names;
     for (const auto &entry : std::filesystem::directory_iterator(folder()))
         names.insert(entry.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"Antwoord.txt", "Vraag.txt"}));
 }
 
-// The answer goes to a temporary file first; when that cannot be made (here a
-// folder has its name), the previous answer must not be left to be read.
-TEST_F(TaxtablesTest, AnswerThatCannotBeWrittenRemovesThePreviousOne)
+// A link of that name is replaced by the answer; what it points to is left
+// alone.
+TEST_F(TaxtablesTest, AnAnswerFileThatIsALinkIsReplacedNotFollowed)
 {
-    const std::string temporary = "Antwoord.txt.tmp" + std::to_string(::getpid());
-    std::filesystem::create_directories(temporary + "/blocked");
-    writeFile("Antwoord.txt", "123.45\r\n");
-    EXPECT_EQ(ask(&BelastRSA, question("8000", "30.5", "12", "2026")), "<missing>");
+    writeFile("Elsewhere.txt", "keep me\r\n");
+    std::filesystem::create_symlink("Elsewhere.txt", "Antwoord.txt");
+    EXPECT_EQ(ask(&BelastRSA, question("8000", "30.5", "12", "2026")), "3.75\r\n");
+    EXPECT_FALSE(std::filesystem::is_symlink("Antwoord.txt"));
+    EXPECT_EQ(readFile("Elsewhere.txt"), "keep me\r\n");
+}
 
-    std::filesystem::remove_all(temporary);
+// When the answer cannot be written whole (here the file may grow to no
+// more than 4 bytes, so that a part of it is written), neither the earlier
+// answer nor that part is left to be read.
+TEST_F(TaxtablesTest, AnswerThatCannotBeWrittenWholeLeavesNoAnswer)
+{
+    writeFile("Antwoord.txt", "1\r\n");
+    writeFile("Vraag.txt", question("8000", "30.5", "12", "2026"));
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 4;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    BelastRSA();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(readFile("Antwoord.txt"), std::nullopt);
+
     EXPECT_EQ(ask(&BelastRSA, question("8000", "30.5", "12", "2026")), "3.75\r\n");
 }
 

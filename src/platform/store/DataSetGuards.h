@@ -3,6 +3,7 @@
 // leave a table open or its controls switched off.
 
 #include "platform/store/DataSet.h"
+#include "platform/store/Table.h"
 
 #include <initializer_list>
 #include <utility>
@@ -127,6 +128,73 @@ public:
 
 private:
     std::vector<std::pair<DataSet *, bool>> m_saved;
+};
+
+// Switches the calculated fields of the datasets off for the scope, on reads
+// and posts as well: a walk that reads and stores only stored fields then
+// works out none of them on each row. When the scope ends the handlers are
+// back and the current record of each browsing dataset is calculated again.
+class NoCalcFields {
+public:
+    explicit NoCalcFields(std::initializer_list<DataSet *> dataSets)
+    {
+        for (DataSet *ds : dataSets) {
+            m_saved.emplace_back(ds, std::move(ds->OnCalcFields));
+            ds->OnCalcFields = nullptr;
+        }
+    }
+    ~NoCalcFields()
+    {
+        for (auto &[ds, handler] : m_saved) {
+            ds->OnCalcFields = std::move(handler);
+            try {
+                if (ds->Active() && ds->State() == DataSetState::Browse && !ds->IsEmpty())
+                    ds->CalculateFields();
+            } catch (...) {
+                // Shown values only; the error that ended the scope, if any, is the one to report.
+            }
+        }
+    }
+    NoCalcFields(const NoCalcFields &) = delete;
+    NoCalcFields &operator=(const NoCalcFields &) = delete;
+
+private:
+    std::vector<std::pair<DataSet *, DataSetEvent>> m_saved;
+};
+
+// Takes a detail table off its master for the scope, in the order of the
+// index given, so that a key is found over the whole table; the order and
+// the link come back when the scope ends (the table then follows its master
+// again).
+class Unlinked {
+public:
+    Unlinked(Table &t, const QString &indexName)
+        : m_t(t), m_master(t.MasterSource()), m_fields(t.MasterFields()), m_index(t.IndexName()),
+          m_indexFields(t.IndexFieldNames())
+    {
+        m_t.SetMasterSource(nullptr);
+        m_t.SetIndexName(indexName);
+    }
+    ~Unlinked()
+    {
+        try {
+            if (m_indexFields.isEmpty())
+                m_t.SetIndexName(m_index);
+            else
+                m_t.SetIndexFieldNames(m_indexFields);
+            m_t.SetMasterFields(m_fields);
+            m_t.SetMasterSource(m_master);
+        } catch (...) {
+            // The link is a view setting; the error that ended the scope is the one to report.
+        }
+    }
+    Unlinked(const Unlinked &) = delete;
+    Unlinked &operator=(const Unlinked &) = delete;
+
+private:
+    Table &m_t;
+    DataSource *m_master;
+    QString m_fields, m_index, m_indexFields;
 };
 
 // Switches the dataset's controls off for the scope; they catch up at the end.

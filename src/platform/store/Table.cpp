@@ -294,13 +294,30 @@ QVariantList Table::masterValues() const
     DataSet *master = m_masterSource ? m_masterSource->dataSet() : nullptr;
     if (!master || !master->Active() || master->IsEmpty())
         return out;
-    for (const QString &n : m_masterFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        out << master->FieldByName(n.trimmed()).Value();
+    LinkPlan &plan = m_link;
+    if (plan.master != master || plan.masterFieldsSerial != master->fieldsSerial()
+        || plan.masterNames != m_masterFields) {
+        std::vector<int> columns;
+        for (const QString &n : m_masterFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            columns.push_back(master->FieldByName(n.trimmed()).Index());
+        plan.masterColumns = std::move(columns);
+        plan.master = master;
+        plan.masterFieldsSerial = master->fieldsSerial();
+        plan.masterNames = m_masterFields;
+    }
+    out.reserve(qsizetype(plan.masterColumns.size()));
+    for (int column : plan.masterColumns)
+        out << master->valueAt(column);
     return out;
 }
 
-std::vector<int> Table::detailFieldIndexes() const
+const std::vector<int> &Table::detailFieldIndexes() const
 {
+    LinkPlan &plan = m_link;
+    if (plan.fieldsSerial == fieldsSerial() && plan.masterFields == m_masterFields
+        && plan.detailFields == m_detailFields && plan.indexName == m_indexName
+        && plan.indexFieldNames == m_indexFieldNames)
+        return plan.detail;
     std::vector<int> out;
     const int count = int(m_masterFields.split(QLatin1Char(';'), Qt::SkipEmptyParts).size());
     const QStringList names =
@@ -313,7 +330,14 @@ std::vector<int> Table::detailFieldIndexes() const
     }
     if (int(out.size()) != count)
         throw DataSetError(QStringLiteral("%1: Master fields do not match the index").arg(Name()));
-    return out;
+    plan.detail = std::move(out);
+    plan.masterFields = m_masterFields;
+    plan.fieldsSerial = fieldsSerial();
+    plan.detailFields = m_detailFields;
+    plan.indexName = m_indexName;
+    plan.indexFieldNames = m_indexFieldNames;
+    plan.sql.clear();
+    return plan.detail;
 }
 
 void Table::FollowMaster()
@@ -333,7 +357,7 @@ bool Table::belongsToLink(const QVector<QVariant> &buffer) const
 {
     if (!m_masterSource || m_masterFields.isEmpty())
         return true;
-    const std::vector<int> fields = detailFieldIndexes();
+    const std::vector<int> &fields = detailFieldIndexes();
     if (m_lastMasterValues.size() != int(fields.size()))
         return false;
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -348,7 +372,7 @@ void Table::initNewRecord(QVector<QVariant> &buffer)
 {
     if (!m_masterSource || m_masterFields.isEmpty())
         return;
-    const std::vector<int> fields = detailFieldIndexes();
+    const std::vector<int> &fields = detailFieldIndexes();
     const QVariantList values = masterValues();
     for (size_t i = 0; i < fields.size() && i < size_t(values.size()); ++i)
         buffer[fields[i]] = coerceToType(layout().fieldDefs()[fields[i]], values[int(i)]);
@@ -396,33 +420,64 @@ void Table::closeStorage()
         m_location.db->unregisterDataSet(this);
 }
 
-std::vector<DataSet::Row> Table::fetchRows()
+// The rows (and sort keys) of the table, those of the master row's link
+// values only when the table is a detail; `conditions` the link's, in SQL.
+static QString rowsSql(const TableLayout &layout, const std::vector<int> &order, const QString &table,
+                       const QStringList &conditions)
 {
     QStringList keyCols;
-    for (int f : orderFields())
-        keyCols << quoteIdent(layout().fieldDefs()[f].name);
+    for (int f : order)
+        keyCols << quoteIdent(layout.fieldDefs()[f].name);
     QString sql = QStringLiteral("SELECT rowid%1 FROM %2")
-                      .arg(keyCols.isEmpty() ? QString() : QLatin1Char(',') + keyCols.join(QLatin1Char(',')),
-                           qualifiedName());
+                      .arg(keyCols.isEmpty() ? QString() : QLatin1Char(',') + keyCols.join(QLatin1Char(',')), table);
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return sql + QStringLiteral(" ORDER BY rowid");
+}
+
+// The fetch of a detail's rows when no link value is empty: its text is
+// kept with the link's plan for the order it was written for.
+QString Table::linkedRowsSql(const std::vector<int> &detailFields) const
+{
+    LinkPlan &plan = m_link;
+    if (!plan.sql.isEmpty() && plan.order == orderFields())
+        return plan.sql;
+    QStringList conds;
+    for (int f : detailFields)
+        conds << quoteIdent(layout().fieldDefs()[f].name) + QStringLiteral("=?");
+    plan.order = orderFields();
+    plan.sql = rowsSql(layout(), orderFields(), qualifiedName(), conds);
+    return plan.sql;
+}
+
+std::vector<DataSet::Row> Table::fetchRows()
+{
+    QString sql;
     QVariantList params;
     if (m_masterSource && !m_masterFields.isEmpty()) {
-        const std::vector<int> fields = detailFieldIndexes();
+        const std::vector<int> &fields = detailFieldIndexes();
         if (m_lastMasterValues.size() != int(fields.size()))
             return {};  // no master record: no detail rows
         QStringList conds;
         for (size_t i = 0; i < fields.size(); ++i) {
             const FieldDef &def = layout().fieldDefs()[fields[i]];
             const QVariant v = coerceToType(def, m_lastMasterValues[int(i)]);
-            if (v.isNull()) {
-                conds << quoteIdent(def.name) + QStringLiteral(" IS NULL");
-            } else {
-                conds << quoteIdent(def.name) + QStringLiteral("=?");
+            if (!v.isNull())
                 params << toStorage(def, v);
-            }
+            conds << (v.isNull() ? quoteIdent(def.name) + QStringLiteral(" IS NULL") : QString());
         }
-        sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+        // An empty link value matches rows whose field is empty.
+        if (params.size() == qsizetype(fields.size())) {
+            sql = linkedRowsSql(fields);
+        } else {
+            for (size_t i = 0; i < fields.size(); ++i)
+                if (conds[qsizetype(i)].isEmpty())
+                    conds[qsizetype(i)] = quoteIdent(layout().fieldDefs()[fields[i]].name) + QStringLiteral("=?");
+            sql = rowsSql(layout(), orderFields(), qualifiedName(), conds);
+        }
+    } else {
+        sql = rowsSql(layout(), orderFields(), qualifiedName(), {});
     }
-    sql += QStringLiteral(" ORDER BY rowid");
     StatementLease st = database().prepare(sql);
     st.bindAll(params);
     std::vector<Row> rows;

@@ -103,7 +103,8 @@ private:
     void connectMaster();
     void disconnectMaster();
     QVariantList masterValues() const;
-    std::vector<int> detailFieldIndexes() const;
+    const std::vector<int> &detailFieldIndexes() const;
+    QString linkedRowsSql(const std::vector<int> &detailFields) const;
     TableLayout layoutFromColumns() const;
 
     QString m_folder;
@@ -119,6 +120,23 @@ private:
     QMetaObject::Connection m_masterConnection;
     QMetaObject::Connection m_masterDestroyed;
     QVariantList m_lastMasterValues;
+    // The master link as worked out for the names, order and fields it was
+    // last given, so that a master's every move or post does not look the
+    // fields up by name and write the fetch's text again: the positions of
+    // the detail fields, of the master's fields, and the statement that
+    // fetches the rows of one master row.
+    struct LinkPlan {
+        quint64 fieldsSerial = 0;
+        QString masterFields, detailFields, indexName, indexFieldNames;
+        std::vector<int> detail;
+        std::vector<int> order;
+        QString sql;
+        const DataSet *master = nullptr;
+        quint64 masterFieldsSerial = 0;
+        QString masterNames;
+        std::vector<int> masterColumns;
+    };
+    mutable LinkPlan m_link;
     std::vector<int> m_columns;
     // The statements of the open table: the read of a row, the insert, and
     // an update for each set of changed columns ('1' per changed field).

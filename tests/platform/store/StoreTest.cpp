@@ -16,6 +16,9 @@
 
 #include <iterator>
 #include <limits>
+#include <utility>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -711,6 +714,127 @@ TEST_F(StoreTest, ADetailFollowsAMasterWithItsControlsOffOnlyWhenAsked)
     master->First();
     master->EnableControls();  // the move catches up when the controls come back
     EXPECT_EQ(lines.RecordCount(), 2);
+    lines.SetMasterSource(nullptr);
+}
+
+// Counts the reads of a table's rows that a detail makes when it follows
+// its master (its SELECT of the rowids of one master row).
+class FetchCount {
+public:
+    FetchCount(Table &table, const char *name) : m_db(table.database().handle()), m_name(QLatin1String(name))
+    {
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &FetchCount::traced, this);
+    }
+    ~FetchCount() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    FetchCount(const FetchCount &) = delete;
+    FetchCount &operator=(const FetchCount &) = delete;
+    int take() { return std::exchange(m_count, 0); }
+
+private:
+    static int traced(unsigned, void *self, void *, void *sql)
+    {
+        auto *counter = static_cast<FetchCount *>(self);
+        const QString text = QString::fromUtf8(static_cast<const char *>(sql));
+        if (text.startsWith(QLatin1String("SELECT rowid")) && text.contains(counter->m_name, Qt::CaseInsensitive))
+            ++counter->m_count;
+        return 0;
+    }
+    sqlite3 *m_db;
+    QString m_name;
+    int m_count = 0;
+};
+
+TEST_F(StoreTest, ADetailFetchesItsRowsOnlyWhenTheMastersLinkValueChanges)
+{
+    auto master = staff();
+    seed(*master);
+    DataSource src(master.get());
+    auto detail = lineTable({10, 10, 20}, src);
+    Table &lines = *detail;
+    FetchCount fetches(lines, "\"LINES\"");
+    master->First();
+    ASSERT_EQ(lines.RecordCount(), 2);
+    fetches.take();
+
+    // A post, a refresh and a move back to the same row leave the link as it was.
+    master->Edit();
+    (*master)["Naam"].SetAsString("Bhengu");
+    master->Post();
+    master->Refresh();
+    master->Next();
+    master->Prior();
+    EXPECT_EQ(fetches.take(), 2);  // the move away and back
+    EXPECT_EQ(lines.RecordCount(), 2);
+    master->Edit();
+    (*master)["Naam"].SetAsString("Botha");
+    master->Post();
+    EXPECT_EQ(fetches.take(), 0);
+
+    // A changed link value brings the detail's rows for it.
+    master->Edit();
+    (*master)["Nommer"].SetAsInteger(15);
+    EXPECT_EQ(fetches.take(), 0);  // not before the post
+    master->Post();
+    EXPECT_EQ(fetches.take(), 1);
+    EXPECT_TRUE(lines.IsEmpty());
+    master->Next();  // 20
+    EXPECT_EQ(fetches.take(), 1);
+    EXPECT_EQ(lines.RecordCount(), 1);
+    lines.SetMasterSource(nullptr);
+}
+
+// The link is worked out again when its fields, its master or the master's
+// fields change: the detail follows the link as it is now.
+TEST_F(StoreTest, ADetailFollowsTheLinkAsItIsNowWhenItsFieldsOrItsMasterChange)
+{
+    auto master = staff();
+    seed(*master);
+    DataSource staffSource(master.get());
+    auto detail = lineTable({10, 20, 20, 30}, staffSource);
+    Table &lines = *detail;
+    master->First();  // 10, tariff 10.00
+    master->Next();   // 20, tariff 20.00
+    ASSERT_EQ(lines.RecordCount(), 2);
+
+    // Linked by the tariff instead: 30's tariff, made 20.00, brings the
+    // lines of 20; linked by the number again, those of 30.
+    master->Next();
+    lines.SetMasterFields("Tarief");
+    EXPECT_EQ(lines.RecordCount(), 1);
+    master->Edit();
+    (*master)["Tarief"].SetAsCurrency(20);
+    master->Post();
+    EXPECT_EQ(lines.RecordCount(), 2);
+    EXPECT_EQ(lines["Nommer"].AsInteger(), 20);
+    lines.SetMasterFields("Nommer");
+    EXPECT_EQ(lines.RecordCount(), 1);
+    EXPECT_EQ(lines["Nommer"].AsInteger(), 30);
+
+    // A master whose link field lies at another position (the lines'
+    // Nommer follows their Nr).
+    auto other = std::make_unique<Table>("OtherLines");
+    other->SetDatabaseName(folder);
+    other->SetTableName("LINES");
+    other->SetLayout(lineLayout());
+    other->SetIndexFieldNames("Nommer");
+    other->Open();
+    other->First();  // a line of 10
+    DataSource otherSource(other.get());
+    lines.SetMasterSource(&otherSource);
+    EXPECT_EQ(lines.RecordCount(), 1);
+    EXPECT_EQ(lines["Nommer"].AsInteger(), 10);
+    other->Last();  // the line of 30
+    EXPECT_EQ(lines.RecordCount(), 1);
+    EXPECT_EQ(lines["Nommer"].AsInteger(), 30);
+
+    // The master closed and opened with the same link: followed as before.
+    lines.SetMasterSource(&staffSource);
+    master->Close();
+    master->SetIndexName("Alfabeties");
+    master->Open();
+    master->First();  // Adams, 20
+    EXPECT_EQ(lines.RecordCount(), 2);
+    EXPECT_EQ(lines["Nommer"].AsInteger(), 20);
     lines.SetMasterSource(nullptr);
 }
 

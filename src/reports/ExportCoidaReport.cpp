@@ -1,0 +1,190 @@
+#include "reports/ExportCoidaReport.h"
+
+#include "data/Globals.h"
+#include "data/Unitdata.h"
+#include "platform/rtl/Rounding.h"
+#include "platform/store/DataSetGuards.h"
+#include "platform/store/Query.h"
+#include "platform/store/Table.h"
+#include "platform/ui/Dialogs.h"
+#include "reports/ExportExcel.h"
+
+#include <QHash>
+
+#include <array>
+#include <map>
+#include <optional>
+
+namespace kv::reports {
+
+using store::Table;
+
+namespace {
+
+constexpr int kMonths = 12;
+constexpr int kFirstMonthColumn = 3;                       // C: March
+constexpr int kTotalColumn = kFirstMonthColumn + kMonths;  // O
+const QString kSheetName = QStringLiteral("W.As.8 Actual");
+const QString kAmountFormat = QStringLiteral("R# ##0.00;-R# ##0.00");
+const char *const MonthColumnTitles[kMonths] = {"MAR", "APR", "MAY", "JUN", "JUL", "AUG",
+                                                "SEP", "OCT", "NOV", "DEC", "JAN", "FEB"};
+
+using MonthPeriods = std::array<std::optional<std::pair<int, int>>, kMonths>;
+using MonthAmounts = std::array<rtl::Currency, kMonths>;
+
+// The first twelve rows of the month table; none when it holds fewer.
+std::optional<MonthPeriods> monthPeriods(Table &months, int &rowCount)
+{
+    MonthPeriods periods;
+    rowCount = 0;
+    const store::ControlsOff quiet(months);
+    for (months.First(); !months.Eof() && rowCount < kMonths; months.Next(), ++rowCount) {
+        const store::Field &first = months.FieldByName(QStringLiteral("StartPer"));
+        const store::Field &last = months.FieldByName(QStringLiteral("EndPer"));
+        if (!first.IsNull() && !last.IsNull())
+            periods[size_t(rowCount)] = std::make_pair(first.AsInteger(), last.AsInteger());
+    }
+    if (rowCount < kMonths)
+        return std::nullopt;
+    return periods;
+}
+
+// Each employee's posted earnings by period, read in one grouped query.
+QHash<int, std::map<int, rtl::Currency>> postedEarnings()
+{
+    store::Query query(QStringLiteral("PostedEarnings"));
+    query.SetDatabaseName(data::payrollFolder());
+    query.SetSQL(QStringLiteral("SELECT Nommer, Periode, SUM(CAST(ROUND(Totverd * 10000) AS INTEGER)) AS Units "
+                                "FROM Bstaat1 WHERE Nommer IS NOT NULL AND Periode IS NOT NULL "
+                                "GROUP BY Nommer, Periode"));
+    query.Open();
+    QHash<int, std::map<int, rtl::Currency>> earnings;
+    for (query.First(); !query.Eof(); query.Next())
+        earnings[query.FieldByName(QStringLiteral("Nommer")).AsInteger()]
+                [query.FieldByName(QStringLiteral("Periode")).AsInteger()] =
+                    rtl::Currency::fromUnits(query.FieldByName(QStringLiteral("Units")).Value().toLongLong());
+    query.Close();
+    return earnings;
+}
+
+MonthAmounts monthAmounts(const std::map<int, rtl::Currency> &byPeriod, const MonthPeriods &months)
+{
+    MonthAmounts amounts;
+    for (size_t m = 0; m < months.size(); ++m) {
+        if (!months[m])
+            continue;
+        for (auto it = byPeriod.lower_bound(months[m]->first); it != byPeriod.end() && it->first <= months[m]->second;
+             ++it)
+            amounts[m] += it->second;
+    }
+    return amounts;
+}
+
+class CoidaWriter {
+public:
+    CoidaWriter(TFormExcelExport &form, const MonthPeriods &months)
+        : m_form(form), m_sheet(form.ExcelSheet), m_months(months)
+    {
+    }
+
+    void write()
+    {
+        const QHash<int, std::map<int, rtl::Currency>> earnings = postedEarnings();
+        m_sheet.OpenExportSheet(kSheetName);
+        m_sheet.WriteCell(1, 1, QStringLiteral("ACTUAL EARNINGS: EMPLOYEES    PAYROLL: ") + ExportPayrollName);
+        m_form.StepExportProgress();
+        writeHeadings();
+        m_form.StepExportProgress();
+
+        Table &sheets = *m_form.Data().Table16;
+        store::OpenFor open(sheets);
+        const store::ControlsOff quiet(sheets);
+        int row = 3;
+        for (sheets.First(); !sheets.Eof(); sheets.Next(), ++row) {
+            const int number = sheets.FieldByName(QStringLiteral("Nommer")).AsInteger();
+            const MonthAmounts amounts = monthAmounts(earnings.value(number), m_months);
+            m_sheet.WriteCell(row, 1, QString::number(number));
+            m_sheet.WriteText(row, 2, sheets.FieldByName(QStringLiteral("Naam")).AsString());
+            writeAmounts(row, amounts);
+            for (int m = 0; m < kMonths; ++m) {
+                m_totals[size_t(m)] += amounts[size_t(m)];
+                if (amounts[size_t(m)] != rtl::Currency())
+                    ++m_counts[size_t(m)];
+            }
+            ++m_listed;
+            m_form.StepExportProgress();
+        }
+        // The employee rows' formats, set once over all of them.
+        if (row > 3) {
+            m_sheet.SetNumberFormat(m_sheet.SheetRange(3, kFirstMonthColumn, row - 1, kTotalColumn), kAmountFormat);
+            m_sheet.SetBorders(m_sheet.SheetRange(3, 1, row - 1, kTotalColumn));
+        }
+        m_sheet.WriteCell(row, 1, QStringLiteral("Total:"));
+        writeAmounts(row, m_totals);
+        m_sheet.SetNumberFormat(m_sheet.SheetRange(row, kFirstMonthColumn, row, kTotalColumn), kAmountFormat);
+        m_form.StepExportProgress();
+        ++row;
+        m_sheet.WriteCell(row, 1, QStringLiteral("Count:"));
+        for (int m = 0; m < kMonths; ++m)
+            m_sheet.WriteCell(row, kFirstMonthColumn + m, m_counts[size_t(m)]);
+        m_sheet.WriteCell(row, kTotalColumn, m_listed);
+        m_form.StepExportProgress();
+    }
+
+private:
+    void writeHeadings()
+    {
+        m_sheet.WriteCell(2, 1, QStringLiteral("Payroll No."));
+        m_sheet.WriteCell(2, 2, QStringLiteral("Employee"));
+        for (int m = 0; m < kMonths; ++m)
+            m_sheet.WriteCell(2, kFirstMonthColumn + m, QString::fromLatin1(MonthColumnTitles[m]));
+        m_sheet.WriteCell(2, kTotalColumn, QStringLiteral("TOTAL"));
+    }
+
+    // The twelve amounts and their total.
+    void writeAmounts(int row, const MonthAmounts &amounts)
+    {
+        rtl::Currency total;
+        for (int m = 0; m < kMonths; ++m) {
+            m_sheet.WriteCell(row, kFirstMonthColumn + m, amounts[size_t(m)]);
+            total += amounts[size_t(m)];
+        }
+        m_sheet.WriteCell(row, kTotalColumn, total);
+    }
+
+    TFormExcelExport &m_form;
+    ExportSheet &m_sheet;
+    const MonthPeriods &m_months;
+    MonthAmounts m_totals;
+    std::array<int, kMonths> m_counts{};
+    int m_listed = 0;
+};
+
+}  // namespace
+
+void ExportCoidaReport(TFormExcelExport &form)
+{
+    if (!form.RunMonthSetup())
+        return;
+    int rows = 0;
+    const std::optional<MonthPeriods> months = monthPeriods(form.Table2, rows);
+    if (!months) {
+        ui::ShowMessage(QStringLiteral("The month table (Rekon) holds %1 of the twelve months March to February: "
+                                       "set up every month in the month setup first. Nothing was exported.")
+                            .arg(rows));
+        return;
+    }
+    store::Table &employees = *form.Data().Table12;
+    store::OpenFor open(employees);
+    form.BeginExportProgress(employees.RecordCount() + 3);
+    try {
+        CoidaWriter(form, *months).write();
+        form.ExcelSheet.ShowExportSheet();
+    } catch (...) {
+        form.EndExportProgress();
+        throw;
+    }
+    form.EndExportProgress();
+}
+
+}  // namespace kv::reports

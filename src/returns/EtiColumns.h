@@ -1,0 +1,31 @@
+#pragma once
+// Reading and writing the ETI tables' values through SQL statements: dates
+// stored as ISO text, currency as four-decimal floating values counted
+// here in ten-thousandths.
+
+#include "platform/rtl/Rounding.h"
+#include "platform/store/Database.h"
+
+#include <QDate>
+
+namespace kv::returns::eti {
+
+// The date of a column; invalid when it is empty.
+inline QDate dateAt(const store::StatementLease &st, int column)
+{
+    return st.columnIsNull(column) ? QDate() : QDate::fromString(st.columnText(column).left(10), Qt::ISODate);
+}
+
+// The amount of a currency column in units; 0 when it is empty.
+inline qint64 unitsAt(const store::StatementLease &st, int column)
+{
+    return st.columnIsNull(column) ? 0 : rtl::ToCurrency(st.columnDouble(column)).units();
+}
+
+// Units as the currency field stores them.
+inline double money(qint64 units)
+{
+    return rtl::Currency::fromUnits(units).toDouble();
+}
+
+}  // namespace kv::returns::eti

@@ -1,0 +1,288 @@
+#include "returns/EtiPosting.h"
+
+#include "data/Unitdata.h"
+#include "payrun/HistoryWriters.h"
+#include "platform/ini/IniFile.h"
+#include "platform/rtl/DateText.h"
+#include "platform/rtl/NumberParse.h"
+#include "platform/rtl/NumberText.h"
+#include "platform/rtl/Rounding.h"
+#include "platform/rtl/RtlErrors.h"
+#include "platform/rtl/TextFile.h"
+#include "platform/store/Database.h"
+#include "platform/store/Table.h"
+#include "platform/store/TableWriter.h"
+#include "returns/EtiColumns.h"
+#include "returns/EtiRules.h"
+#include "returns/EtiWork.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <limits>
+
+namespace kv::returns::eti {
+
+using store::Database;
+using store::StatementLease;
+
+namespace {
+
+const QString kSection = QStringLiteral("ETI");
+const QString kFileNr = QStringLiteral("FileNr");
+const QString kEtiCode = QStringLiteral("4118");
+constexpr int kEtiAccount = 24;
+
+enum class Kind { Number, Date, Boolean, Text };
+
+// A column as the file shows a field: numbers in their shortest form,
+// dates in the short date format, "True" or "False"; empty when empty.
+QString plain(const StatementLease &st, int column, Kind kind)
+{
+    if (st.columnIsNull(column))
+        return QString();
+    switch (kind) {
+    case Kind::Number: return rtl::FloatToStr(st.columnDouble(column));
+    case Kind::Date: return rtl::DateToStr(QDate::fromString(st.columnText(column).left(10), Qt::ISODate));
+    case Kind::Boolean: return st.columnInt(column) != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    case Kind::Text: break;
+    }
+    return st.columnText(column);
+}
+
+QStringList accountLines(data::TFormdata &m)
+{
+    QStringList lines;
+    StatementLease st = m.Table1->database().prepare(
+        QStringLiteral("SELECT No, Beskrywing, ETI FROM %1 ORDER BY No").arg(m.Table1->qualifiedName()));
+    while (st.step())
+        lines << QStringList{plain(st, 0, Kind::Number), plain(st, 1, Kind::Text), plain(st, 2, Kind::Number)}.join(
+            QStringLiteral(", "));
+    return lines;
+}
+
+QStringList rowLines(data::TFormdata &m, const PostingChoice &choice)
+{
+    const QHash<int, double> ages = payrun::employeeAges(*m.Table12);
+    QStringList lines;
+    StatementLease st = m.Table12->database().prepare(
+        QStringLiteral("SELECT a.Nommer, a.\"Van & voorletters\", a.\"Datum indiens\", a.\"Datum ontslag\", "
+                       "a.Bklere9, a.Oorpakgrootte, r.Month, r.Minimum, r.StartPer, r.EndPer, r.PerEndDate, "
+                       "r.DisQ, r.MNo, r.Hrs, r.Gross, r.Gross_m, r.ETI_m FROM %1 a JOIN %2 r ON r.No = a.Nommer "
+                       "WHERE a.Nommer BETWEEN ? AND ? ORDER BY a.Nommer, r.Nr")
+            .arg(m.Table12->qualifiedName(), m.Table_ETI->qualifiedName()));
+    st.bindAll({choice.fromEmployee, choice.toEmployee});
+    while (st.step()) {
+        const QString disq = plain(st, 11, Kind::Boolean);
+        lines << QStringList{plain(st, 0, Kind::Number),
+                             plain(st, 1, Kind::Text),
+                             rtl::FloatToStr(ages.value(int(st.columnInt(0)))),
+                             plain(st, 2, Kind::Date),
+                             plain(st, 3, Kind::Date),
+                             plain(st, 4, Kind::Boolean),
+                             plain(st, 5, Kind::Text),
+                             plain(st, 6, Kind::Number),
+                             plain(st, 7, Kind::Number),
+                             plain(st, 8, Kind::Number),
+                             plain(st, 9, Kind::Number),
+                             plain(st, 10, Kind::Date),
+                             disq,
+                             plain(st, 12, Kind::Number),
+                             plain(st, 13, Kind::Number),
+                             disq,
+                             plain(st, 14, Kind::Number),
+                             plain(st, 15, Kind::Number),
+                             plain(st, 16, Kind::Number)}
+                     .join(QStringLiteral(", "));
+    }
+    return lines;
+}
+
+int postHistoryRows(data::TFormdata &m, const PostingChoice &choice, const PostingContext &context)
+{
+    store::TableWriter writer(*m.Table21);
+    auto set = [&](const char *field, const QVariant &value) {
+        writer.set(writer.fieldIndex(QString::fromLatin1(field)), value);
+    };
+    StatementLease st = m.Table12->database().prepare(
+        QStringLiteral("SELECT a.Nommer, r.EndPer, r.ETI, r.ETI_m FROM %1 a JOIN %2 r ON r.No = a.Nommer "
+                       "WHERE a.Nommer BETWEEN ? AND ? AND r.Month BETWEEN ? AND ? ORDER BY a.Nommer, r.Nr")
+            .arg(m.Table12->qualifiedName(), m.Table_ETI->qualifiedName()));
+    st.bindAll({choice.fromEmployee, choice.toEmployee, choice.fromMonth, choice.toMonth});
+    int rows = 0;
+    while (st.step()) {
+        const qint64 difference = unitsAt(st, 2) - unitsAt(st, 3);
+        set("Periode", st.column(1));
+        set("Klok", st.columnInt(0));
+        set("Rekening", kEtiAccount);
+        set("Datum", context.today);
+        set("Verwysing", choice.correction ? QStringLiteral("Correction") : QStringLiteral("ETI"));
+        set("Beskrywing", choice.correction ? QStringLiteral("ETI correction") : QStringLiteral("ETI calculated"));
+        if (difference > 0)
+            set("Krediet", money(difference));
+        else
+            set("Debiet", money(-difference));
+        set("Bygewerk", context.user);
+        set("Kode", kEtiCode);
+        writer.append();
+        ++rows;
+    }
+    return rows;
+}
+
+void settleMonths(data::TFormdata &m, const PostingChoice &choice)
+{
+    Database &db = m.Table21->database();
+    db.exec(QStringLiteral("UPDATE %1 SET ETI = ETI_m WHERE No BETWEEN ? AND ? AND Month BETWEEN ? AND ? "
+                           "AND No IN (SELECT Nommer FROM %2)")
+                .arg(m.Table_ETI->qualifiedName(), m.Table12->qualifiedName()),
+            {choice.fromEmployee, choice.toEmployee, choice.fromMonth, choice.toMonth});
+    db.exec(QStringLiteral("UPDATE %1 SET ETI_per = ETI_m WHERE Nommer BETWEEN ? AND ?")
+                .arg(m.Table_ETIsummary->qualifiedName()),
+            {choice.fromMonth, choice.toMonth});
+}
+
+QString taxYearText(data::TFormdata &m)
+{
+    StatementLease st = m.Tablemagt->database().prepare(
+        QStringLiteral("SELECT Belastingjaar FROM %1 LIMIT 1").arg(m.Tablemagt->qualifiedName()));
+    return st.step() ? rtl::FloatToStr(st.columnDouble(0)) : QString();
+}
+
+QVariant periodDate(data::TFormdata &m, int period, const char *field)
+{
+    StatementLease st = m.Table6->database().prepare(QStringLiteral("SELECT %1 FROM %2 WHERE Periodenr = ?")
+                                                         .arg(QString::fromLatin1(field), m.Table6->qualifiedName()));
+    st.bind(1, period);
+    return st.step() ? st.column(0) : QVariant();
+}
+
+// The month's ETI row of EMP_Detail for the payroll and tax year: the row
+// already there is updated, else one is added.
+int recordMonths(data::TFormdata &m, const PostingChoice &choice, const PostingContext &context)
+{
+    Database &db = m.Table21->database();
+    const QString finYear = taxYearText(m);
+    const QString details = m.EMP_Detail->qualifiedName();
+    StatementLease months = db.prepare(QStringLiteral("SELECT Nommer, Maand, BPer, EPer, ETI_per FROM %1 "
+                                                      "WHERE Nommer BETWEEN ? AND ? ORDER BY Nommer")
+                                           .arg(m.Table_ETIsummary->qualifiedName()));
+    months.bindAll({choice.fromMonth, choice.toMonth});
+    int recorded = 0;
+    while (months.step()) {
+        const QString month = months.columnText(1).left(3);
+        const int first = int(months.columnInt(2)), last = int(months.columnInt(3));
+        const QVariantList values{finYear,
+                                  months.column(4),
+                                  first,
+                                  last,
+                                  periodDate(m, first, "Begindatum"),
+                                  periodDate(m, last, "Einddatum"),
+                                  context.stamp.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))};
+        const QVariantList key{context.payrollName, QStringLiteral("ETI"), month, finYear};
+        const QVariant found = db.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE Payroll = ? AND Code = ? AND "
+                                                        "Month = ? AND FinYear = ? LIMIT 1")
+                                             .arg(details),
+                                         key);
+        if (found.isValid() && !found.isNull()) {
+            db.exec(QStringLiteral("UPDATE %1 SET FinYear = ?, Amount = ?, BPer = ?, EPer = ?, BDate = ?, "
+                                   "EDate = ?, DateStamp = ? WHERE rowid = ?")
+                        .arg(details),
+                    values + QVariantList{found});
+        } else {
+            const qint64 inc = db.nextAutoInc(m.EMP_Detail->schema(), m.EMP_Detail->TableName(), QStringLiteral("Inc"));
+            db.exec(QStringLiteral("INSERT INTO %1 (FinYear, Amount, BPer, EPer, BDate, EDate, DateStamp, "
+                                   "Payroll, Code, Month, Inc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                        .arg(details),
+                    values + QVariantList{context.payrollName, QStringLiteral("ETI"), month, inc});
+            db.autoIncUsed(m.EMP_Detail->schema(), m.EMP_Detail->TableName(), QStringLiteral("Inc"), inc);
+        }
+        ++recorded;
+    }
+    return recorded;
+}
+
+}  // namespace
+
+QString etiIniPath(const QString &payrollFolder)
+{
+    return QDir(payrollFolder).filePath(QStringLiteral("ETIini.ini"));
+}
+
+std::optional<int> readFileNumber(const QString &iniPath)
+{
+    const QString text = ini::IniFile(iniPath).ReadString(kSection, kFileNr, QStringLiteral("1"));
+    int value = 0;
+    if (!rtl::TryStrToInt(text.trimmed(), value) || value < 1 || value == std::numeric_limits<int>::max())
+        return std::nullopt;
+    return value;
+}
+
+QStringList differenceLines(data::TFormdata &m, const PostingChoice &choice, const QDate &today)
+{
+    QStringList lines{QStringLiteral("No, Beskrywing, ETI")};
+    lines << accountLines(m);
+    lines << QStringLiteral(" ");
+    lines << QStringLiteral("Nommer, Van & Voorletters, Ouderdom, Datum Indiens, Datum Ontslag, 1Ock13, EMonth, "
+                            "Month, Minimum, StartPer, EndPer, PerEndDate, DisQ, MNo, Hrs, Dismissed, Gross, "
+                            "Gross_M, ETI_m");
+    lines << rowLines(m, choice);
+    lines << rtl::DateToStr(today);
+    return lines;
+}
+
+QList<int> monthsWithoutPeriods(data::TFormdata &m, const PostingChoice &choice)
+{
+    const MonthMap map = monthMap(payPeriods(m));
+    QList<int> months;
+    for (int month = std::max(choice.fromMonth, 1); month <= std::min(choice.toMonth, 12); ++month)
+        if (map.start[month] == 0 || map.end[month] < map.start[month])
+            months << month;
+    return months;
+}
+
+PostingResult postEtiDifferences(data::TFormdata &m, const PostingChoice &choice, const PostingContext &context)
+{
+    const QList<int> empty = monthsWithoutPeriods(m, choice);
+    if (!empty.isEmpty()) {
+        QStringList numbers;
+        for (int month : empty)
+            numbers << QString::number(month);
+        throw KovaldiError(QStringLiteral("No pay period ends in month %1 of the tax year: choose months with pay "
+                                          "periods. Nothing was posted.")
+                               .arg(numbers.join(QStringLiteral(", "))));
+    }
+    const QString iniPath = etiIniPath(context.payrollFolder);
+    const std::optional<int> number = readFileNumber(iniPath);
+    if (!number)
+        throw rtl::ConversionError(
+            QStringLiteral("The setting [ETI] FileNr of %1 is not a whole number of at least 1.").arg(iniPath));
+    PostingResult result;
+    result.fileNumber = *number;
+    result.filePath = QDir(context.payrollFolder).filePath(QStringLiteral("ETI_Verskille.%1").arg(*number));
+    const QStringList lines = differenceLines(m, choice, context.today);
+
+    Database &db = m.Table21->database();
+    {
+        store::Transaction transaction(db, store::TransactionKind::Immediate);
+        result.rowsPosted = postHistoryRows(m, choice, context);
+        if (context.afterHistoryRows)
+            context.afterHistoryRows();
+        settleMonths(m, choice);
+        writeEtiSummary(m);
+        result.monthsRecorded = recordMonths(m, choice, context);
+        rtl::WriteTextFile(result.filePath, lines);
+        try {
+            transaction.commit();
+        } catch (...) {
+            QFile::remove(result.filePath);
+            throw;
+        }
+    }
+    ini::IniFile(iniPath).WriteString(kSection, kFileNr, QString::number(*number + 1));
+    m.refreshOpenTables();
+    return result;
+}
+
+}  // namespace kv::returns::eti

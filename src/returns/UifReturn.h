@@ -1,0 +1,69 @@
+#pragma once
+// The UIF declaration on the open payroll's tables: processing the payment
+// history of the declaration periods into the employees' figures and the
+// company totals, reading what the file builders need, and writing the
+// declaration file (or the Namibian file), its report copy, the fault list
+// "FOUTE.TXT" and the sender's instruction file "SendData.inf".
+//
+// Processing for one month sets the declaration mark (VERWERK.INI
+// [WVF TEKSLEER] VERWERKMAAND = the month); every other run that writes the
+// declaration fields (multi-month lists, the UI19 runs) clears it, and the
+// builders refuse without a mark for the month they declare, so a file
+// never carries figures that were not worked out for its month.
+
+#include "returns/UifDeclaration.h"
+
+#include <QDate>
+#include <QString>
+
+namespace kv::returns {
+
+struct UifProcessing {
+    double ceiling = 0;  // `Plafon` of account 12
+    int employees = 0;   // processed (not excluded)
+    double totalGross = 0, totalUif = 0, totalContribution = 0;
+};
+
+// Works out BBB, BUIF and UIF2, the registration, reason, dates and status
+// of every employee that is not excluded from the history of the periods
+// `BPeriode` to `EPeriode`, and the company totals, in one transaction.
+// `multiMonth`: BUIF is the deduction times 100 (the lists over more than
+// one month). Raises, changing nothing, when the period range is not chosen
+// or account 12 is missing. `today` decides which dismissal dates lie too
+// far ahead to stand (more than 30 days).
+UifProcessing processUifHistory(bool multiMonth, const QDate &today);
+
+// The declaration mark (see above).
+QString declarationMark();
+void setDeclarationMark(const QString &month);
+void clearDeclarationMark();
+
+DeclarationCompany readDeclarationCompany();
+// Every employee in number order, the order of the name list.
+std::vector<DeclarationEmployee> readDeclarationEmployees();
+
+// The payroll's files by bare name.
+QString payrollFile(const QString &name);
+QString uifFileName(const QString &suffix);  // from the company's `WVFNommer`
+// VERWERK.INI [WVF TEKSLEER] AGTERVOEGSEL and VORIGEMAAND.
+void storeSuffix(const QString &suffix);
+void storeSentMonth(const QString &month);
+
+struct BuiltReturn {
+    DeclarationFile file;
+    QString path;          // the declaration (or Namibian) file
+    bool written = false;  // passed: the file, its copy, `Aantal` and the suffix were written
+};
+
+// Builds the file for `payMonth` and writes "FOUTE.TXT". When the file
+// passes, writes it under the suffix, its report copy ("wvfverslag.csv" or
+// "SSExcelReport.csv"), `Aantal`, the suffix and "SendData.inf"; a rejected
+// file leaves every one of them as it was. Raises (writing nothing) when
+// the month has no declaration mark.
+BuiltReturn buildReturnFile(DeclarationKind kind, const QString &suffix, const QString &payMonth, bool english);
+
+// Multi-month lists: the report copy "wvfverslag.csv" alone, never the file
+// for the office.
+DeclarationFile writeMultiMonthReport(const QString &payMonth, bool english);
+
+}  // namespace kv::returns
