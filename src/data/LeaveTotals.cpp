@@ -231,6 +231,9 @@ int recalcLeaveTotals(TFormdata &module, const std::optional<LeaveRange> &range)
     Table &staff = *module.Table12;
     const int written = [&] {
         EmployeesUnlinked unlinked(staff);
+        // The walk reads and writes stored fields only: the employee's
+        // calculated fields are not worked out on every row.
+        store::NoCalcFields noCalc({&staff});
         return inTransaction(staff, {&staff}, [&] {
             const QSet<int> withSheet(numbers.begin(), numbers.end());
             store::Field &number = staff.FieldByName(kNommer);
@@ -238,10 +241,13 @@ int recalcLeaveTotals(TFormdata &module, const std::optional<LeaveRange> &range)
             for (staff.First(); !staff.Eof(); staff.Next()) {
                 if (!withSheet.contains(number.AsInteger()))
                     continue;
-                staff.Edit();
-                setLeaveTotals(staff, sums.value(number.AsInteger()));
-                staff.Post();
                 ++count;
+                const LeaveSums own = sums.value(number.AsInteger());
+                if (holdsLeaveTotals(staff, own))
+                    continue;
+                staff.Edit();
+                setLeaveTotals(staff, own);
+                staff.Post();
             }
             return count;
         });
