@@ -3,6 +3,9 @@
 // one year, each beside a raw SQLite pass over the same rows; then the
 // rebuild of the payment history of 12 posted periods of 5 000 pay sheets
 // filtered by nothing, beside a raw SQLite walk of the posted pay sheets.
+// Each is measured in several rounds, its raw pass beside it in the same
+// round; the median ratio of the rounds is printed, of wall and of
+// processor time.
 //
 //   leave_bench [employees]      default 5000
 
@@ -20,7 +23,10 @@
 #include <QDate>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 
 namespace {
 
@@ -28,6 +34,9 @@ using namespace kv;
 
 constexpr int kLeaveRows = 60;
 constexpr int kPeriods = 12;
+// Rounds of every measure; each consolidates another of the five years the
+// leave rows span.
+constexpr int kRounds = 5;
 const QDate kFirstMonth(2021, 3, 1);
 
 void fill(store::Database &db, int count)
@@ -74,29 +83,79 @@ void fill(store::Database &db, int count)
     transaction.commit();
 }
 
-double ms(qint64 nanos)
+// Wall and processor time of one piece of work, in milliseconds. The
+// machine may be shared: the processor time is what the work itself took.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double cpuMs()
 {
-    return double(nanos) / 1e6;
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// A raw pass over the rows, timed after a warming pass.
-qint64 rawPass(store::Database &db, const QString &sql, const QVariantList &values, double &sink)
+template <typename Work>
+Timing timed(Work work)
 {
     QElapsedTimer timer;
-    for (int pass = 0; pass < 2; ++pass) {
-        timer.start();
+    const double cpu = cpuMs();
+    timer.start();
+    work();
+    return {double(timer.nsecsElapsed()) / 1e6, cpuMs() - cpu};
+}
+
+// A raw pass over the rows.
+Timing rawPass(store::Database &db, const QString &sql, const QVariantList &values, double &sink)
+{
+    return timed([&] {
         store::StatementLease raw = db.prepare(sql);
         raw.bindAll(values);
         while (raw.step())
             sink += raw.columnDouble(1);
-    }
-    return timer.nsecsElapsed();
+    });
 }
 
-void line(const char *what, qint64 nanos, qint64 rawNanos)
+// One measure over the rounds: each round's work beside the raw pass of
+// the same round, which ran just before or just after it.
+struct Measure {
+    const char *what;
+    std::vector<double> wallRatios, cpuRatios;
+    Timing work, raw;
+
+    void add(const Timing &w, const Timing &r)
+    {
+        wallRatios.push_back(w.wall / r.wall);
+        cpuRatios.push_back(w.cpu / r.cpu);
+        work = w;
+        raw = r;
+    }
+    static double median(std::vector<double> v)
+    {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+    void print() const
+    {
+        std::printf("%-30s last %8.1f ms (cpu %8.1f)  raw %7.1f ms (cpu %7.1f)  median ratio wall %5.2f cpu %5.2f\n",
+                    what, work.wall, work.cpu, raw.wall, raw.cpu, median(wallRatios), median(cpuRatios));
+    }
+};
+
+// The work and its raw pass, the raw pass first in even rounds and last in
+// odd ones, so that neither always meets a warmer cache or a quieter machine.
+template <typename Work, typename Raw>
+void interleaved(Measure &m, int round, Work work, Raw raw)
 {
-    std::printf("%-34s %9.1f ms   raw %8.1f ms   ratio %.2f\n", what, ms(nanos), ms(rawNanos),
-                double(nanos) / double(rawNanos));
+    if (round % 2 == 0) {
+        const Timing r = raw();
+        m.add(timed(work), r);
+    } else {
+        const Timing w = timed(work);
+        m.add(w, raw());
+    }
 }
 
 }  // namespace
@@ -121,34 +180,40 @@ int main(int argc, char **argv)
     const QString rangeRows = QStringLiteral(
         "SELECT KlokNr, SUM(Inkrement), SUM(BV), SUM(OV), SUM(SV), SUM(MV), SUM(ASV) FROM LEAVE WHERE BDatum >= ? AND "
         "EDatum <= ? GROUP BY KlokNr");
-    const data::LeaveRange year{{2023, 3, 1}, {2024, 2, 29}};
-    const QVariantList yearValues{year.begin.toString(Qt::ISODate), year.end.toString(Qt::ISODate)};
-
-    QElapsedTimer timer;
-    timer.start();
-    data::recalcLeaveTotals(m, std::nullopt);
-    const qint64 recalc = timer.nsecsElapsed();
-    line("Recalc leave totals", recalc, rawPass(db, allRows, {}, sink));
-
-    timer.restart();
-    data::recalcLeaveTotals(m, year);
-    const qint64 between = timer.nsecsElapsed();
-    line("summary between dates", between, rawPass(db, rangeRows, yearValues, sink));
 
     QList<int> everyone;
     for (int n = 1; n <= count; ++n)
         everyone << n;
-    const qint64 rawConsolidation = rawPass(db, rangeRows, yearValues, sink);
-    timer.restart();
-    data::consolidateLeaveRows(m, everyone, year, QStringLiteral("Consolidated"));
-    line("consolidation of one year", timer.nsecsElapsed(), rawConsolidation);
-
-    const qint64 rawPosted = rawPass(
-        db, QStringLiteral("SELECT Nommer, Bedr1, Bedrag1, SDLAmount, Betaal FROM Bstaat1 ORDER BY Periode, Nommer"),
-        {}, sink);
-    timer.restart();
-    const int rows = payrun::rebuildPostedHistory(m, {}, QStringLiteral("Bench"));
-    line("rebuild of 12 posted periods", timer.nsecsElapsed(), rawPosted);
-    std::printf("%d employees, %d leave rows each, %d history rows rebuilt\n", count, kLeaveRows, rows);
+    const QString postedRows =
+        QStringLiteral("SELECT Nommer, Bedr1, Bedrag1, SDLAmount, Betaal FROM Bstaat1 ORDER BY Periode, Nommer");
+    Measure recalc{"Recalc leave totals", {}, {}, {}, {}};
+    Measure between{"summary between dates", {}, {}, {}, {}};
+    Measure consolidation{"consolidation of one year", {}, {}, {}, {}};
+    Measure rebuild{"rebuild of 12 posted periods", {}, {}, {}, {}};
+    int rows = 0;
+    rawPass(db, allRows, {}, sink);  // warms the caches for the first round
+    for (int round = 0; round < kRounds; ++round) {
+        // Each round sums and consolidates a year of its own, one the earlier
+        // rounds left as it was.
+        const data::LeaveRange year{kFirstMonth.addYears(round), kFirstMonth.addYears(round + 1).addDays(-1)};
+        const QVariantList yearValues{year.begin.toString(Qt::ISODate), year.end.toString(Qt::ISODate)};
+        interleaved(
+            recalc, round, [&] { data::recalcLeaveTotals(m, std::nullopt); },
+            [&] { return rawPass(db, allRows, {}, sink); });
+        interleaved(
+            between, round, [&] { data::recalcLeaveTotals(m, year); },
+            [&] { return rawPass(db, rangeRows, yearValues, sink); });
+        interleaved(
+            consolidation, round,
+            [&] { data::consolidateLeaveRows(m, everyone, year, QStringLiteral("Consolidated")); },
+            [&] { return rawPass(db, rangeRows, yearValues, sink); });
+        interleaved(
+            rebuild, round, [&] { rows = payrun::rebuildPostedHistory(m, {}, QStringLiteral("Bench")); },
+            [&] { return rawPass(db, postedRows, {}, sink); });
+    }
+    for (const Measure *measure : {&recalc, &between, &consolidation, &rebuild})
+        measure->print();
+    std::printf("%d employees, %d leave rows each, %d history rows rebuilt a round, %d rounds\n", count, kLeaveRows,
+                rows, kRounds);
     return sink == 0 ? 1 : 0;
 }

@@ -213,6 +213,16 @@ void setLeaveTotals(Table &employee, const LeaveSums &sums)
         employee.FieldByName(QLatin1String(kLeaveTotalFields[i])).SetAsFloat(static_cast<double>(sums[i]));
 }
 
+bool holdsLeaveTotals(Table &employee, const LeaveSums &sums)
+{
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        const store::Field &total = employee.FieldByName(QLatin1String(kLeaveTotalFields[i]));
+        if (total.IsNull() || total.AsFloat() != static_cast<double>(sums[i]))
+            return false;
+    }
+    return true;
+}
+
 int recalcLeaveTotals(TFormdata &module, const std::optional<LeaveRange> &range)
 {
     const QHash<int, LeaveSums> sums = leaveSumsByEmployee(module, range);
@@ -221,6 +231,9 @@ int recalcLeaveTotals(TFormdata &module, const std::optional<LeaveRange> &range)
     Table &staff = *module.Table12;
     const int written = [&] {
         EmployeesUnlinked unlinked(staff);
+        // The walk reads and writes stored fields only: the employee's
+        // calculated fields are not worked out on every row.
+        store::NoCalcFields noCalc({&staff});
         return inTransaction(staff, {&staff}, [&] {
             const QSet<int> withSheet(numbers.begin(), numbers.end());
             store::Field &number = staff.FieldByName(kNommer);
@@ -228,10 +241,13 @@ int recalcLeaveTotals(TFormdata &module, const std::optional<LeaveRange> &range)
             for (staff.First(); !staff.Eof(); staff.Next()) {
                 if (!withSheet.contains(number.AsInteger()))
                     continue;
-                staff.Edit();
-                setLeaveTotals(staff, sums.value(number.AsInteger()));
-                staff.Post();
                 ++count;
+                const LeaveSums own = sums.value(number.AsInteger());
+                if (holdsLeaveTotals(staff, own))
+                    continue;
+                staff.Edit();
+                setLeaveTotals(staff, own);
+                staff.Post();
             }
             return count;
         });

@@ -77,11 +77,16 @@ QHash<int, LeaveSums> leaveSumsByEmployee(TFormdata &module, const std::optional
 // Puts the sums into the totals of the employee record, which is in edit.
 void setLeaveTotals(store::Table &employee, const LeaveSums &sums);
 
+// Whether the employee record holds these totals already, so that writing
+// them would change nothing.
+bool holdsLeaveTotals(store::Table &employee, const LeaveSums &sums);
+
 // The leave totals of every employee with a pay sheet (the data module's
 // `Table16`, in its current order and filter; its position stays): the sums
 // over the employee's rows in the range, or over all of them without one.
-// Employees without a pay sheet keep their totals. One transaction.
-// Returns the employees written.
+// Employees without a pay sheet keep their totals; one that holds its sums
+// already is not written again. One transaction. Returns the employees with
+// a pay sheet.
 int recalcLeaveTotals(TFormdata &module, const std::optional<LeaveRange> &range);
 
 // Replaces the rows of each listed employee that the range holds by one row

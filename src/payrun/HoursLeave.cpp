@@ -96,29 +96,13 @@ void RoundNetDown(data::TFormdata &module, const ProgressTick &tick)
     edit.post();
 }
 
-namespace {
-
-// Whether the employee holds these totals already, so that writing them
-// would change nothing.
-bool holdsTotals(store::Table &staff, const data::LeaveSums &sums)
-{
-    for (std::size_t i = 0; i < sums.size(); ++i) {
-        const store::Field &total = staff.FieldByName(QLatin1String(data::kLeaveTotalFields[i]));
-        if (total.IsNull() || total.AsFloat() != static_cast<double>(sums[i]))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 void UpdateLeaveBalances(data::TFormdata &module, const ProgressTick &tick)
 {
     detail::TickOnExit progress(tick);
     store::Table &sheet = detail::paySheet(module);
     store::Table &staff = detail::employee(module);
     const data::LeaveSums sums = data::sumLeaveRows(*module.Table34, std::nullopt);
-    if (!staff.IsEmpty() && !holdsTotals(staff, sums)) {
+    if (!staff.IsEmpty() && !data::holdsLeaveTotals(staff, sums)) {
         detail::EditScope edit(staff);
         data::setLeaveTotals(staff, sums);
         edit.post();

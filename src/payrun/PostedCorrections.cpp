@@ -65,8 +65,18 @@ int inOneTransaction(Table &anyTable, std::initializer_list<Table *> written, Wr
     }
 }
 
+// The fields a rebuild reads of a posted pay sheet: those of the rows, and
+// those the walk orders, selects and counts by.
+QStringList rebuiltFields()
+{
+    return QStringList{QStringLiteral("Periode"), QStringLiteral("Nommer"), QStringLiteral("Werkspan"), kPaid}
+           + PostedSheetReader::fieldNames();
+}
+
 // A cursor of its own on the posted pay sheets of a selection, in period
-// and employee-number order.
+// and employee-number order. It holds only the stored fields a rebuild
+// reads (the posted pay sheets' calculated fields feed no row), so that a
+// row costs what those fields cost.
 class PostedSheets {
 public:
     PostedSheets(const Table &component, const PostedSelection &selection) : m_t(QStringLiteral("RebuildSheets"))
@@ -74,8 +84,9 @@ public:
         m_t.SetDatabaseName(component.DatabaseName());
         m_t.SetTableName(component.TableName());
         if (component.hasLayout())
-            m_t.SetLayout(component.declaredLayout());
-        m_t.OnCalcFields = component.OnCalcFields;
+            m_t.SetLayout(component.declaredLayout().subset(rebuiltFields()));
+        else
+            m_t.OnCalcFields = component.OnCalcFields;
         m_t.SetIndexName(QStringLiteral("PerNumeries"));
         m_t.Open();
         if (selection.period)
@@ -223,7 +234,8 @@ namespace {
 int rebuildSheets(data::TFormdata &fd, Table &sheets, const std::function<QDate(int)> &endOf, const QString &user,
                   const std::function<void()> &step)
 {
-    store::OpenFor history(*fd.Table21);
+    // The rows are appended without the history's cursor: opening it here
+    // would fetch and order every row the history holds, twice.
     const QHash<int, double> ages = employeeAges(*fd.Table12);
     return inOneTransaction(*fd.Table21, {fd.Table21}, [&] {
         HistoryWriter writer(*fd.Table21);

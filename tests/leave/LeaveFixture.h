@@ -6,6 +6,7 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "platform/store/Table.h"
+#include "support/TableRows.h"
 #include "support/TestPayroll.h"
 
 #include <QDate>
@@ -33,22 +34,12 @@ protected:
     data::TFormdata &fd() { return m_payroll.formdata(); }
     ui::ScriptedDialogs &dialogs() { return m_payroll.dialogs(); }
 
-    static void addRow(store::Table &table, const QVariantMap &values)
-    {
-        table.Append();
-        for (auto it = values.begin(); it != values.end(); ++it)
-            table.FieldByName(it.key()).SetValue(it.value());
-        table.Post();
-    }
+    static void addRow(store::Table &table, const QVariantMap &values) { kv::test::addRow(table, values); }
 
     // A row in a table of the payroll, through a cursor of its own.
     void put(const QString &table, const QVariantMap &values)
     {
-        store::Table t;
-        t.SetDatabaseName(m_payroll.payrollFolder());
-        t.SetTableName(table);
-        t.Open();
-        addRow(t, values);
+        kv::test::putRow(m_payroll.payrollFolder(), table, values);
     }
 
     // An employee record and, unless told otherwise, a pay sheet with `sheet`.
@@ -77,20 +68,7 @@ protected:
     // `field` is empty), in entry order.
     std::vector<QVariantMap> rowsOf(const QString &table, const QString &field = QString(), int number = 0)
     {
-        store::Table t;
-        t.SetDatabaseName(m_payroll.payrollFolder());
-        t.SetTableName(table);
-        t.Open();
-        std::vector<QVariantMap> rows;
-        for (t.First(); !t.Eof(); t.Next()) {
-            if (!field.isEmpty() && t.FieldByName(field).AsInteger() != number)
-                continue;
-            QVariantMap row;
-            for (const QString &name : t.FieldNames())
-                row.insert(name, t.FieldByName(name).Value());
-            rows.push_back(row);
-        }
-        return rows;
+        return kv::test::rowsOf(m_payroll.payrollFolder(), table, field, number);
     }
 
     QVariant stored(const char *table, int number, const char *field)
