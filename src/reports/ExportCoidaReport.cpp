@@ -88,7 +88,8 @@ struct ListedSheet {
 QList<ListedSheet> listedSheets(Table &sheets)
 {
     QList<ListedSheet> listed;
-    if (sheets.Active() && sheets.Filtered()) {
+    if (sheets.Filtered()) {
+        store::OpenFor open(sheets);
         const store::ControlsOff quiet(sheets);
         for (sheets.First(); !sheets.Eof(); sheets.Next())
             listed.append({sheets.FieldByName(QStringLiteral("Nommer")).AsInteger(),
