@@ -148,7 +148,9 @@ void HistoryJournalPage::createToolBar(QWidget *page)
     bar->addWidget(SpeedButton1);
     bar->addWidget(BitBtn2);
     bar->addWidget(DBNavigator2);
-    bar->addWidget(new QLabel(QStringLiteral("Filters: "), page));
+    // The filters on a row of their own, so that the page fits a small screen.
+    auto *filterRow = new QHBoxLayout;
+    filterRow->addWidget(new QLabel(QStringLiteral("Filters: "), page));
     const struct {
         QCheckBox **check;
         const char *checkName;
@@ -163,18 +165,22 @@ void HistoryJournalPage::createToolBar(QWidget *page)
         *filter.check = new QCheckBox(QString::fromLatin1(filter.caption), page);
         (*filter.check)->setObjectName(QString::fromLatin1(filter.checkName));
         *filter.edit = box(page, filter.editName);
-        bar->addWidget(*filter.check);
-        bar->addWidget(*filter.edit);
+        (*filter.edit)->setMaximumWidth(70);
+        filterRow->addWidget(*filter.check);
+        filterRow->addWidget(*filter.edit);
         ui::connectGuarded(*filter.check, &QCheckBox::clicked, this, &HistoryJournalPage::CheckBox2Click);
     }
     Edit8->setMaxLength(5);
     ProgressBar1 = new QProgressBar(page);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setValue(0);
+    ProgressBar1->setMaximumWidth(150);
+    filterRow->addStretch();
     bar->addWidget(ProgressBar1);
     BitBtn16 = button(page, "BitBtn16", QStringLiteral("Export"));
     bar->addWidget(BitBtn16);
     static_cast<QVBoxLayout *>(layout())->addLayout(bar);
+    static_cast<QVBoxLayout *>(layout())->addLayout(filterRow);
     ui::connectGuarded(SpeedButton1, &QPushButton::clicked, this, &HistoryJournalPage::SpeedButton1Click);
     ui::connectGuarded(BitBtn2, &QPushButton::clicked, this, &HistoryJournalPage::BitBtn2Click);
     ui::connectGuarded(BitBtn16, &QPushButton::clicked, this, &HistoryJournalPage::BitBtn16Click);

@@ -385,6 +385,24 @@ TEST_F(HistoryMerge, CopiesTheWholeHistoryOrOnePeriod)
     EXPECT_EQ(sourceHistory(), source);
 }
 
+// While the copy runs the other payroll cannot be written through the
+// open payroll's connection.
+TEST_F(HistoryMerge, SourceIsAttachedReadOnly)
+{
+    bool refused = false;
+    setHistoryWriteHookForTests([&refused] {
+        try {
+            db().exec(QStringLiteral("DELETE FROM mergesource.Trsaksie"));
+        } catch (const std::exception &) {
+            refused = true;
+        }
+    });
+    const QStringList source = sourceHistory();
+    EXPECT_EQ(mergeHistory(db(), m_other, std::nullopt), 3);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(sourceHistory(), source);
+}
+
 TEST_F(HistoryMerge, FailedMergeCopiesNothing)
 {
     const QStringList before = history();
