@@ -6,6 +6,7 @@
 #include "app/Main.h"
 #include "app/PayRunCommands.h"
 #include "app/TerugVoering.h"
+#include "attendance/hours/UreF.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/Evalu.h"
@@ -190,6 +191,11 @@ void TMainForm::SpeedButton9Click()
         notBuiltYet(QStringLiteral("Process Clock Data"));
     }
     finishPayRun();
+}
+
+void TMainForm::UreButtonClick()
+{
+    attendance::hours::showUreForm(this);
 }
 
 void TMainForm::DeductionTransactions1Click()

@@ -1,5 +1,6 @@
 #include "app/PayRunCommands.h"
 
+#include "attendance/hours/UreF.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "fastentry/SpoedF.h"
@@ -128,6 +129,7 @@ void handOpenersTo(paysheet::TFormbstaat &form)
         const bool leave = firstPage == paysheet::TFormbstaat::FastEntryPage::Leave;
         fastentry::showSpoedForm(leave ? fastentry::kLeave : fastentry::kDeductions, parent);
     };
+    form.OpenHoursForm = [](QWidget *parent) { attendance::hours::showUreForm(parent); };
 }
 
 }  // namespace kv::app

@@ -193,6 +193,9 @@ public:
     // it); without it the commands say they are not built.
     enum class FastEntryPage { Deductions, Leave };
     std::function<void(FastEntryPage firstPage, QWidget *parent)> OpenFastEntry;
+    // The hours form of "Opsie1 : Invoer van bywoningsure en verlof", handed
+    // over by the creator (the attendance area provides it).
+    std::function<void(QWidget *parent)> OpenHoursForm;
     QWidget *slotsWidget() override { return this; }
     ui::ProgressBar *carryProgress() override { return ProgressBar1; }
     void showSlot(int account, const QString &unit, bool paidInMoney) override;
