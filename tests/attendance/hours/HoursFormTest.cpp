@@ -8,10 +8,13 @@
 #include "platform/rtl/Errors.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
+#include "platform/ui/DataControls.h"
+#include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 
 #include <QDate>
 #include <QTabWidget>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -324,6 +327,34 @@ TEST_F(HoursForm, DesignedCaptionsAndTheSetupPageFirst)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Ure"));
     EXPECT_EQ(form.SpeedButton3->text(), QStringLiteral("POS net ure en verlof  totale - Reset eers"));
     EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet3);
+}
+
+TEST_F(HoursForm, EnglishCaptionsAndColumnTitlesButNotTheWeekButtons)
+{
+    kv::test::TestMainWindow english(true);
+    TUreForm form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Hours"));
+    EXPECT_EQ(form.Button1->text(), QStringLiteral("Done"));
+    EXPECT_EQ(form.SpeedButton2->text(), QStringLiteral("Process"));
+    EXPECT_EQ(form.SpeedButton3->text(), QStringLiteral("Post - Reset"));
+    EXPECT_EQ(form.SpeedButton4->text(), QStringLiteral("Post - Add"));
+    EXPECT_EQ(form.PageControl1->tabText(1), QStringLiteral("Absent"));
+    QStringList titles;
+    for (const ui::GridColumn &column : form.DBGrid2->dataSetModel()->columns())
+        titles << column.title;
+    EXPECT_EQ(titles, (QStringList{"No", "Name", "AWOL", "PL", "UL", "HL", "ML", "Reason"}));
+    EXPECT_EQ(form.BitBtn[2]->text(), QStringLiteral("Pos ure vir elke dag en verlof totale vir week3"));
+}
+
+TEST_F(HoursForm, ProcessTwiceGivesTheSameSplit)
+{
+    TUreForm form;
+    exampleWeek(form);
+    form.SpeedButton2Click();
+    EXPECT_DOUBLE_EQ(hoursOf(form, 1, "N"), 43);
+    EXPECT_DOUBLE_EQ(hoursOf(form, 1, "O1"), 1);
+    EXPECT_DOUBLE_EQ(hoursOf(form, 1, "ASV"), 2);
+    EXPECT_DOUBLE_EQ(hoursOf(form, 1, "SV"), 12);  // the leave columns are not touched
 }
 
 }  // namespace
