@@ -115,6 +115,13 @@ int main(int argc, char **argv)
     QTemporaryDir rawFolder;
     const qint64 floor = rawInsert(rawFolder.path(), count);
 
+    // The pay-sheet walk alone (its calculated fields are worked out on every read), for reference.
+    report("Sheets walk", timed([&] {
+               store::ControlsOff off(*m.Table16);
+               for (m.Table16->First(); !m.Table16->Eof(); m.Table16->Next())
+                   m.Table16->FieldByName(QStringLiteral("Nommer")).AsInteger();
+           }),
+           floor);
     report("Reset", timed([&] { attendance::hours::resetHours(hours, setup, *m.Table16); }), floor);
     {
         store::Transaction transaction(hours.database());
