@@ -214,6 +214,10 @@ void TMainForm::buildButtonPanel(QWidget *parent)
                                 &TMainForm::SpeedButton11Click);
     SpeedButton12 = speedButton(ButtonPanel, QStringLiteral("SpeedButton12"), QStringLiteral("Piecework + Costing"),
                                 &TMainForm::SpeedButton12Click);
+    UreButton = speedButton(ButtonPanel, QStringLiteral("UreButton"), QStringLiteral("Ure"),
+                            &TMainForm::UreButtonClick);
+    UreButton->setToolTip(QStringLiteral("Lees ure gewerk in"));
+    UreButton->setVisible(false);
     const QList<QToolButton *> buttons{OpstelButton, WagwoordButton, ByvoegButton, LoneButton,   IRP5Button,
                                        JaarafsluitButton, SpeedButton5, SpeedButton6, SpeedButton7, SpeedButton4,
                                        SpeedButton9, SpeedButton10, SpeedButton11, SpeedButton12};

@@ -7,6 +7,7 @@
 #include "app/PayRunCommands.h"
 #include "app/TerugVoering.h"
 #include "attendance/Unit5000A.h"
+#include "attendance/hours/UreF.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/Evalu.h"
@@ -193,6 +194,11 @@ void TMainForm::SpeedButton9Click()
         attendance::showClockForm(this);
     }
     finishPayRun();
+}
+
+void TMainForm::UreButtonClick()
+{
+    attendance::hours::showUreForm(this);
 }
 
 void TMainForm::DeductionTransactions1Click()

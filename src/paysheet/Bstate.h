@@ -212,6 +212,9 @@ public:
     std::function<void(QWidget *parent)> OpenLabourCosting;
     // The cost allocation form of "Doen Arbeidtoedeling" and "Costing".
     std::function<void(QWidget *parent)> OpenCostAllocation;
+    // The hours form of "Opsie1 : Invoer van bywoningsure en verlof", handed
+    // over by the creator (the attendance area provides it).
+    std::function<void(QWidget *parent)> OpenHoursForm;
     QWidget *slotsWidget() override { return this; }
     ui::ProgressBar *carryProgress() override { return ProgressBar1; }
     void showSlot(int account, const QString &unit, bool paidInMoney) override;

@@ -61,6 +61,16 @@ bool inside(const QWidget *widget, const QWidget *container)
     return widget && container && (widget == container || container->isAncestorOf(widget));
 }
 
+// A form of another area, through the opener the creator handed over.
+void openHandOpener(const std::function<void(QWidget *)> &opener, QWidget *parent, const QString &command)
+{
+    if (!opener) {
+        ui::notBuiltYet(command);
+        return;
+    }
+    opener(parent);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- menus
@@ -176,7 +186,11 @@ void TFormbstaat::createMenus()
 
     QMenu *manual = addMenu(menu, QStringLiteral("UreofTyeinvoervanhandstelsels1"),
                             QStringLiteral("Ure of Tye invoer van handstelsels"));
-    addNotBuilt(manual, QStringLiteral("Bywoningsure1"), QStringLiteral("Opsie1 : Invoer van bywoningsure en verlof"));
+    QAction *hours = manual->addAction(QStringLiteral("Opsie1 : Invoer van bywoningsure en verlof"));
+    hours->setObjectName(QStringLiteral("Bywoningsure1"));
+    hours->setToolTip(QStringLiteral("Invoere net nodig vir die wat ander ure as die normale ure gewerk het"));
+    ui::connectGuarded(hours, &QAction::triggered, this,
+                       [this, hours] { openHandOpener(OpenHoursForm, this, hours->text()); });
     addNotBuilt(manual, QStringLiteral("Bywoning21"), QStringLiteral("Opsie2 : Invoer bywoningstye en verlof"));
     addCommand(manual, QStringLiteral("Opsie3BiometrieseBrenvoxklok1"),
                QStringLiteral("Opsie3 : Biometriese Brenvox klok"), &F::SpeedButton54Click)
