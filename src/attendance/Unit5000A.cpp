@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -162,14 +163,18 @@ void TForm5000A::createControls()
     auto *layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget;
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->addTab(procedurePage(), QStringLiteral("Procedure"));
-    PageControl1->addTab(clockDataPage(), QStringLiteral("Clock Data"));
+    PageControl1->addTab(ProcedurePage = procedurePage(), QStringLiteral("Procedure"));
+    PageControl1->addTab(ClockDataPage = clockDataPage(), QStringLiteral("Clock Data"));
     PageControl1->addTab(payPeriodPage(), QStringLiteral("Pay Period"));
-    PageControl1->addTab(attendancePage(), QStringLiteral("Attendance"));
-    PageControl1->addTab(detailPage(), QStringLiteral("Detail"));
-    PageControl1->addTab(generalSetupPage(), QStringLiteral("General Setup"));
+    PageControl1->addTab(AttendancePage = attendancePage(), QStringLiteral("Attendance"));
+    PageControl1->addTab(DetailPage = detailPage(), QStringLiteral("Detail"));
+    PageControl1->addTab(GeneralSetupPage = generalSetupPage(), QStringLiteral("General Setup"));
     PageControl1->addTab(pieceworkPage(), QStringLiteral("Piecework"));
+    PageControl1->addTab(mobileSetupPage(), QStringLiteral("Mobile Setup"));
+    PageControl1->addTab(clockManualsPage(), QStringLiteral("Clock Manuals"));
     layout->addWidget(PageControl1);
+    createMenus();
+    layout->setMenuBar(MainMenu1);
     auto *exit = button(QStringLiteral("ExitButton"), QStringLiteral("E&xit"));
     layout->addWidget(exit, 0, Qt::AlignRight);
     SetCancelButton(exit);
@@ -534,6 +539,9 @@ void TForm5000A::showSettings(const ClockSettings &s)
     Edit6->setText(s.fullHours);
     Edit14->setText(s.doubleMinutes);
     Edit16->setText(s.allowanceMinutes);
+    Edit11->setText(s.mobileFile);
+    Edit12->setText(s.latitude);
+    Edit13->setText(s.longitude);
     CheckBox9->setChecked(s.keepHolidaySeparate);
     ComboBox3->setCurrentIndex(s.holidayAccount);
     DateTimePicker11->setTime(s.startingTime);
@@ -560,6 +568,9 @@ ClockSettings TForm5000A::settingsFromControls() const
     s.fullHours = Edit6->text();
     s.doubleMinutes = Edit14->text();
     s.allowanceMinutes = Edit16->text();
+    s.mobileFile = Edit11->text();
+    s.latitude = Edit12->text();
+    s.longitude = Edit13->text();
     s.keepHolidaySeparate = CheckBox9->isChecked();
     s.holidayAccount = std::max(0, ComboBox3->currentIndex());
     s.startingTime = DateTimePicker11->time();

@@ -22,6 +22,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -108,7 +109,16 @@ public:
     QDate ed() const { return m_period.last; }
     QString lastPdf() const { return m_lastPdf; }
 
+    // Whether the manual `fileName` of the program folder was opened; a
+    // missing manual is passed over without a message.
+    bool openManual(const QString &fileName);
+
+    QMenuBar *MainMenu1 = nullptr;
+    QMenu *Clockdatamenu1 = nullptr, *Attendancemenu1 = nullptr;
+    QAction *EditTable1 = nullptr;
     QTabWidget *PageControl1 = nullptr;
+    QWidget *ProcedurePage = nullptr, *ClockDataPage = nullptr, *AttendancePage = nullptr, *DetailPage = nullptr,
+            *GeneralSetupPage = nullptr;
     // Procedure
     QPushButton *AllocateButton = nullptr, *ResetAllDataButton = nullptr, *TrimButton = nullptr, *Button8 = nullptr,
                 *BitBtn3 = nullptr, *BitBtn9 = nullptr, *BitBtn13 = nullptr, *FillNamesButton = nullptr,
@@ -153,9 +163,19 @@ public:
     QPushButton *SpeedButton14 = nullptr, *BitBtn22 = nullptr;
     // Piecework
     std::array<QCheckBox *, 4> CheckBox{};  // CheckBox1 .. CheckBox4 "Use"
+    // Mobile Setup
+    QLineEdit *Edit11 = nullptr, *Edit12 = nullptr, *Edit13 = nullptr;
+    // Clock Manuals
+    std::vector<QPushButton *> ManualButtons;
 
 private:
     void createControls();
+    void createMenus();
+    QAction *menuItem(QMenu *menu, const QString &caption, void (TForm5000A::*handler)());
+    QAction *notBuiltItem(QMenu *menu, const QString &caption);
+    void showTab(QWidget *page);
+    QWidget *mobileSetupPage();
+    QWidget *clockManualsPage();
     QWidget *procedurePage();
     QWidget *clockDataPage();
     QWidget *payPeriodPage();

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimeEdit>
 
@@ -314,6 +315,37 @@ TEST_F(ClockForm, TheSmallCommandsOfThePopUpsAndTheSetupMenu)
     EXPECT_DOUBLE_EQ(sheet(1, "Hoev2").toDouble(), 3);
     EXPECT_DOUBLE_EQ(sheet(2, "Hoev1").toDouble(), 45);
     EXPECT_DOUBLE_EQ(sheet(2, "Hoev2").toDouble(), 3);
+}
+
+TEST_F(ClockForm, TheMenusOpenTheirTabsAndTheMobileSettingsAreKept)
+{
+    const auto item = [](QMenu *menu, const QString &caption) -> QAction * {
+        for (QAction *a : menu->actions())
+            if (a->text() == caption)
+                return a;
+        return nullptr;
+    };
+    showClock([&](TForm5000A &form) {
+        EXPECT_EQ(form.Edit11->text(), "");
+        EXPECT_EQ(form.Edit12->text(), "-33.866");
+        EXPECT_EQ(form.Edit13->text(), "18.623");
+        form.Edit11->setText("clock_17.txt");
+        emit form.Attendancemenu1->aboutToShow();
+        EXPECT_EQ(form.PageControl1->currentWidget(), form.AttendancePage);
+        emit form.Clockdatamenu1->aboutToShow();
+        EXPECT_EQ(form.PageControl1->currentWidget(), form.ClockDataPage);
+        QAction *csv = item(form.Clockdatamenu1, "Import CSV File Format");
+        ASSERT_NE(csv, nullptr);
+        csv->trigger();
+        EXPECT_FALSE(form.openManual("5000A_MountedScanner.pdf"));  // no manual: nothing happens
+        ASSERT_NE(form.EditTable1, nullptr);
+        form.EditTable1->trigger();
+        EXPECT_FALSE(form.DBGrid5->Column("Day").readOnly);
+    });
+    EXPECT_EQ(dialogs().texts(),
+              QStringList{"\"Import CSV File Format\" is not built yet in this version of Kovaldi."});
+    EXPECT_EQ(resetIni("MOBILE_CLOCK", "FILENAME"), "clock_17.txt");
+    EXPECT_EQ(resetIni("MOBILE_CLOCK", "LONGITUDE"), "18.623");
 }
 
 TEST_F(ClockForm, ThePaySheetFormsMenuOpensTheClockForm)
