@@ -1,10 +1,14 @@
 // The clock form's heavy commands over 5 000 employees and a 31-day period
-// with four punches a day (620 000 punches): Reset and Process (the
+// with four punches a day (620 000 punches) and a double clocking on each
+// Monday morning: Reset and Process (the double clockings removed, the
 // registers rebuilt, every punch filed into its day and the clock detail,
-// the day hours into the pay sheets) and Summarize (the day hours worked out
-// and added into the pay sheets). Beside each, a raw SQLite insert of the
-// same number of rows in one transaction. Prints the times and the ratios
-// (target: at most 5).
+// the day hours into the pay sheets), once over empty registers and once
+// again over the filled ones, and Summarize (the day hours worked out and
+// added into the pay sheets). Beside each, a raw SQLite insert of the same
+// number of rows in one transaction. The same runs over a fifth of the
+// employees first: the times per employee at both sizes show whether the
+// work grows with the employees alone. Wall and processor time are printed
+// side by side, as a loaded machine stretches the first.
 //
 //   clock_process_bench [employees]      default 5000
 
@@ -22,6 +26,7 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -53,10 +58,14 @@ void setUp(data::TFormdata &m, int count)
     qint64 nr = 0;
     for (QDate d = kFirst; d <= kLast; d = d.addDays(1))
         for (const auto &[time, status] : day)
-            for (int n = 1; n <= count; ++n)
-                punches.database().exec(insert,
-                                        {++nr, d.toString(Qt::ISODate), time.toString(QStringLiteral("HH:mm:ss.zzz")),
-                                         QString::number(n), QString::fromLatin1(status)});
+            for (int n = 1; n <= count; ++n) {
+                const QVariantList row{d.toString(Qt::ISODate), time.toString(QStringLiteral("HH:mm:ss.zzz")),
+                                       QString::number(n), QString::fromLatin1(status)};
+                // Monday's first punch twice: a double clocking that the run removes.
+                const int times = d.dayOfWeek() == Qt::Monday && time.hour() == 7 ? 2 : 1;
+                for (int k = 0; k < times; ++k)
+                    punches.database().exec(insert, QVariantList{++nr} + row);
+            }
     transaction.commit();
     punches.Refresh();
     attendance::ClockTables t = attendance::ClockTables::of(m);
@@ -105,6 +114,90 @@ double ms(qint64 nanos)
     return double(nanos) / 1e6;
 }
 
+// The processor time of this process so far, in nanoseconds.
+qint64 cpuNanos()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+struct Times {
+    qint64 wall = 0, processor = 0;
+};
+
+// Runs `work` and returns its wall and processor time.
+template <typename Work>
+Times timed(Work &&work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 cpu = cpuNanos();
+    work();
+    return {timer.nsecsElapsed(), cpuNanos() - cpu};
+}
+
+struct SizeResult {
+    int employees = 0;
+    qint64 punches = 0;
+    Times process, rerun, summarize;
+    qint64 processRaw = 0, summarizeRaw = 0;
+};
+
+// Reset and Process as the form runs it: the double clockings removed, the
+// registers rebuilt, the punches filed.
+void resetAndProcess(attendance::ClockTables &t, const attendance::ClockPeriod &period)
+{
+    store::Transaction transaction(t.sheets.database());
+    attendance::removePunchDoubles(t, 6);
+    attendance::resetAllRegisters(t, period);
+    attendance::processPunches(t, period, {kFirst, {}, false});
+    transaction.commit();
+}
+
+bool runSize(int count, SizeResult &out)
+{
+    kv::test::TestPayroll payroll;
+    data::TFormdata &m = payroll.formdata();
+    setUp(m, count);
+    attendance::ClockTables t = attendance::ClockTables::of(m);
+    const attendance::ClockPeriod period{kFirst, kLast};
+    const qint64 days = kFirst.daysTo(kLast) + 1;
+    out.employees = count;
+    out.punches = qint64(count) * days * 4;
+    out.process = timed([&] { resetAndProcess(t, period); });
+    out.processRaw = rawInsert(m.Table16->database(), count * days, out.punches);
+    if (t.punches.RecordCount() != out.punches || m.Table16->FieldByName(QStringLiteral("3M")).AsFloat() != 9) {
+        std::fprintf(stderr, "the double clockings or the day hours went wrong\n");
+        return false;
+    }
+    out.rerun = timed([&] { resetAndProcess(t, period); });
+    out.summarize = timed([&] {
+        attendance::CalcRegisterDayHours(t, attendance::Scope::All, {60, 5, 30});
+        attendance::SummarizeRegisterToPaySheets(t, attendance::Scope::All, 0);
+    });
+    out.summarizeRaw = rawInsert(m.Table16->database(), count * days, 0);
+    m.closeAll();
+    return true;
+}
+
+void printSize(const SizeResult &r)
+{
+    std::printf("clock data of %d employees, %lld punches\n", r.employees, static_cast<long long>(r.punches));
+    const auto line = [&](const char *what, const Times &times, qint64 raw) {
+        std::printf("  %-24s %9.1f ms (processor %9.1f ms)  %6.3f ms per employee (processor %6.3f)", what,
+                    ms(times.wall), ms(times.processor), ms(times.wall) / r.employees,
+                    ms(times.processor) / r.employees);
+        if (raw > 0)
+            std::printf("  raw insert %8.1f ms  ratio %5.2f (target at most 5)", ms(raw),
+                        double(times.wall) / double(raw));
+        std::printf("\n");
+    };
+    line("Reset and Process", r.process, r.processRaw);
+    line("Reset and Process again", r.rerun, 0);
+    line("Summarize", r.summarize, r.summarizeRaw);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -114,41 +207,17 @@ int main(int argc, char **argv)
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
     kv::test::TestMainWindow window(false);
     rtl::RegionalOverride regional({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("yyyy/MM/dd")});
-    kv::test::TestPayroll payroll;
-    data::TFormdata &m = payroll.formdata();
-    setUp(m, count);
-    attendance::ClockTables t = attendance::ClockTables::of(m);
-    const attendance::ClockPeriod period{kFirst, kLast};
-    const qint64 days = kFirst.daysTo(kLast) + 1;
-    const qint64 punches = qint64(count) * days * 4;
-
-    QElapsedTimer timer;
-    timer.start();
-    attendance::resetAllRegisters(t, period);
-    const qint64 reset = timer.nsecsElapsed();
-    attendance::processPunches(t, period, {kFirst, {}, false});
-    const qint64 process = timer.nsecsElapsed();
-    std::printf("registers reset %.1f ms, punches processed %.1f ms\n", ms(reset), ms(process - reset));
-    const qint64 processRaw = rawInsert(m.Table16->database(), count * days, punches);
-    if (m.Table16->FieldByName(QStringLiteral("3M")).AsFloat() != 9) {
-        std::fprintf(stderr, "the day hours were not written\n");
+    SizeResult small, large;
+    if (!runSize(std::max(1, count / 5), small) || !runSize(count, large))
         return 1;
-    }
-
-    timer.restart();
-    attendance::CalcRegisterDayHours(t, attendance::Scope::All, {60, 5, 30});
-    const qint64 dayHours = timer.nsecsElapsed();
-    attendance::SummarizeRegisterToPaySheets(t, attendance::Scope::All, 0);
-    const qint64 summarize = timer.nsecsElapsed();
-    std::printf("day hours %.1f ms, pay-sheet summary %.1f ms\n", ms(dayHours), ms(summarize - dayHours));
-    const qint64 summarizeRaw = rawInsert(m.Table16->database(), count * days, 0);
-
-    std::printf("clock data of %d employees, %lld days, %lld punches\n", count, static_cast<long long>(days),
-                static_cast<long long>(punches));
-    std::printf("%-20s %10.1f ms   raw insert %9.1f ms   ratio %5.2f (target at most 5)\n", "Reset and Process",
-                ms(process), ms(processRaw), double(process) / double(processRaw));
-    std::printf("%-20s %10.1f ms   raw insert %9.1f ms   ratio %5.2f (target at most 5)\n", "Summarize", ms(summarize),
-                ms(summarizeRaw), double(summarize) / double(summarizeRaw));
-    m.closeAll();
+    printSize(small);
+    printSize(large);
+    const auto growth = [&](const Times &a, const Times &b) {
+        return (double(b.processor) / large.employees) / (double(a.processor) / small.employees);
+    };
+    std::printf("processor time per employee, %d against %d employees: Reset and Process x%.2f, again x%.2f, "
+                "Summarize x%.2f (1 is linear)\n",
+                large.employees, small.employees, growth(small.process, large.process),
+                growth(small.rerun, large.rerun), growth(small.summarize, large.summarize));
     return 0;
 }

@@ -122,12 +122,44 @@ void eachSheet(ClockTables &t, Scope scope, const Step &step, Visit &&visit, boo
     t.detail.FollowMaster();
 }
 
-void deleteAll(DataSet &ds)
+// Deletes the rows of `table` given by their ids, some hundreds to a
+// statement, and fetches the cursor's rows once afterwards. (The cursor's
+// own Delete finds each row in its list and closes the gap, which grows with
+// the square of the punches when thousands go.)
+void deleteRows(Table &table, const std::vector<store::Bookmark> &ids)
 {
-    while (!ds.IsEmpty()) {
-        ds.First();
-        ds.Delete();
+    constexpr size_t kChunk = 500;
+    for (size_t at = 0; at < ids.size(); at += kChunk) {
+        const size_t count = std::min(kChunk, ids.size() - at);
+        QVariantList values;
+        values.reserve(qsizetype(count));
+        for (size_t i = at; i < at + count; ++i)
+            values << ids[i];
+        QStringList marks(qsizetype(count), QStringLiteral("?"));
+        table.database().exec(QStringLiteral("DELETE FROM %1 WHERE rowid IN (%2)")
+                                  .arg(table.qualifiedName(), marks.join(QLatin1Char(','))),
+                              values);
     }
+    if (!ids.empty())
+        table.Refresh();
+}
+
+// Deletes the rows of employee `number` (from `from` on when given) from a
+// detail table of the pay sheet and fetches its cursor's rows again. One
+// prepared statement: the cursor's own Delete per row would make the next
+// append find the highest row number afresh by a scan of the whole table,
+// for every pay sheet.
+void deleteEmployeeRows(Table &table, int number, const QDate &from = QDate())
+{
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE \"No\" = ?").arg(table.qualifiedName());
+    if (from.isValid())
+        sql += QStringLiteral(" AND \"Datum\" >= ?");
+    store::StatementLease remove = table.database().prepare(sql);
+    remove.bind(1, number);
+    if (from.isValid())
+        remove.bind(2, from.toString(Qt::ISODate));
+    remove.step();
+    table.Refresh();
 }
 
 struct DayRow {
@@ -179,10 +211,11 @@ void resetWorker(ClockTables &t, const ClockPeriod &period, const std::vector<Da
     t.sheets.Edit();
     clearHours(t.sheets);
     t.sheets.Post();
+    const int number = t.sheets.FieldByName(kNommer).AsInteger();
     t.reg.FollowMaster();
     t.detail.FollowMaster();
-    deleteAll(t.detail);
-    deleteAll(t.reg);
+    deleteEmployeeRows(t.detail, number);
+    deleteEmployeeRows(t.reg, number);
     buildRegister(t, period, dayRows);
 }
 
@@ -314,24 +347,18 @@ void resetRegisterWeeks(ClockTables &t, const Step &step)
 int trimPunches(ClockTables &t, const ClockPeriod &period, const Step &step)
 {
     requirePeriod(period);
-    int deleted = 0;
+    std::vector<store::Bookmark> doomed;
     store::ControlsOff quiet(t.punches);
-    inOneTransaction(t, [&] {
-        t.punches.First();
-        while (!t.punches.Eof()) {
-            if (step)
-                step();
-            const QDate date = field(t.punches, "Datum").AsDate();
-            if (date < period.first || date > period.last) {
-                t.punches.Delete();
-                ++deleted;
-            } else {
-                t.punches.Next();
-            }
-        }
-    });
+    for (t.punches.First(); !t.punches.Eof(); t.punches.Next()) {
+        if (step)
+            step();
+        const QDate date = field(t.punches, "Datum").AsDate();
+        if (date < period.first || date > period.last)
+            doomed.push_back(t.punches.GetBookmark());
+    }
+    inOneTransaction(t, [&] { deleteRows(t.punches, doomed); });
     t.punches.First();
-    return deleted;
+    return int(doomed.size());
 }
 
 void resetAllClockData(ClockTables &t)
@@ -377,13 +404,10 @@ int removePunchDoubles(ClockTables &t, double minutes, const Step &step)
         if (step)
             step();
     }
-    const std::vector<int> doomed = doubleClockings(keys, minutes);
-    inOneTransaction(t, [&] {
-        for (int i : doomed) {
-            t.punches.GotoBookmark(marks[size_t(i)]);
-            t.punches.Delete();
-        }
-    });
+    std::vector<store::Bookmark> doomed;
+    for (int i : doubleClockings(keys, minutes))
+        doomed.push_back(marks[size_t(i)]);
+    inOneTransaction(t, [&] { deleteRows(t.punches, doomed); });
     t.punches.First();
     return int(doomed.size());
 }
@@ -598,7 +622,7 @@ std::vector<RegisterRow> readRegister(Table &reg)
 
 // Clears what an earlier run filed from `from` on: the slots of those days,
 // the closing time it carried into the day before, and their clock detail.
-void unfileFrom(Table &detail, std::vector<RegisterRow> &rows, const QDate &from)
+void unfileFrom(Table &detail, int number, std::vector<RegisterRow> &rows, const QDate &from)
 {
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].date < from)
@@ -609,13 +633,7 @@ void unfileFrom(Table &detail, std::vector<RegisterRow> &rows, const QDate &from
                     out.reset();
         rows[i].pairs = DaySlots{};
     }
-    detail.First();
-    while (!detail.Eof()) {
-        if (field(detail, "Datum").AsDate() >= from)
-            detail.Delete();
-        else
-            detail.Next();
-    }
+    deleteEmployeeRows(detail, number, from);
 }
 
 void fileInto(std::vector<RegisterRow> &rows, size_t i, const Punch &punch)
@@ -680,7 +698,7 @@ void processSheet(ClockTables &t, DetailRows &detailRows, const std::vector<Punc
     const int number = t.sheets.FieldByName(kNommer).AsInteger();
     std::vector<RegisterRow> rows = readRegister(t.reg);
     if (options.refile)
-        unfileFrom(t.detail, rows, from);
+        unfileFrom(t.detail, number, rows, from);
     // The piecework counts: the rows filed before, and those filed now.
     std::array<int, 4> counts{};
     for (size_t i = 0; i < counts.size(); ++i)

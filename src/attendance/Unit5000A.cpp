@@ -28,6 +28,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -66,6 +68,14 @@ ui::DBGrid *grid(const QString &name, store::DataSource *source, const QList<ui:
     g->SetDataSource(source);
     g->SetColumns(columns);
     return g;
+}
+
+// Gives `widget` the right-click menu `menu`.
+void popUp(QWidget *widget, QMenu *menu)
+{
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(widget, &QWidget::customContextMenuRequested, menu,
+                     [widget, menu](const QPoint &at) { menu->popup(widget->mapToGlobal(at)); });
 }
 
 int holidaySlotOf(const ClockSettings &s)
@@ -153,14 +163,18 @@ void TForm5000A::createControls()
     auto *layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget;
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->addTab(procedurePage(), QStringLiteral("Procedure"));
-    PageControl1->addTab(clockDataPage(), QStringLiteral("Clock Data"));
+    PageControl1->addTab(ProcedurePage = procedurePage(), QStringLiteral("Procedure"));
+    PageControl1->addTab(ClockDataPage = clockDataPage(), QStringLiteral("Clock Data"));
     PageControl1->addTab(payPeriodPage(), QStringLiteral("Pay Period"));
-    PageControl1->addTab(attendancePage(), QStringLiteral("Attendance"));
-    PageControl1->addTab(detailPage(), QStringLiteral("Detail"));
-    PageControl1->addTab(generalSetupPage(), QStringLiteral("General Setup"));
+    PageControl1->addTab(AttendancePage = attendancePage(), QStringLiteral("Attendance"));
+    PageControl1->addTab(DetailPage = detailPage(), QStringLiteral("Detail"));
+    PageControl1->addTab(GeneralSetupPage = generalSetupPage(), QStringLiteral("General Setup"));
     PageControl1->addTab(pieceworkPage(), QStringLiteral("Piecework"));
+    PageControl1->addTab(mobileSetupPage(), QStringLiteral("Mobile Setup"));
+    PageControl1->addTab(clockManualsPage(), QStringLiteral("Clock Manuals"));
     layout->addWidget(PageControl1);
+    createMenus();
+    layout->setMenuBar(MainMenu1);
     auto *exit = button(QStringLiteral("ExitButton"), QStringLiteral("E&xit"));
     layout->addWidget(exit, 0, Qt::AlignRight);
     SetCancelButton(exit);
@@ -201,6 +215,9 @@ void TForm5000A::createControls()
         ui::connectGuarded(b, &QPushButton::clicked, this, handler);
     ui::connectGuarded(CheckBox6, &QCheckBox::clicked, this, &TForm5000A::CheckBox6Click);
     ui::connectGuarded(CheckBox9, &QCheckBox::clicked, this, &TForm5000A::CheckBox9Click);
+    ui::connectGuarded(CheckBox5, &QCheckBox::clicked, this, &TForm5000A::CheckBox5Click);
+    connect(ComboBox1, qOverload<int>(&QComboBox::activated), this,
+            [this] { ui::guarded(this, [this] { ComboBox1Change(); }); });
     connect(ComboBox3, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         ui::guarded(this, [&] {
             if (index == 1)
@@ -289,7 +306,14 @@ QWidget *TForm5000A::clockDataPage()
     side->addWidget(Edit3);
     ResetCounterButton = button(QStringLiteral("ResetCounterButton"), QStringLiteral("Reset Counter"));
     ResetCounterButton->setToolTip(QStringLiteral("Reset only once a year"));
+    ResetCounterButton->setVisible(false);  // until the counter's pop-up shows it
     side->addWidget(ResetCounterButton);
+    CounterMenu = new QMenu(this);
+    CounterMenu->setObjectName(QStringLiteral("PopupMenuCounter"));
+    Resetthecounter1 = CounterMenu->addAction(QStringLiteral("Reset the counter"));
+    Resetthecounter1->setObjectName(QStringLiteral("Resetthecounter1"));
+    ui::connectGuarded(Resetthecounter1, &QAction::triggered, this, &TForm5000A::Resetthecounter1Click);
+    popUp(Edit3, CounterMenu);
     ChronologicalButton = button(QStringLiteral("ChronologicalButton"), QStringLiteral("Enter status chronologically"));
     ChangeCurrentButton = button(QStringLiteral("ChangeCurrentButton"), QStringLiteral("Change current status"));
     ChangeFollowingButton = button(QStringLiteral("ChangeFollowingButton"),
@@ -386,6 +410,7 @@ QWidget *TForm5000A::attendancePage()
     for (int r = 0; r < int(rows.size()); ++r)
         for (int c = 0; c < int(rows[size_t(r)].size()); ++c)
             commands->addWidget(rows[size_t(r)][size_t(c)], r, c);
+    attendancePopup();
     commands->addWidget(CalcButton, 3, 0, 1, 4);
     commands->addWidget(SinglePersonButton, 4, 0, 1, 4);
     layout->addLayout(commands);
@@ -395,6 +420,36 @@ QWidget *TForm5000A::attendancePage()
     return page;
 }
 
+void TForm5000A::attendancePopup()
+{
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    const auto add = [this](const char *name, const QString &caption, void (TForm5000A::*handler)()) {
+        QAction *action = PopupMenu2->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        ui::connectGuarded(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    add("Calcworkinghours1", QStringLiteral("Determine working and overtime hours and deduct lunch hours"),
+        &TForm5000A::Calcworkinghours1Click);
+    add("Determineworkingandovertimehoursanddeductlunchhoursforsingleperson1",
+        QStringLiteral("Determine working and overtime hours and deduct lunch hours for single person"),
+        &TForm5000A::Determineworkingandovertimehoursanddeductlunchhoursforsingleperson1Click);
+    Determineovertimeafterworkingthefulltime1 = add("Determineovertimeafterworkingthefulltime1",
+                                                    QStringLiteral("Determine overtime after working the full time"),
+                                                    &TForm5000A::BitBtn21Click);
+    // Invisible and disabled: reached only by its handler.
+    Recalchavethenormaltimenotexceededfulltime1 =
+        add("Recalchavethenormaltimenotexceededfulltime1",
+            QStringLiteral("Recalc having the normal time not exceeded the fulltime"),
+            &TForm5000A::Recalchavethenormaltimenotexceededfulltime1Click);
+    Recalchavethenormaltimenotexceededfulltime1->setVisible(false);
+    Recalchavethenormaltimenotexceededfulltime1->setEnabled(false);
+    Autocreateclocknumber1 = add("Autocreateclocknumber1", QStringLiteral("Autocreate clock number"),
+                                 &TForm5000A::Autocreateclocknumber1Click);
+    popUp(DBGrid2, PopupMenu2);
+}
+
 QWidget *TForm5000A::detailPage()
 {
     auto *page = new QWidget;
@@ -402,6 +457,20 @@ QWidget *TForm5000A::detailPage()
     DBGrid4 = grid(QStringLiteral("DBGrid4"), data::fd().SKlokdetail,
                    {{"No", ""}, {"Datum", ""}, {"Tyd", ""}, {"Clockno", ""}, {"Status", ""}});
     layout->addWidget(DBGrid4);
+    auto *filter = new QHBoxLayout;
+    filter->addWidget(new QLabel(QStringLiteral("Filter")));
+    ComboBox1 = new QComboBox;
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    // The codes the filed punches carry.
+    ComboBox1->addItems({QString(), QStringLiteral("IN"), QStringLiteral("OUT"), QStringLiteral("BO5"),
+                         QStringLiteral("BI6"), QStringLiteral("OI7"), QStringLiteral("OO8")});
+    filter->addWidget(ComboBox1);
+    CheckBox5 = new QCheckBox(QStringLiteral("Filtered"));
+    CheckBox5->setObjectName(QStringLiteral("CheckBox5"));
+    filter->addWidget(CheckBox5);
+    filter->addWidget(new QLabel(QStringLiteral("WHEN FINISHED, REMEMBER TO UNCHECK \"FILTERED\" ")));
+    filter->addStretch();
+    layout->addLayout(filter);
     return page;
 }
 
@@ -470,6 +539,9 @@ void TForm5000A::showSettings(const ClockSettings &s)
     Edit6->setText(s.fullHours);
     Edit14->setText(s.doubleMinutes);
     Edit16->setText(s.allowanceMinutes);
+    Edit11->setText(s.mobileFile);
+    Edit12->setText(s.latitude);
+    Edit13->setText(s.longitude);
     CheckBox9->setChecked(s.keepHolidaySeparate);
     ComboBox3->setCurrentIndex(s.holidayAccount);
     DateTimePicker11->setTime(s.startingTime);
@@ -496,6 +568,9 @@ ClockSettings TForm5000A::settingsFromControls() const
     s.fullHours = Edit6->text();
     s.doubleMinutes = Edit14->text();
     s.allowanceMinutes = Edit16->text();
+    s.mobileFile = Edit11->text();
+    s.latitude = Edit12->text();
+    s.longitude = Edit13->text();
     s.keepHolidaySeparate = CheckBox9->isChecked();
     s.holidayAccount = std::max(0, ComboBox3->currentIndex());
     s.startingTime = DateTimePicker11->time();
@@ -710,6 +785,11 @@ void TForm5000A::ResetCounterClick()
         Edit3->setText(QStringLiteral("1"));
 }
 
+void TForm5000A::Resetthecounter1Click()
+{
+    ResetCounterButton->setVisible(true);
+}
+
 void TForm5000A::ChronologicalClick()
 {
     enterStatusesChronologically(tables());
@@ -758,6 +838,15 @@ void TForm5000A::CheckBox9Click()
     showHolidaySlot();
 }
 
+void TForm5000A::EditTable1Click()
+{
+    for (const char *name : {"Day", "Date"}) {
+        ui::GridColumn column = DBGrid5->Column(QString::fromLatin1(name));
+        column.readOnly = false;
+        DBGrid5->SetColumn(column);
+    }
+}
+
 void TForm5000A::BitBtn22Click()
 {
     const bool show = Label101->isHidden();
@@ -799,6 +888,23 @@ void TForm5000A::BitBtn21Click()
     if (!askYes(QStringLiteral("Recalc overtime?"), ui::mtWarning))
         return;
     ApplyFullHoursBeforeOvertime(tables(), full);
+}
+
+void TForm5000A::Recalchavethenormaltimenotexceededfulltime1Click()
+{
+    const double full = fullHoursSetting(settingsFromControls());
+    if (!askYes(QStringLiteral("Recalc overtime - normal time not exceeding full normal hours? "), ui::mtWarning))
+        return;
+    ApplyFullHoursBeforeOvertime(tables(), full, false);
+}
+
+void TForm5000A::Autocreateclocknumber1Click()
+{
+    untickWorkgroupFilter();
+    if (askYes(QStringLiteral("Autocreate a clocknumber from employeenr. Are you sure - current clocknumbers will be "
+                              "replaced?"),
+               ui::mtConfirmation))
+        allocateClockNumbers(tables());
 }
 
 void TForm5000A::BitBtn23Click()
@@ -866,9 +972,20 @@ void TForm5000A::ClearAttendanceClick()
     dialog.ShowModal();
 }
 
+void TForm5000A::ComboBox1Change()
+{
+    tables().detail.SetFilter(QStringLiteral("Status = ") + store::QuotedFilterText(ComboBox1->currentText()));
+}
+
+void TForm5000A::CheckBox5Click()
+{
+    tables().detail.SetFiltered(CheckBox5->isChecked());
+}
+
 void TForm5000A::TabChange()
 {
     store::Table &detail = tables().detail;
+    CheckBox5->setChecked(false);
     detail.SetFiltered(false);
     detail.SetFilter(QString());
     if (CheckBox6->isChecked())

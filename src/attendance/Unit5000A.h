@@ -22,12 +22,16 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPushButton;
 class QTabWidget;
 class QTimeEdit;
@@ -69,17 +73,23 @@ public:
     void ChronologicalClick();    // "Enter status chronologically"
     void ChangeCurrentClick();    // "Change current status"
     void ChangeFollowingClick();  // "Change all following statuses"
+    void Resetthecounter1Click();  // the counter's pop-up: shows "Reset Counter"
     // Pay Period and General Setup
     void BitBtn14Click();       // "Change Fridays to double time"
     void Button10Click();       // "Fill Normal Hours"
     void SpeedButton14Click();  // "Normal hours for this period"
     void CheckBox9Click();      // "Keep holiday hours separate" and the holiday slot
     void BitBtn22Click();       // the allowance example
+    void EditTable1Click();     // "EditTable": the day table's Day and Date columns writable
     // Attendance
     void BitBtn20Click();  // "Summarize"
     void Calcworkinghours1Click();
     void Determineworkingandovertimehoursanddeductlunchhoursforsingleperson1Click();
     void BitBtn21Click();               // "FullHrs Before Overtime"
+    // The hidden "Recalc having the normal time not exceeded the fulltime":
+    // the second pass of the full hours only.
+    void Recalchavethenormaltimenotexceededfulltime1Click();
+    void Autocreateclocknumber1Click();  // "Autocreate clock number", silent
     void BitBtn23Click();               // "Day Totals"
     void PrintClick();                  // "Print"
     void CheckBox6Click();              // "Filter workgroup"
@@ -88,6 +98,9 @@ public:
     void RemoveRegisterDoublesClick();  // "Remove Double Clockings"
     void ClearAttendanceClick();        // "Clear attendance from date"
     void TabChange();
+    // Detail
+    void ComboBox1Change();  // the status list sets the filter text
+    void CheckBox5Click();   // "Filtered" switches it on and off
 
     // The settings as the controls hold them now.
     ClockSettings settingsFromControls() const;
@@ -96,7 +109,16 @@ public:
     QDate ed() const { return m_period.last; }
     QString lastPdf() const { return m_lastPdf; }
 
+    // Whether the manual `fileName` of the program folder was opened; a
+    // missing manual is passed over without a message.
+    bool openManual(const QString &fileName);
+
+    QMenuBar *MainMenu1 = nullptr;
+    QMenu *Clockdatamenu1 = nullptr, *Attendancemenu1 = nullptr;
+    QAction *EditTable1 = nullptr;
     QTabWidget *PageControl1 = nullptr;
+    QWidget *ProcedurePage = nullptr, *ClockDataPage = nullptr, *AttendancePage = nullptr, *DetailPage = nullptr,
+            *GeneralSetupPage = nullptr;
     // Procedure
     QPushButton *AllocateButton = nullptr, *ResetAllDataButton = nullptr, *TrimButton = nullptr, *Button8 = nullptr,
                 *BitBtn3 = nullptr, *BitBtn9 = nullptr, *BitBtn13 = nullptr, *FillNamesButton = nullptr,
@@ -110,6 +132,8 @@ public:
     QPushButton *Button11 = nullptr, *ResetCounterButton = nullptr, *ChronologicalButton = nullptr,
                 *ChangeCurrentButton = nullptr, *ChangeFollowingButton = nullptr;
     QLineEdit *Edit3 = nullptr;
+    QMenu *CounterMenu = nullptr;  // the counter's pop-up
+    QAction *Resetthecounter1 = nullptr;
     // Pay Period
     ui::DBGrid *DBGrid5 = nullptr;
     QLineEdit *Edit4 = nullptr, *Edit5 = nullptr;
@@ -124,8 +148,13 @@ public:
     QComboBox *ComboBox2 = nullptr, *Box1 = nullptr;
     QCheckBox *CheckBox6 = nullptr;
     ui::ProgressBar *ProgressBar2 = nullptr;
+    QMenu *PopupMenu2 = nullptr;  // the pay-sheet grid's right-click menu
+    QAction *Autocreateclocknumber1 = nullptr, *Determineovertimeafterworkingthefulltime1 = nullptr,
+            *Recalchavethenormaltimenotexceededfulltime1 = nullptr;
     // Detail
     ui::DBGrid *DBGrid4 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QCheckBox *CheckBox5 = nullptr;
     // General Setup
     QLineEdit *Edit6 = nullptr, *Edit8 = nullptr, *Edit14 = nullptr, *Edit16 = nullptr;
     QCheckBox *CheckBox9 = nullptr;
@@ -134,13 +163,24 @@ public:
     QPushButton *SpeedButton14 = nullptr, *BitBtn22 = nullptr;
     // Piecework
     std::array<QCheckBox *, 4> CheckBox{};  // CheckBox1 .. CheckBox4 "Use"
+    // Mobile Setup
+    QLineEdit *Edit11 = nullptr, *Edit12 = nullptr, *Edit13 = nullptr;
+    // Clock Manuals
+    std::vector<QPushButton *> ManualButtons;
 
 private:
     void createControls();
+    void createMenus();
+    QAction *menuItem(QMenu *menu, const QString &caption, void (TForm5000A::*handler)());
+    QAction *notBuiltItem(QMenu *menu, const QString &caption);
+    void showTab(QWidget *page);
+    QWidget *mobileSetupPage();
+    QWidget *clockManualsPage();
     QWidget *procedurePage();
     QWidget *clockDataPage();
     QWidget *payPeriodPage();
     QWidget *attendancePage();
+    void attendancePopup();
     QWidget *detailPage();
     QWidget *generalSetupPage();
     QWidget *pieceworkPage();

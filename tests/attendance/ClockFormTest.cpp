@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimeEdit>
 
@@ -247,6 +248,104 @@ TEST_F(ClockForm, TheDayGridShowsTheDaysOfThePeriodInBold)
         EXPECT_TRUE(last.font.bold());
         EXPECT_FALSE(after.font.bold());
     });
+}
+
+TEST_F(ClockForm, TheDetailStatusFilterWorksUntilTheTabChanges)
+{
+    addSheet(1, "Anna", "15");
+    punch("15", QDate(2025, 3, 3), QTime(8, 0), "IN");
+    punch("15", QDate(2025, 3, 3), QTime(12, 0), "OUT");
+    punch("15", QDate(2025, 3, 3), QTime(17, 0), "OUT");
+    resetAndProcess();
+    showClock([](TForm5000A &form) {
+        store::Table &detail = *fd().Tableklokdetail;
+        form.PageControl1->setCurrentIndex(4);
+        ASSERT_EQ(detail.RecordCount(), 3);
+        form.ComboBox1->setCurrentIndex(form.ComboBox1->findText("OUT"));
+        form.ComboBox1Change();
+        EXPECT_EQ(detail.RecordCount(), 3);  // the box is not ticked yet
+        form.CheckBox5->click();
+        EXPECT_EQ(detail.RecordCount(), 2);
+        form.ComboBox1->setCurrentIndex(form.ComboBox1->findText("IN"));
+        form.ComboBox1Change();
+        EXPECT_EQ(detail.RecordCount(), 1);
+        form.PageControl1->setCurrentIndex(3);
+        EXPECT_FALSE(form.CheckBox5->isChecked());
+        EXPECT_EQ(detail.Filter(), QString());
+        EXPECT_EQ(detail.RecordCount(), 3);
+    });
+}
+
+TEST_F(ClockForm, TheSmallCommandsOfThePopUpsAndTheSetupMenu)
+{
+    addSheet(1, "Anna", "15", {{"Werkspan", "A"}, {"Hoev1", -5.0}, {"Hoev2", 3.0}});
+    addSheet(2, "Ben", "22", {{"Werkspan", "B"}, {"Hoev1", 40.0}, {"Hoev2", 8.0}});
+    const QString autocreate =
+        "Autocreate a clocknumber from employeenr. Are you sure - current clocknumbers will be replaced?";
+    const QString secondPass = "Recalc overtime - normal time not exceeding full normal hours? ";
+    dialogs().answer(ui::mrYes, autocreate).answer(ui::mrYes, secondPass);
+    showClock([&](TForm5000A &form) {
+        // The counter's pop-up only shows the hidden "Reset Counter".
+        EXPECT_TRUE(form.ResetCounterButton->isHidden());
+        form.Resetthecounter1->trigger();
+        EXPECT_FALSE(form.ResetCounterButton->isHidden());
+        EXPECT_EQ(form.Edit3->text(), "1");
+        // "EditTable" unlocks the day table's Day and Date.
+        EXPECT_TRUE(form.DBGrid5->Column("Day").readOnly);
+        form.EditTable1Click();
+        EXPECT_FALSE(form.DBGrid5->Column("Day").readOnly);
+        EXPECT_FALSE(form.DBGrid5->Column("Date").readOnly);
+        // Autocreate: every pay sheet, the workgroup filter switched off, no message.
+        form.Box1->addItem("A");
+        form.Box1->setCurrentIndex(form.Box1->count() - 1);
+        form.CheckBox6->click();
+        ASSERT_EQ(fd().Table16->RecordCount(), 1);
+        form.Autocreateclocknumber1->trigger();
+        EXPECT_FALSE(form.CheckBox6->isChecked());
+        // The hidden second pass only: the negative normal hours stay.
+        EXPECT_FALSE(form.Recalchavethenormaltimenotexceededfulltime1->isVisible());
+        EXPECT_FALSE(form.Recalchavethenormaltimenotexceededfulltime1->isEnabled());
+        form.Recalchavethenormaltimenotexceededfulltime1Click();
+    });
+    EXPECT_EQ(dialogs().pending(), 0);
+    EXPECT_EQ(dialogs().texts(), (QStringList{autocreate, secondPass}));
+    EXPECT_EQ(sheet(1, "Magneetnr").toString(), "1");
+    EXPECT_EQ(sheet(2, "Magneetnr").toString(), "2");
+    EXPECT_DOUBLE_EQ(sheet(1, "Hoev1").toDouble(), -5);  // both passes would give -2 and 0
+    EXPECT_DOUBLE_EQ(sheet(1, "Hoev2").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(sheet(2, "Hoev1").toDouble(), 45);
+    EXPECT_DOUBLE_EQ(sheet(2, "Hoev2").toDouble(), 3);
+}
+
+TEST_F(ClockForm, TheMenusOpenTheirTabsAndTheMobileSettingsAreKept)
+{
+    const auto item = [](QMenu *menu, const QString &caption) -> QAction * {
+        for (QAction *a : menu->actions())
+            if (a->text() == caption)
+                return a;
+        return nullptr;
+    };
+    showClock([&](TForm5000A &form) {
+        EXPECT_EQ(form.Edit11->text(), "");
+        EXPECT_EQ(form.Edit12->text(), "-33.866");
+        EXPECT_EQ(form.Edit13->text(), "18.623");
+        form.Edit11->setText("clock_17.txt");
+        emit form.Attendancemenu1->aboutToShow();
+        EXPECT_EQ(form.PageControl1->currentWidget(), form.AttendancePage);
+        emit form.Clockdatamenu1->aboutToShow();
+        EXPECT_EQ(form.PageControl1->currentWidget(), form.ClockDataPage);
+        QAction *csv = item(form.Clockdatamenu1, "Import CSV File Format");
+        ASSERT_NE(csv, nullptr);
+        csv->trigger();
+        EXPECT_FALSE(form.openManual("5000A_MountedScanner.pdf"));  // no manual: nothing happens
+        ASSERT_NE(form.EditTable1, nullptr);
+        form.EditTable1->trigger();
+        EXPECT_FALSE(form.DBGrid5->Column("Day").readOnly);
+    });
+    EXPECT_EQ(dialogs().texts(),
+              QStringList{"\"Import CSV File Format\" is not built yet in this version of Kovaldi."});
+    EXPECT_EQ(resetIni("MOBILE_CLOCK", "FILENAME"), "clock_17.txt");
+    EXPECT_EQ(resetIni("MOBILE_CLOCK", "LONGITUDE"), "18.623");
 }
 
 TEST_F(ClockForm, ThePaySheetFormsMenuOpensTheClockForm)

@@ -272,6 +272,36 @@ TEST_F(ClockRegister, TrimKeepsThePeriodsBoundsAndResetAllDataEmptiesTheThreeTab
     EXPECT_EQ(detailRows(1), 0);
 }
 
+// Many punches go at once: the deletes run in batches of rows, and exactly
+// the punches outside the period or doubled go.
+TEST_F(ClockRegister, TrimAndDoubleClockingsDeleteExactlyTheirPunchesWhenThousandsGo)
+{
+    for (int n = 0; n < 700; ++n) {
+        const QTime at = QTime(6, 0).addSecs(2 * n);
+        const QString clock = QString::number(n);
+        punch(clock, QDate(2025, 2, 28), at, "IN");  // before the period
+        punch(clock, kMon, at, "IN");
+        punch(clock, kMon, at.addSecs(1), "IN");  // its double clocking
+    }
+    punch("kept", QDate(2025, 3, 31), QTime(23, 0), "OUT");
+    ClockTables t = tables();
+    EXPECT_EQ(trimPunches(t, march()), 700);
+    EXPECT_EQ(removePunchDoubles(t, 6), 700);
+    EXPECT_EQ(punchCount(), 701);
+    store::Table &punches = *fd().Tablekdata;
+    EXPECT_EQ(punches.RecordCount(), 701);
+    int onMonday = 0;
+    for (punches.First(); !punches.Eof(); punches.Next()) {
+        const QDate date = punches.FieldByName("Datum").AsDate();
+        const QTime time = punches.FieldByName("Tyd").AsTime();
+        if (date == kMon) {
+            ++onMonday;
+            EXPECT_EQ(time.second() % 2, 0) << punches.FieldByName("Magneetnr").AsString().toStdString();
+        }
+    }
+    EXPECT_EQ(onMonday, 700);
+}
+
 TEST_F(ClockRegister, DoubleClockingsGoFromThePunchesAndRepeatedTimesFromTheRegister)
 {
     addSheet(1, "Anna", "15");
