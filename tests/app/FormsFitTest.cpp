@@ -20,6 +20,7 @@
 #include "attendance/Unit5000A.h"
 #include "attendance/UnitClearAttendance.h"
 #include "attendance/UnitDateSelect.h"
+#include "attendance/hours/UreF.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/ByvoegWizF.h"
@@ -447,6 +448,8 @@ std::vector<FormCase> FormsFit::everyForm()
              attendance::TFormClearAttendance form(tables);
              form.ShowModal();
          }},
+        // The hours form of hand-kept attendance.
+        {"hours form", modal<attendance::hours::TUreForm>()},
         // Employees.
         {"employee form",
          [] {
