@@ -212,6 +212,8 @@ public:
     std::function<void(QWidget *parent)> OpenLabourCosting;
     // The cost allocation form of "Doen Arbeidtoedeling" and "Costing".
     std::function<void(QWidget *parent)> OpenCostAllocation;
+    // The cloud piecework import of "Import From Cloud".
+    std::function<void(QWidget *parent)> OpenCloudPiecework;
     QWidget *slotsWidget() override { return this; }
     ui::ProgressBar *carryProgress() override { return ProgressBar1; }
     void showSlot(int account, const QString &unit, bool paidInMoney) override;
