@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -104,19 +105,35 @@ qint64 plainSql(store::Database &db)
     return timer.nsecsElapsed();
 }
 
-// The allocation by hand: each line's share of the pay sheet's earnings
-// (the one slot the posting wrote), the project and activity totals.
+// The allocation by hand, reading what the run reads: each selected pay
+// sheet's earnings over its ten slots (each line amount to the cent, as the
+// pay sheet totals them), each line's share of them, the project, activity
+// and department totals.
 qint64 plainAllocation(store::Database &db)
 {
+    QStringList amounts;
+    for (int k = 1; k <= 10; ++k)
+        amounts << QStringLiteral("ROUND(IFNULL(Hoev%1, 0) * IFNULL(Tarief%1, 0), 2)").arg(k);
     QElapsedTimer timer;
     timer.start();
     db.begin();
-    db.exec("UPDATE main.ToeDet SET Toegedeel = Hoev * (SELECT ROUND(Hoev3 * Tarief3, 2) FROM main.BSTAAT "
-            "WHERE Nommer = Persoon) / (SELECT SUM(Hoev) FROM main.ToeDet t WHERE t.Persoon = ToeDet.Persoon)");
+    db.exec("CREATE TEMP TABLE plain_sheets (n INTEGER PRIMARY KEY, e REAL)");
+    db.exec(QStringLiteral("INSERT OR IGNORE INTO temp.plain_sheets SELECT Nommer, %1 FROM main.BSTAAT, main.FIRMA "
+                           "WHERE Werkspan BETWEEN BWspan AND EWspan AND Nommer BETWEEN BKlok AND EKlok "
+                           "AND Betaal = 'Betaal'")
+                .arg(amounts.join(QStringLiteral(" + "))));
+    db.exec("UPDATE main.ToeDet SET Toegedeel = Hoev * (SELECT e FROM temp.plain_sheets WHERE n = Persoon) "
+            "/ (SELECT SUM(Hoev) FROM main.ToeDet t WHERE t.Persoon = ToeDet.Persoon) "
+            "WHERE Persoon IN (SELECT n FROM temp.plain_sheets)");
     db.exec("UPDATE main.ATProjek SET Hoev = (SELECT SUM(Hoev) FROM main.ToeDet WHERE Projek = ATProjek.Projek), "
             "Bedrag = (SELECT SUM(Toegedeel) FROM main.ToeDet WHERE Projek = ATProjek.Projek)");
-    db.exec("UPDATE main.ATAktiw SET Hoev = (SELECT SUM(Hoev) FROM main.ToeDet), "
-            "Bedrag = (SELECT SUM(Toegedeel) FROM main.ToeDet)");
+    db.exec("UPDATE main.ATAktiw SET Hoev = (SELECT SUM(Hoev) FROM main.ToeDet WHERE Aktiwiteit = ATAktiw.Aktiwiteit), "
+            "Bedrag = (SELECT SUM(Toegedeel) FROM main.ToeDet WHERE Aktiwiteit = ATAktiw.Aktiwiteit)");
+    db.exec("UPDATE main.DEPT SET Hoev = (SELECT SUM(t.Hoev) FROM main.ToeDet t JOIN temp.plain_sheets ON n = "
+            "t.Persoon JOIN main.AANSTEL a ON a.Nommer = n WHERE a.Departement = DEPT.Departement), "
+            "Bedrag = (SELECT SUM(e) FROM temp.plain_sheets JOIN main.AANSTEL a ON a.Nommer = n "
+            "WHERE a.Departement = DEPT.Departement)");
+    db.exec("DROP TABLE temp.plain_sheets");
     db.commit();
     return timer.nsecsElapsed();
 }
@@ -124,6 +141,21 @@ qint64 plainAllocation(store::Database &db)
 double allocated(store::Database &db)
 {
     return db.scalar("SELECT SUM(ROUND(Toegedeel, 2)) FROM main.ToeDet").toDouble();
+}
+
+// A figure of every value the allocation run writes, to compare runs.
+QString allocationWrites(store::Database &db)
+{
+    QStringList parts;
+    for (const char *sql : {"SELECT SUM(Toegedeel * rowid), SUM(Toegedeel) FROM main.ToeDet",
+                            "SELECT SUM(Hoev * rowid), SUM(Bedrag * rowid) FROM main.ATProjek",
+                            "SELECT SUM(Hoev * rowid), SUM(Bedrag * rowid) FROM main.ATAktiw",
+                            "SELECT SUM(Hoev), SUM(Bedrag) FROM main.DEPT"}) {
+        auto st = db.prepare(QString::fromLatin1(sql));
+        st.step();
+        parts << QString::number(st.columnDouble(0), 'g', 17) << QString::number(st.columnDouble(1), 'g', 17);
+    }
+    return parts.join(QLatin1Char(' '));
 }
 
 double signature(store::Database &db)
@@ -194,6 +226,7 @@ int main(int argc, char **argv)
         std::printf("allocation of %d lines: %s\n", kSheets * 3,
                     sameAllocation ? "same amounts as plain SQL" : "RESULTS DIFFER");
         std::printf("allocation run:         %10.1f ms\n", ms(allocationNanos));
+        std::printf("allocation writes:      %s\n", qPrintable(allocationWrites(db)));
         std::printf("plain SQL updates:      %10.1f ms\n", ms(plainAllocationNanos));
         const double allocationRatio = double(allocationNanos) / double(plainAllocationNanos);
         std::printf("ratio:                  %10.2f (at most 5)\n", allocationRatio);

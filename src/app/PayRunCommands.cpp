@@ -10,6 +10,7 @@
 #include "payrun/UnitPaysheet.h"
 #include "paysheet/Bstate.h"
 #include "piecework/ToedeelForm.h"
+#include "piecework/UnitHaskveldPieceWorkImport.h"
 #include "piecework/UnitLabourCosting.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WaitCursor.h"
@@ -134,6 +135,10 @@ void handOpenersTo(paysheet::TFormbstaat &form)
     form.OpenLabourCosting = [](QWidget *parent) {
         piecework::TFormLabourCosting labourCosting(parent);
         labourCosting.ShowModal();
+    };
+    form.OpenCloudPiecework = [](QWidget *parent) {
+        piecework::TFormHaskveldPiecework cloudImport(parent);
+        cloudImport.ShowModal();
     };
     form.OpenCostAllocation = [](QWidget *parent) {
         piecework::TFormToedeel allocation(parent);

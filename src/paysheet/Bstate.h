@@ -215,6 +215,8 @@ public:
     // The hours form of "Opsie1 : Invoer van bywoningsure en verlof", handed
     // over by the creator (the attendance area provides it).
     std::function<void(QWidget *parent)> OpenHoursForm;
+    // The cloud piecework import of "Import From Cloud".
+    std::function<void(QWidget *parent)> OpenCloudPiecework;
     QWidget *slotsWidget() override { return this; }
     ui::ProgressBar *carryProgress() override { return ProgressBar1; }
     void showSlot(int account, const QString &unit, bool paidInMoney) override;

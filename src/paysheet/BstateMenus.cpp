@@ -135,7 +135,7 @@ void TFormbstaat::createMenus()
     QMenu *haskveld = addMenu(basic, QStringLiteral("HaskveldPieceWorkImport1"),
                               QStringLiteral("Haskveld PieceWork Import"));
     addCommand(haskveld, QStringLiteral("ImportFromFile1"), QStringLiteral("Import From File"), &F::ImportFromFile1Click);
-    addNotBuilt(haskveld, QStringLiteral("ImportFromCloud1"), QStringLiteral("Import From Cloud"));
+    addOpener(haskveld, QStringLiteral("ImportFromCloud1"), QStringLiteral("Import From Cloud"), OpenCloudPiecework);
     addNotBuilt(basic, QStringLiteral("Drukloonkoevertebetaalstate1"),
                 QStringLiteral("Druk loonkoeverte en betaalstate"));
     addCommand(basic, QStringLiteral("Buitekoeverttransaksies1"), QStringLiteral("Buite koevert transaksies"),

@@ -4,6 +4,7 @@
 #include "platform/rtl/NumberParse.h"
 #include "platform/store/Database.h"
 #include "platform/store/DataSetGuards.h"
+#include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
 
 #include <QHash>
@@ -87,6 +88,33 @@ QHash<int, QString> employeeDepartments(data::TFormdata &fd)
     return out;
 }
 
+// One allocation line as the run reads it.
+struct AllocationLine {
+    qint64 row = 0;
+    int person = 0;
+    QString project, activity;
+    double qty = 0, allocated = 0;
+};
+
+double storedNumber(const store::StatementLease &st, int column)
+{
+    return st.columnIsNull(column) ? 0 : st.columnDouble(column);
+}
+
+// The allocation lines in the cursor's order, read by one plain query: the
+// run reads each line once and writes one column of it.
+std::vector<AllocationLine> readLines(Table &lines)
+{
+    store::StatementLease st = lines.database().prepare(
+        QStringLiteral("SELECT rowid, Persoon, Projek, Aktiwiteit, Hoev, Toegedeel FROM %1 ORDER BY rowid")
+            .arg(lines.qualifiedName()));
+    std::vector<AllocationLine> out;
+    while (st.step())
+        out.push_back({st.columnInt(0), static_cast<int>(st.columnInt(1)), st.columnText(2), st.columnText(3),
+                       storedNumber(st, 4), storedNumber(st, 5)});
+    return out;
+}
+
 }  // namespace
 
 bool AllocationRange::includes(const QString &group, int number, const QString &paid) const
@@ -120,10 +148,15 @@ void runAllocation(data::TFormdata &fd, bool cashOnly)
 {
     const QHash<int, Sheet> sheets = readSheets(fd, cashOnly);
     const QHash<int, QString> departments = employeeDepartments(fd);
-    const std::unique_ptr<Table> lines = ownCursor(fd, "ToeDet");
+    const std::unique_ptr<Table> cursor = ownCursor(fd, "ToeDet");
+    store::Database &db = cursor->database();
+    // The write lock from the start: the lines read stay as read until the
+    // shares written into them are committed.
+    store::Transaction transaction(db, store::TransactionKind::Immediate);
+    std::vector<AllocationLine> lines = readLines(*cursor);
     std::map<int, std::vector<double>> quantities;
-    for (lines->First(); !lines->Eof(); lines->Next())
-        quantities[lines->FieldByName(QStringLiteral("Persoon")).AsInteger()].push_back(number(*lines, "Hoev"));
+    for (const AllocationLine &line : lines)
+        quantities[line.person].push_back(line.qty);
     std::map<int, std::optional<std::vector<double>>> shares;
     for (const auto &[person, q] : quantities) {
         const auto sheet = sheets.constFind(person);
@@ -131,27 +164,31 @@ void runAllocation(data::TFormdata &fd, bool cashOnly)
             shares[person] = allocationShares(q, sheet->earnings);
     }
 
-    store::Transaction transaction(lines->database());
+    const store::Field &allocated = cursor->FieldByName(QStringLiteral("Toegedeel"));
+    store::StatementLease update =
+        db.prepare(QStringLiteral("UPDATE %1 SET Toegedeel = ? WHERE rowid = ?").arg(cursor->qualifiedName()));
     QHash<QString, Sums> projects, activities, depts;
     std::map<int, std::size_t> position;
-    for (lines->First(); !lines->Eof(); lines->Next()) {
-        const int person = lines->FieldByName(QStringLiteral("Persoon")).AsInteger();
-        const std::size_t i = position[person]++;
-        const auto share = shares.find(person);
+    for (AllocationLine &line : lines) {
+        const std::size_t i = position[line.person]++;
+        const auto share = shares.find(line.person);
         if (share == shares.end())
             continue;  // no pay sheet, or not selected
         if (share->second) {
-            lines->Edit();
-            lines->FieldByName(QStringLiteral("Toegedeel")).SetAsFloat((*share->second)[i]);
-            lines->Post();
+            const QVariant value = allocated.checkedValue((*share->second)[i]);  // as a post stores it
+            update.reset();
+            update.bind(1, store::toStorage(allocated.def(), value));
+            update.bind(2, line.row);
+            update.step();
+            line.allocated = value.isNull() ? 0 : value.toDouble();
         }
-        const double qty = number(*lines, "Hoev"), amount = number(*lines, "Toegedeel");
-        for (const auto &[sums, key] : {std::pair{&projects, "Projek"}, std::pair{&activities, "Aktiwiteit"}}) {
-            Sums &s = (*sums)[text(*lines, key)];
-            s.qty += qty;
-            s.amount += amount;
+        for (const auto &[sums, key] : {std::pair{&projects, &line.project}, std::pair{&activities, &line.activity}}) {
+            Sums &s = (*sums)[*key];
+            s.qty += line.qty;
+            s.amount += line.allocated;
         }
     }
+    ++*db.writeCounter(cursor->schema(), cursor->TableName());  // the cursors on the lines read them again
     for (auto it = sheets.cbegin(); it != sheets.cend(); ++it) {
         if (!it->selected)
             continue;

@@ -41,6 +41,20 @@ ui::DBNavigator *navigator(QWidget *parent, store::DataSource *source, bool full
     return nav;
 }
 
+// A field of the company record chosen from a list: the work groups, or the
+// pay periods with their dates.
+ui::DBLookupComboBox *companyLookup(QWidget *parent, const char *field, store::DataSource *list, const char *key,
+                                    const char *shown)
+{
+    auto *box = new ui::DBLookupComboBox(parent);
+    box->SetListSource(list);
+    box->SetKeyField(QString::fromLatin1(key));
+    box->SetListField(QString::fromLatin1(shown));
+    box->SetDataSource(fd().DataSource1);
+    box->SetDataField(QString::fromLatin1(field));
+    return box;
+}
+
 ui::DBEdit *companyEdit(QWidget *parent, const char *field)
 {
     auto *edit = new ui::DBEdit(parent);
@@ -77,7 +91,8 @@ QString TFormToedeel::settingsFile() const
 void TFormToedeel::FormCreate()
 {
     data::TFormdata &m = fd();
-    for (store::Table *t : {m.Table16, m.Table12, m.Tablemagt, m.Table9, m.Table50, m.Table51, m.Table52, m.Table53})
+    for (store::Table *t :
+         {m.Table16, m.Table12, m.Tablemagt, m.Table4, m.Table6, m.Table9, m.Table50, m.Table51, m.Table52, m.Table53})
         m_tables.open(*t);
     const bool english = data::mainWindow().Eng();
     SetCaption(tr2(english, "Toedelings", "Costing"));
@@ -157,9 +172,9 @@ QWidget *TFormToedeel::createAllocationPage(bool english)
     speedForm->addRow(SpeedButton1);
 
     auto *options = new QGroupBox(english ? QStringLiteral(" Options ") : QStringLiteral(" Opsies "), page);
-    PeriodeEdit = companyEdit(options, "Periode");
-    BWspanEdit = companyEdit(options, "BWspan");
-    EWspanEdit = companyEdit(options, "EWspan");
+    PeriodeEdit = companyLookup(options, "Periode", m.DataSource6, "Periodenr", "Periodenr;Begindatum;Einddatum");
+    BWspanEdit = companyLookup(options, "BWspan", m.DataSource4, "Werkspan", "Werkspan");
+    EWspanEdit = companyLookup(options, "EWspan", m.DataSource4, "Werkspan", "Werkspan");
     BKlokEdit = companyEdit(options, "BKlok");
     EKlokEdit = companyEdit(options, "EKlok");
     CheckBox1 = new QCheckBox(QStringLiteral("Allocate only cash earnings"), options);
@@ -250,6 +265,8 @@ void TFormToedeel::FormShow()
     PageControl1->setCurrentIndex(0);
 }
 
+// The speed entries' lists and the allocation lines' pick lists: the
+// project and activity names in table order.
 void TFormToedeel::fillPickLists()
 {
     for (auto [box, table, field] :
@@ -261,6 +278,9 @@ void TFormToedeel::fillPickLists()
         table->First();
         box->addItems(names);
         box->setCurrentIndex(-1);
+        ui::GridColumn column = DBGrid2->Column(QString::fromLatin1(field));
+        column.pickList = names;
+        DBGrid2->SetColumn(column);
     }
 }
 

@@ -44,8 +44,9 @@ public:
     QComboBox *ProjekBox = nullptr, *AktiwiteitBox = nullptr;
     QLineEdit *HoevEdit = nullptr;
     QCheckBox *CheckBox1 = nullptr;
-    ui::DBEdit *PeriodeEdit = nullptr, *BWspanEdit = nullptr, *EWspanEdit = nullptr, *BKlokEdit = nullptr;
-    ui::DBEdit *EKlokEdit = nullptr, *BPeriodeEdit = nullptr, *EPeriodeEdit = nullptr;
+    // The period from the pay-period calendar, the work groups from their list.
+    ui::DBLookupComboBox *PeriodeEdit = nullptr, *BWspanEdit = nullptr, *EWspanEdit = nullptr;
+    ui::DBEdit *BKlokEdit = nullptr, *EKlokEdit = nullptr, *BPeriodeEdit = nullptr, *EPeriodeEdit = nullptr;
     QPushButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr, *SpeedButton4 = nullptr;
     QPushButton *SpeedButton5 = nullptr, *BitBtn2 = nullptr;
 

@@ -19,7 +19,6 @@
 #include "platform/ui/ButtonRow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "platform/ui/NotBuilt.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -492,8 +491,8 @@ void TFormPiecework::connectHandlers()
     };
     for (const auto &[button, handler] : buttons)
         connectGuarded(button, &QPushButton::clicked, this, handler);
-    connectGuarded(BitBtn34, &QPushButton::clicked, this, [] { ui::notBuiltYet(QStringLiteral("Download Data")); });
-    connectGuarded(BitBtn35, &QPushButton::clicked, this, [] { ui::notBuiltYet(QStringLiteral("Upload Data")); });
+    connectGuarded(BitBtn34, &QPushButton::clicked, this, &F::SpeedButton1Click);
+    connectGuarded(BitBtn35, &QPushButton::clicked, this, &F::SpeedButton2Click);
     connectGuarded(DBLookupComboBox2, &QComboBox::activated, this, &F::DBLookupComboBox2CloseUp);
     connectGuarded(ComboBox3, &QComboBox::currentIndexChanged, this, &F::ComboBox3Change);
     connectGuarded(ComboBox12, &QComboBox::currentIndexChanged, this, &F::ComboBox12Change);

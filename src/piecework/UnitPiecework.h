@@ -64,6 +64,8 @@ public:
     void BitBtn25Click();  // "Post All Bundles"
     void BitBtn32Click();  // "Apply Scale"
     void BitBtn33Click();  // "Apply MinWage"
+    void SpeedButton1Click();  // "Download Data" (UnitPieceworkExchange.cpp)
+    void SpeedButton2Click();  // "Upload Data"
     void DBLookupComboBox2CloseUp();
     void ComboBox3Change();
     void ComboBox12Change();

@@ -7,6 +7,8 @@
 
 #include "platform/ui/Dialogs.h"
 
+#include <QComboBox>
+
 #include "PieceworkFixture.h"
 
 namespace kv::piecework {
@@ -152,6 +154,43 @@ TEST_F(CostAllocation, TheFormAsksBeforeItReplacesAPeriodsHistory)
     form.SpeedButton5Click();
     EXPECT_TRUE(dialogs().last().text.startsWith("Tik die eerste en laaste periode"));
     EXPECT_EQ(dialogs().pending(), 0);
+}
+
+TEST_F(CostAllocation, TheLinesOfferTheProjectsAndActivitiesAndTheOptionsTheirLists)
+{
+    addRow(*fd().Table4, {{"Werkspan", "1"}});
+    addRow(*fd().Table4, {{"Werkspan", "2"}});
+    store::Table &calendar = *fd().Table6;
+    while (!calendar.IsEmpty()) {
+        calendar.First();
+        calendar.Delete();
+    }
+    addRow(calendar, {{"Periodenr", 3}, {"Begindatum", QDate(2026, 3, 1)}, {"Einddatum", QDate(2026, 3, 31)}});
+    addRow(calendar, {{"Periodenr", 4}, {"Begindatum", QDate(2026, 4, 1)}, {"Einddatum", QDate(2026, 4, 30)}});
+    TFormToedeel form;
+    form.show();
+    EXPECT_EQ(form.DBGrid2->Column("Projek").pickList, (QStringList{"Dam", "Road"}));
+    EXPECT_EQ(form.DBGrid2->Column("Aktiwiteit").pickList, QStringList{"Dig"});
+
+    // Typing into a project cell offers the projects.
+    fd().Table16->Locate("Nommer", 7);
+    const QModelIndex cell = form.DBGrid2->model()->index(0, 0);
+    form.DBGrid2->setCurrentIndex(cell);
+    form.DBGrid2->edit(cell);
+    auto *editor = qobject_cast<QComboBox *>(form.DBGrid2->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->count(), 2);
+    EXPECT_EQ(editor->itemText(1), "Road");
+    editor->setCurrentIndex(1);
+    ASSERT_TRUE(form.DBGrid2->finishTyping(true));
+    EXPECT_EQ(fd().Table53->FieldByName("Projek").AsString(), "Road");
+
+    // The period and the work groups are chosen from their lists.
+    EXPECT_EQ(form.PeriodeEdit->count(), 2);
+    EXPECT_EQ(form.BWspanEdit->count(), 2);
+    form.PeriodeEdit->setCurrentIndex(1);
+    Q_EMIT form.PeriodeEdit->activated(1);
+    EXPECT_EQ(fd().Tablemagt->FieldByName("Periode").AsInteger(), 4);
 }
 
 }  // namespace
