@@ -68,6 +68,7 @@
 #include "personnel/Onderh.h"
 #include "personnel/Rekord.h"
 #include "piecework/ToedeelForm.h"
+#include "piecework/UnitHaskveldPieceWorkImport.h"
 #include "piecework/UnitLabourCosting.h"
 #include "piecework/UnitPiecework.h"
 #include "platform/store/ClientDataSet.h"
@@ -443,7 +444,8 @@ std::vector<FormCase> FormsFit::everyForm()
         // The clock form and its dialogs.
         {"clock form", modal<attendance::TForm5000A>()},
         {"summarize from date", modal<attendance::TFormDateSelect>(QDate(2025, 3, 1))},
-        {"clear attendance", [] {
+        {"clear attendance",
+         [] {
              attendance::ClockTables tables = attendance::ClockTables::of(fd());
              attendance::TFormClearAttendance form(tables);
              form.ShowModal();
@@ -531,6 +533,7 @@ std::vector<FormCase> FormsFit::everyForm()
         {"labour costing", modal<piecework::TFormLabourCosting>(),
          [](ui::Form &form) { static_cast<piecework::TFormLabourCosting &>(form).PageControl1->setCurrentIndex(1); }},
         {"cost allocation", modal<piecework::TFormToedeel>()},
+        {"cloud piecework import", modal<piecework::TFormHaskveldPiecework>()},
         {"piecework", modal<piecework::TFormPiecework>(),
          [](ui::Form &form) {
              static_cast<piecework::TFormPiecework &>(form).BitBtn2Click();  // the new-bundle panel
