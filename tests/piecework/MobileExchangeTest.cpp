@@ -201,6 +201,16 @@ TEST_P(HostileDownload, IsRefusedWholeAndKeptOnTheServer)
     EXPECT_TRUE(QFile::exists(claimedFile()));  // nothing the app wrote is lost
 }
 
+// "a,15,203,b,1" CR LF as UTF-16 without a byte-order mark: every other byte a NUL.
+QByteArray utf16WithoutMark()
+{
+    const QByteArray text("a,15,203,b,1\r\n");
+    QByteArray wide;
+    for (const char c : text)
+        wide.append(c).append('\0');
+    return wide;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileDownload,
     ::testing::Values(HostileFile{"DecimalComma", "a,15,204,b,7\r\na,15,203,b,12,5\r\n", "line 2"},
@@ -209,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileFile{"NotANumber", "a,15,203,b,twelve\r\n", "the quantity \"twelve\" is not a number"},
                       HostileFile{"NegativeWorker", "a,15,-203,b,1\r\n", "the worker number \"-203\""},
                       HostileFile{"Utf16WithoutMark",
-                                  QByteArray("a\0,\0001\0005\0,\0002\0000\0003\0,\0b\0,\0001\0\r\0\n\0", 30), "NUL"},
+                                  utf16WithoutMark(), "NUL"},
                       HostileFile{"Huge", QByteArray(int(kMaxPieceworkFileBytes) + 1, 'a'), "is larger than"}),
     [](const ::testing::TestParamInfo<HostileFile> &info) { return std::string(info.param.name); });
 
