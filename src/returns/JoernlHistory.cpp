@@ -467,16 +467,23 @@ void HistoryJournalPage::BringSDLpaymentsintoaccount1Click()
 
 void HistoryJournalPage::SpeedButton23Click()
 {
-    if (!yes(QStringLiteral("Bring SDL afterwards into account - not processed during the tax year - Are you sure?"),
-             true))
-        return;
-    const std::optional<int> from = panelNumber(QStringLiteral("From Period: "), EditSdlFrom);
-    const std::optional<int> to = from ? panelNumber(QStringLiteral("To Period: "), EditSdlTo) : std::nullopt;
+    if (yes(QStringLiteral("Bring SDL afterwards into account - not processed during the tax year - Are you sure?"),
+            true))
+        addSdlRowsOfPanel(PanelSdl, EditSdlFrom, EditSdlTo, false);
+}
+
+// The SDL rows of the period range typed on the panel, added once the range
+// reads as whole numbers; zero amounts or the levy on the period's earnings.
+void HistoryJournalPage::addSdlRowsOfPanel(QFrame *panel, const QLineEdit *fromBox, const QLineEdit *toBox,
+                                           bool zeroAmounts)
+{
+    const std::optional<int> from = panelNumber(QStringLiteral("From Period: "), fromBox);
+    const std::optional<int> to = from ? panelNumber(QStringLiteral("To Period: "), toBox) : std::nullopt;
     if (!to)
         return;
-    PanelSdl->hide();
+    panel->hide();
     history().CheckBrowseMode();
-    changed(addSdlRows(historyDatabase(), *from, *to, false));
+    changed(addSdlRows(historyDatabase(), *from, *to, zeroAmounts));
     ui::MessageDlg(QStringLiteral("Done"), ui::mtInformation, ui::mbOK);
 }
 
@@ -487,16 +494,8 @@ void HistoryJournalPage::CreateSDLzeroamounts1Click()
 
 void HistoryJournalPage::SpeedButton25Click()
 {
-    if (!yes(QStringLiteral("Create SDL zero amounts -  Are you sure ?")))
-        return;
-    const std::optional<int> from = panelNumber(QStringLiteral("From Period: "), EditSdlZeroFrom);
-    const std::optional<int> to = from ? panelNumber(QStringLiteral("To Period: "), EditSdlZeroTo) : std::nullopt;
-    if (!to)
-        return;
-    PanelSdlZero->hide();
-    history().CheckBrowseMode();
-    changed(addSdlRows(historyDatabase(), *from, *to, true));
-    ui::MessageDlg(QStringLiteral("Done"), ui::mtInformation, ui::mbOK);
+    if (yes(QStringLiteral("Create SDL zero amounts -  Are you sure ?")))
+        addSdlRowsOfPanel(PanelSdlZero, EditSdlZeroFrom, EditSdlZeroTo, true);
 }
 
 void HistoryJournalPage::CreateUIFzeroamounts1Click()

@@ -98,6 +98,7 @@ private:
     void showPanel(QFrame *panel);
     void setFilter(const HistoryFilter &filter);
     void afterPeriodCommand();
+    void addSdlRowsOfPanel(QFrame *panel, const QLineEdit *fromBox, const QLineEdit *toBox, bool zeroAmounts);
     void changed(int rows);
     bool yes(const QString &question, bool warning = false);
     bool yesThrice(const QStringList &questions, bool warning);
