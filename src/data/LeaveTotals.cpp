@@ -105,10 +105,24 @@ struct LeaveSql {
     QString table;
 };
 
+LeaveSql leaveSqlAt(TFormdata &module, const store::Session::Location &loc)
+{
+    return {loc.db, store::quoteIdent(loc.schema) + QLatin1Char('.') + store::quoteIdent(module.Table34->TableName())};
+}
+
 LeaveSql leaveSql(TFormdata &module)
 {
-    const store::Session::Location loc = store::Session::instance().resolve(module.Table34->DatabaseName());
-    return {loc.db, store::quoteIdent(loc.schema) + QLatin1Char('.') + store::quoteIdent(module.Table34->TableName())};
+    return leaveSqlAt(module, store::Session::instance().resolve(module.Table34->DatabaseName()));
+}
+
+// The leave file lies beside the open employee file when both name one
+// folder: the employee table's database serves, without the folder being
+// looked up again for every employee.
+LeaveSql leaveSqlBeside(TFormdata &module, store::Table &employee)
+{
+    if (!employee.Active() || module.Table34->DatabaseName() != employee.DatabaseName())
+        return leaveSql(module);
+    return leaveSqlAt(module, employee.location());
 }
 
 const QString kInRange = QStringLiteral("COALESCE(NULLIF(substr(BDatum, 1, 10), ''), '1899-12-30') >= ? AND "
@@ -185,6 +199,20 @@ LeaveSums sumLeaveRows(Table &rows, const std::optional<LeaveRange> &range)
     for (rows.First(); !rows.Eof(); rows.Next())
         if (rowInRange(rows, range))
             addLeaveValues(sums, leaveRowValues(rows));
+    return sums;
+}
+
+LeaveSums employeeLeaveSums(TFormdata &module, store::Table &employee)
+{
+    const LeaveSql leave = leaveSqlBeside(module, employee);
+    store::StatementLease rows = leave.db->prepare(
+        QStringLiteral("SELECT Inkrement, BV, OV, SV, MV, ASV FROM %1 WHERE KlokNr = ? ORDER BY rowid")
+            .arg(leave.table));
+    rows.bind(1, employee.FieldByName(QStringLiteral("Nommer")).Value());
+    LeaveSums sums{};
+    while (rows.step())
+        for (std::size_t i = 0; i < sums.size(); ++i)
+            sums[i] += rows.columnDouble(static_cast<int>(i));  // an empty value reads as 0
     return sums;
 }
 

@@ -70,6 +70,11 @@ bool rowInRange(store::Table &row, const std::optional<LeaveRange> &range);
 // The sums over the rows of the open cursor, from its first to its last.
 LeaveSums sumLeaveRows(store::Table &rows, const std::optional<LeaveRange> &range);
 
+// The current employee's sums over the whole leave file, read straight
+// from the table in the leave cursor's order (by row), as that cursor would
+// add them up while it follows the employee. `employee` is open.
+LeaveSums employeeLeaveSums(TFormdata &module, store::Table &employee);
+
 // Every employee's sums over the whole leave file, by employee number, in
 // one grouped pass; an employee without rows (in the range) is not in it.
 QHash<int, LeaveSums> leaveSumsByEmployee(TFormdata &module, const std::optional<LeaveRange> &range);

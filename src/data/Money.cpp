@@ -209,14 +209,20 @@ double RoundToCents(double amount)
 
 double RoundToCentsHalfEven(double amount)
 {
-    if (!rtl::FitsCurrency(amount))
+    const std::optional<rtl::Currency> currency = rtl::TryToCurrency(amount);
+    if (!currency)
         return amount;
-    // The units are exact in the extended type and a tie (units ending in
-    // 50) is exactly .5 after the division: the cents step (0.01) is wider
-    // than the type's spacing anywhere in the currency range.
-    const long double units = static_cast<long double>(rtl::ToCurrency(amount).units());
-    const long double cents = rtl::roundHalfEven(units / 100.0L);
-    return static_cast<double>(cents / 100.0L);
+    // Half to even on the whole units, in integers: exact across the whole
+    // currency range. The remainder takes the sign of the units.
+    const qint64 units = currency->units();
+    qint64 cents = units / 100;
+    const qint64 rest = units % 100;
+    const bool odd = (cents & 1) != 0;
+    if (rest > 50 || (rest == 50 && odd))
+        ++cents;
+    else if (rest < -50 || (rest == -50 && odd))
+        --cents;
+    return static_cast<double>(static_cast<long double>(cents) / 100.0L);
 }
 
 CoinRounding coinRounding(const QString &afronding, const QString &afronding1)

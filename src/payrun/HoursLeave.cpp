@@ -22,6 +22,14 @@ void setAndPost(store::Table &sheet, const QString &field, double value)
     edit.post();
 }
 
+// The leave balance of the pay sheet over the employee's leave sums.
+double balanceWith(const data::LeaveSums &sums, store::Table &sheet)
+{
+    const long double balance = static_cast<long double>(number(sheet, QStringLiteral("Verlofink")))
+                                + (sums[0] - sums[1]) - number(sheet, QStringLiteral("BV"));
+    return static_cast<double>(balance);
+}
+
 }  // namespace
 
 void CalcHoursWorked(data::TFormdata &module)
@@ -101,15 +109,15 @@ void UpdateLeaveBalances(data::TFormdata &module, const ProgressTick &tick)
     detail::TickOnExit progress(tick);
     store::Table &sheet = detail::paySheet(module);
     store::Table &staff = detail::employee(module);
-    const data::LeaveSums sums = data::sumLeaveRows(*module.Table34, std::nullopt);
-    if (!staff.IsEmpty() && !data::holdsLeaveTotals(staff, sums)) {
+    if (staff.IsEmpty())
+        return setAndPost(sheet, QStringLiteral("Verlofbal"), balanceWith({}, sheet));
+    const data::LeaveSums sums = data::employeeLeaveSums(module, staff);
+    if (!data::holdsLeaveTotals(staff, sums)) {
         detail::EditScope edit(staff);
         data::setLeaveTotals(staff, sums);
         edit.post();
     }
-    const long double balance = static_cast<long double>(number(sheet, QStringLiteral("Verlofink")))
-                                + (sums[0] - sums[1]) - number(sheet, QStringLiteral("BV"));
-    setAndPost(sheet, QStringLiteral("Verlofbal"), static_cast<double>(balance));
+    setAndPost(sheet, QStringLiteral("Verlofbal"), balanceWith(sums, sheet));
 }
 
 }  // namespace kv::payrun

@@ -456,7 +456,7 @@ void TVerwerkWizForm::FormCreate()
     // lifetime, masters before their details.
     data::TFormdata &m = fd();
     m_tables = std::make_unique<store::OpenedTables>(std::initializer_list<store::DataSet *>{
-        m.Tablemagt, m.Table1, m.Table4, m.Table6, m.Table16, m.Table12, m.Table34});
+        m.Tablemagt, m.Table1, m.Table4, m.Table6, m.Table16, m.Table12});
     readConversionFactor();
     ShowPage(Opsies);
     m_verwerkIni = std::make_unique<ini::IniFile>(QDir(data::payrollFolder()).filePath(QStringLiteral("VERWERK.INI")));

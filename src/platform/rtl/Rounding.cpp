@@ -3,6 +3,7 @@
 #include "platform/rtl/Regional.h"
 #include "platform/rtl/RtlErrors.h"
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 
@@ -33,11 +34,20 @@ qint64 toInt64(long double whole)
 
 long double roundHalfEven(long double value)
 {
-    long double whole = std::floor(value);
-    const long double fraction = value - whole;  // exact
-    if (fraction > 0.5L || (fraction == 0.5L && std::fmod(whole, 2.0L) != 0))
-        whole += 1;
-    return whole;
+    // In the default rounding mode the x87 rounds to the nearest whole
+    // number with ties to even, in one instruction; the money roundings run
+    // this for every amount they touch. Any other mode takes the fraction.
+    long double whole = 0;
+    if (std::fegetround() == FE_TONEAREST) {
+        whole = __builtin_rintl(value);
+    } else {
+        whole = std::floor(value);
+        const long double fraction = value - whole;  // exact
+        if (fraction > 0.5L || (fraction == 0.5L && std::fmod(whole, 2.0L) != 0))
+            whole += 1;
+    }
+    // A negative value that rounds to zero gives +0: its text has no sign.
+    return whole == 0 && value != 0 ? 0.0L : whole;
 }
 
 qint64 Round(double value)

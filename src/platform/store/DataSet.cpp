@@ -181,17 +181,8 @@ void DataSet::refetch(bool keepPosition)
                    rows.end());
     if (m_filtered && !m_filterText.trimmed().isEmpty() && !m_predicate)
         m_predicate = parseFilter(m_filterText, m_layout, m_filterOptions.caseInsensitive);
-    if (m_filtered && (m_predicate || OnFilterRecord)) {
-        std::vector<Row> kept;
-        kept.reserve(rows.size());
-        for (Row &r : rows) {
-            readRow(r.id, m_buffer);
-            calculate();
-            if (acceptRecord())
-                kept.push_back(std::move(r));
-        }
-        rows.swap(kept);
-    }
+    if (m_filtered && (m_predicate || OnFilterRecord))
+        rows = acceptedRows(std::move(rows));
     m_rows.swap(rows);
     m_current = m_rows.empty() ? -1 : 0;
     bool kept = false;
@@ -205,6 +196,45 @@ void DataSet::refetch(bool keepPosition)
     readCurrent();
     m_eof = m_rows.empty();
     m_bof = m_rows.empty() || !kept || m_current == 0;
+}
+
+// The fields a filter expression reads, when they are all stored ones and
+// no filter handler runs: then a row is judged on those fields alone,
+// without reading the rest of it or working out its calculated fields.
+std::optional<std::vector<int>> DataSet::storedFilterFields() const
+{
+    if (OnFilterRecord || !m_predicate)
+        return std::nullopt;
+    std::vector<int> fields;
+    m_predicate->collectFields(fields);
+    std::sort(fields.begin(), fields.end());
+    fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+    for (int f : fields)
+        if (m_layout.fieldDefs()[f].calculated)
+            return std::nullopt;
+    return fields;
+}
+
+std::vector<DataSet::Row> DataSet::acceptedRows(std::vector<Row> rows)
+{
+    std::vector<Row> kept;
+    kept.reserve(rows.size());
+    if (const std::optional<std::vector<int>> fields = storedFilterFields()) {
+        QVector<QVariant> record(m_layout.fieldDefs().size());
+        for (Row &r : rows) {
+            readFields(r.id, *fields, record);
+            if (m_predicate->eval(record))
+                kept.push_back(std::move(r));
+        }
+        return kept;
+    }
+    for (Row &r : rows) {
+        readRow(r.id, m_buffer);
+        calculate();
+        if (acceptRecord())
+            kept.push_back(std::move(r));
+    }
+    return kept;
 }
 
 int DataSet::positionOf(qint64 id) const

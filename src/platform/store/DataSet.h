@@ -179,6 +179,13 @@ protected:
     // Reads the stored fields of a row into the buffer (calculated fields are
     // left to the cursor).
     virtual void readRow(qint64 id, QVector<QVariant> &buffer) = 0;
+    // Reads at least the given stored fields of a row into the buffer; what
+    // else it fills is left open.
+    virtual void readFields(qint64 id, const std::vector<int> &fields, QVector<QVariant> &buffer)
+    {
+        (void)fields;
+        readRow(id, buffer);
+    }
     virtual qint64 insertRow(QVector<QVariant> &buffer) = 0;  // may fill AutoInc fields
     virtual void updateRow(qint64 id, const QVector<QVariant> &buffer, const std::vector<bool> &changed) = 0;
     virtual void deleteRow(qint64 id) = 0;
@@ -248,6 +255,8 @@ private:
     void setState(DataSetState state);
     void fire(const DataSetEvent &handler);
     int positionOf(qint64 id) const;
+    std::optional<std::vector<int>> storedFilterFields() const;
+    std::vector<Row> acceptedRows(std::vector<Row> rows);
     bool recordMatches(const std::vector<int> &fields, const QVariantList &values, LocateOptions options) const;
     std::optional<int> keyedPosition(const std::vector<int> &fields, const QVariantList &values,
                                      LocateOptions options) const;

@@ -164,6 +164,11 @@ class AndNode : public Predicate {
 public:
     AndNode(std::shared_ptr<Predicate> a, std::shared_ptr<Predicate> b) : m_a(std::move(a)), m_b(std::move(b)) {}
     bool eval(const QVector<QVariant> &r) const override { return m_a->eval(r) && m_b->eval(r); }
+    void collectFields(std::vector<int> &fields) const override
+    {
+        m_a->collectFields(fields);
+        m_b->collectFields(fields);
+    }
 
 private:
     std::shared_ptr<Predicate> m_a, m_b;
@@ -173,6 +178,11 @@ class OrNode : public Predicate {
 public:
     OrNode(std::shared_ptr<Predicate> a, std::shared_ptr<Predicate> b) : m_a(std::move(a)), m_b(std::move(b)) {}
     bool eval(const QVector<QVariant> &r) const override { return m_a->eval(r) || m_b->eval(r); }
+    void collectFields(std::vector<int> &fields) const override
+    {
+        m_a->collectFields(fields);
+        m_b->collectFields(fields);
+    }
 
 private:
     std::shared_ptr<Predicate> m_a, m_b;
@@ -182,6 +192,7 @@ class NotNode : public Predicate {
 public:
     explicit NotNode(std::shared_ptr<Predicate> a) : m_a(std::move(a)) {}
     bool eval(const QVector<QVariant> &r) const override { return !m_a->eval(r); }
+    void collectFields(std::vector<int> &fields) const override { m_a->collectFields(fields); }
 
 private:
     std::shared_ptr<Predicate> m_a;
@@ -191,6 +202,7 @@ class NullNode : public Predicate {
 public:
     NullNode(int field, bool wantNull) : m_field(field), m_wantNull(wantNull) {}
     bool eval(const QVector<QVariant> &r) const override { return r[m_field].isNull() == m_wantNull; }
+    void collectFields(std::vector<int> &fields) const override { fields.push_back(m_field); }
 
 private:
     int m_field;
@@ -235,6 +247,12 @@ public:
         if (m_op == QLatin1String("<="))
             return c <= 0;
         return c >= 0;
+    }
+    void collectFields(std::vector<int> &fields) const override
+    {
+        for (const Operand *o : {&m_a, &m_b})
+            if (o->field >= 0)
+                fields.push_back(o->field);
     }
 
 private:

@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 namespace kv::store {
 
@@ -17,6 +18,8 @@ class Predicate {
 public:
     virtual ~Predicate() = default;
     virtual bool eval(const QVector<QVariant> &record) const = 0;
+    // Adds the positions of the fields the expression reads.
+    virtual void collectFields(std::vector<int> &fields) const = 0;
 };
 
 // Parses the expression against a layout: field names (plain or in [brackets]

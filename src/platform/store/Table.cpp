@@ -405,6 +405,8 @@ void Table::openStorage()
         QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
             .arg(cols.isEmpty() ? QStringLiteral("NULL") : cols.join(QLatin1Char(',')), qualifiedName()));
     m_updates.clear();
+    m_selectFields.reset();
+    m_selectFieldsOf.clear();
     m_inserter = std::make_unique<TableInserter>(database(), m_location.schema, m_tableName, layout());
     m_writes = database().writeCounter(m_location.schema, m_tableName);
     applyOrder();
@@ -416,6 +418,8 @@ void Table::closeStorage()
     m_inserter.reset();
     m_updates.clear();
     m_select.reset();
+    m_selectFields.reset();
+    m_selectFieldsOf.clear();
     if (m_location.db)
         m_location.db->unregisterDataSet(this);
 }
@@ -514,6 +518,30 @@ bool Table::rereadRow(qint64 id, QVector<QVariant> &buffer)
             values[i] = fromStorage(st, m_columns[i], defs[i].type);
     st.reset();
     return true;
+}
+
+void Table::readFields(qint64 id, const std::vector<int> &fields, QVector<QVariant> &buffer)
+{
+    if (!m_selectFields || m_selectFieldsOf != fields) {
+        QStringList cols;
+        for (int f : fields)
+            cols << quoteIdent(layout().fieldDefs()[f].name);
+        m_selectFields = database().prepareShared(
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
+                .arg(cols.isEmpty() ? QStringLiteral("NULL") : cols.join(QLatin1Char(',')), qualifiedName()));
+        m_selectFieldsOf = fields;
+    }
+    Statement &st = *m_selectFields;
+    st.reset();
+    st.bind(1, id);
+    if (!st.step()) {
+        st.reset();
+        throw DataSetError(QStringLiteral("%1: Record not found (it may have been deleted)").arg(Name()));
+    }
+    const auto &defs = layout().fieldDefs();
+    for (size_t i = 0; i < fields.size(); ++i)
+        buffer[fields[i]] = fromStorage(st, int(i), defs[fields[i]].type);
+    st.reset();
 }
 
 // ---------------------------------------------------------------- shared rows

@@ -67,6 +67,7 @@ public:
 
     Database &database() const;
     const QString &schema() const { return m_location.schema; }
+    const Session::Location &location() const { return m_location; }
     QString qualifiedName() const;
     // Column of each buffer field in the table (-1 for calculated fields).
     int columnOf(int fieldIndex) const { return m_columns[fieldIndex]; }
@@ -89,6 +90,7 @@ protected:
     bool rowMayHaveChanged() const override;
     void rowCaptured() override;
     bool rereadRow(qint64 id, QVector<QVariant> &buffer) override;
+    void readFields(qint64 id, const std::vector<int> &fields, QVector<QVariant> &buffer) override;
     RowCheck writeIfUnchanged(qint64 id, const QVector<QVariant> &expected,
                               const std::function<void()> &write) override;
 
@@ -141,6 +143,9 @@ private:
     // The statements of the open table: the read of a row, the insert, and
     // an update for each set of changed columns ('1' per changed field).
     std::shared_ptr<Statement> m_select;
+    // The read of a few fields of a row, kept for the fields it was made for.
+    std::vector<int> m_selectFieldsOf;
+    std::shared_ptr<Statement> m_selectFields;
     std::unique_ptr<TableInserter> m_inserter;
     QHash<QByteArray, std::shared_ptr<Statement>> m_updates;
     // Writes of this table through this connection, and the count and the

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -91,9 +92,17 @@ TEST(RoundTest, HalfEvenKeepsTheExtendedTypeBeyondInt64AndPassesInfinities)
         {4611686018427387904.5L, 4611686018427387904.0L}, {4611686018427387905.5L, 4611686018427387906.0L},
         {1e20L, 1e20L}, {kInf, kInf}, {-kInf, -kInf},
     };
-    for (const auto &[value, expected] : cases)
-        EXPECT_EQ(roundHalfEven(value), expected) << static_cast<double>(value);
-    EXPECT_TRUE(std::isnan(roundHalfEven(kNaN)));
+    // The same in every rounding mode of the processor, and a negative
+    // value that rounds to zero gives +0 (its text has no minus sign).
+    for (int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        std::fesetround(mode);
+        for (const auto &[value, expected] : cases)
+            EXPECT_EQ(roundHalfEven(value), expected) << static_cast<double>(value) << " mode " << mode;
+        EXPECT_TRUE(std::isnan(roundHalfEven(kNaN)));
+        EXPECT_FALSE(std::signbit(roundHalfEven(-0.3L))) << mode;
+        EXPECT_FALSE(std::signbit(roundHalfEven(-0.5L))) << mode;
+    }
+    std::fesetround(FE_TONEAREST);
 }
 
 TEST(ToCurrencyTest, RoundsTheExactProductWithTiesToEven)

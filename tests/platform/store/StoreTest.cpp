@@ -329,6 +329,32 @@ TEST_F(StoreTest, FilterExpressions)
     EXPECT_EQ(t->RecordCount(), 4);
 }
 
+// A filter over stored fields judges each row on those fields alone: no
+// row has its calculated fields worked out to be judged, only the record
+// the cursor then stands on. One over a calculated field works them out.
+TEST_F(StoreTest, AFilterWorksOutCalculatedFieldsOnlyWhenItReadsThem)
+{
+    auto t = staff();
+    seed(*t);
+    int calculations = 0;
+    t->OnCalcFields = [&](DataSet &ds) {
+        ++calculations;
+        ds["Dubbel"].SetAsFloat(ds["Tarief"].AsFloat() * 2);
+    };
+    t->SetFilter("(Werkspan = 'A') and (Tarief > 25)");
+    t->SetFiltered(true);
+    EXPECT_EQ(calculations, 1);
+    EXPECT_EQ(numbers(*t), (QList<int>{30}));
+    EXPECT_DOUBLE_EQ((*t)["Dubbel"].AsFloat(), 60);
+
+    t->SetFiltered(false);
+    calculations = 0;
+    t->SetFilter("Dubbel > 50");
+    t->SetFiltered(true);
+    EXPECT_GE(calculations, 4);
+    EXPECT_EQ(numbers(*t), (QList<int>{30, 40}));
+}
+
 TEST_F(StoreTest, QuotedTextCannotEscapeTheFilter)
 {
     auto t = staff();
