@@ -171,37 +171,6 @@ LeaveRange companyLeaveRange(TFormdata &module)
             company.FieldByName(QStringLiteral("EPerDatum")).AsDate()};
 }
 
-LeaveSums leaveRowValues(Table &row)
-{
-    LeaveSums values{};
-    for (std::size_t i = 0; i < values.size(); ++i)
-        values[i] = row.FieldByName(QLatin1String(kLeaveRowFields[i])).AsFloat();
-    return values;
-}
-
-void addLeaveValues(LeaveSums &sums, const LeaveSums &values)
-{
-    for (std::size_t i = 0; i < sums.size(); ++i)
-        sums[i] += values[i];
-}
-
-bool rowInRange(Table &row, const std::optional<LeaveRange> &range)
-{
-    return !range
-           || range->holds(row.FieldByName(QStringLiteral("BDatum")).AsDate(),
-                           row.FieldByName(QStringLiteral("EDatum")).AsDate());
-}
-
-LeaveSums sumLeaveRows(Table &rows, const std::optional<LeaveRange> &range)
-{
-    store::OpenFor open(rows);
-    LeaveSums sums{};
-    for (rows.First(); !rows.Eof(); rows.Next())
-        if (rowInRange(rows, range))
-            addLeaveValues(sums, leaveRowValues(rows));
-    return sums;
-}
-
 LeaveSums employeeLeaveSums(TFormdata &module, store::Table &employee)
 {
     const LeaveSql leave = leaveSqlBeside(module, employee);

@@ -60,16 +60,6 @@ inline constexpr std::array<const char *, 6> kLeaveRowFields{"Inkrement", "BV", 
 inline constexpr std::array<const char *, 6> kLeaveTotalFields{"Verlofopgehoop", "BV", "OV", "SV", "MV", "ASV"};
 using LeaveSums = std::array<long double, 6>;
 
-// The quantities of the current leave row; an empty one counts as 0.
-LeaveSums leaveRowValues(store::Table &row);
-void addLeaveValues(LeaveSums &sums, const LeaveSums &values);
-
-// Whether the current leave row lies in `range`; every row does without one.
-bool rowInRange(store::Table &row, const std::optional<LeaveRange> &range);
-
-// The sums over the rows of the open cursor, from its first to its last.
-LeaveSums sumLeaveRows(store::Table &rows, const std::optional<LeaveRange> &range);
-
 // The current employee's sums over the whole leave file, read straight
 // from the table in the leave cursor's order (by row), as that cursor would
 // add them up while it follows the employee. `employee` is open.
