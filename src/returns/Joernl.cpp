@@ -128,10 +128,7 @@ void TTabbedJoernaalDlg::createFrame()
     TabSheet15 = page(PageControl3, "TabSheet15", QStringLiteral("Warnings"));
     TabSheet16 = page(PageControl3, "TabSheet16", QStringLiteral("IRP5 / UIF Text files"));
 
-    RichEdit1 = new QPlainTextEdit(TabSheet9);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setReadOnly(true);
-    (new QVBoxLayout(TabSheet9))->addWidget(RichEdit1);
+    createIrp5ProcedurePage();
 
     Edit17 = new QLineEdit(TabSheet10);
     Edit17->setObjectName(QStringLiteral("Edit17"));

@@ -103,6 +103,11 @@ public:
     void TabSheet14Show();
     void Button9Click();  // "Hulp prosedure"
 
+    // "IRP5 Procedure" and the monthly ETI lists (JoernlProcedure.cpp).
+    void openProcedureDocument(const QString &document);
+    void BitBtn7Click();               // "Clear Warnings"
+    void exportEtiMonth(int month);    // "Export Jan" to "Export Dec"
+
     // "WVF / UIF": processing (JoernlUif.cpp).
     void ComboBox1Click();
     void ComboBox2Change();
@@ -217,6 +222,7 @@ private:
     QWidget *createOfficePage();
     QWidget *createEmployerPage();
     QWidget *createProcedurePage();
+    void createIrp5ProcedurePage();
     QWidget *createSendPage();
     QWidget *createOtherReportsPage();
     QWidget *createPreviewPage();

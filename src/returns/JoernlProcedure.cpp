@@ -1,0 +1,86 @@
+// The "IRP5 Procedure" page of the history and returns dialog: a column of
+// buttons, each opening one of the tax authority's procedure documents
+// shipped in the program folder, and "Clear Warnings"; and the monthly ETI
+// lists of the "ETI" page's menu.
+
+#include "returns/Joernl.h"
+
+#include "data/Globals.h"
+#include "data/Unitdata.h"
+#include "platform/os/Os.h"
+#include "platform/rtl/Errors.h"
+#include "platform/rtl/TextFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ErrorDisplay.h"
+#include "returns/ReturnHelpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace kv::returns {
+
+void TTabbedJoernaalDlg::createIrp5ProcedurePage()
+{
+    auto *layout = new QVBoxLayout(TabSheet9);
+    auto *scroll = new QScrollArea(TabSheet9);
+    scroll->setWidgetResizable(true);
+    auto *column = new QWidget(scroll);
+    auto *buttons = new QVBoxLayout(column);
+    for (const ProcedureDocument &d : procedureDocuments()) {
+        auto *button = new QPushButton(QString::fromLatin1(d.caption), column);
+        button->setObjectName(QString::fromLatin1(d.button));
+        const QString document = QString::fromLatin1(d.document);
+        connect(button, &QPushButton::clicked, this,
+                [this, document] { ui::guarded(this, [&] { openProcedureDocument(document); }); });
+        buttons->addWidget(button);
+    }
+    auto *clear = new QPushButton(QStringLiteral("Clear Warnings"), column);
+    clear->setObjectName(QStringLiteral("BitBtn7"));
+    connect(clear, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { BitBtn7Click(); }); });
+    buttons->addWidget(clear);
+    buttons->addStretch();
+    scroll->setWidget(column);
+    layout->addWidget(scroll);
+    auto *note = new QLabel(
+        QStringLiteral("If a button does not open its document, the PDF file is in the program's folder."), TabSheet9);
+    note->setObjectName(QStringLiteral("Label125"));
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    RichEdit1 = new QPlainTextEdit(TabSheet9);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setReadOnly(true);
+    RichEdit1->hide();
+    layout->addWidget(RichEdit1);
+}
+
+// A missing document or one without a viewer changes nothing; the page's
+// note tells the clerk where the documents lie.
+void TTabbedJoernaalDlg::openProcedureDocument(const QString &document)
+{
+    os::OpenWithDesktop(QDir(data::ProgramFolder).filePath(document));
+}
+
+void TTabbedJoernaalDlg::BitBtn7Click()
+{
+    Memo1->clear();
+    const QString path = QDir(data::payrollFolder()).filePath(QStringLiteral("foute.txt"));
+    if (!QFileInfo::exists(path))
+        return;
+    Memo1->setPlainText(rtl::ReadTextFile(path).join(QLatin1Char('\n')));
+}
+
+void TTabbedJoernaalDlg::exportEtiMonth(int month)
+{
+    const QString path = writeEtiMonthList(data::fd(), month, data::payrollFolder());
+    const bool opened = os::OpenWithDesktop(path);
+    ui::ShowMessage(QStringLiteral("Filename: ") + etiMonthFileName(month));
+    if (!opened)
+        ui::ShowMessage(QStringLiteral("The file %1 could not be opened.").arg(QDir::toNativeSeparators(path)));
+}
+
+}  // namespace kv::returns
