@@ -6,7 +6,6 @@
 #include "platform/store/Database.h"
 #include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
-#include "platform/store/TableWriter.h"
 
 #include <QHash>
 #include <QSet>
@@ -90,6 +89,31 @@ void eachSheet(Table &sheets, Work work)
     sheets.First();
 }
 
+// A stored time as the engine writes it, "HH:mm:ss.zzz", read without Qt's
+// format parser (which costs more than the rest of a register row); any
+// other text goes through the engine's own reading.
+QTime storedTime(const store::Statement &st, int column)
+{
+    if (st.columnIsNull(column))
+        return QTime();
+    const QString text = st.columnText(column);
+    const auto digits = [&text](int at, int count, int &value) {
+        value = 0;
+        for (int i = at; i < at + count; ++i) {
+            if (!text[i].isDigit())
+                return false;
+            value = value * 10 + text[i].digitValue();
+        }
+        return true;
+    };
+    int hour = 0, minute = 0, second = 0, ms = 0;
+    if (text.size() == 12 && text[2] == QLatin1Char(':') && text[5] == QLatin1Char(':') && text[8] == QLatin1Char('.')
+        && digits(0, 2, hour) && digits(3, 2, minute) && digits(6, 2, second) && digits(9, 3, ms)
+        && QTime::isValid(hour, minute, second, ms))
+        return QTime(hour, minute, second, ms);
+    return store::fromStorage(st, column, store::FieldType::Time).toTime();
+}
+
 // Reads every stored register row once, in employee and row order, through
 // one statement past the form's cursor (which shows one employee's rows and
 // works out every field of each row it reads). `work` gets the employee's
@@ -112,8 +136,8 @@ void eachRegisterRow(Table &rows, Work work)
         if (day.normalHours == -1)
             day.date = store::fromStorage(st, 1, FieldType::Date).toDate();
         for (int pair = 0; pair < 3; ++pair) {
-            day.times.begin[size_t(pair)] = store::fromStorage(st, 3 + 2 * pair, FieldType::Time).toTime();
-            day.times.end[size_t(pair)] = store::fromStorage(st, 4 + 2 * pair, FieldType::Time).toTime();
+            day.times.begin[size_t(pair)] = storedTime(st, 3 + 2 * pair);
+            day.times.end[size_t(pair)] = storedTime(st, 4 + 2 * pair);
         }
         for (int kind = 0; kind < 4; ++kind)
             day.leave[size_t(kind)] = st.columnIsNull(9 + kind) ? 0 : st.columnDouble(9 + kind);
@@ -141,29 +165,6 @@ void showAgain(Table &rows)
 {
     if (rows.Active())
         rows.Refresh();
-}
-
-struct PeriodDay {
-    QDate date;
-    QVariant normal;
-    std::array<QVariant, 4> times;
-};
-
-std::vector<PeriodDay> readPeriod(Table &period)
-{
-    std::vector<PeriodDay> days;
-    store::OpenFor open(period);
-    period.CheckBrowseMode();
-    for (period.First(); !period.Eof(); period.Next()) {
-        PeriodDay day;
-        day.date = period.FieldByName(QStringLiteral("Datum")).AsDate();
-        day.normal = period.FieldByName(QStringLiteral("Normale Ure")).Value();
-        for (int i = 0; i < 4; ++i)
-            day.times[size_t(i)] = period.FieldByName(kPlannedTimes[i]).Value();
-        days.push_back(day);
-    }
-    period.First();
-    return days;
 }
 
 struct LeaveSums {
@@ -257,34 +258,28 @@ void setupPeriod(Table &period, Table &week, const QDate &begin, const QDate &en
 
 void createRegister(Table &rows, Table &period, Table &sheets)
 {
-    const std::vector<PeriodDay> days = readPeriod(period);
     store::OpenFor open(rows);
-    rows.CheckBrowseMode();
+    store::OpenFor periodOpen(period);
+    store::OpenFor sheetsOpen(sheets);
+    period.CheckBrowseMode();
     store::ControlsOff off(rows);
-    inOneTransaction(sheets, {&rows, &sheets}, [&] {
-        store::StatementLease remove =
-            rows.database().prepare(QStringLiteral("DELETE FROM %1 WHERE \"No\" = ?").arg(rows.qualifiedName()));
-        store::TableWriter writer(rows);
-        const int no = writer.fieldIndex(QStringLiteral("No"));
-        const int datum = writer.fieldIndex(QStringLiteral("Datum"));
-        const int normal = writer.fieldIndex(QStringLiteral("Normale Ure"));
-        std::array<int, 4> times{};
-        for (int i = 0; i < 4; ++i)
-            times[size_t(i)] = writer.fieldIndex(kPlannedTimes[i]);
-        for (const int employee : sheetNumbers(sheets)) {
-            remove.reset();
-            remove.bind(1, employee);
-            remove.step();
-            for (const PeriodDay &day : days) {
-                writer.set(no, employee);
-                writer.set(datum, day.date);
-                writer.set(normal, day.normal);
-                for (size_t i = 0; i < 4; ++i)
-                    writer.set(times[i], day.times[i]);
-                writer.append();
-            }
-        }
-        writer.finish();
+    // Two statements over the stored columns: the period days' values are
+    // stored as a post of the register's fields of the same types stores
+    // them, and the rows are numbered on from the highest `Nr`, pay sheet
+    // by pay sheet in number order and each pay sheet's days in date order,
+    // as appending them one by one numbers them.
+    const QString numbered =
+        QStringLiteral("SELECT \"Nommer\" FROM %1 WHERE \"Nommer\" IS NOT NULL").arg(sheets.qualifiedName());
+    inOneTransaction(sheets, {&rows, &period, &sheets}, [&] {
+        store::Database &db = rows.database();
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE \"No\" IN (%2)").arg(rows.qualifiedName(), numbered));
+        db.exec(QStringLiteral("INSERT INTO %1 (\"Nr\", \"No\", \"Datum\", \"Normale Ure\", \"Begin1\", \"Eind1\", "
+                               "\"Begin2\", \"Eind2\") "
+                               "SELECT (SELECT COALESCE(MAX(\"Nr\"), 0) FROM %1) "
+                               "+ ROW_NUMBER() OVER (ORDER BY s.\"Nommer\", p.\"Datum\"), s.\"Nommer\", p.\"Datum\", "
+                               "p.\"Normale Ure\", p.\"Begin1\", p.\"Eind1\", p.\"Begin2\", p.\"Eind2\" "
+                               "FROM (%2) AS s CROSS JOIN %3 AS p ORDER BY s.\"Nommer\", p.\"Datum\"")
+                    .arg(rows.qualifiedName(), numbered, period.qualifiedName()));
     });
     showAgain(rows);
 }
