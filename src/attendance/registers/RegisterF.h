@@ -15,8 +15,9 @@
 // VERWERK.INI [REGISTER] UREPERDAG and OMSKAKEL are read when the form
 // opens and written when it closes.
 //
-// Callers: the pay-sheet form's "Opsie2 : Invoer bywoningstye en verlof",
-// with the data module's company record, calendar and pay sheets:
+// Callers: the pay-sheet form's "Opsie2 : Invoer bywoningstye en verlof"
+// and the main window's hidden "Register" button; the form opens the data
+// module's company record, calendar and pay sheets when they are closed:
 //   attendance::registers::showRegisterForm(this);
 
 #include "platform/store/DataSource.h"
