@@ -424,20 +424,28 @@ TEST_F(RegisterForm, AFailureMidCarryOverLeavesEveryPaySheetAsItWas)
                {{"Begin1", at("07:00:00")}, {"Eind1", at("17:00:00")}, {"Normale Ure", 9.0}, {"MV", 9.0}});
     TRegisterForm form(nullptr, m_noHelp.path());
     dialogs().clear();
-    failPaySheetPost(2);
-    dialogs().answer(ui::mrYes);
-    EXPECT_THROW(form.SpeedButton4Click(), KovaldiError);
-    m_posts = 0;
-    dialogs().answer(ui::mrYes);
-    EXPECT_THROW(form.SpeedButton3Click(), KovaldiError);
-    fd().Table16->BeforePost = m_savedBeforePost;
+    // The second pay sheet's post fails, in each carry-over; afterwards the
+    // pay sheets' own rules run again and the cursor is moved on, which
+    // would post an edit left behind.
+    const auto failing = [&](void (TRegisterForm::*handler)()) {
+        m_posts = 0;
+        failPaySheetPost(2);
+        dialogs().answer(ui::mrYes);
+        EXPECT_THROW((form.*handler)(), KovaldiError);
+        fd().Table16->BeforePost = m_savedBeforePost;
+        fd().Table16->CheckBrowseMode();
+    };
+    failing(&TRegisterForm::SpeedButton4Click);
     EXPECT_DOUBLE_EQ(stored(1, "Hoev1").toDouble(), 5);
     EXPECT_DOUBLE_EQ(stored(2, "Hoev1").toDouble(), 6);
+    failing(&TRegisterForm::SpeedButton3Click);
     EXPECT_DOUBLE_EQ(stored(1, "BV").toDouble(), 1);
+    EXPECT_DOUBLE_EQ(stored(2, "BV").toDouble(), 2);
     EXPECT_TRUE(stored(1, "MV").isNull());
+    EXPECT_TRUE(stored(2, "MV").isNull());
     // The data module's cursor shows the stored values again.
-    ASSERT_TRUE(fd().Table16->Locate(QStringLiteral("Nommer"), 1));
-    EXPECT_DOUBLE_EQ(fd().Table16->FieldByName(QStringLiteral("Hoev1")).AsFloat(), 5);
+    ASSERT_TRUE(fd().Table16->Locate(QStringLiteral("Nommer"), 2));
+    EXPECT_DOUBLE_EQ(fd().Table16->FieldByName(QStringLiteral("Hoev1")).AsFloat(), 6);
 }
 
 TEST_F(RegisterForm, TheLeaveResetAsksTwiceAndEmptiesOnlyTheRegistersLeave)
@@ -466,8 +474,8 @@ TEST_F(RegisterForm, TheLeaveResetAsksTwiceAndEmptiesOnlyTheRegistersLeave)
 
 TEST_F(RegisterForm, ThePaySheetMenuOpensTheForm)
 {
-    for (Table *t : {fd().Tablemagt, fd().Table6, fd().Table16, fd().Table4, fd().Table12, fd().Table1,
-                     fd().TableOntslag})
+    for (Table *t :
+         {fd().Tablemagt, fd().Table6, fd().Table16, fd().Table4, fd().Table12, fd().Table1, fd().TableOntslag})
         t->Open();
     bool opened = false;
     payroll().onModal([&](ui::Form &shown) {
