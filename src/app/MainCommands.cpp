@@ -8,6 +8,7 @@
 #include "app/TerugVoering.h"
 #include "attendance/Unit5000A.h"
 #include "attendance/hours/UreF.h"
+#include "attendance/registers/RegisterF.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/Evalu.h"
@@ -199,6 +200,11 @@ void TMainForm::SpeedButton9Click()
 void TMainForm::UreButtonClick()
 {
     attendance::hours::showUreForm(this);
+}
+
+void TMainForm::RegisterButtonClick()
+{
+    attendance::registers::showRegisterForm(this);
 }
 
 void TMainForm::DeductionTransactions1Click()

@@ -2,6 +2,7 @@
 
 #include "attendance/Unit5000A.h"
 #include "attendance/hours/UreF.h"
+#include "attendance/registers/RegisterF.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "fastentry/SpoedF.h"
@@ -163,6 +164,7 @@ void handOpenersTo(paysheet::TFormbstaat &form)
     };
     form.OpenClockForm = [](QWidget *parent) { attendance::showClockForm(parent); };
     form.OpenHoursForm = [](QWidget *parent) { attendance::hours::showUreForm(parent); };
+    form.OpenRegisterForm = [](QWidget *parent) { attendance::registers::showRegisterForm(parent); };
 }
 
 }  // namespace kv::app

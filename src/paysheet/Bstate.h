@@ -215,6 +215,9 @@ public:
     // The hours form of "Opsie1 : Invoer van bywoningsure en verlof", handed
     // over by the creator (the attendance area provides it).
     std::function<void(QWidget *parent)> OpenHoursForm;
+    // The attendance register form of "Opsie2 : Invoer bywoningstye en
+    // verlof", handed over by the creator (the attendance area provides it).
+    std::function<void(QWidget *parent)> OpenRegisterForm;
     // The cloud piecework import of "Import From Cloud".
     std::function<void(QWidget *parent)> OpenCloudPiecework;
     QWidget *slotsWidget() override { return this; }

@@ -191,7 +191,10 @@ void TFormbstaat::createMenus()
     hours->setToolTip(QStringLiteral("Invoere net nodig vir die wat ander ure as die normale ure gewerk het"));
     ui::connectGuarded(hours, &QAction::triggered, this,
                        [this, hours] { openHandOpener(OpenHoursForm, this, hours->text()); });
-    addNotBuilt(manual, QStringLiteral("Bywoning21"), QStringLiteral("Opsie2 : Invoer bywoningstye en verlof"));
+    QAction *registers = manual->addAction(QStringLiteral("Opsie2 : Invoer bywoningstye en verlof"));
+    registers->setObjectName(QStringLiteral("Bywoning21"));
+    ui::connectGuarded(registers, &QAction::triggered, this,
+                       [this, registers] { openHandOpener(OpenRegisterForm, this, registers->text()); });
     addCommand(manual, QStringLiteral("Opsie3BiometrieseBrenvoxklok1"),
                QStringLiteral("Opsie3 : Biometriese Brenvox klok"), &F::SpeedButton54Click)
         ->setToolTip(QStringLiteral("Vir daaglikse bywoning of vir ontvangerkenning van kontant"));

@@ -21,6 +21,7 @@
 #include "attendance/UnitClearAttendance.h"
 #include "attendance/UnitDateSelect.h"
 #include "attendance/hours/UreF.h"
+#include "attendance/registers/RegisterF.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/ByvoegWizF.h"
@@ -452,6 +453,8 @@ std::vector<FormCase> FormsFit::everyForm()
          }},
         // The hours form of hand-kept attendance.
         {"hours form", modal<attendance::hours::TUreForm>()},
+        // The attendance register form of hand-kept attendance.
+        {"attendance register form", modal<attendance::registers::TRegisterForm>()},
         // Employees.
         {"employee form",
          [] {
