@@ -171,7 +171,8 @@ Ui19Result runMonths(const std::vector<MonthWork> &months, const EmployeeRange &
     for (store::Table *cursor : {fd().Table12, fd().Tablemagt})
         if (cursor->Active())
             cursor->CheckBrowseMode();
-    clearDeclarationMark();
+    if (!months.empty())
+        clearDeclarationMark();
     store::Transaction transaction(payrollDatabase(), store::TransactionKind::Immediate);
     payrollDatabase().exec(QStringLiteral("DELETE FROM UI19_schedule"));
     Ui19Writer writer;

@@ -9,10 +9,12 @@
 #include "platform/store/Table.h"
 #include "platform/report/Document.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "returns/Joernl.h"
 #include "returns/Ui19Options.h"
 #include "returns/Ui19Reports.h"
 #include "returns/Ui19Run.h"
 #include "returns/UifReturn.h"
+#include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 
 #include <QDir>
@@ -164,6 +166,16 @@ protected:
             {{"Periode", period}, {"Klok", employee}, {"Rekening", account}, {"Debiet", debit}, {"Krediet", credit}});
     }
 
+    static void setMonthBound(const char *month, const char *field, int period)
+    {
+        const std::unique_ptr<store::Table> rekon = payrollTable("Rekon");
+        rekon->Open();
+        ASSERT_TRUE(rekon->Locate(QStringLiteral("Month"), QString::fromLatin1(month)));
+        rekon->Edit();
+        rekon->FieldByName(QString::fromLatin1(field)).SetAsInteger(period);
+        rekon->Post();
+    }
+
     static QVariant employeeValue(int number, const char *field)
     {
         return kv::test::storedValue(s_payroll->payrollFolder(), QStringLiteral("AANSTEL"), QStringLiteral("Nommer"),
@@ -252,17 +264,11 @@ TEST_F(Ui19Run, MultiMonthRangeDeeltalAndRerun)
 
 TEST_F(Ui19Run, ARefusedMonthChangesNothing)
 {
-    const std::unique_ptr<store::Table> rekonHolder = payrollTable("Rekon");
-    store::Table &rekon = *rekonHolder;
-    rekon.Open();
-    ASSERT_TRUE(rekon.Locate(QStringLiteral("Month"), QStringLiteral("Apr")));
-    rekon.Edit();
-    rekon.FieldByName(QStringLiteral("EndPer")).SetAsInteger(40);
-    rekon.Post();
-    rekon.Close();
+    setMonthBound("Apr", "EndPer", 40);
     setDeclarationMark(QStringLiteral("202504"));
     EXPECT_FALSE(calculateUi19Month(QStringLiteral("Apr"), {1, 9999}, false).periodsValid);
     EXPECT_FALSE(calculateWorkSchedule({1, 9999}, false).periodsValid);
+    EXPECT_TRUE(calculateUi19Month(QStringLiteral("Maart"), {1, 9999}, false).lines.empty());  // no such row
     EXPECT_EQ(declarationMark(), QStringLiteral("202504"));
     EXPECT_TRUE(employeeValue(7, "BBB").isNull() || employeeValue(7, "BBB").toDouble() == 0);
 }
@@ -295,13 +301,9 @@ TEST_F(Ui19Run, TheWorkScheduleTakesTheLastPeriodForMonthsToCome)
 
 TEST_F(Ui19Run, CheckMonthPeriodsCleansTheTableThroughItsCursor)
 {
+    setMonthBound("May / Mei", "StartPer", 2);  // overlaps April
     const std::unique_ptr<store::Table> rekonHolder = payrollTable("Rekon");
     store::Table &rekon = *rekonHolder;
-    rekon.Open();
-    ASSERT_TRUE(rekon.Locate(QStringLiteral("Month"), QStringLiteral("May / Mei")));
-    rekon.Edit();
-    rekon.FieldByName(QStringLiteral("StartPer")).SetAsInteger(2);  // overlaps April
-    rekon.Post();
     EXPECT_TRUE(CheckMonthPeriods(rekon));
     std::vector<MonthPeriods> rows = readMonthPeriods();
     ASSERT_EQ(rows.size(), 12u);
@@ -445,6 +447,53 @@ TEST_F(Ui19Run, TheWorkScheduleShowsEachLinesOwnCode)
     const std::unique_ptr<store::ClientDataSet> annual = ui19ScheduleLines({1, 9999}, true);
     EXPECT_EQ(annual->RecordCount(), 1);
     EXPECT_EQ(report::Prepare(*FR_UI19Sum(*annual, readUi19Heading())).pageCount(), 1);
+}
+
+TEST_F(Ui19Run, ThePrintButtonCleansAsksRunsAndShows)
+{
+    kv::test::TestMainWindow window(true);
+    bool exitPayRoll = false;
+    TTabbedJoernaalDlg dialog(exitPayRoll);
+    dialog.showUifOnly();
+    dialog.show();
+    setMonthBound("May / Mei", "StartPer", 2);  // overlaps April: the check clears May before the options open
+    QStringList shown;
+    const ui::ScopedModalHook hook([&](ui::Form &form) {
+        shown << form.Caption();
+        if (auto *options = qobject_cast<TFormUI19Options *>(&form)) {
+            options->ComboBox1->setCurrentText(QStringLiteral("Apr"));
+            options->SpeedButton2->click();
+        } else {
+            form.SetModalResult(ui::mrCancel);
+        }
+        return form.ModalResult();
+    });
+    dialog.BitBtn50Click();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], QStringLiteral("UI19 Options"));
+    EXPECT_TRUE(dialog.PrintUI19Report);
+    EXPECT_EQ(dialog.Label144, QStringLiteral("2025"));
+    EXPECT_EQ(dialog.Label145, QStringLiteral("Apr"));
+    EXPECT_TRUE(dialog.BitBtn50->isEnabled());
+    EXPECT_FALSE(dialog.ProgressBar6->isVisible());
+    EXPECT_EQ(schedule().size(), 2u);
+    EXPECT_FALSE(readMonthPeriods()[2].start);
+
+    // May has no bounds now: the warning, and no report.
+    shown.clear();
+    s_payroll->dialogs().clear();
+    const ui::ScopedModalHook mayHook([&](ui::Form &form) {
+        shown << form.Caption();
+        if (auto *options = qobject_cast<TFormUI19Options *>(&form)) {
+            options->ComboBox1->setCurrentText(QStringLiteral("May / Mei"));
+            options->SpeedButton2->click();
+        }
+        return form.ModalResult();
+    });
+    dialog.BitBtn50Click();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("UI19 Options")});
+    EXPECT_EQ(s_payroll->dialogs().texts(), QStringList{monthPeriodsWarning()});
+    s_payroll->dialogs().clear();
 }
 
 }  // namespace kv::returns::test
