@@ -4,9 +4,12 @@
 // hours worked", each beside one SQL aggregate over the same rows, and the
 // detail report's levels for 500 employees and 20 accounts, and the COIDA
 // workbook beside libxlsxwriter writing the same cells straight to a file.
-// Prints the times and the ratios; exits with 1 when a report takes more
-// than three times as long as its aggregate, or the workbook more than
-// twice as long as libxlsxwriter.
+// Each report and its floor run in turns, five rounds, and the least wall
+// and processor time of each is kept: the round the machine's other work
+// disturbed least. Prints the times, the ratios and the machine's load;
+// exits with 1 when a report takes more than three times as long as its
+// aggregate, or the workbook more than twice as long as libxlsxwriter (by
+// wall time).
 //
 //   reports_bench [employees]      default 5000
 
@@ -21,16 +24,20 @@
 #include "setup/UnitPeriodMonthSetup.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
+#include "support/ThreadCpuTime.h"
 #include "support/UrlRecorder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -39,6 +46,7 @@ using namespace kv;
 constexpr int kPeriods = 12;
 constexpr int kHistoryPerPeriod = 10;
 constexpr int kAccounts = 20;
+constexpr int kRounds = 5;
 
 void fill(store::Database &db, int count)
 {
@@ -77,10 +85,8 @@ void fillMonthsAndSheets(store::Database &db, int count)
 }
 
 // The cells of the COIDA sheet written straight through libxlsxwriter.
-qint64 coidaStraight(int count, const QString &path)
+void coidaStraight(int count, const QString &path)
 {
-    QElapsedTimer timer;
-    timer.start();
     lxw_workbook *book = workbook_new(path.toUtf8().constData());
     lxw_worksheet *sheet = workbook_add_worksheet(book, "W.As.8 Actual");
     lxw_format *money = workbook_add_format(book);
@@ -101,20 +107,39 @@ qint64 coidaStraight(int count, const QString &path)
         worksheet_write_number(sheet, lxw_row_t(row), 14, total, money);
     }
     workbook_close(book);
-    return timer.nsecsElapsed();
 }
 
-qint64 timed(const std::function<void()> &work)
+struct Time {
+    qint64 wall = 0;
+    qint64 cpu = 0;
+};
+
+Time timed(const std::function<void()> &work)
 {
     QElapsedTimer timer;
+    const qint64 cpuStart = kv::test::threadCpuNanos();
     timer.start();
     work();
-    return timer.nsecsElapsed();
+    return {timer.nsecsElapsed(), kv::test::threadCpuNanos() - cpuStart};
 }
 
-qint64 aggregate(store::Database &db, const char *sql)
+// The work and its floor in turns, kRounds times; the least times of each.
+std::pair<Time, Time> interleaved(const std::function<void()> &work, const std::function<void()> &floor)
 {
-    return timed([&] { db.scalar(QString::fromLatin1(sql)); });
+    Time best{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()};
+    Time bestFloor = best;
+    for (int round = 0; round < kRounds; ++round) {
+        const Time f = timed(floor);
+        const Time w = timed(work);
+        bestFloor = {std::min(bestFloor.wall, f.wall), std::min(bestFloor.cpu, f.cpu)};
+        best = {std::min(best.wall, w.wall), std::min(best.cpu, w.cpu)};
+    }
+    return {best, bestFloor};
+}
+
+std::function<void()> aggregate(store::Database &db, const char *sql)
+{
+    return [&db, sql] { db.scalar(QString::fromLatin1(sql)); };
 }
 
 double ms(qint64 nanos)
@@ -122,12 +147,21 @@ double ms(qint64 nanos)
     return double(nanos) / 1e6;
 }
 
-bool report(const char *what, qint64 run, qint64 sql)
+bool report(const char *what, const std::pair<Time, Time> &times, const char *floorName, double most)
 {
-    const double ratio = double(run) / double(sql);
-    std::printf("%-24s %9.1f ms   one SQL aggregate %9.1f ms   ratio %5.2f (at most 3)\n", what, ms(run), ms(sql),
-                ratio);
-    return ratio <= 3.0;
+    const auto &[run, floor] = times;
+    const double ratio = double(run.wall) / double(floor.wall);
+    std::printf("%-22s %7.1f ms (cpu %7.1f)   %s %7.1f ms (cpu %7.1f)   ratio %5.2f (cpu %5.2f, at most %g)\n", what,
+                ms(run.wall), ms(run.cpu), floorName, ms(floor.wall), ms(floor.cpu), ratio,
+                double(run.cpu) / double(floor.cpu), most);
+    return ratio <= most;
+}
+
+void printLoad()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    if (load.open(QIODevice::ReadOnly))
+        std::printf("load average %s", load.readLine().constData());
 }
 
 }  // namespace
@@ -146,35 +180,43 @@ int main(int argc, char **argv)
         fill(db, count);
         store::OpenedTables tables{m.Tablemagt, m.Table1, m.Table12, m.Table16};
         m.Table12->SetIndexName(QStringLiteral("SNumeries"));
-        reports::ReportRanges ranges{1, kPeriods, 1, count, 11, 11};
+        const reports::ReportRanges ranges{1, kPeriods, 1, count, 11, 11};
         std::printf("%d employees, %lld history rows, %lld posted pay sheets\n", count,
                     db.scalar("SELECT COUNT(*) FROM main.Trsaksie").toLongLong(),
                     db.scalar("SELECT COUNT(*) FROM main.Bstaat1").toLongLong());
 
-        const qint64 mainSql = aggregate(db, "SELECT COUNT(*) FROM (SELECT Rekening, SUM(Debiet), SUM(Krediet) "
-                                             "FROM main.Trsaksie WHERE Periode BETWEEN 1 AND 12 GROUP BY Rekening)");
-        const qint64 mainRun = timed([&] { reports::postMainSummary(m, ranges); });
-        within &= report("main summary", mainRun, mainSql);
+        within &= report("main summary",
+                         interleaved([&] { reports::postMainSummary(m, ranges); },
+                                     aggregate(db,
+                                               "SELECT COUNT(*) FROM (SELECT Rekening, SUM(Debiet), SUM(Krediet) "
+                                               "FROM main.Trsaksie WHERE Periode BETWEEN 1 AND 12 GROUP BY Rekening)")),
+                         "one SQL aggregate", 3);
 
-        const qint64 accountSql =
-            aggregate(db, "SELECT COUNT(*) FROM (SELECT Klok, SUM(Debiet) - SUM(Krediet) FROM main.Trsaksie "
-                          "WHERE Rekening = 11 AND Periode BETWEEN 1 AND 12 GROUP BY Klok)");
+        // Account 13, one of the accounts the history holds.
         store::ClientDataSet rows;
-        const qint64 accountRun = timed([&] { reports::postAccountSummary(m, ranges, 11, rows); });
-        within &= report("summary per account", accountRun, accountSql);
+        const reports::ReportRanges accountRanges{1, kPeriods, 1, count, 13, 13};
+        within &= report("summary per account",
+                         interleaved([&] { reports::postAccountSummary(m, accountRanges, 13, rows); },
+                                     aggregate(db,
+                                               "SELECT COUNT(*) FROM (SELECT Klok, SUM(Debiet) - SUM(Krediet) "
+                                               "FROM main.Trsaksie WHERE Rekening = 13 AND Periode BETWEEN 1 AND 12 "
+                                               "GROUP BY Klok)")),
+                         "one SQL aggregate", 3);
 
-        const qint64 hoursSql =
-            aggregate(db, "SELECT COUNT(*) FROM (SELECT Nommer, SUM(Hoev1), SUM(Hoev2), SUM(Hoev3), SUM(UreGewerk) "
-                          "FROM main.Bstaat1 WHERE Periode BETWEEN 1 AND 12 AND Betaal = 'Betaal' GROUP BY Nommer)");
         store::ClientDataSet hours;
-        const qint64 hoursRun = timed([&] { reports::fillHoursWorked(m, ranges, hours); });
-        within &= report("days and hours worked", hoursRun, hoursSql);
+        within &=
+            report("days and hours worked",
+                   interleaved([&] { reports::fillHoursWorked(m, ranges, hours); },
+                               aggregate(db, "SELECT COUNT(*) FROM (SELECT Nommer, SUM(Hoev1), SUM(Hoev2), SUM(Hoev3), "
+                                             "SUM(UreGewerk) FROM main.Bstaat1 WHERE Periode BETWEEN 1 AND 12 "
+                                             "AND Betaal = 'Betaal' GROUP BY Nommer)")),
+                   "one SQL aggregate", 3);
 
         reports::DetailLevels levels;
         const reports::ReportRanges detail{1, kPeriods, 1, std::min(count, 500), 1, kAccounts};
-        const qint64 detailRun = timed([&] { levels.build(m, detail); });
-        std::printf("%-24s %9.1f ms   (%d employees, %d accounts each)\n", "detail report levels", ms(detailRun),
-                    levels.employees.RecordCount(), kAccounts);
+        const Time detailRun = timed([&] { levels.build(m, detail); });
+        std::printf("%-22s %7.1f ms (cpu %7.1f)   (%d employees, %d accounts each)\n", "detail report levels",
+                    ms(detailRun.wall), ms(detailRun.cpu), levels.employees.RecordCount(), kAccounts);
         tables.closeAll();
 
         fillMonthsAndSheets(db, count);
@@ -186,12 +228,16 @@ int main(int argc, char **argv)
             return int(ui::mrOk);
         });
         reports::TFormExcelExport form;  // its tables opened, as the clerk finds it
-        const qint64 coidaRun = timed([&] { form.Button8Click(); });
-        const qint64 coidaDirect = coidaStraight(count, exports.filePath(QStringLiteral("straight.xlsx")));
-        const double ratio = double(coidaRun) / double(coidaDirect);
-        std::printf("%-24s %9.1f ms   libxlsxwriter alone %9.1f ms   ratio %5.2f (at most 2)\n", "COIDA workbook",
-                    ms(coidaRun), ms(coidaDirect), ratio);
-        within &= ratio <= 2.0 && desktop.opened.size() == 1;
+        int straight = 0;
+        within &= report(
+            "COIDA workbook",
+            interleaved([&] { form.Button8Click(); },
+                        [&] {
+                            coidaStraight(count, exports.filePath(QStringLiteral("straight %1.xlsx").arg(++straight)));
+                        }),
+            "libxlsxwriter alone", 2);
+        within &= desktop.opened.size() == kRounds;
+        printLoad();
         m.closeAll();
     }
     return within ? 0 : 1;

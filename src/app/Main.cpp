@@ -214,6 +214,10 @@ void TMainForm::buildButtonPanel(QWidget *parent)
                                 &TMainForm::SpeedButton11Click);
     SpeedButton12 = speedButton(ButtonPanel, QStringLiteral("SpeedButton12"), QStringLiteral("Piecework + Costing"),
                                 &TMainForm::SpeedButton12Click);
+    UreButton = speedButton(ButtonPanel, QStringLiteral("UreButton"), QStringLiteral("Ure"),
+                            &TMainForm::UreButtonClick);
+    UreButton->setToolTip(QStringLiteral("Lees ure gewerk in"));
+    UreButton->setVisible(false);
     const QList<QToolButton *> buttons{OpstelButton, WagwoordButton, ByvoegButton, LoneButton,   IRP5Button,
                                        JaarafsluitButton, SpeedButton5, SpeedButton6, SpeedButton7, SpeedButton4,
                                        SpeedButton9, SpeedButton10, SpeedButton11, SpeedButton12};
@@ -264,6 +268,10 @@ void TMainForm::buildMenus()
     Reports1Action = menuBar()->addMenu(Reports1);
     Reports1Action->setVisible(false);
     buildPersonnelMenu();
+    Toedelings1 = menuBar()->addAction(QStringLiteral("&Toedelings"));
+    Toedelings1->setObjectName(QStringLiteral("Toedelings1"));
+    Toedelings1->setVisible(false);
+    connectGuarded(Toedelings1, &QAction::triggered, this, &TMainForm::Toedelings1Click);
     Blacklist1 = menuBar()->addAction(QStringLiteral("&Black list"));
     Blacklist1->setObjectName(QStringLiteral("Blacklist1"));
     connectGuarded(Blacklist1, &QAction::triggered, this, &TMainForm::Blacklist1Click);
@@ -402,6 +410,7 @@ void TMainForm::SwitchToPayrollOpen(const QString &companyName)
     MainPanel->hide();
     Reports1Action->setVisible(true);
     Personnel1Action->setVisible(true);
+    Toedelings1->setVisible(true);
     StaticText1->setText(fStelsel);
     setWindowTitle(companyName);
 }
@@ -411,6 +420,7 @@ void TMainForm::showPayrollClosed()
     ButtonPanel->hide();
     MainPanel->show();
     Personnel1Action->setVisible(false);
+    Toedelings1->setVisible(false);
     setWindowTitle(QStringLiteral("Main Menu"));
 }
 

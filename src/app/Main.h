@@ -87,8 +87,10 @@ public:
     void SpeedButton10Click();
     void SpeedButton11Click();
     void SpeedButton12Click();
+    void UreButtonClick();  // hidden button "Ure": the hours form
     // Menus.
     void Blacklist1Click();
+    void Toedelings1Click();     // the cost allocation form
     void EvalueerButtonClick();  // "Personnel" / "&Evaluation"
     void Personeelrekords1Click();
     void OnderhoudButtonClick();
@@ -132,9 +134,11 @@ public:
     QToolButton *SpeedButton4 = nullptr, *SpeedButton5 = nullptr, *SpeedButton6 = nullptr;
     QToolButton *SpeedButton7 = nullptr, *SpeedButton9 = nullptr, *SpeedButton10 = nullptr;
     QToolButton *SpeedButton11 = nullptr, *SpeedButton12 = nullptr;
+    QToolButton *UreButton = nullptr;  // hidden by design, hint "Lees ure gewerk in"
     QMenu *Reports1 = nullptr;
     QAction *Reports1Action = nullptr;
     QAction *Blacklist1 = nullptr;
+    QAction *Toedelings1 = nullptr;
     // The personnel dialogs; shown while a payroll is open, like the reports.
     QMenu *Personnel1 = nullptr;
     QAction *Personnel1Action = nullptr;

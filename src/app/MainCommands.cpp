@@ -6,6 +6,8 @@
 #include "app/Main.h"
 #include "app/PayRunCommands.h"
 #include "app/TerugVoering.h"
+#include "attendance/Unit5000A.h"
+#include "attendance/hours/UreF.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/Evalu.h"
@@ -18,6 +20,8 @@
 #include "personnel/Krim.h"
 #include "personnel/Onderh.h"
 #include "personnel/Rekord.h"
+#include "piecework/ToedeelForm.h"
+#include "piecework/UnitPiecework.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/ui/Dialogs.h"
@@ -187,9 +191,14 @@ void TMainForm::SpeedButton9Click()
     {
         paysheet::TFormbstaat form(this);  // created, never shown: the clock form works over it
         handOpenersTo(form);
-        notBuiltYet(QStringLiteral("Process Clock Data"));
+        attendance::showClockForm(this);
     }
     finishPayRun();
+}
+
+void TMainForm::UreButtonClick()
+{
+    attendance::hours::showUreForm(this);
 }
 
 void TMainForm::DeductionTransactions1Click()
@@ -268,10 +277,17 @@ void TMainForm::SpeedButton11Click()
 
 void TMainForm::SpeedButton12Click()
 {
-    notBuiltYet(QStringLiteral("Piecework + Costing"));
+    piecework::TFormPiecework form(this);
+    form.ShowModal();
 }
 
 // ---------------------------------------------------------------- menus
+
+void TMainForm::Toedelings1Click()
+{
+    piecework::TFormToedeel form(this);
+    form.ShowModal();
+}
 
 void TMainForm::Blacklist1Click()
 {

@@ -1,9 +1,17 @@
 #include "app/PayRunCommands.h"
 
+#include "attendance/Unit5000A.h"
+#include "attendance/hours/UreF.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "fastentry/SpoedF.h"
+#include "leave/UnitCalcLeave.h"
+#include "leave/UnitVerlof.h"
+#include "payrun/UnitPaysheet.h"
 #include "paysheet/Bstate.h"
+#include "piecework/ToedeelForm.h"
+#include "piecework/UnitHaskveldPieceWorkImport.h"
+#include "piecework/UnitLabourCosting.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WaitCursor.h"
 #include "setup/PeriodeVerwyderF.h"
@@ -124,10 +132,37 @@ void handOpenersTo(paysheet::TFormbstaat &form)
 {
     form.OpenAccountSetup = [](int account, paysheet::PaySheetSlots &sheet) { setup::showAccountSetup(account, &sheet); };
     form.OpenPeriodRemoval = [](QWidget *parent) { setup::showPeriodRemoval(parent); };
+    form.OpenLabourCosting = [](QWidget *parent) {
+        piecework::TFormLabourCosting labourCosting(parent);
+        labourCosting.ShowModal();
+    };
+    form.OpenCloudPiecework = [](QWidget *parent) {
+        piecework::TFormHaskveldPiecework cloudImport(parent);
+        cloudImport.ShowModal();
+    };
+    form.OpenCostAllocation = [](QWidget *parent) {
+        piecework::TFormToedeel allocation(parent);
+        allocation.ShowModal();
+    };
     form.OpenFastEntry = [](paysheet::TFormbstaat::FastEntryPage firstPage, QWidget *parent) {
         const bool leave = firstPage == paysheet::TFormbstaat::FastEntryPage::Leave;
         fastentry::showSpoedForm(leave ? fastentry::kLeave : fastentry::kDeductions, parent);
     };
+    form.OpenLeaveFile = [](int employee, QWidget *parent) {
+        leave::TFormVerlof leaveFile(parent);
+        leaveFile.StartNommer = QString::number(employee);
+        leaveFile.ShowModal();
+    };
+    form.OpenLeaveAccrual = [](QWidget *parent) {
+        leave::TFormCalcLeave accrual(parent);
+        accrual.ShowModal();
+    };
+    form.OpenPaysheetHistory = [](QWidget *parent) {
+        payrun::TFormPaysheet history(parent);
+        history.ShowModal();
+    };
+    form.OpenClockForm = [](QWidget *parent) { attendance::showClockForm(parent); };
+    form.OpenHoursForm = [](QWidget *parent) { attendance::hours::showUreForm(parent); };
 }
 
 }  // namespace kv::app

@@ -100,6 +100,7 @@ std::vector<EmployeeNumberField> buildFields()
         {"Ure", "No", R::Clock, OneRow::Refuse, {}},
         {"fingerprints", "No", R::Clock, OneRow::Refuse, {}},
         {"PWDetail", "WorkerNo", R::Piecework},
+        {"PWPosted", "WorkerNo", R::Piecework},
         {"ToeDet", "Persoon", R::Piecework},
         {"Repdet2", "Nommer", R::ReportWork},
         {"Repdet1", "Nommer", R::ReportWork},

@@ -39,24 +39,24 @@ inline bool isEmployeeNumber(int number)
 // What a table keeps about the employee; the order is the order in which
 // the removal deletes them, the employee record last.
 enum class EmployeeRows {
-    PaySheet,          // BSTAAT and what hangs on the pay sheet
-    PostedPaySheets,   // Bstaat1
-    Employment,        // Ontslag
-    Leave,             // LEAVE
-    Letters,           // Briewe
-    Duties,            // PLIGTE, PligVer
-    Courses,           // KURSUSSE
-    Promotions,        // VORDER
-    Ledger,            // SKULD1, SKULD2, the batch BuiteBondel
-    Notes,             // WAARSKU, AANPRYS, PERSOPM
-    Evaluations,       // PROJEKTE, EIENSKAP
-    PayHistory,        // Trsaksie, JOERNAAL
-    Certificates,      // Tax .. Tax4, NamKodes, UI19_schedule
-    Eti,               // ETIReport, ETI_split, ETIReport1
-    Clock,             // registers, punches, clock names, hours, fingerprints
-    Piecework,         // PWDetail, ToeDet
-    ReportWork,        // Repdet1, Repdet2
-    PersonalFile,      // AANSTEL1 and the employee record AANSTEL itself
+    PaySheet,         // BSTAAT and what hangs on the pay sheet
+    PostedPaySheets,  // Bstaat1
+    Employment,       // Ontslag
+    Leave,            // LEAVE
+    Letters,          // Briewe
+    Duties,           // PLIGTE, PligVer
+    Courses,          // KURSUSSE
+    Promotions,       // VORDER
+    Ledger,           // SKULD1, SKULD2, the batch BuiteBondel
+    Notes,            // WAARSKU, AANPRYS, PERSOPM
+    Evaluations,      // PROJEKTE, EIENSKAP
+    PayHistory,       // Trsaksie, JOERNAAL
+    Certificates,     // Tax .. Tax4, NamKodes, UI19_schedule
+    Eti,              // ETIReport, ETI_split, ETIReport1
+    Clock,            // registers, punches, clock names, hours, fingerprints
+    Piecework,        // PWDetail, PWPosted, ToeDet
+    ReportWork,       // Repdet1, Repdet2
+    PersonalFile,     // AANSTEL1 and the employee record AANSTEL itself
 };
 
 // Two employees' rows in a table where one row per number (and `perFields`)

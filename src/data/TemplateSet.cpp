@@ -21,7 +21,7 @@ using store::TableLayout;
 
 QStringList programWideTableNames()
 {
-    return {QStringLiteral("EMP_Detail"), QStringLiteral("Recon_Detail")};
+    return {QStringLiteral("EMP_Detail"), QStringLiteral("Recon_Detail"), QStringLiteral("Data")};
 }
 
 namespace {

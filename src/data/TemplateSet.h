@@ -10,7 +10,8 @@
 namespace kv::data {
 
 // Tables of the program folder that are not templates but shared by all
-// payrolls (each row carries the payroll's name).
+// payrolls (each row of the declaration tables carries the payroll's name;
+// the clock punches "Data" belong to the whole installation).
 QStringList programWideTableNames();
 
 // Creates in the program folder every template and shared table that is

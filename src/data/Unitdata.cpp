@@ -91,6 +91,7 @@ static const std::vector<ComponentSpec> kLive = {
     {"TableRegister", "register", "datumorde", "", "Table16", "Nommer", "DSRegister", 33},
     {"Tableklokdetail", "Klokdetail", "tydorde", "", "Table16", "Nommer", "SKlokdetail", 5},
     {"TableData1", "Data1", "Tydorder", "", "", "", "", 6},
+    {"Tablekdata", "Data", "Tydorder", "", "", "", "", 9},
     {"TableRegister1", "register1", "datumorde", "", "", "", "", 32},
     {"TableKlokdetail1", "Klokdetail1", "tydorde", "", "", "", "", 6},
     {"Table_ETI", "ETIReport", "num", "", "Table16", "Nommer", "DS_ETI", 16},
@@ -209,6 +210,7 @@ static const std::vector<std::pair<const char *, kv::store::Table *TFormdata::*>
     {"TableRegister", &TFormdata::TableRegister},
     {"Tableklokdetail", &TFormdata::Tableklokdetail},
     {"TableData1", &TFormdata::TableData1},
+    {"Tablekdata", &TFormdata::Tablekdata},
     {"TableRegister1", &TFormdata::TableRegister1},
     {"TableKlokdetail1", &TFormdata::TableKlokdetail1},
     {"Table_ETI", &TFormdata::Table_ETI},
@@ -549,7 +551,8 @@ void TFormdata::pointAt(const QString &payrollFolder, const QString &programFold
     store::Session::instance().attach(payrollFolder, programFolder, QStringLiteral("prog"));
     for (const ComponentSpec &spec : specs(ComponentGroup::Live)) {
         Table *t = m_tables.value(QString::fromLatin1(spec.name));
-        const bool shared = t->Name() == QLatin1String("EMP_Detail") || t->Name() == QLatin1String("Recon_Detail");
+        const bool shared = t->Name() == QLatin1String("EMP_Detail") || t->Name() == QLatin1String("Recon_Detail")
+                            || t->Name() == QLatin1String("Tablekdata");
         t->SetDatabaseName(shared ? programFolder : payrollFolder);
     }
     for (const ComponentSpec &spec : specs(ComponentGroup::Export))

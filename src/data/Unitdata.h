@@ -214,6 +214,8 @@ public:
     kv::store::Table *Tableklokdetail = nullptr;
     // Data1: the empty punch table copied over the shared punches
     kv::store::Table *TableData1 = nullptr;
+    // Data: the clock punches, shared by every payroll (program folder)
+    kv::store::Table *Tablekdata = nullptr;
     // register1: the empty register copied over the register to clear it
     kv::store::Table *TableRegister1 = nullptr;
     // Klokdetail1: the empty punch file copied over the punches

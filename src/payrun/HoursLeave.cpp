@@ -1,12 +1,11 @@
 #include "payrun/HoursLeave.h"
 
+#include "data/LeaveTotals.h"
 #include "data/Money.h"
 #include "data/PayRun.h"
 #include "data/Unitdata.h"
 #include "payrun/ProcessStepsSupport.h"
 #include "platform/store/Table.h"
-
-#include <array>
 
 namespace kv::payrun {
 
@@ -97,56 +96,15 @@ void RoundNetDown(data::TFormdata &module, const ProgressTick &tick)
     edit.post();
 }
 
-namespace {
-
-// The leave file's columns and the employee's totals they feed.
-const std::array<std::pair<const char *, const char *>, 6> kLeaveTotals{{
-    {"Inkrement", "Verlofopgehoop"},
-    {"BV", "BV"},
-    {"OV", "OV"},
-    {"SV", "SV"},
-    {"MV", "MV"},
-    {"ASV", "ASV"},
-}};
-
-std::array<long double, 6> sumLeaveRows(store::Table &leave)
-{
-    const bool wasOpen = leave.Active();
-    if (!wasOpen)
-        leave.Open();
-    std::array<long double, 6> sums{};
-    for (leave.First(); !leave.Eof(); leave.Next())
-        for (std::size_t i = 0; i < kLeaveTotals.size(); ++i)
-            sums[i] += number(leave, QLatin1String(kLeaveTotals[i].first));
-    if (!wasOpen)
-        leave.Close();
-    return sums;
-}
-
-// Whether the employee holds these totals already, so that writing them
-// would change nothing.
-bool holdsTotals(store::Table &staff, const std::array<long double, 6> &sums)
-{
-    for (std::size_t i = 0; i < kLeaveTotals.size(); ++i) {
-        const store::Field &total = staff.FieldByName(QLatin1String(kLeaveTotals[i].second));
-        if (total.IsNull() || total.AsFloat() != static_cast<double>(sums[i]))
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 void UpdateLeaveBalances(data::TFormdata &module, const ProgressTick &tick)
 {
     detail::TickOnExit progress(tick);
     store::Table &sheet = detail::paySheet(module);
     store::Table &staff = detail::employee(module);
-    const std::array<long double, 6> sums = sumLeaveRows(*module.Table34);
-    if (!staff.IsEmpty() && !holdsTotals(staff, sums)) {
+    const data::LeaveSums sums = data::sumLeaveRows(*module.Table34, std::nullopt);
+    if (!staff.IsEmpty() && !data::holdsLeaveTotals(staff, sums)) {
         detail::EditScope edit(staff);
-        for (std::size_t i = 0; i < kLeaveTotals.size(); ++i)
-            staff.FieldByName(QLatin1String(kLeaveTotals[i].second)).SetAsFloat(static_cast<double>(sums[i]));
+        data::setLeaveTotals(staff, sums);
         edit.post();
     }
     const long double balance = static_cast<long double>(number(sheet, QStringLiteral("Verlofink")))

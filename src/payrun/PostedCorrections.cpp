@@ -6,6 +6,7 @@
 #include "payrun/HistoryWriters.h"
 #include "payrun/PostingRows.h"
 #include "platform/store/DataSetGuards.h"
+#include "platform/store/Filter.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/ui/Dialogs.h"
@@ -64,20 +65,38 @@ int inOneTransaction(Table &anyTable, std::initializer_list<Table *> written, Wr
     }
 }
 
-// A cursor of its own on the posted pay sheets of one period, in
-// employee-number order.
+// The fields a rebuild reads of a posted pay sheet: those of the rows, and
+// those the walk orders, selects and counts by.
+QStringList rebuiltFields()
+{
+    return QStringList{QStringLiteral("Periode"), QStringLiteral("Nommer"), QStringLiteral("Werkspan"), kPaid}
+           + PostedSheetReader::fieldNames();
+}
+
+// A cursor of its own on the posted pay sheets of a selection, in period
+// and employee-number order. It holds only the stored fields a rebuild
+// reads (the posted pay sheets' calculated fields feed no row), so that a
+// row costs what those fields cost.
 class PostedSheets {
 public:
-    PostedSheets(const Table &component, int period) : m_t(QStringLiteral("RebuildSheets"))
+    PostedSheets(const Table &component, const PostedSelection &selection) : m_t(QStringLiteral("RebuildSheets"))
     {
         m_t.SetDatabaseName(component.DatabaseName());
         m_t.SetTableName(component.TableName());
         if (component.hasLayout())
-            m_t.SetLayout(component.declaredLayout());
-        m_t.OnCalcFields = component.OnCalcFields;
+            m_t.SetLayout(component.declaredLayout().subset(rebuiltFields()));
+        else
+            m_t.OnCalcFields = component.OnCalcFields;
         m_t.SetIndexName(QStringLiteral("PerNumeries"));
         m_t.Open();
-        m_t.SetRange({period}, {period});
+        if (selection.period)
+            m_t.SetRange({*selection.period}, {*selection.period});
+        PostedSelection rest = selection;
+        rest.period.reset();
+        if (rest.any()) {
+            m_t.SetFilter(rest.filterText());
+            m_t.SetFiltered(true);
+        }
     }
     ~PostedSheets() { m_t.Close(); }
     PostedSheets(const PostedSheets &) = delete;
@@ -87,6 +106,19 @@ public:
 private:
     Table m_t;
 };
+
+// The end date of each period of the calendar.
+QHash<int, QDate> periodEnds(data::TFormdata &fd)
+{
+    store::OpenFor open(*fd.Table6);
+    const store::Session::Location loc = locate(*fd.Table6);
+    store::StatementLease s = loc.db->prepare(
+        QStringLiteral("SELECT Periodenr, Einddatum FROM %1 ORDER BY rowid").arg(sqlName(loc, *fd.Table6)));
+    QHash<int, QDate> ends;
+    while (s.step())
+        ends.insert(static_cast<int>(s.columnInt(0)), QDate::fromString(s.columnText(1).left(10), Qt::ISODate));
+    return ends;
+}
 
 // The history rows of accounts 1 to 22 of one posted pay sheet; returns
 // how many were written.
@@ -188,37 +220,36 @@ bool correctionCodeGiven(const QString &title, QWidget *owner)
 
 int historyRowCount(data::TFormdata &fd, int period)
 {
-    const store::Session::Location loc = locate(*fd.Table21);
-    return loc.db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Periode = ?").arg(sqlName(loc, *fd.Table21)),
-                          {period})
-        .toInt();
+    return historyRowCount(fd, PostedSelection{period, std::nullopt, std::nullopt});
 }
 
 int postedSheetCount(data::TFormdata &fd, int period)
 {
-    const store::Session::Location loc = locate(*fd.Table3);
-    return loc.db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Periode = ?").arg(sqlName(loc, *fd.Table3)),
-                          {period})
-        .toInt();
+    return postedSheetCount(fd, PostedSelection{period, std::nullopt, std::nullopt});
 }
 
-int rebuildPeriodHistory(data::TFormdata &fd, int period, const QDate &end, const QString &user,
-                         const std::function<void()> &step)
+namespace {
+
+// Rebuilds the paid pay sheets of the cursor, each dated by `endOf` its period.
+int rebuildSheets(data::TFormdata &fd, Table &sheets, const std::function<QDate(int)> &endOf, const QString &user,
+                  const std::function<void()> &step)
 {
-    store::OpenFor history(*fd.Table21);
+    // The rows are appended without the history's cursor: opening it here
+    // would fetch and order every row the history holds, twice.
     const QHash<int, double> ages = employeeAges(*fd.Table12);
-    PostedSheets posted(*fd.Table3, period);
-    Table &sheets = posted.table();
     return inOneTransaction(*fd.Table21, {fd.Table21}, [&] {
         HistoryWriter writer(*fd.Table21);
         const PostedSheetReader reader(sheets);
-        const RowStamp stamp{period, end, user, kRebuiltReference};
         store::Field &paid = sheets.FieldByName(QStringLiteral("Betaal"));
         store::Field &number = sheets.FieldByName(QStringLiteral("Nommer"));
+        store::Field &periodField = sheets.FieldByName(QStringLiteral("Periode"));
         int written = 0;
         for (sheets.First(); !sheets.Eof(); sheets.Next()) {
-            if (paid.AsString() == kPaid)
+            if (paid.AsString() == kPaid) {
+                const int period = periodField.AsInteger();
+                const RowStamp stamp{period, endOf(period), user, kRebuiltReference};
                 written += rebuildSheet(writer, stamp, reader, number.AsInteger(), ages);
+            }
             if (step)
                 step();
         }
@@ -227,29 +258,132 @@ int rebuildPeriodHistory(data::TFormdata &fd, int period, const QDate &end, cons
     });
 }
 
-void rebuildHistoryCommand(int period, const QDate &end, QWidget *owner)
+// The periods the selection names, or every one, as SQL and its values.
+std::pair<QString, QVariantList> periodCondition(const PostedSelection &selection)
+{
+    if (!selection.period)
+        return {QString(), {}};
+    return {QStringLiteral(" WHERE Periode = ?"), {*selection.period}};
+}
+
+}  // namespace
+
+int rebuildPeriodHistory(data::TFormdata &fd, int period, const QDate &end, const QString &user,
+                         const std::function<void()> &step)
+{
+    PostedSheets posted(*fd.Table3, PostedSelection{period, std::nullopt, std::nullopt});
+    return rebuildSheets(
+        fd, posted.table(), [&end](int) { return end; }, user, step);
+}
+
+QString PostedSelection::filterText() const
+{
+    QStringList conditions;
+    if (period)
+        conditions << QStringLiteral("(Periode = %1)").arg(*period);
+    if (employee)
+        conditions << QStringLiteral("(Nommer = %1)").arg(*employee);
+    if (workGroup)
+        conditions << QStringLiteral("(Werkspan = %1)").arg(store::QuotedFilterText(*workGroup));
+    return conditions.join(QStringLiteral("AND"));
+}
+
+int rebuildPostedHistory(data::TFormdata &fd, const PostedSelection &selection, const QString &user,
+                         const std::function<void()> &step)
+{
+    const QHash<int, QDate> ends = periodEnds(fd);
+    PostedSheets posted(*fd.Table3, selection);
+    return rebuildSheets(
+        fd, posted.table(), [&ends](int period) { return ends.value(period); }, user, step);
+}
+
+int historyRowCount(data::TFormdata &fd, const PostedSelection &selection)
+{
+    const store::Session::Location loc = locate(*fd.Table21);
+    const auto [where, values] = periodCondition(selection);
+    return loc.db->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(sqlName(loc, *fd.Table21)) + where, values)
+        .toInt();
+}
+
+int postedSheetCount(data::TFormdata &fd, const PostedSelection &selection)
+{
+    PostedSheets posted(*fd.Table3, selection);
+    return posted.table().RecordCount();
+}
+
+namespace {
+
+// What a rebuild command says, and how it rebuilds with a step per posted
+// pay sheet.
+struct RebuildCommand {
+    QString accepted;
+    ui::DialogType acceptedType;
+    QString question;  // before the rows already held: "%1 holds %2 history rows now."
+    ui::DialogType questionType;
+    QString status;
+    int steps;
+    std::function<void(const std::function<void()> &step)> rebuild;
+};
+
+// The code, the acceptance, the question; on Yes the rebuild under the
+// shared progress form. True when it ran.
+bool runRebuild(const RebuildCommand &command, QWidget *owner)
 {
     if (!correctionCodeGiven(QStringLiteral("Authorization Code"), owner))
-        return;
-    ui::MessageDlg(QStringLiteral("Code accepted and updating of this period wil commence"), ui::mtCustom, ui::mbOK);
+        return false;
+    ui::MessageDlg(command.accepted, command.acceptedType, ui::mbOK);
+    if (ui::MessageDlg(command.question, command.questionType, ui::mbYesNo) != ui::mrYes)
+        return false;
+    ui::TProgressForm progress(owner);
+    progress.StatusLabel->setText(command.status);
+    progress.Progress->SetMax(command.steps);
+    progress.Show();
+    command.rebuild([&progress] { progress.StepIt(); });
+    return true;
+}
+
+}  // namespace
+
+void rebuildPostedHistoryCommand(const PostedSelection &selection, QWidget *owner)
+{
     data::TFormdata &fd = *data::Formdata;
-    const int held = historyRowCount(fd, period);
-    const QString question =
+    const QString periods = selection.period ? QStringLiteral("Period %1 holds").arg(*selection.period)
+                                             : QStringLiteral("All periods hold");
+    const RebuildCommand command{
+        QStringLiteral("Code accepted and updating of this period wil commence."),
+        ui::mtInformation,
+        QStringLiteral("The filtered period should have been deleted prior this operation to prevent double entries - "
+                       "are you sure to proceed?\n\n%1 %2 history rows now.")
+            .arg(periods)
+            .arg(historyRowCount(fd, selection)),
+        ui::mtConfirmation,
+        QStringLiteral("Rebuilding the history from the posted pay sheets ..."),
+        postedSheetCount(fd, selection),
+        [&](const std::function<void()> &step) {
+            rebuildPostedHistory(fd, selection, data::mainWindow().Gebruiker(), step);
+        }};
+    if (runRebuild(command, owner))
+        ui::MessageDlg(QStringLiteral("Update Complete."), ui::mtInformation, ui::mbOK);
+}
+
+void rebuildHistoryCommand(int period, const QDate &end, QWidget *owner)
+{
+    data::TFormdata &fd = *data::Formdata;
+    const RebuildCommand command{
+        QStringLiteral("Code accepted and updating of this period wil commence"),
+        ui::mtCustom,
         QStringLiteral("The selected period should have been deleted prior this operation to prevent double entries - "
                        "are you sure to proceed?\n\nPeriod %1 holds %2 history rows now.")
             .arg(period)
-            .arg(held);
-    if (ui::MessageDlg(question, ui::mtInformation, ui::mbYesNo) == ui::mrNo)
-        return;
-    {
-        ui::TProgressForm progress(owner);
-        progress.StatusLabel->setText(
-            QStringLiteral("Rebuilding the history of period %1 from its posted pay sheets ...").arg(period));
-        progress.Progress->SetMax(postedSheetCount(fd, period));
-        progress.Show();
-        rebuildPeriodHistory(fd, period, end, data::mainWindow().Gebruiker(), [&progress] { progress.StepIt(); });
-    }
-    ui::ShowMessage(QStringLiteral("Update complete"));
+            .arg(historyRowCount(fd, period)),
+        ui::mtInformation,
+        QStringLiteral("Rebuilding the history of period %1 from its posted pay sheets ...").arg(period),
+        postedSheetCount(fd, period),
+        [&](const std::function<void()> &step) {
+            rebuildPeriodHistory(fd, period, end, data::mainWindow().Gebruiker(), step);
+        }};
+    if (runRebuild(command, owner))
+        ui::ShowMessage(QStringLiteral("Update complete"));
 }
 
 // ---------------------------------------------------------------- tax differences

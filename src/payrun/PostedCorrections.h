@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -52,6 +53,36 @@ int rebuildPeriodHistory(data::TFormdata &module, int period, const QDate &end, 
 // already holds, then the rebuild with the shared progress form stepped
 // once a posted pay sheet, and "Update complete".
 void rebuildHistoryCommand(int period, const QDate &end, QWidget *owner = nullptr);
+
+// Which posted pay sheets (`Bstaat1`) the pay-sheet history shows: each
+// condition that is given. filterText() is the filter of the data module's
+// cursor, "(Periode = 7)AND(Nommer = 112)AND(Werkspan = 'Pakhuis')", the
+// work group quoted by the engine's quoting; empty when none is given.
+struct PostedSelection {
+    std::optional<int> period;
+    std::optional<int> employee;
+    std::optional<QString> workGroup;
+
+    bool any() const { return period || employee || workGroup; }
+    QString filterText() const;
+};
+
+// The rows rebuildPeriodHistory writes, for every paid posted pay sheet the
+// selection holds, period by period, each dated with the end of its period
+// in the calendar (`PERIODES`; empty when the calendar lacks it). One
+// transaction. Returns the rows written.
+int rebuildPostedHistory(data::TFormdata &module, const PostedSelection &selection, const QString &user,
+                         const std::function<void()> &step = {});
+
+// The history rows the periods of the selection hold (all when it names
+// none), and the posted pay sheets it holds.
+int historyRowCount(data::TFormdata &module, const PostedSelection &selection);
+int postedSheetCount(data::TFormdata &module, const PostedSelection &selection);
+
+// The command of the pay-sheet history: the code, the question naming how
+// many rows the selected periods hold already, the rebuild with the shared
+// progress form, and "Update Complete.".
+void rebuildPostedHistoryCommand(const PostedSelection &selection, QWidget *owner = nullptr);
 
 // ---- posting tax differences
 

@@ -81,20 +81,55 @@ PostedRows postedRows(const PostedSheet &sheet)
 
 // ---- reading a pay sheet
 
+namespace {
+
+// The fields of earning slot k: quantity, tariff, line amount, description,
+// code, indicator; and of deduction slot k: amount, description, code,
+// clearing number.
+std::array<QString, 6> earningFieldNames(int k)
+{
+    return {QStringLiteral("Hoev%1").arg(k), QStringLiteral("Tarief%1").arg(k),
+            QStringLiteral("Bedr%1").arg(k), data::slotDescriptionField(k),
+            data::slotCodeField(k),          data::slotIndicatorField(k)};
+}
+
+std::array<QString, 4> deductionFieldNames(int k)
+{
+    const int account = kFirstDeductionAccount - 1 + k;
+    return {QStringLiteral("Bedrag%1").arg(k), data::slotDescriptionField(account), data::slotCodeField(account),
+            QStringLiteral("Klaring%1").arg(k)};
+}
+
+const std::array<QString, 3> kEmployerFieldNames{QStringLiteral("SDLAmount"), QStringLiteral("Medcapped"),
+                                                 QStringLiteral("ETI")};
+
+}  // namespace
+
 PostedSheetReader::PostedSheetReader(store::DataSet &paySheet)
-    : m_sdl(&paySheet.FieldByName(QStringLiteral("SDLAmount"))),
-      m_medCapped(&paySheet.FieldByName(QStringLiteral("Medcapped"))),
-      m_eti(&paySheet.FieldByName(QStringLiteral("ETI")))
+    : m_sdl(&paySheet.FieldByName(kEmployerFieldNames[0])), m_medCapped(&paySheet.FieldByName(kEmployerFieldNames[1])),
+      m_eti(&paySheet.FieldByName(kEmployerFieldNames[2]))
 {
     auto field = [&paySheet](const QString &name) { return &paySheet.FieldByName(name); };
     for (int k = 1; k <= kSlots; ++k) {
-        m_earnings.push_back({field(QStringLiteral("Hoev%1").arg(k)), field(QStringLiteral("Tarief%1").arg(k)),
-                              field(QStringLiteral("Bedr%1").arg(k)), field(data::slotDescriptionField(k)),
-                              field(data::slotCodeField(k)), field(data::slotIndicatorField(k))});
-        const int account = kFirstDeductionAccount - 1 + k;
-        m_deductions.push_back({field(QStringLiteral("Bedrag%1").arg(k)), field(data::slotDescriptionField(account)),
-                                field(data::slotCodeField(account)), field(QStringLiteral("Klaring%1").arg(k))});
+        const std::array<QString, 6> e = earningFieldNames(k);
+        m_earnings.push_back({field(e[0]), field(e[1]), field(e[2]), field(e[3]), field(e[4]), field(e[5])});
+        const std::array<QString, 4> d = deductionFieldNames(k);
+        m_deductions.push_back({field(d[0]), field(d[1]), field(d[2]), field(d[3])});
     }
+}
+
+QStringList PostedSheetReader::fieldNames()
+{
+    QStringList names;
+    for (int k = 1; k <= kSlots; ++k) {
+        for (const QString &name : earningFieldNames(k))
+            names << name;
+        for (const QString &name : deductionFieldNames(k))
+            names << name;
+    }
+    for (const QString &name : kEmployerFieldNames)
+        names << name;
+    return names;
 }
 
 PostedSheet PostedSheetReader::read() const

@@ -10,6 +10,7 @@
 // credit of employees aged 65 or more. Account 24 (ETI) is never posted here.
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -91,6 +92,9 @@ class PostedSheetReader {
 public:
     explicit PostedSheetReader(store::DataSet &paySheet);
     PostedSheet read() const;
+    // The fields it reads: a cursor that holds only these (and those it is
+    // ordered and filtered by) reads a row for it at the least cost.
+    static QStringList fieldNames();
 
 private:
     struct EarningFields {

@@ -193,6 +193,30 @@ public:
     // it); without it the commands say they are not built.
     enum class FastEntryPage { Deductions, Leave };
     std::function<void(FastEntryPage firstPage, QWidget *parent)> OpenFastEntry;
+    // The leave file of an employee ("Go to the Leave File", "Verlof"), the
+    // leave accrual ("Calc leave for previous periods") and the posted
+    // pay-sheet history ("Paysheet History Report"), handed over by the
+    // creator (the leave and pay-run areas provide them).
+    std::function<void(int employee, QWidget *parent)> OpenLeaveFile;
+    std::function<void(QWidget *parent)> OpenLeaveAccrual;
+    std::function<void(QWidget *parent)> OpenPaysheetHistory;
+    void Verlof1Click();                          // the leave file of the current pay sheet
+    void Berekenverlofvirvorigeperiodes1Click();  // the leave accrual
+    void PaysheetHistoryReport1Click();           // the posted pay-sheet history
+    // The clock form of "5000A Biometric Clock", handed over by the creator
+    // too (the attendance area provides it).
+    std::function<void(QWidget *parent)> OpenClockForm;
+    void N5000ABiometrieseKlok1Click();
+    // The labour-costing form of "Haskveld Labour Costing", handed over by
+    // the creator (the piecework area provides it).
+    std::function<void(QWidget *parent)> OpenLabourCosting;
+    // The cost allocation form of "Doen Arbeidtoedeling" and "Costing".
+    std::function<void(QWidget *parent)> OpenCostAllocation;
+    // The hours form of "Opsie1 : Invoer van bywoningsure en verlof", handed
+    // over by the creator (the attendance area provides it).
+    std::function<void(QWidget *parent)> OpenHoursForm;
+    // The cloud piecework import of "Import From Cloud".
+    std::function<void(QWidget *parent)> OpenCloudPiecework;
     QWidget *slotsWidget() override { return this; }
     ui::ProgressBar *carryProgress() override { return ProgressBar1; }
     void showSlot(int account, const QString &unit, bool paidInMoney) override;
@@ -636,6 +660,9 @@ private:
     void createMenus();
     QAction *addCommand(QMenu *menu, const QString &name, const QString &caption, void (TFormbstaat::*handler)());
     QAction *addNotBuilt(QMenu *menu, const QString &name, const QString &caption);
+    // A command that runs the opener its creator handed over, or says it is not built.
+    QAction *addOpener(QMenu *menu, const QString &name, const QString &caption,
+                       const std::function<void(QWidget *)> &opener);
     QMenu *addMenu(QMenu *parent, const QString &name, const QString &caption);
     void showSetupPanel(QWidget *page, QWidget *subPage = nullptr);
     // Settings (BstateSettings.cpp).

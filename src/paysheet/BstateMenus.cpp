@@ -61,6 +61,16 @@ bool inside(const QWidget *widget, const QWidget *container)
     return widget && container && (widget == container || container->isAncestorOf(widget));
 }
 
+// A form of another area, through the opener the creator handed over.
+void openHandOpener(const std::function<void(QWidget *)> &opener, QWidget *parent, const QString &command)
+{
+    if (!opener) {
+        ui::notBuiltYet(command);
+        return;
+    }
+    opener(parent);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- menus
@@ -79,6 +89,16 @@ QAction *TFormbstaat::addCommand(QMenu *menu, const QString &name, const QString
     QAction *action = menu ? menu->addAction(caption) : MainMenu1->addAction(caption);
     action->setObjectName(name);
     ui::connectGuarded(action, &QAction::triggered, this, handler);
+    return action;
+}
+
+QAction *TFormbstaat::addOpener(QMenu *menu, const QString &name, const QString &caption,
+                                const std::function<void(QWidget *)> &opener)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(name);
+    ui::connectGuarded(action, &QAction::triggered, this,
+                       [this, &opener, caption] { opener ? opener(this) : ui::notBuiltYet(caption); });
     return action;
 }
 
@@ -115,12 +135,13 @@ void TFormbstaat::createMenus()
     QMenu *haskveld = addMenu(basic, QStringLiteral("HaskveldPieceWorkImport1"),
                               QStringLiteral("Haskveld PieceWork Import"));
     addCommand(haskveld, QStringLiteral("ImportFromFile1"), QStringLiteral("Import From File"), &F::ImportFromFile1Click);
-    addNotBuilt(haskveld, QStringLiteral("ImportFromCloud1"), QStringLiteral("Import From Cloud"));
+    addOpener(haskveld, QStringLiteral("ImportFromCloud1"), QStringLiteral("Import From Cloud"), OpenCloudPiecework);
     addNotBuilt(basic, QStringLiteral("Drukloonkoevertebetaalstate1"),
                 QStringLiteral("Druk loonkoeverte en betaalstate"));
     addCommand(basic, QStringLiteral("Buitekoeverttransaksies1"), QStringLiteral("Buite koevert transaksies"),
                &F::Buitekoeverttransaksies1Click);
-    addNotBuilt(basic, QStringLiteral("DoenArbeidtoedeling1"), QStringLiteral("Doen Arbeidtoedeling"));
+    addOpener(basic, QStringLiteral("DoenArbeidtoedeling1"), QStringLiteral("Doen Arbeidtoedeling"),
+              OpenCostAllocation);
     addCommand(basic, QStringLiteral("Possluitperiodeaf1"), QStringLiteral("Pos = sluit periode af"),
                &F::Possluitperiodeaf1Click);
     basic->menuAction()->setVisible(!english);
@@ -141,13 +162,14 @@ void TFormbstaat::createMenus()
     addPayslipMenu(basicEnglish, 1);
     addCommand(basicEnglish, QStringLiteral("Transactionsoutsideenvelope1"),
                QStringLiteral("Transactions outside envelope"), &F::Buitekoeverttransaksies1Click);
-    addNotBuilt(basicEnglish, QStringLiteral("Costing1"), QStringLiteral("Costing"));
+    addOpener(basicEnglish, QStringLiteral("Costing1"), QStringLiteral("Costing"), OpenCostAllocation);
     addCommand(basicEnglish, QStringLiteral("Updatecurrentperiod1"), QStringLiteral("Update current period"),
                &F::Possluitperiodeaf1Click);
     basicEnglish->menuAction()->setVisible(english);
 
     QMenu *clock = addMenu(menu, QStringLiteral("Clockdataprocessing1"), QStringLiteral("Clock data processing"));
-    addNotBuilt(clock, QStringLiteral("N5000ABiometrieseKlok1"), QStringLiteral("5000A Biometric Clock"));
+    addCommand(clock, QStringLiteral("N5000ABiometrieseKlok1"), QStringLiteral("5000A Biometric Clock"),
+               &F::N5000ABiometrieseKlok1Click);
     addNotBuilt(clock, QStringLiteral("N5000BBiometrieseKlok1"), QStringLiteral("5000B Biometriese Klok"));
     QMenu *imports = addMenu(clock, QStringLiteral("Import1"), QStringLiteral("Import"));
     addCommand(imports, QStringLiteral("ekslerFormat1"), QStringLiteral("Format of Imports"), &F::ekslerFormat1Click);
@@ -164,7 +186,11 @@ void TFormbstaat::createMenus()
 
     QMenu *manual = addMenu(menu, QStringLiteral("UreofTyeinvoervanhandstelsels1"),
                             QStringLiteral("Ure of Tye invoer van handstelsels"));
-    addNotBuilt(manual, QStringLiteral("Bywoningsure1"), QStringLiteral("Opsie1 : Invoer van bywoningsure en verlof"));
+    QAction *hours = manual->addAction(QStringLiteral("Opsie1 : Invoer van bywoningsure en verlof"));
+    hours->setObjectName(QStringLiteral("Bywoningsure1"));
+    hours->setToolTip(QStringLiteral("Invoere net nodig vir die wat ander ure as die normale ure gewerk het"));
+    ui::connectGuarded(hours, &QAction::triggered, this,
+                       [this, hours] { openHandOpener(OpenHoursForm, this, hours->text()); });
     addNotBuilt(manual, QStringLiteral("Bywoning21"), QStringLiteral("Opsie2 : Invoer bywoningstye en verlof"));
     addCommand(manual, QStringLiteral("Opsie3BiometrieseBrenvoxklok1"),
                QStringLiteral("Opsie3 : Biometriese Brenvox klok"), &F::SpeedButton54Click)
@@ -172,7 +198,8 @@ void TFormbstaat::createMenus()
     addCommand(menu, QStringLiteral("ImportdatafromPackingTracker1"), QStringLiteral("Import data from Packing Tracker"),
                &F::ImportdatafromPackingTracker1Click);
     addCommand(menu, QStringLiteral("Haskveld1"), QStringLiteral("Haskveld"), &F::Haskveld1Click);
-    addNotBuilt(menu, QStringLiteral("HaskveldLabourCosting1"), QStringLiteral("Haskveld Labour Costing"));
+    addOpener(menu, QStringLiteral("HaskveldLabourCosting1"), QStringLiteral("Haskveld Labour Costing"),
+              OpenLabourCosting);
 
     QMenu *special = addMenu(menu, QStringLiteral("Spesialeformulesenfunksies1"),
                              QStringLiteral("Spesiale formules en funksies"));
@@ -199,8 +226,8 @@ void TFormbstaat::createMenus()
                QStringLiteral("Convert Hours dot minutes to decimal hours for account1"),
                &F::Hoursdotminutesconverttodecimalhoursforaccount11Click)
         ->setToolTip(QStringLiteral("10.15 (10hrs and 15minutes) will be converted to 10.25 hrs for account1 only"));
-    addNotBuilt(special, QStringLiteral("Berekenverlofvirvorigeperiodes1"),
-                QStringLiteral("Calc leave for previous periods"));
+    addCommand(special, QStringLiteral("Berekenverlofvirvorigeperiodes1"),
+               QStringLiteral("Calc leave for previous periods"), &F::Berekenverlofvirvorigeperiodes1Click);
 
     QMenu *reports = addMenu(menu, QStringLiteral("Verslaeslegsvirhuidigeperiode1"),
                              QStringLiteral("Verslae slegs vir huidige periode"));
@@ -215,7 +242,7 @@ void TFormbstaat::createMenus()
     addCommand(reports, QStringLiteral("VoerETIlysuitnaExcel1"), QStringLiteral("Export ETI list to Excel"),
                &F::VoerETIlysuitnaExcel1Click);
 
-    addNotBuilt(menu, QStringLiteral("Verlof1"), QStringLiteral("Verlof"));
+    addCommand(menu, QStringLiteral("Verlof1"), QStringLiteral("Verlof"), &F::Verlof1Click);
     addCommand(menu, QStringLiteral("Ontslag1"), QStringLiteral("&Ontslag - staan eers op die betrokke koevert"),
                &F::Ontslag1Click);
     QMenu *setup = addMenu(menu, QStringLiteral("Opstelling1"), QStringLiteral("Opstelling"));
@@ -232,7 +259,8 @@ void TFormbstaat::createMenus()
     addCommand(navigation, QStringLiteral("Laastewerknemer1"), QStringLiteral("Laaste werknemer"),
                &F::Laastewerknemer1Click);
     QMenu *history = addMenu(menu, QStringLiteral("PaysheetHistory1"), QStringLiteral("Paysheet History"));
-    addNotBuilt(history, QStringLiteral("PaysheetHistoryReport1"), QStringLiteral("Paysheet History Report"));
+    addCommand(history, QStringLiteral("PaysheetHistoryReport1"), QStringLiteral("Paysheet History Report"),
+               &F::PaysheetHistoryReport1Click);
     // Of use only while a posted period is on show.
     addCommand(menu, QStringLiteral("RebuildHistoryfromPaysheets1"), QStringLiteral("Rebuild History from Paysheets"),
                &F::RebuildHistoryfromPaysheets1Click)
@@ -333,7 +361,12 @@ void TFormbstaat::connectHandlers()
     ui::connectGuarded(BitBtn42, &QPushButton::clicked, this, &F::BitBtn42Click);
     ui::connectGuarded(SpeedButton45, &QToolButton::clicked, this, &F::SpeedButton45Click);
     // Launchers of work that is not built yet.
-    notBuilt(BitBtn44, QStringLiteral("Go to the Leave File"));
+    ui::connectGuarded(BitBtn44, &QPushButton::clicked, this, [this] {
+        if (OpenLeaveFile)
+            Verlof1Click();
+        else
+            ui::notBuiltYet(QStringLiteral("Go to the Leave File"));
+    });
     notBuilt(BitBtn33, QStringLiteral("Klere na Excel"));
     notBuilt(BitBtn34, QStringLiteral("Gereedskap na Excel"));
     notBuilt(SpeedButton21, QStringLiteral("Berekeninge vir huidige werknemer"));
@@ -567,6 +600,15 @@ void openFastEntry(TFormbstaat::FastEntryPage firstPage, TFormbstaat &form, cons
 
 }  // namespace
 
+void TFormbstaat::N5000ABiometrieseKlok1Click()
+{
+    if (!OpenClockForm) {
+        ui::notBuiltYet(QStringLiteral("5000A Biometric Clock"));
+        return;
+    }
+    OpenClockForm(this);
+}
+
 void TFormbstaat::SpeedButton45Click()
 {
     openFastEntry(FastEntryPage::Deductions, *this, QStringLiteral("Speed Entries"));
@@ -575,6 +617,33 @@ void TFormbstaat::SpeedButton45Click()
 void TFormbstaat::BitBtn42Click()
 {
     openFastEntry(FastEntryPage::Leave, *this, QStringLiteral("Enter Leave Taken"));
+}
+
+void TFormbstaat::Verlof1Click()
+{
+    if (!OpenLeaveFile) {
+        ui::notBuiltYet(QStringLiteral("Verlof"));
+        return;
+    }
+    OpenLeaveFile(fd().Table16->FieldByName(QStringLiteral("Nommer")).AsInteger(), this);
+}
+
+void TFormbstaat::Berekenverlofvirvorigeperiodes1Click()
+{
+    if (!OpenLeaveAccrual) {
+        ui::notBuiltYet(QStringLiteral("Calc leave for previous periods"));
+        return;
+    }
+    OpenLeaveAccrual(this);
+}
+
+void TFormbstaat::PaysheetHistoryReport1Click()
+{
+    if (!OpenPaysheetHistory) {
+        ui::notBuiltYet(QStringLiteral("Paysheet History Report"));
+        return;
+    }
+    OpenPaysheetHistory(this);
 }
 
 void TFormbstaat::Button3Click()

@@ -332,8 +332,11 @@ struct PieceworkLine {
     double tariff = 0;
 };
 
-std::optional<PieceworkLine> checkPieceworkLine(int line, const QString &text, QStringList &faults)
+enum class Decimals { Regional, Point };
+
+std::optional<PieceworkLine> checkPieceworkLine(int line, const QString &text, QStringList &faults, Decimals decimals)
 {
+    const auto decimal = decimals == Decimals::Point ? pointNumber : regionalNumber;
     const std::optional<QStringList> split = fieldsOf(text, 5, faults);
     if (!split)
         return std::nullopt;
@@ -344,8 +347,8 @@ std::optional<PieceworkLine> checkPieceworkLine(int line, const QString &text, Q
     }
     const auto number = wholeNumber(fields[0], QStringLiteral("employee number"), faults);
     const auto slot = wholeNumber(fields[1], QStringLiteral("slot"), faults);
-    const auto quantity = regionalNumber(fields[3], QStringLiteral("quantity"), faults);
-    const auto tariff = regionalNumber(fields[4], QStringLiteral("tariff"), faults);
+    const auto quantity = decimal(fields[3], QStringLiteral("quantity"), faults);
+    const auto tariff = decimal(fields[4], QStringLiteral("tariff"), faults);
     if (slot && (*slot < 1 || *slot > kSlots))
         faults << QStringLiteral("slot %1 is not 1 to 10").arg(*slot);
     if (!faults.isEmpty())
@@ -467,13 +470,30 @@ ImportReport importPackingTracker(store::Table &sheets, const QStringList &lines
     return report;
 }
 
-ImportReport importPiecework(store::Table &sheets, const QStringList &lines)
+namespace {
+
+ImportReport importPieceworkLines(store::Table &sheets, const QStringList &lines, Decimals decimals)
 {
-    return importEachLine<PieceworkLine>(sheets, lines, 1, checkPieceworkLine, [&](const PieceworkLine &line) {
+    const auto check = [decimals](int line, const QString &text, QStringList &faults) {
+        return checkPieceworkLine(line, text, faults, decimals);
+    };
+    return importEachLine<PieceworkLine>(sheets, lines, 1, check, [&](const PieceworkLine &line) {
         sheets.FieldByName(slotField("Beskr", line.slot)).SetAsString(line.description);
         sheets.FieldByName(slotField("Hoev", line.slot)).SetAsFloat(line.quantity);
         sheets.FieldByName(slotField("Tarief", line.slot)).SetAsFloat(line.tariff);
     });
+}
+
+}  // namespace
+
+ImportReport importPiecework(store::Table &sheets, const QStringList &lines)
+{
+    return importPieceworkLines(sheets, lines, Decimals::Regional);
+}
+
+ImportReport importPointPiecework(store::Table &sheets, const QStringList &lines)
+{
+    return importPieceworkLines(sheets, lines, Decimals::Point);
 }
 
 QString withoutFirstWord(const QString &title)

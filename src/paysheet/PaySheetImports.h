@@ -60,8 +60,11 @@ ImportReport importPackingTracker(store::Table &sheets, const QStringList &lines
 
 // The piecework file: employee, earning slot 1 to 10, description, quantity,
 // tariff; all five present. Sets `Beskr`k (cut to 20 characters), `Hoev`k
-// and `Tarief`k.
+// and `Tarief`k. Quantity and tariff are read in the regional format;
+// importPointPiecework reads them with "." whatever the regional settings
+// (the file from the cloud).
 ImportReport importPiecework(store::Table &sheets, const QStringList &lines);
+ImportReport importPointPiecework(store::Table &sheets, const QStringList &lines);
 
 // The special file: line 1 holds the column titles, line 2 is passed over,
 // every further line is one employee (column 2) with thirteen money values

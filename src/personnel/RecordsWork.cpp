@@ -8,8 +8,6 @@
 
 #include <QHash>
 
-#include <array>
-
 namespace kv::personnel {
 
 using store::Table;
@@ -18,11 +16,7 @@ namespace {
 
 const QString kNommer = QStringLiteral("Nommer");
 const QString kKlokNr = QStringLiteral("KlokNr");
-// The leave kinds and the earned leave, in the order of their sums.
-const QStringList kLeaveFields{"Inkrement", "BV", "OV", "SV", "MV", "ASV"};
 constexpr int kMinutesPerHour = 60;
-
-using LeaveSums = std::array<double, 6>;
 
 // A private cursor over a table of the payroll, in entry order.
 class PayrollTable {
@@ -63,47 +57,7 @@ void refresh(Table *shown)
         shown->Refresh();
 }
 
-LeaveSums rowValues(Table &row)
-{
-    LeaveSums values{};
-    for (int i = 0; i < int(values.size()); ++i)
-        values[size_t(i)] = row.FieldByName(kLeaveFields[i]).AsFloat();
-    return values;
-}
-
-void add(LeaveSums &sums, const LeaveSums &values)
-{
-    for (size_t i = 0; i < sums.size(); ++i)
-        sums[i] += values[i];
-}
-
-// Each employee's leave sums over the rows `counts` takes.
-template <typename Counts>
-QHash<int, LeaveSums> leaveSums(data::TFormdata &module, Counts counts)
-{
-    PayrollTable leave(module, QStringLiteral("LEAVE"));
-    QHash<int, LeaveSums> sums;
-    for (leave->First(); !leave->Eof(); leave->Next()) {
-        const int employee = leave->FieldByName(kKlokNr).AsInteger();
-        LeaveSums &own = sums[employee];
-        if (counts(*leave))
-            add(own, rowValues(*leave));
-    }
-    return sums;
-}
-
-bool inWindow(Table &row, const LeaveWindow &window)
-{
-    return window.holds(row.FieldByName(QStringLiteral("BDatum")).AsDate(),
-                        row.FieldByName(QStringLiteral("EDatum")).AsDate());
-}
-
 }  // namespace
-
-bool LeaveWindow::holds(const QDate &rowBegin, const QDate &rowEnd) const
-{
-    return rowBegin.isValid() && rowBegin >= begin && (!rowEnd.isValid() || rowEnd <= end);
-}
 
 LeaveWindow leaveWindow(data::TFormdata &module)
 {
@@ -139,17 +93,13 @@ void computeUtilisation(data::TFormdata &module)
 
 void computeLeaveTotals(data::TFormdata &module, const std::optional<LeaveWindow> &window)
 {
-    const QHash<int, LeaveSums> sums =
-        leaveSums(module, [&window](Table &row) { return !window || inWindow(row, *window); });
-    static const QStringList totals{"Verlofopgehoop", "BV", "OV", "SV", "MV", "ASV"};
+    const QHash<int, data::LeaveSums> sums = data::leaveSumsByEmployee(module, window);
     Table &employees = *module.Table12;
     employees::EmployeeWalk walk(employees, false);
     inTransaction(module, [&] {
         for (employees.First(); !employees.Eof(); employees.Next()) {
-            const LeaveSums own = sums.value(employees.FieldByName(kNommer).AsInteger());
             employees.Edit();
-            for (int i = 0; i < totals.size(); ++i)
-                employees.FieldByName(totals[i]).SetAsFloat(own[size_t(i)]);
+            data::setLeaveTotals(employees, sums.value(employees.FieldByName(kNommer).AsInteger()));
             employees.Post();
         }
     });
@@ -164,31 +114,7 @@ int consolidateLeave(data::TFormdata &module, const LeaveWindow &window, const Q
         for (employees.First(); !employees.Eof(); employees.Next())
             numbers << employees.FieldByName(kNommer).AsInteger();
     }
-    PayrollTable leave(module, QStringLiteral("LEAVE"));
-    QHash<int, LeaveSums> sums;
-    inTransaction(module, [&] {
-        for (leave->First(); !leave->Eof();) {
-            if (inWindow(*leave, window)) {
-                add(sums[leave->FieldByName(kKlokNr).AsInteger()], rowValues(*leave));
-                leave->Delete();  // the next row is current
-            } else {
-                leave->Next();
-            }
-        }
-        for (int employee : numbers) {
-            const LeaveSums own = sums.value(employee);
-            leave->Append();
-            leave->FieldByName(kKlokNr).SetAsInteger(employee);
-            leave->FieldByName(QStringLiteral("BDatum")).SetValue(window.begin);
-            leave->FieldByName(QStringLiteral("EDatum")).SetValue(window.end);
-            for (int i = 0; i < kLeaveFields.size(); ++i)
-                leave->FieldByName(kLeaveFields[i]).SetAsFloat(own[size_t(i)]);
-            leave->FieldByName(QStringLiteral("VerlofRede")).SetAsString(reason);
-            leave->Post();
-        }
-    });
-    refresh(module.Table34);
-    return int(numbers.size());
+    return data::consolidateLeaveRows(module, numbers, window, reason);
 }
 
 void removeEmployeeRecords(data::TFormdata &module, int employee)

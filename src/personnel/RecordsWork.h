@@ -7,10 +7,11 @@
 // records. Each command writes in one transaction and leaves the employee
 // table where it stood.
 //
-// The leave window is the company record's `BPerDatum` to `EPerDatum`. A
-// leave row lies in it when its `BDatum` is on or after the first day and
-// its `EDatum` on or before the last; a row without an end date counts as
-// ending before any window (as the older tables kept "no date").
+// The leave window is the company record's `BPerDatum` to `EPerDatum`, a
+// range of the leave file (data/LeaveTotals.h) that the dialog asks to be
+// complete.
+
+#include "data/LeaveTotals.h"
 
 #include <QDate>
 #include <QString>
@@ -23,13 +24,7 @@ class TFormdata;
 
 namespace kv::personnel {
 
-struct LeaveWindow {
-    QDate begin;
-    QDate end;
-
-    bool complete() const { return begin.isValid() && end.isValid() && begin <= end; }
-    bool holds(const QDate &rowBegin, const QDate &rowEnd) const;
-};
+using LeaveWindow = data::LeaveRange;
 
 LeaveWindow leaveWindow(data::TFormdata &module);
 

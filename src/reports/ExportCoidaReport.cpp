@@ -4,7 +4,6 @@
 #include "data/Unitdata.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/store/DataSetGuards.h"
-#include "platform/store/Query.h"
 #include "platform/store/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/ExportExcel.h"
@@ -12,7 +11,6 @@
 #include <QHash>
 
 #include <array>
-#include <map>
 #include <optional>
 
 namespace kv::reports {
@@ -49,35 +47,60 @@ std::optional<MonthPeriods> monthPeriods(Table &months, int &rowCount)
     return periods;
 }
 
-// Each employee's posted earnings by period, read in one grouped query.
-QHash<int, std::map<int, rtl::Currency>> postedEarnings()
+// Each employee's posted earnings in each month of the table. The posted
+// sheets are read in the table's own order, one pass over the file, and
+// added up here: a grouped query would walk them in the order of the
+// period index and read the file's pages over and over. Each amount is
+// taken in four decimals as SQL rounds it, so the sums are exact; a sheet
+// counts in every month whose periods take in its period.
+QHash<int, MonthAmounts> postedEarnings(data::TFormdata &fd, const MonthPeriods &months)
 {
-    store::Query query(QStringLiteral("PostedEarnings"));
-    query.SetDatabaseName(data::payrollFolder());
-    query.SetSQL(QStringLiteral("SELECT Nommer, Periode, SUM(CAST(ROUND(Totverd * 10000) AS INTEGER)) AS Units "
-                                "FROM Bstaat1 WHERE Nommer IS NOT NULL AND Periode IS NOT NULL "
-                                "GROUP BY Nommer, Periode"));
-    query.Open();
-    QHash<int, std::map<int, rtl::Currency>> earnings;
-    for (query.First(); !query.Eof(); query.Next())
-        earnings[query.FieldByName(QStringLiteral("Nommer")).AsInteger()]
-                [query.FieldByName(QStringLiteral("Periode")).AsInteger()] =
-                    rtl::Currency::fromUnits(query.FieldByName(QStringLiteral("Units")).Value().toLongLong());
-    query.Close();
+    store::Table &posted = *fd.Table25;
+    store::StatementLease st = posted.database().prepare(
+        QStringLiteral("SELECT Nommer, Periode, CAST(ROUND(Totverd * 10000) AS INTEGER) FROM %1")
+            .arg(posted.qualifiedName()));
+    QHash<int, MonthAmounts> earnings;
+    while (st.step()) {
+        if (st.columnIsNull(0) || st.columnIsNull(1))
+            continue;
+        const int period = int(st.columnInt(1));
+        MonthAmounts *amounts = nullptr;
+        for (size_t m = 0; m < months.size(); ++m) {
+            if (!months[m] || period < months[m]->first || period > months[m]->second)
+                continue;
+            if (!amounts)
+                amounts = &earnings[int(st.columnInt(0))];
+            (*amounts)[m] += rtl::Currency::fromUnits(st.columnInt(2));
+        }
+    }
     return earnings;
 }
 
-MonthAmounts monthAmounts(const std::map<int, rtl::Currency> &byPeriod, const MonthPeriods &months)
+// One row of the sheet: a pay sheet's employee number and name.
+struct ListedSheet {
+    int number = 0;
+    QString name;
+};
+
+// The pay sheets of the current period in employee-number order. While
+// the clerk's filter on the pay sheets stands, the sheets it lets through,
+// in the order of the pay sheets' cursor.
+QList<ListedSheet> listedSheets(Table &sheets)
 {
-    MonthAmounts amounts;
-    for (size_t m = 0; m < months.size(); ++m) {
-        if (!months[m])
-            continue;
-        for (auto it = byPeriod.lower_bound(months[m]->first); it != byPeriod.end() && it->first <= months[m]->second;
-             ++it)
-            amounts[m] += it->second;
+    QList<ListedSheet> listed;
+    if (sheets.Filtered()) {
+        store::OpenFor open(sheets);
+        const store::ControlsOff quiet(sheets);
+        for (sheets.First(); !sheets.Eof(); sheets.Next())
+            listed.append({sheets.FieldByName(QStringLiteral("Nommer")).AsInteger(),
+                           sheets.FieldByName(QStringLiteral("Naam")).AsString()});
+        return listed;
     }
-    return amounts;
+    store::StatementLease st = sheets.database().prepare(
+        QStringLiteral("SELECT Nommer, Naam FROM %1 ORDER BY Nommer, rowid").arg(sheets.qualifiedName()));
+    while (st.step())
+        listed.append({int(st.columnInt(0)), st.columnText(1)});
+    return listed;
 }
 
 class CoidaWriter {
@@ -89,22 +112,18 @@ public:
 
     void write()
     {
-        const QHash<int, std::map<int, rtl::Currency>> earnings = postedEarnings();
+        const QHash<int, MonthAmounts> earnings = postedEarnings(m_form.Data(), m_months);
         m_sheet.OpenExportSheet(kSheetName);
         m_sheet.WriteCell(1, 1, QStringLiteral("ACTUAL EARNINGS: EMPLOYEES    PAYROLL: ") + ExportPayrollName);
         m_form.StepExportProgress();
         writeHeadings();
         m_form.StepExportProgress();
 
-        Table &sheets = *m_form.Data().Table16;
-        store::OpenFor open(sheets);
-        const store::ControlsOff quiet(sheets);
         int row = 3;
-        for (sheets.First(); !sheets.Eof(); sheets.Next(), ++row) {
-            const int number = sheets.FieldByName(QStringLiteral("Nommer")).AsInteger();
-            const MonthAmounts amounts = monthAmounts(earnings.value(number), m_months);
-            m_sheet.WriteCell(row, 1, QString::number(number));
-            m_sheet.WriteText(row, 2, sheets.FieldByName(QStringLiteral("Naam")).AsString());
+        for (const ListedSheet &listed : listedSheets(*m_form.Data().Table16)) {
+            const MonthAmounts amounts = earnings.value(listed.number);
+            m_sheet.WriteCell(row, 1, QString::number(listed.number));
+            m_sheet.WriteText(row, 2, listed.name);
             writeAmounts(row, amounts);
             for (int m = 0; m < kMonths; ++m) {
                 m_totals[size_t(m)] += amounts[size_t(m)];
@@ -112,6 +131,7 @@ public:
                     ++m_counts[size_t(m)];
             }
             ++m_listed;
+            ++row;
             m_form.StepExportProgress();
         }
         // The employee rows' formats, set once over all of them.

@@ -6,8 +6,11 @@
 #include "platform/rtl/Rounding.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Database.h"
+#include "platform/store/Field.h"
 #include "platform/store/Query.h"
+#include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
+#include "platform/store/TableWriter.h"
 
 #include <QHash>
 
@@ -162,6 +165,102 @@ void inOneTransaction(Table &table, Write write)
     }
 }
 
+// The fields a post of the cursor stores: its own, else the table's.
+const store::TableLayout &storedLayout(const Table &table)
+{
+    if (table.hasLayout())
+        return table.declaredLayout();
+    if (const store::TableLayout *known = Table::knownLayout(table.TableName()))
+        return *known;
+    throw DataSetError(QStringLiteral("%1: No layout for table %2").arg(table.Name(), table.TableName()));
+}
+
+const store::FieldDef &fieldOf(const store::TableLayout &layout, const QString &name)
+{
+    const store::FieldDef *def = layout.findField(name);
+    if (!def)
+        throw DataSetError(QStringLiteral("%1: Field '%2' not found").arg(layout.name(), name));
+    return *def;
+}
+
+// An employee of the summary per account as stored: number, name, ID
+// number and the reference the report takes (null outside 11 to 20).
+struct SummaryEmployee {
+    QVariant number;
+    QVariant name;
+    QVariant idNumber;
+    QVariant reference;
+};
+
+// The employees of the range in number order, read with the types of the
+// table's fields; `referenceField` empty reads no reference.
+QList<SummaryEmployee> summaryEmployees(Table &employees, const ReportRanges &ranges, const QString &referenceField)
+{
+    const store::TableLayout &layout = storedLayout(employees);
+    const auto typeOf = [&](const QString &name) { return fieldOf(layout, name).type; };
+    const QString reference = referenceField.isEmpty() ? QStringLiteral("NULL") : store::quoteIdent(referenceField);
+    store::StatementLease st =
+        employees.database().prepare(QStringLiteral("SELECT Nommer, \"Van & voorletters\", \"ID nommer\", %1 FROM %2 "
+                                                    "WHERE Nommer >= ? AND Nommer <= ? ORDER BY Nommer")
+                                         .arg(reference, employees.qualifiedName()));
+    st.bind(1, ranges.firstEmployee);
+    st.bind(2, ranges.lastEmployee);
+    QList<SummaryEmployee> staff;
+    const FieldType referenceType = referenceField.isEmpty() ? FieldType::String : typeOf(referenceField);
+    while (st.step())
+        staff.append({store::fromStorage(st, 0, typeOf(QStringLiteral("Nommer"))),
+                      store::fromStorage(st, 1, typeOf(QStringLiteral("Van & voorletters"))),
+                      store::fromStorage(st, 2, typeOf(QStringLiteral("ID nommer"))),
+                      store::fromStorage(st, 3, referenceType)});
+    return staff;
+}
+
+// Writes `Bedrag` and `Verwysing` of one employee record at a time by one
+// prepared statement, with the conversions a post of the cursor applies
+// (four decimals, an empty text stored as null, text cut to its field).
+// Nothing else of the record is touched, so the employee table's post
+// rules have nothing to do: a record written here has a number, and the
+// pay sheet follows the employee's name, which stays.
+class EmployeeAmountWriter {
+public:
+    explicit EmployeeAmountWriter(Table &employees)
+        : m_employees(employees), m_amount(fieldOf(storedLayout(employees), QStringLiteral("Bedrag"))),
+          m_reference(fieldOf(storedLayout(employees), QStringLiteral("Verwysing"))),
+          m_update(
+              employees.database().prepare(QStringLiteral("UPDATE %1 SET Bedrag = ?, Verwysing = ? WHERE Nommer = ?")
+                                               .arg(employees.qualifiedName())))
+    {
+    }
+
+    // Returns the reference as stored.
+    QVariant write(const QVariant &number, rtl::Currency amount, const QVariant &reference)
+    {
+        QVector<QVariant> values{store::storableValue(m_amount, amount.toDouble(), m_employees),
+                                 store::storableValue(m_reference, reference.toString(), m_employees)};
+        store::cutTextToFieldSizes({m_amount, m_reference}, values);
+        m_update.reset();
+        m_update.bind(1, store::toStorage(m_amount, values[0]));
+        m_update.bind(2, store::toStorage(m_reference, values[1]));
+        m_update.bind(3, number);
+        m_update.step();
+        return values[1];
+    }
+
+    // The writing is committed: the table's cursors see it.
+    void finish()
+    {
+        ++*m_employees.database().writeCounter(m_employees.schema(), m_employees.TableName());
+        if (m_employees.Active())
+            m_employees.Refresh();
+    }
+
+private:
+    Table &m_employees;
+    const store::FieldDef m_amount;
+    const store::FieldDef m_reference;
+    store::StatementLease m_update;
+};
+
 void appendValues(ClientDataSet &rows, const QVariantList &values)
 {
     rows.Append();
@@ -243,12 +342,11 @@ void postMainSummary(data::TFormdata &fd, const ReportRanges &ranges)
 
 void postAccountSummary(data::TFormdata &fd, const ReportRanges &ranges, int account, ClientDataSet &rows)
 {
-    const QHash<int, DebitCredit> sums = historySums(
-        ranges, "Klok", QStringLiteral(" AND Rekening = :account AND Klok >= :from AND Klok <= :to"), [&](Query &q) {
-            q.SetParam(QStringLiteral("account"), account);
-            q.SetParam(QStringLiteral("from"), ranges.firstEmployee);
-            q.SetParam(QStringLiteral("to"), ranges.lastEmployee);
-        });
+    // Every employee's sums, those of the range taken below: with the
+    // employee range in the statement SQLite walks the employee index over
+    // the whole history instead of the period index.
+    const QHash<int, DebitCredit> sums = historySums(ranges, "Klok", QStringLiteral(" AND Rekening = :account"),
+                                                     [&](Query &q) { q.SetParam(QStringLiteral("account"), account); });
     rows.Close();
     freshFields(rows)
         .field(QStringLiteral("Nommer"), FieldType::Integer)
@@ -260,24 +358,24 @@ void postAccountSummary(data::TFormdata &fd, const ReportRanges &ranges, int acc
 
     const bool deduction = ranges.firstAccount >= 11;
     const bool referenced = ranges.firstAccount >= 11 && ranges.firstAccount <= 20;
-    const QString referenceField = QStringLiteral("Verw%1").arg(ranges.firstAccount);
     Table &employees = *fd.Table12;
-    const store::NoCalcOnEdit noCalc{&employees};
-    inOneTransaction(employees, [&] {
-        forEmployeesOfRange(employees, ranges, [&](Table &e) {
-            const DebitCredit sum = sums.value(fieldNumber(e, "Nommer"));
-            const rtl::Currency amount = deduction ? sum.debit - sum.credit : sum.credit - sum.debit;
-            e.Edit();
-            e.FieldByName(QStringLiteral("Bedrag")).SetAsCurrency(amount.toDouble());
-            e.FieldByName(QStringLiteral("Verwysing"))
-                .SetAsString(referenced ? e.FieldByName(referenceField).AsString() : QString());
-            e.Post();
-            appendValues(rows, {e.FieldByName(QStringLiteral("Nommer")).Value(),
-                                e.FieldByName(QStringLiteral("Van & voorletters")).Value(),
-                                e.FieldByName(QStringLiteral("ID nommer")).Value(),
-                                e.FieldByName(QStringLiteral("Verwysing")).Value(), amount.toDouble()});
-        });
-    });
+    const QList<SummaryEmployee> staff =
+        summaryEmployees(employees, ranges, referenced ? QStringLiteral("Verw%1").arg(ranges.firstAccount) : QString());
+    EmployeeAmountWriter writer(employees);
+    store::TableWriter listed(rows);
+    store::Transaction transaction(employees.database());
+    for (const SummaryEmployee &e : staff) {
+        const DebitCredit sum = sums.value(e.number.toInt());
+        const rtl::Currency amount = deduction ? sum.debit - sum.credit : sum.credit - sum.debit;
+        const QVariant reference = writer.write(e.number, amount, e.reference);
+        const QVariant values[] = {e.number, e.name, e.idNumber, reference, amount.toDouble()};
+        for (int i = 0; i < int(std::size(values)); ++i)
+            listed.set(i, values[i]);
+        listed.append();
+    }
+    transaction.commit();
+    writer.finish();
+    listed.finish();
     rows.First();
 }
 

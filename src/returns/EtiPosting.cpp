@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <limits>
@@ -99,12 +100,42 @@ QStringList rowLines(data::TFormdata &m, const PostingChoice &choice)
     return lines;
 }
 
+// One ETI row of the history: a debit for ETI the month still allows, a
+// credit for ETI booked beyond it.
+class EtiRowWriter {
+public:
+    EtiRowWriter(data::TFormdata &m, const PostingContext &context) : m_writer(*m.Table21), m_context(context) {}
+
+    void append(const QVariant &period, qint64 employee, bool correction, qint64 debitUnits)
+    {
+        set("Periode", period);
+        set("Klok", employee);
+        set("Rekening", kEtiAccount);
+        set("Datum", m_context.today);
+        set("Verwysing", correction ? QStringLiteral("Correction") : QStringLiteral("ETI"));
+        set("Beskrywing", correction ? QStringLiteral("ETI correction") : QStringLiteral("ETI calculated"));
+        if (debitUnits < 0)
+            set("Krediet", money(-debitUnits));
+        else
+            set("Debiet", money(debitUnits));
+        set("Bygewerk", m_context.user);
+        set("Kode", kEtiCode);
+        m_writer.append();
+    }
+
+private:
+    void set(const char *field, const QVariant &value)
+    {
+        m_writer.set(m_writer.fieldIndex(QString::fromLatin1(field)), value);
+    }
+
+    store::TableWriter m_writer;
+    const PostingContext &m_context;
+};
+
 int postHistoryRows(data::TFormdata &m, const PostingChoice &choice, const PostingContext &context)
 {
-    store::TableWriter writer(*m.Table21);
-    auto set = [&](const char *field, const QVariant &value) {
-        writer.set(writer.fieldIndex(QString::fromLatin1(field)), value);
-    };
+    EtiRowWriter writer(m, context);
     StatementLease st = m.Table12->database().prepare(
         QStringLiteral("SELECT a.Nommer, r.EndPer, r.ETI, r.ETI_m FROM %1 a JOIN %2 r ON r.No = a.Nommer "
                        "WHERE a.Nommer BETWEEN ? AND ? AND r.Month BETWEEN ? AND ? ORDER BY a.Nommer, r.Nr")
@@ -112,20 +143,7 @@ int postHistoryRows(data::TFormdata &m, const PostingChoice &choice, const Posti
     st.bindAll({choice.fromEmployee, choice.toEmployee, choice.fromMonth, choice.toMonth});
     int rows = 0;
     while (st.step()) {
-        const qint64 difference = unitsAt(st, 2) - unitsAt(st, 3);
-        set("Periode", st.column(1));
-        set("Klok", st.columnInt(0));
-        set("Rekening", kEtiAccount);
-        set("Datum", context.today);
-        set("Verwysing", choice.correction ? QStringLiteral("Correction") : QStringLiteral("ETI"));
-        set("Beskrywing", choice.correction ? QStringLiteral("ETI correction") : QStringLiteral("ETI calculated"));
-        if (difference > 0)
-            set("Krediet", money(difference));
-        else
-            set("Debiet", money(-difference));
-        set("Bygewerk", context.user);
-        set("Kode", kEtiCode);
-        writer.append();
+        writer.append(st.column(1), st.columnInt(0), choice.correction, unitsAt(st, 3) - unitsAt(st, 2));
         ++rows;
     }
     return rows;
@@ -203,7 +221,35 @@ int recordMonths(data::TFormdata &m, const PostingChoice &choice, const PostingC
     return recorded;
 }
 
+void refuseMonthsWithoutPeriods(data::TFormdata &m, const PostingChoice &choice)
+{
+    const QList<int> empty = monthsWithoutPeriods(m, choice);
+    if (empty.isEmpty())
+        return;
+    QStringList numbers;
+    for (int month : empty)
+        numbers << QString::number(month);
+    throw KovaldiError(QStringLiteral("No pay period ends in month %1 of the tax year: choose months with pay "
+                                      "periods. Nothing was posted.")
+                           .arg(numbers.join(QStringLiteral(", "))));
+}
+
+QString differencesFile(const QString &folder, int number)
+{
+    return QDir(folder).filePath(QStringLiteral("ETI_Verskille.%1").arg(number));
+}
+
 }  // namespace
+
+int freeFileNumber(const QString &payrollFolder, int number)
+{
+    while (number < std::numeric_limits<int>::max() - 1 && QFileInfo::exists(differencesFile(payrollFolder, number)))
+        ++number;
+    if (QFileInfo::exists(differencesFile(payrollFolder, number)))
+        throw KovaldiError(QStringLiteral("No free number is left for a differences file ETI_Verskille.<n> in %1.")
+                               .arg(payrollFolder));
+    return number;
+}
 
 QString etiIniPath(const QString &payrollFolder)
 {
@@ -244,23 +290,15 @@ QList<int> monthsWithoutPeriods(data::TFormdata &m, const PostingChoice &choice)
 
 PostingResult postEtiDifferences(data::TFormdata &m, const PostingChoice &choice, const PostingContext &context)
 {
-    const QList<int> empty = monthsWithoutPeriods(m, choice);
-    if (!empty.isEmpty()) {
-        QStringList numbers;
-        for (int month : empty)
-            numbers << QString::number(month);
-        throw KovaldiError(QStringLiteral("No pay period ends in month %1 of the tax year: choose months with pay "
-                                          "periods. Nothing was posted.")
-                               .arg(numbers.join(QStringLiteral(", "))));
-    }
+    refuseMonthsWithoutPeriods(m, choice);
     const QString iniPath = etiIniPath(context.payrollFolder);
     const std::optional<int> number = readFileNumber(iniPath);
     if (!number)
         throw rtl::ConversionError(
             QStringLiteral("The setting [ETI] FileNr of %1 is not a whole number of at least 1.").arg(iniPath));
     PostingResult result;
-    result.fileNumber = *number;
-    result.filePath = QDir(context.payrollFolder).filePath(QStringLiteral("ETI_Verskille.%1").arg(*number));
+    result.fileNumber = freeFileNumber(context.payrollFolder, *number);
+    result.filePath = differencesFile(context.payrollFolder, result.fileNumber);
     const QStringList lines = differenceLines(m, choice, context.today);
 
     Database &db = m.Table21->database();
@@ -280,9 +318,42 @@ PostingResult postEtiDifferences(data::TFormdata &m, const PostingChoice &choice
             throw;
         }
     }
-    ini::IniFile(iniPath).WriteString(kSection, kFileNr, QString::number(*number + 1));
+    // The posting stands; a counter that cannot be moved only costs the
+    // next run a look for the next free number.
+    try {
+        ini::IniFile(iniPath).WriteString(kSection, kFileNr, QString::number(result.fileNumber + 1));
+    } catch (const rtl::InOutError &e) {
+        result.counterError = e.message();
+    }
     m.refreshOpenTables();
     return result;
+}
+
+int postMonthEti(data::TFormdata &m, int month, const PostingContext &context)
+{
+    if (month < 1 || month > 12)
+        return 0;
+    refuseMonthsWithoutPeriods(m, {month, month, 0, 0, false});
+    Database &db = m.Table21->database();
+    int rows = 0;
+    {
+        store::Transaction transaction(db, store::TransactionKind::Immediate);
+        EtiRowWriter writer(m, context);
+        StatementLease st = db.prepare(QStringLiteral("SELECT b.Nommer, r.EndPer, r.ETI_m FROM %1 b JOIN %2 r ON "
+                                                      "r.No = b.Nommer WHERE b.Betaal = 'Betaal' AND r.Month = ? "
+                                                      "ORDER BY b.Nommer, r.Nr")
+                                           .arg(m.Table16->qualifiedName(), m.Table_ETI->qualifiedName()));
+        st.bind(1, month);
+        while (st.step()) {
+            writer.append(st.column(1), st.columnInt(0), false, unitsAt(st, 2));
+            ++rows;
+        }
+        if (context.afterHistoryRows)
+            context.afterHistoryRows();
+        transaction.commit();
+    }
+    m.refreshOpenTables();
+    return rows;
 }
 
 }  // namespace kv::returns::eti

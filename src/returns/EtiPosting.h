@@ -11,7 +11,9 @@
 // work tables and `EMP_Detail` as they were. The differences file
 // "ETI_Verskille.<n>" is written whole before the commit (and removed
 // again when the commit fails); the counter [ETI] `FileNr` of ETIini.ini
-// moves on only after the commit.
+// moves on only after the commit. An existing differences file is never
+// replaced: when the counter could not be moved after a posting, the next
+// run takes the next free number.
 
 #include <QDate>
 #include <QDateTime>
@@ -49,12 +51,16 @@ struct PostingResult {
     QString filePath;
     int rowsPosted = 0;
     int monthsRecorded = 0;
+    // Set when the posting stands but FileNr could not be written.
+    QString counterError;
 };
 
 // [ETI] FileNr of ETIini.ini: "1" when missing; nothing when it is no
 // whole number of at least 1.
 std::optional<int> readFileNumber(const QString &iniPath);
 QString etiIniPath(const QString &payrollFolder);
+// The first number from `number` on whose differences file does not exist.
+int freeFileNumber(const QString &payrollFolder, int number);
 
 // The differences file's lines for the choice (without posting anything).
 QStringList differenceLines(data::TFormdata &module, const PostingChoice &choice, const QDate &today);
@@ -65,5 +71,12 @@ QList<int> monthsWithoutPeriods(data::TFormdata &module, const PostingChoice &ch
 // Posts the choice; refuses, before anything changes, a FileNr that is no
 // whole number and a chosen month without pay periods.
 PostingResult postEtiDifferences(data::TFormdata &module, const PostingChoice &choice, const PostingContext &context);
+
+// "Post ETI" of one month (1 to 12): for every pay sheet paid in the
+// current period, the month's whole worked-out ETI (`ETI_m`) as one
+// history row in the month's last pay period, in one transaction. No
+// differences file, no settling, no summary, no EMP201 row. Refuses a month
+// without pay periods; a month outside 1 to 12 posts nothing.
+int postMonthEti(data::TFormdata &module, int month, const PostingContext &context);
 
 }  // namespace kv::returns::eti

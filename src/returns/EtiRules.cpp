@@ -274,6 +274,33 @@ MonthEmployment monthEmployment(const QList<ServicePeriod> &services, const QDat
     return result;
 }
 
+int earlierEtiMonths(const QList<ServicePeriod> &services)
+{
+    if (services.isEmpty())
+        return 0;
+    const ServicePeriod &last = services.back();
+    int total = 0;
+    for (const ServicePeriod &s : services)
+        if (s.start != last.start || s.end != last.end)
+            total += etiMonthsOf(s);
+    return total;
+}
+
+QDate chosenStartDate(const QList<ServicePeriod> &services, StartChoice choice)
+{
+    if (services.isEmpty())
+        return QDate();
+    switch (choice) {
+    case StartChoice::First: return services.front().start;
+    case StartChoice::Last: return services.back().start;
+    case StartChoice::FirstAfterStart: break;
+    }
+    for (const ServicePeriod &s : services)
+        if (s.start.isValid() && s.start >= kEtiStart)
+            return s.start;
+    return services.back().start;
+}
+
 bool dismissedWithin(const QList<ServicePeriod> &services, const QDate &from, const QDate &to)
 {
     for (const ServicePeriod &s : services)

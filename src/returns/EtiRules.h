@@ -94,6 +94,14 @@ struct MonthEmployment {
 MonthEmployment monthEmployment(const QList<ServicePeriod> &services, const QDate &perEndDate);
 // Whether an employment ended between `from` and `to`, both included.
 bool dismissedWithin(const QList<ServicePeriod> &services, const QDate &from, const QDate &to);
+// "EMonth" of "Calc EMonth": the ETI months of every employment period
+// but those with the latest period's two dates.
+int earlierEtiMonths(const QList<ServicePeriod> &services);
+// The start dates of the start-date commands: the first period's, the
+// last period's, and the earliest on or after 1 October 2013 (the last
+// period's when none); invalid without periods.
+enum class StartChoice { First, Last, FirstAfterStart };
+QDate chosenStartDate(const QList<ServicePeriod> &services, StartChoice choice);
 // Whether the first employment began after 1 October 2013.
 bool firstEmployedAfterStart(const QList<ServicePeriod> &services);
 

@@ -3,6 +3,7 @@
 #include "data/Unitdata.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/Rounding.h"
+#include "platform/rtl/RtlErrors.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/store/TableWriter.h"
@@ -150,6 +151,38 @@ const PayPeriod *periodNumbered(const QList<PayPeriod> &periods, int number)
     return nullptr;
 }
 
+using PeriodRows = std::vector<std::pair<int, PeriodFigures>>;
+
+// A month row's figures from the employee's period rows between its first
+// and last pay period.
+struct MonthValues {
+    qint64 gross = 0, eti = 0;
+    double hours = 0;
+    bool notQualifying = false;
+    QDate perEnd;
+    MonthEmployment employment;
+    bool dismissed = false;
+};
+
+MonthValues monthValues(const Employee &e, int month, int first, int last, const PeriodRows &rows,
+                        const QList<PayPeriod> &periods)
+{
+    MonthValues v;
+    for (const auto &[number, f] : rows)
+        if (number >= first && number <= last) {
+            v.gross += f.gross;
+            v.eti += f.eti;
+            v.hours += f.hours;
+        }
+    v.notQualifying = !rows.empty() && month >= 1 && month <= 12 && e.notQualifying[month];
+    const PayPeriod *firstPeriod = periodNumbered(periods, first);
+    const PayPeriod *lastPeriod = periodNumbered(periods, last);
+    v.perEnd = lastPeriod ? lastPeriod->end : QDate();
+    v.employment = monthEmployment(e.services, v.perEnd);
+    v.dismissed = firstPeriod && lastPeriod && dismissedWithin(e.services, firstPeriod->begin, lastPeriod->end);
+    return v;
+}
+
 class PreparationWriter {
 public:
     PreparationWriter(data::TFormdata &m, double deeltal)
@@ -199,33 +232,19 @@ private:
 
     void writeMonth(const Employee &e, int month, const std::vector<std::pair<int, PeriodFigures>> &rows)
     {
-        const int first = m_map.start[month], last = m_map.end[month];
-        qint64 gross = 0, eti = 0;
-        double hours = 0;
-        for (const auto &[number, f] : rows)
-            if (number >= first && number <= last) {
-                gross += f.gross;
-                eti += f.eti;
-                hours += f.hours;
-            }
-        const PayPeriod *firstPeriod = periodNumbered(m_periods, first);
-        const PayPeriod *lastPeriod = periodNumbered(m_periods, last);
-        const QDate perEnd = lastPeriod ? lastPeriod->end : QDate();
-        const MonthEmployment employment = monthEmployment(e.services, perEnd);
-        const bool dismissed = firstPeriod && lastPeriod
-                               && dismissedWithin(e.services, firstPeriod->begin, lastPeriod->end);
+        const MonthValues v = monthValues(e, month, m_map.start[month], m_map.end[month], rows, m_periods);
         set(m_months, "No", e.number);
         set(m_months, "Month", month);
-        set(m_months, "StartPer", first);
-        set(m_months, "EndPer", last);
-        set(m_months, "Gross", money(gross));
-        set(m_months, "ETI", money(eti));
-        set(m_months, "DisQ", !rows.empty() && e.notQualifying[month]);
-        set(m_months, "Hrs", hours);
-        set(m_months, "PerEndDate", dateOrEmpty(perEnd));
-        set(m_months, "StartDate", dateOrEmpty(employment.startDate));
-        set(m_months, "MNo", employment.monthNumber);
-        set(m_months, "FullHrs", dismissed ? 1.0 : 0.0);
+        set(m_months, "StartPer", m_map.start[month]);
+        set(m_months, "EndPer", m_map.end[month]);
+        set(m_months, "Gross", money(v.gross));
+        set(m_months, "ETI", money(v.eti));
+        set(m_months, "DisQ", v.notQualifying);
+        set(m_months, "Hrs", v.hours);
+        set(m_months, "PerEndDate", dateOrEmpty(v.perEnd));
+        set(m_months, "StartDate", dateOrEmpty(v.employment.startDate));
+        set(m_months, "MNo", v.employment.monthNumber);
+        set(m_months, "FullHrs", v.dismissed ? 1.0 : 0.0);
         m_months.append();
     }
 
@@ -552,6 +571,228 @@ bool copyMonthFlags(data::TFormdata &m, int fromMonth, int toMonth)
     });
     m.refreshOpenTables();
     return true;
+}
+
+void calcEarlierMonths(data::TFormdata &m)
+{
+    const QList<Employee> employees = loadEmployees(m);
+    Database &db = m.Table12->database();
+    {
+        store::Transaction transaction(db, store::TransactionKind::Immediate);
+        StatementLease st = db.prepare(
+            QStringLiteral("UPDATE %1 SET Oorpakgrootte = ? WHERE Nommer = ?").arg(m.Table12->qualifiedName()));
+        for (const Employee &e : employees) {
+            st.reset();
+            st.bindAll({QString::number(earlierEtiMonths(e.services)), e.number});
+            st.step();
+        }
+        transaction.commit();
+    }
+    m.refreshOpenTables();
+}
+
+int ignoreEarlyWorkingHours(data::TFormdata &m)
+{
+    Database &db = m.Table_ETI->database();
+    const int changed = db.writeAlone([&] {
+        db.exec(QStringLiteral("UPDATE %1 SET Hrs = 180 WHERE substr(PerEndDate, 1, 10) <= '2015-01-01' "
+                               "AND No IN (SELECT Nommer FROM %2)")
+                    .arg(m.Table_ETI->qualifiedName(), m.Table12->qualifiedName()));
+        return db.changes();
+    });
+    m.refreshOpenTables();
+    return changed;
+}
+
+void setPeriodStartDates(data::TFormdata &m, StartChoice choice)
+{
+    const QList<Employee> employees = loadEmployees(m);
+    Database &db = m.TableEti->database();
+    {
+        store::Transaction transaction(db, store::TransactionKind::Immediate);
+        StatementLease st =
+            db.prepare(QStringLiteral("UPDATE %1 SET StartDate = ? WHERE Klok = ?").arg(m.TableEti->qualifiedName()));
+        for (const Employee &e : employees) {
+            const QDate start = chosenStartDate(e.services, choice);
+            st.reset();
+            st.bindAll({start.isValid() ? QVariant(start.toString(Qt::ISODate)) : QVariant(), e.number});
+            st.step();
+        }
+        transaction.commit();
+    }
+    m.refreshOpenTables();
+}
+
+namespace {
+
+QList<int> employeeRowPeriods(Database &db, const QString &table, int employee)
+{
+    QList<int> periods;
+    StatementLease st = db.prepare(QStringLiteral("SELECT Periode FROM %1 WHERE Klok = ? ORDER BY rowid").arg(table));
+    st.bind(1, employee);
+    while (st.step())
+        periods << (st.columnIsNull(0) ? 0 : int(st.columnInt(0)));
+    return periods;
+}
+
+void numberMonthRows(Database &db, const QString &table, int employee, const MonthMap &map)
+{
+    QList<qint64> rows;
+    {
+        StatementLease st = db.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE No = ? ORDER BY Nr").arg(table));
+        st.bind(1, employee);
+        while (st.step())
+            rows << st.columnInt(0);
+    }
+    StatementLease update =
+        db.prepare(QStringLiteral("UPDATE %1 SET Month = ?, StartPer = ?, EndPer = ? WHERE rowid = ?").arg(table));
+    for (int i = 0; i < rows.size(); ++i) {
+        const int month = i + 1;
+        update.reset();
+        update.bindAll({month, month <= 12 ? map.start[month] : 0, month <= 12 ? map.end[month] : 0, rows[i]});
+        update.step();
+    }
+}
+
+// Inside the caller's transaction: the in-place preparation's rows.
+QList<int> writeInPlaceRows(data::TFormdata &m, const QList<Employee> &employees, const QList<PayPeriod> &periods)
+{
+    Database &db = m.TableEti->database();
+    const MonthMap map = monthMap(periods);
+    QList<int> mismatched;
+    store::TableWriter split(*m.TableEti);
+    for (const Employee &e : employees) {
+        const QList<int> have = employeeRowPeriods(db, m.TableEti->qualifiedName(), e.number);
+        bool matches = true;
+        for (int i = 0; i < have.size() && i < periods.size() && matches; ++i)
+            matches = have[i] == periods[i].number;
+        if (!matches) {
+            mismatched << e.number;
+            continue;
+        }
+        for (qsizetype i = have.size(); i < periods.size(); ++i) {
+            const PayPeriod &p = periods[i];
+            split.set(split.fieldIndex(QStringLiteral("Klok")), e.number);
+            split.set(split.fieldIndex(QStringLiteral("Periode")), p.number);
+            split.set(split.fieldIndex(QStringLiteral("BeginDatum")), dateOrEmpty(p.begin));
+            split.set(split.fieldIndex(QStringLiteral("EindDatum")), dateOrEmpty(p.end));
+            split.append();
+        }
+    }
+    for (const Employee &e : employees)
+        numberMonthRows(db, m.Table_ETI->qualifiedName(), e.number, map);
+    split.finish();
+    return mismatched;
+}
+
+// "EMonth" of every employee as the January preparation adds it: the whole
+// number in the first 20 characters of `Oorpakgrootte`, 0 when empty.
+QHash<int, int> earlierMonthSettings(data::TFormdata &m)
+{
+    QHash<int, int> months;
+    StatementLease st =
+        m.Table12->database().prepare(QStringLiteral("SELECT Nommer, Oorpakgrootte FROM %1 WHERE Nommer IS NOT NULL")
+                                          .arg(m.Table12->qualifiedName()));
+    while (st.step()) {
+        const QString text = st.columnText(1).left(20).trimmed();
+        int value = 0;
+        if (!text.isEmpty() && !rtl::TryStrToInt(text, value))
+            throw rtl::ConversionError(QStringLiteral("The EMonth (Oorpakgrootte) \"%1\" of employee %2 is not a "
+                                                      "whole number. Nothing was prepared.")
+                                           .arg(st.columnText(1), QString::number(st.columnInt(0))));
+        months.insert(int(st.columnInt(0)), value);
+    }
+    return months;
+}
+
+// The January preparation's figures on the rows as they stand: the period
+// rows' gross (earning accounts only), ETI and hours, then the month rows.
+void writeJanuaryFigures(data::TFormdata &m, const QList<Employee> &employees, const QList<PayPeriod> &periods,
+                         double deeltal, const QHash<int, int> &earlierMonths, const QList<int> &leftAlone)
+{
+    std::array<int, 21> earnings = accountEtiFlags(m);
+    for (int account = 11; account <= kPaySheetAccounts; ++account)
+        earnings[account] = 0;
+    PeriodMap figures;
+    addHistory(m, earnings, figures);
+    addHours(m, figures);
+    Database &db = m.TableEti->database();
+    StatementLease splitRows = db.prepare(
+        QStringLiteral("SELECT rowid, Periode FROM %1 WHERE Klok = ? ORDER BY rowid").arg(m.TableEti->qualifiedName()));
+    StatementLease splitUpdate = db.prepare(QStringLiteral("UPDATE %1 SET Gross = ?, ETI = ?, HrsWorked = ?, "
+                                                           "FullHours = ? WHERE rowid = ?")
+                                                .arg(m.TableEti->qualifiedName()));
+    StatementLease monthRows = db.prepare(QStringLiteral("SELECT rowid, Month, StartPer, EndPer FROM %1 WHERE No = ? "
+                                                         "ORDER BY Nr")
+                                              .arg(m.Table_ETI->qualifiedName()));
+    StatementLease monthUpdate = db.prepare(
+        QStringLiteral("UPDATE %1 SET Gross = ?, ETI = ?, DisQ = ?, Hrs = ?, PerEndDate = ?, StartDate = ?, MNo = ?, "
+                       "FullHrs = ? WHERE rowid = ?")
+            .arg(m.Table_ETI->qualifiedName()));
+    for (const Employee &e : employees) {
+        if (leftAlone.contains(e.number))
+            continue;
+        PeriodRows rows;
+        splitRows.reset();
+        splitRows.bind(1, e.number);
+        while (splitRows.step()) {
+            const int period = int(splitRows.columnInt(1));
+            const auto found = figures.find(periodKey(e.number, period));
+            PeriodFigures f = found == figures.end() ? PeriodFigures{} : found->second;
+            f.hours = hoursWorked(f, deeltal);
+            splitUpdate.reset();
+            splitUpdate.bindAll({money(f.gross), money(f.eti), f.hours, e.hoursPerPeriod * deeltal,
+                                 splitRows.columnInt(0)});
+            splitUpdate.step();
+            rows.emplace_back(period, f);
+        }
+        QList<std::array<qint64, 4>> months;
+        monthRows.reset();
+        monthRows.bind(1, e.number);
+        while (monthRows.step())
+            months.append({monthRows.columnInt(0), monthRows.columnInt(1), monthRows.columnInt(2),
+                           monthRows.columnInt(3)});
+        for (const auto &[id, month, first, last] : months) {
+            const MonthValues v = monthValues(e, int(month), int(first), int(last), rows, periods);
+            const double monthNumber = monthsOf(daysBetween(v.employment.startDate, v.perEnd))
+                                       + earlierMonths.value(e.number);
+            monthUpdate.reset();
+            monthUpdate.bindAll({money(v.gross), money(v.eti), v.notQualifying, v.hours, dateOrEmpty(v.perEnd),
+                                 dateOrEmpty(v.employment.startDate), monthNumber, v.dismissed ? 1.0 : 0.0, id});
+            monthUpdate.step();
+        }
+    }
+}
+
+}  // namespace
+
+QList<int> prepareInPlace(data::TFormdata &m)
+{
+    const QList<Employee> employees = loadEmployees(m);
+    QList<int> mismatched;
+    {
+        store::Transaction transaction(m.TableEti->database(), store::TransactionKind::Immediate);
+        mismatched = writeInPlaceRows(m, employees, payPeriods(m));
+        transaction.commit();
+    }
+    m.refreshOpenTables();
+    return mismatched;
+}
+
+QList<int> prepareJanuary(data::TFormdata &m, double deeltal)
+{
+    const QList<Employee> employees = loadEmployees(m);
+    const QHash<int, int> earlierMonths = earlierMonthSettings(m);
+    const QList<PayPeriod> periods = payPeriods(m);
+    QList<int> mismatched;
+    {
+        store::Transaction transaction(m.TableEti->database(), store::TransactionKind::Immediate);
+        mismatched = writeInPlaceRows(m, employees, periods);
+        writeJanuaryFigures(m, employees, periods, deeltal, earlierMonths, mismatched);
+        transaction.commit();
+    }
+    m.refreshOpenTables();
+    return mismatched;
 }
 
 }  // namespace kv::returns::eti

@@ -78,6 +78,32 @@ void syncEmploymentDates(data::TFormdata &module);
 void clearMonthFlags(data::TFormdata &module);
 int disableEmployeesWithoutId(data::TFormdata &module);
 bool copyMonthFlags(data::TFormdata &module, int fromMonth, int toMonth);
+// "Calc EMonth": each employee's `Oorpakgrootte` := the ETI months of the
+// earlier employment periods (earlierEtiMonths), "0" without periods.
+void calcEarlierMonths(data::TFormdata &module);
+// "Ignore Working Hrs": `Hrs` := 180 on the month rows whose month ended
+// on or before 1 January 2015; returns the rows changed.
+int ignoreEarlyWorkingHours(data::TFormdata &module);
+// The start-date commands: `StartDate` of all the employees' ETI_split
+// rows from their employment periods.
+void setPeriodStartDates(data::TFormdata &module, StartChoice choice);
+
+// The in-place preparation: each employee's ETI_split rows kept as they
+// are and the pay periods beyond the last one appended; the month rows
+// numbered 1, 2, 3 ... in their order with their first and last period
+// from the map (missing month rows are not made). An employee whose rows
+// do not follow the calendar (a period added or removed in between) keeps
+// his period rows as they are (the January preparation leaves all his rows
+// alone); his number is returned.
+QList<int> prepareInPlace(data::TFormdata &module);
+// "Prepare ETI" / "January": the in-place preparation, then the figures of
+// Prepare ETI data on the rows as they stand, with these differences: only
+// the earning accounts 1 to 10 count for gross pay; `MNo` adds the
+// employee's "EMonth" (`Oorpakgrootte`) instead of the earlier employment
+// periods; `Bklere9` and the summary are left alone. An "EMonth" that is no
+// whole number stops it, naming the employee, before any row changes.
+QList<int> prepareJanuary(data::TFormdata &module, double deeltal);
+
 // The twelve flag fields, January first.
 const QStringList &monthFlagFields();
 

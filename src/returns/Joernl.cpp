@@ -11,6 +11,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "returns/JoernlHistory.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -135,6 +136,8 @@ void TTabbedJoernaalDlg::createFrame()
     Edit17 = new QLineEdit(TabSheet10);
     Edit17->setObjectName(QStringLiteral("Edit17"));
     (new QVBoxLayout(TabSheet10))->addWidget(Edit17);
+    HistoryPage = new HistoryJournalPage(TabSheet10, Options1, Edit17, this);
+    TaxCodes = new TaxCodesPage(TabSheet11, this);
 
     PageControl5 = tabsOn(TabSheet13, "PageControl5");
     QWidget *taxPeriod = page(PageControl5, "TabSheetTaxPeriod", QStringLiteral("Tax Period"));
@@ -390,6 +393,7 @@ void TTabbedJoernaalDlg::writeCloseSettings()
 
 void TTabbedJoernaalDlg::FormClose()
 {
+    HistoryPage->pageHidden();
     writeCloseSettings();
     for (store::Table *table : {fd().Tablemagt, fd().Table45})
         if (table->State() == store::DataSetState::Edit || table->State() == store::DataSetState::Insert)
@@ -427,11 +431,13 @@ void TTabbedJoernaalDlg::TabSheet10Show()
     staff.Refresh();
     fd().Table16->Refresh();
     Options1->menuAction()->setVisible(true);
+    HistoryPage->pageShown();
 }
 
 void TTabbedJoernaalDlg::TabSheet10Hide()
 {
     Options1->menuAction()->setVisible(false);
+    HistoryPage->pageHidden();
 }
 
 void TTabbedJoernaalDlg::TabSheet12Hide()

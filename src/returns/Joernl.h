@@ -59,6 +59,9 @@ class DBLookupComboBox;
 
 namespace kv::returns {
 
+class HistoryJournalPage;
+class TaxCodesPage;
+
 // The report months of the "Create and Send UIF File" page: the two
 // multi-month items, then every month from March 2024 to `today`'s month
 // as text yyyymm.
@@ -163,6 +166,8 @@ public:
             *TabSheet16 = nullptr;
     QPlainTextEdit *RichEdit1 = nullptr;  // the help text "IRP5.hlp"
     QLineEdit *Edit17 = nullptr;          // the merge folder
+    HistoryJournalPage *HistoryPage = nullptr;  // "Payment history" (JoernlHistory.cpp)
+    TaxCodesPage *TaxCodes = nullptr;           // "Tax codes"
     QTabWidget *PageControl5 = nullptr;   // "Tax Period", "Process and Recon", "Create SARS File"
     QTabWidget *PageControl2 = nullptr;   // "Certificate", "ETI", "Namibia", "Namibia Help"
     QComboBox *ComboBox3 = nullptr;       // the return period

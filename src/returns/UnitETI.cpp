@@ -6,6 +6,7 @@
 #include "platform/excel/Desktop.h"
 #include "platform/excel/Workbook.h"
 #include "platform/ini/IniFile.h"
+#include "platform/os/Os.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/NumberParse.h"
@@ -102,6 +103,18 @@ double deeltalSetting()
     return *value;
 }
 
+// "Error in preparing ETI data!" once for each employee whose work rows
+// do not follow the pay periods.
+void showMismatched(const QList<int> &employees)
+{
+    for (int employee : employees)
+        ui::MessageDlg(QStringLiteral("Error in preparing ETI data! The work rows of employee %1 do not follow the "
+                                      "pay periods (a period was added or removed in between); his period rows "
+                                      "were left as they were.")
+                           .arg(employee),
+                       ui::mtError, ui::mbOK);
+}
+
 }  // namespace
 
 TFormETI::TFormETI(QWidget *parent) : ui::Form(parent)
@@ -160,7 +173,16 @@ void TFormETI::createControls()
     PageControl1->addTab(TabSheet10, QStringLiteral("ETI Corrections and POST ETI"));
     TabSheet11 = createReportPage();
     PageControl1->addTab(TabSheet11, QStringLiteral("Report"));
-    PageControl1->setTabVisible(PageControl1->indexOf(TabSheetSplit), false);
+    TabSheetPaysheets = createPaysheetPage();
+    PageControl1->addTab(TabSheetPaysheets, QStringLiteral("Paysheet file summary"));
+    TabSheetTutorials = createTutorialPage();
+    PageControl1->addTab(TabSheetTutorials, QStringLiteral("YouTube Tutoriale"));
+    TabSheetNotice = createNoticePage();
+    PageControl1->addTab(TabSheetNotice, QStringLiteral("PART TIME ETI NOTICE / COVID19 RELIEF NOTICE"));
+    for (QWidget *hidden : {TabSheetSplit, TabSheetPaysheets})
+        PageControl1->setTabVisible(PageControl1->indexOf(hidden), false);
+    createMenus();
+    layout->insertWidget(0, MainMenu1);
     layout->addWidget(PageControl1, 1);
 }
 
@@ -200,7 +222,26 @@ QWidget *TFormETI::createTopPanel()
     ProgressBar1->hide();
     commands->addWidget(Label3);
     commands->addWidget(ProgressBar1, 1);
+    BitBtn1 = button(panel, "BitBtn1", QStringLiteral("Help file"));
+    BitBtn4 = button(panel, "BitBtn4", QStringLiteral("Reset"));
+    BitBtn4->setToolTip(QStringLiteral("Create new working tables"));
+    Button2 = button(panel, "Button2", QStringLiteral("Ignore Working Hrs"));
+    for (QPushButton *b : {BitBtn1, BitBtn4, Button2}) {
+        commands->addWidget(b);
+        b->hide();
+    }
     rows->addLayout(commands);
+    for (const QString &text : {QStringLiteral("Min Wage = (min tariff per hour x 160) without the cents"),
+                                QStringLiteral("Example : Hour Tariff = R25.42 then min wage = (25.42 x 160)  = "
+                                               "R4067.00 ")}) {
+        QLabel *label = hint(panel, text);
+        label->hide();
+        hiddenLabels << label;
+        rows->addWidget(label);
+    }
+    ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TFormETI::BitBtn1Click);
+    ui::connectGuarded(BitBtn4, &QPushButton::clicked, this, &TFormETI::BitBtn4Click);
+    ui::connectGuarded(Button2, &QPushButton::clicked, this, &TFormETI::Button2Click);
     ui::connectGuarded(Button15, &QPushButton::clicked, this, &TFormETI::Button15Click);
     ui::connectGuarded(BitBtn2, &QPushButton::clicked, this, &TFormETI::BitBtn2Click);
     ui::connectGuarded(BitBtn7, &QPushButton::clicked, this, &TFormETI::BitBtn7Click);
@@ -272,6 +313,9 @@ QWidget *TFormETI::createEmployeesPage()
     tools->addWidget(ComboBox4);
     tools->addWidget(BitBtn6);
     tools->addWidget(Button4);
+    Button7 = button(page, "Button7", QStringLiteral("Button7"));
+    Button7->hide();
+    tools->addWidget(Button7);
     layout->addLayout(tools);
     layout->addWidget(hint(page, QStringLiteral("The selected TO month must follow the selected FROM month.")));
     layout->addWidget(hint(page, QStringLiteral("Not required to run CALC EMonth anymore")));
@@ -279,6 +323,8 @@ QWidget *TFormETI::createEmployeesPage()
                                                 "werkers wat voldag werk nie.")));
     ui::connectGuarded(BitBtn12, &QPushButton::clicked, this, &TFormETI::BitBtn12Click);
     ui::connectGuarded(BitBtn6, &QPushButton::clicked, this, &TFormETI::BitBtn6Click);
+    ui::connectGuarded(Button4, &QPushButton::clicked, this, &TFormETI::Button4Click);
+    ui::connectGuarded(Button7, &QPushButton::clicked, this, &TFormETI::Button7Click);
     return page;
 }
 
@@ -350,8 +396,34 @@ QWidget *TFormETI::createPostingPage()
     BitBtn3 = button(panel, "BitBtn3", QStringLiteral("Post or Adjust  ETI  for employees and months selected above"));
     form->addRow(BitBtn3);
     layout->addWidget(panel);
+    for (const QString &text :
+         {QStringLiteral("VOORDAT U POS  LEES ASB DIE ONDERSTAANDE INSTRUKSIE :"),
+          QStringLiteral("Indien u BETAALPERIODE MAANDELIKS is, gebruik dan POST ETI hieronder om die nuwe maand se "
+                         "ETI by te werk."),
+          QStringLiteral("Indien u BETAALPERIODE nie MAANDELIKS is nie, gebruik ETI CORRECTIONS hierbo om die nuwe "
+                         "maand se ETI by te werk.")}) {
+        QLabel *label = hint(page, text);
+        label->hide();
+        hiddenLabels << label;
+        layout->addWidget(label);
+    }
+    Panel6 = new QWidget(page);
+    Panel6->setObjectName(QStringLiteral("Panel6"));
+    auto *month = new QHBoxLayout(Panel6);
+    month->addWidget(new QLabel(QStringLiteral("Select Month"), Panel6));
+    ComboBox2 = new QComboBox(Panel6);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    for (int m = 1; m <= 12; ++m)
+        ComboBox2->addItem(QString::number(m));
+    ComboBox2->setCurrentIndex(-1);
+    month->addWidget(ComboBox2);
+    BitBtn14 = button(Panel6, "BitBtn14", QStringLiteral("Post ETI"));
+    month->addWidget(BitBtn14);
+    layout->addWidget(Panel6);
+    Panel6->hide();
     layout->addStretch(1);
     ui::connectGuarded(BitBtn3, &QPushButton::clicked, this, &TFormETI::BitBtn3Click);
+    ui::connectGuarded(BitBtn14, &QPushButton::clicked, this, &TFormETI::BitBtn14Click);
     return page;
 }
 
@@ -371,6 +443,9 @@ QWidget *TFormETI::createReportPage()
     row->addWidget(new QLabel(QStringLiteral("Month 1 = Jan ; 2 = Feb etc"), page));
     BitBtn8 = button(page, "BitBtn8", QStringLiteral("PRINT REPORT"));
     row->addWidget(BitBtn8);
+    BitBtn9 = button(page, "BitBtn9", QStringLiteral("GENERATE REPORT"));
+    row->addWidget(BitBtn9);
+    BitBtn9->hide();
     Button3 = button(page, "Button3", QStringLiteral("Generate Report"));
     Button3->setToolTip(QStringLiteral("Prepared but did not post or have any corrections"));
     Button5 = button(page, "Button5", QStringLiteral("Export to CSV"));
@@ -388,13 +463,110 @@ QWidget *TFormETI::createReportPage()
     layout->addWidget(GridReport, 1);
     ui::connectGuarded(BitBtn8, &QPushButton::clicked, this, &TFormETI::BitBtn8Click);
     ui::connectGuarded(Button3, &QPushButton::clicked, this, &TFormETI::Button3Click);
+    ui::connectGuarded(BitBtn9, &QPushButton::clicked, this, &TFormETI::BitBtn9Click);
     ui::connectGuarded(Button5, &QPushButton::clicked, this, &TFormETI::Button5Click);
     ui::connectGuarded(Button14, &QPushButton::clicked, this, &TFormETI::Button14Click);
     return page;
 }
 
+QWidget *TFormETI::createPaysheetPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QHBoxLayout(page);
+    layout->addWidget(grid(page, fd().DataSource16, {"Nommer", "Naam", "Betaal"}, true), 1);
+    layout->addWidget(grid(page, fd().DS_ETI,
+                           {"Month", "Minimum", "StartPer", "EndPer", "PerEndDate", "StartDate", "Gross", "Gross_m",
+                            "ETI", "DisQ", "MNo", "Hrs", "FullHrs", "ETI_m", "Difference"},
+                           true),
+                      3);
+    return page;
+}
+
+// The tutorials are pages the installation names in "Kovaldi.ini"
+// [Addresses]; the program holds no address of its own.
+static const std::array<std::pair<const char *, const char *>, 4> &tutorialLinks()
+{
+    static const std::array<std::pair<const char *, const char *>, 4> links{{
+        {"EtiSetupTutorial", "Aanvanklike ETI opstelling"},
+        {"EtiPayRunTutorial", "ETI tydens die betaalloop"},
+        {"EtiProcedureTutorial", "ETI prosedure"},
+        {"EtiCorrectionsTutorial", "ETI korreksies"},
+    }};
+    return links;
+}
+
+QWidget *TFormETI::createTutorialPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    for (int i = 0; i < int(tutorialLinks().size()); ++i) {
+        auto *link = button(page, "SpeedButton", QString::fromUtf8(tutorialLinks()[i].second));
+        link->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
+        SpeedButtons << link;
+        layout->addWidget(link, 0, Qt::AlignLeft);
+        ui::connectGuarded(link, &QPushButton::clicked, this, [this, i] { SpeedButtonClick(i + 1); });
+    }
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget *TFormETI::createNoticePage()
+{
+    auto *page = new QWidget;
+    auto *memo = new QPlainTextEdit(page);
+    memo->setReadOnly(true);
+    memo->setPlainText(QStringLiteral(
+        "PART TIME ETI NOTICE\n\n"
+        "Merk \"PartTime\" op die bladsy \"Employees\" vir 'n werker wat deeltyds in diens is. Vir so 'n werker "
+        "word die maand se loon na 'n voltydse loon vir 160 uur opgewerk om die ETI band te bepaal, en die ETI "
+        "word dan in verhouding tot die ure gewerk teruggeskaal. Seisoenwerkers wat voldag werk is nie deeltyds nie.\n"
+        "Vul elke betaalperiode die ure gewerk (stukwerkure ingesluit) op die betaalstaat in: 'n maand met minder "
+        "as 160 uur word as 'n maand met minder ure behandel.\n\n"
+        "COVID19 RELIEF NOTICE\n\n"
+        "Die Covid19 verligting geld slegs vir die maande April 2020 tot Julie 2020 en Augustus 2021 tot "
+        "November 2021. Gebruik die knoppies op die bladsy \"Procedure / Prosedure vir die Covid19 Periode\" "
+        "slegs vir die berekeninge van daardie vorige jare."));
+    (new QVBoxLayout(page))->addWidget(memo);
+    return page;
+}
+
+void TFormETI::createMenus()
+{
+    MainMenu1 = new QMenuBar(this);
+    QMenu *prepareMenu = MainMenu1->addMenu(QStringLiteral("Prepare ETI"));
+    for (const char *month : {"January", "February", "March", "April", "June", "July", "August", "September", "October",
+                              "November", "December"}) {
+        QAction *item = prepareMenu->addAction(QString::fromLatin1(month));
+        if (!January1)
+            January1 = item;
+    }
+    for (const char *title : {"Process ETI", "Update ETI", "Reports"})
+        MainMenu1->addMenu(QString::fromLatin1(title));
+    for (QAction *menu : MainMenu1->actions())
+        menu->setVisible(false);
+    MainMenu1->hide();
+    connect(January1, &QAction::triggered, this, [this] { ui::guarded(this, [this] { January1Click(); }); });
+
+    PopupMenu1 = new QMenu(this);
+    const std::pair<const char *, void (TFormETI::*)()> commands[] = {
+        {"Make Start Date the First Employment Date", &TFormETI::MakeStartDatetheFirstEMploymentDate1Click},
+        {"Make Start Date the Last Employment Date", &TFormETI::MakeStartDatetheLastEmploymentDate1Click},
+        {"Make Start Date the First Employment Date after 1 Oct 2013",
+         &TFormETI::MakeStartDatetheFirstEmploymentDateafter1Oct20131Click},
+    };
+    for (const auto &[caption, handler] : commands) {
+        QAction *item = PopupMenu1->addAction(QString::fromLatin1(caption));
+        connect(item, &QAction::triggered, this,
+                [this, h = handler] { ui::guarded(this, [this, h] { (this->*h)(); }); });
+    }
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->addAction(QStringLiteral("EnableReport"));
+    PopupMenu2->addAction(QStringLiteral("DisableReport"));
+}
+
 void TFormETI::FormCreate()
 {
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheetNotice), false);
     Edit10->setText(ini::IniFile(etiIni()).ReadString(kEtiSection, kMinWage, QStringLiteral("0")));
     Button3->setEnabled(false);
     for (QPushButton *rule : {Button8, Button6, Button9, BitBtn13})
@@ -459,11 +631,17 @@ void TFormETI::showTotals(qint64 booked, qint64 calculated)
 
 void TFormETI::BitBtn2Click()
 {
+    prepare();
+}
+
+// Prepare ETI data; false when the clerk declined (nothing changed).
+bool TFormETI::prepare()
+{
     if (!confirmed(QStringLiteral("Prepare ETI data from Period based to Monthly based?")))
-        return;
+        return false;
     Deeltal = deeltalSetting();
     if (!confirmed(QStringLiteral("Create new working tables?")))
-        return;
+        return false;
     PageControl1->setCurrentWidget(TabSheetAccounts);
     showProgress(QStringLiteral("Lookup Gross and ETI amounts"), fd().Table12->RecordCount());
     try {
@@ -482,6 +660,85 @@ void TFormETI::BitBtn2Click()
     const eti::SummaryTotals totals = eti::summarizeEti(fd());
     showTotals(totals.bookedTotal(), totals.calculatedTotal());
     Button3->setEnabled(true);
+    return true;
+}
+
+// The reset alone rebuilds the work tables as Prepare ETI data does: the
+// rows are never left without their figures.
+void TFormETI::BitBtn4Click()
+{
+    prepare();
+}
+
+void TFormETI::Button7Click()
+{
+    if (!confirmed(QStringLiteral("Preparing tables for ETI Calculation?")))
+        return;
+    showMismatched(eti::prepareInPlace(fd()));
+}
+
+void TFormETI::BitBtn1Click()
+{
+    const QString help = QDir(data::ProgramFolder).filePath(QStringLiteral("ETIMonthBased.pdf"));
+    if (!os::OpenWithDesktop(help))
+        ui::MessageDlg(QStringLiteral("The help file %1 cannot be opened.").arg(help), ui::mtInformation, ui::mbOK);
+}
+
+void TFormETI::SpeedButtonClick(int tutorial)
+{
+    const char *key = tutorialLinks()[tutorial - 1].first;
+    const QString address = ini::IniFile(data::programSettingsPath())
+                                .ReadString(QStringLiteral("Addresses"), QString::fromLatin1(key), QString())
+                                .trimmed();
+    if (address.isEmpty() || !os::OpenWithDesktop(address))
+        ui::MessageDlg(QStringLiteral("No tutorial address is set up as [Addresses] %1 in %2, or it cannot be opened.")
+                           .arg(QString::fromLatin1(key), data::programSettingsPath()),
+                       ui::mtInformation, ui::mbOK);
+}
+
+void TFormETI::setStartDates(const QString &question, int choice)
+{
+    if (confirmed(question))
+        eti::setPeriodStartDates(fd(), eti::StartChoice(choice));
+}
+
+void TFormETI::MakeStartDatetheFirstEMploymentDate1Click()
+{
+    setStartDates(QStringLiteral("Set Start date to the very first employment date?"), int(eti::StartChoice::First));
+}
+
+void TFormETI::MakeStartDatetheLastEmploymentDate1Click()
+{
+    setStartDates(QStringLiteral("Set Start date to the start date of the last employment period?"),
+                  int(eti::StartChoice::Last));
+}
+
+void TFormETI::MakeStartDatetheFirstEmploymentDateafter1Oct20131Click()
+{
+    setStartDates(QStringLiteral("If exist, set the Start date to the first employment date after 1 Oct 2013?"),
+                  int(eti::StartChoice::FirstAfterStart));
+}
+
+void TFormETI::January1Click()
+{
+    if (!confirmed(QStringLiteral("Get ETI data for JANUARY form Periode based to Monthly based?")))
+        return;
+    Deeltal = deeltalSetting();
+    if (!confirmed(QStringLiteral("Preparing tables for ETI Calculation?")))
+        return;
+    PageControl1->setCurrentWidget(TabSheetAccounts);
+    showProgress(QStringLiteral("Lookup Gross and ETI amounts"), fd().Table12->RecordCount());
+    QList<int> mismatched;
+    try {
+        mismatched = eti::prepareJanuary(fd(), Deeltal);
+    } catch (...) {
+        hideProgress();
+        throw;
+    }
+    hideProgress();
+    PageControl1->setCurrentWidget(TabSheetPersonal);
+    showMismatched(mismatched);
+    ui::MessageDlg(QStringLiteral("Preparation completed"), ui::mtInformation, ui::mbOK);
 }
 
 bool TFormETI::checkEmploymentPeriods()
@@ -603,6 +860,24 @@ void TFormETI::BitBtn6Click()
         ui::MessageDlg(QStringLiteral("Not a following month"), ui::mtInformation, ui::mbOK);
 }
 
+void TFormETI::Button4Click()
+{
+    if (ui::MessageDlg(QStringLiteral("Calculate EMonth - Number of ETI claims in previous pay periods"), ui::mtWarning,
+                       ui::mbYesNo)
+        == ui::mrYes)
+        eti::calcEarlierMonths(fd());
+}
+
+void TFormETI::Button2Click()
+{
+    if (!confirmed(QStringLiteral("Ignore the hrs worked  ?")))
+        return;
+    PageControl1->setCurrentWidget(TabSheetAccounts);
+    eti::ignoreEarlyWorkingHours(fd());
+    PageControl1->setCurrentWidget(TabSheetPersonal);
+    ui::MessageDlg(QStringLiteral("Done"), ui::mtInformation, ui::mbOK);
+}
+
 void TFormETI::Button15Click()
 {
     PageControl1->setCurrentWidget(TabSheetEmployees);
@@ -618,6 +893,17 @@ int TFormETI::monthBox(QLineEdit *box, const QString &label) const
     return value;
 }
 
+eti::PostingContext TFormETI::postingContext() const
+{
+    eti::PostingContext context;
+    context.payrollFolder = data::payrollFolder();
+    context.payrollName = data::mainWindow().Stelsel();
+    context.user = data::mainWindow().Gebruiker();
+    context.today = QDate::currentDate();
+    context.stamp = QDateTime::currentDateTime();
+    return context;
+}
+
 void TFormETI::BitBtn3Click()
 {
     if (!confirmed(QStringLiteral("Adjust ETI to the new calculated or edited ETI values for the selected months and "
@@ -631,18 +917,35 @@ void TFormETI::BitBtn3Click()
     choice.fromEmployee = monthBox(Edit5, QStringLiteral("From Employee :"));
     choice.toEmployee = monthBox(Edit6, QStringLiteral("To Employee :"));
     choice.correction = RadioButton2->isChecked();
-    eti::PostingContext context;
-    context.payrollFolder = data::payrollFolder();
-    context.payrollName = data::mainWindow().Stelsel();
-    context.user = data::mainWindow().Gebruiker();
-    context.today = QDate::currentDate();
-    context.stamp = QDateTime::currentDateTime();
-    eti::postEtiDifferences(fd(), choice, context);
+    const eti::PostingResult result = eti::postEtiDifferences(fd(), choice, postingContext());
     const eti::SummaryTotals totals = eti::monthTotals(fd());
     showTotals(totals.bookedTotal(), totals.calculatedTotal());
     fd().Table12->First();
     Button3->setEnabled(true);
+    if (!result.counterError.isEmpty())
+        ui::MessageDlg(QStringLiteral("The ETI was posted and written to %1, but the next file number could not be "
+                                      "saved: %2. The next posting takes the next free number.")
+                           .arg(result.filePath, result.counterError),
+                       ui::mtWarning, ui::mbOK);
     ui::MessageDlg(QStringLiteral("Done"), ui::mtInformation, ui::mbOK);
+}
+
+void TFormETI::BitBtn14Click()
+{
+    if (!confirmed(QStringLiteral("Post ETI values for the SELECTED MONTH?")))
+        return;
+    const int month = ComboBox2->currentIndex() < 0 ? 0 : ComboBox2->currentText().toInt();
+    eti::postMonthEti(fd(), month, postingContext());
+    ui::MessageDlg(QStringLiteral("Done"), ui::mtInformation, ui::mbOK);
+}
+
+void TFormETI::BitBtn9Click()
+{
+    Memo3->clear();
+    if (!prepare())
+        return;
+    Button3Click();
+    PageControl1->setCurrentWidget(TabSheet11);
 }
 
 void TFormETI::Button3Click()

@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,6 +37,10 @@ class DBGrid;
 }
 
 namespace kv::returns {
+
+namespace eti {
+struct PostingContext;
+}
 
 class TFormETI : public ui::Form {
     Q_OBJECT
@@ -67,6 +73,18 @@ public:
     void Button3Click();   // "Generate Report"
     void Button5Click();   // "Export to CSV"
     void Button14Click();  // "ETI Query Report"
+    void BitBtn14Click();  // "Post ETI" of one month (hidden)
+    void BitBtn9Click();   // "GENERATE REPORT" (hidden): prepares, then builds the report
+    void Button4Click();   // "Calc EMonth" (disabled)
+    void Button2Click();   // "Ignore Working Hrs" (hidden)
+    void BitBtn4Click();   // "Reset" (hidden): the work tables rebuilt, through Prepare ETI data
+    void Button7Click();   // the in-place preparation (hidden)
+    void BitBtn1Click();   // "Help file" (hidden)
+    void January1Click();  // "Prepare ETI" / "January" (hidden menu)
+    void MakeStartDatetheFirstEMploymentDate1Click();
+    void MakeStartDatetheLastEmploymentDate1Click();
+    void MakeStartDatetheFirstEmploymentDateafter1Oct20131Click();
+    void SpeedButtonClick(int tutorial);  // the four tutorial links
 
     // State shared by the commands.
     std::array<int, 21> AccountETI{};
@@ -95,6 +113,16 @@ public:
     QPushButton *BitBtn8 = nullptr, *Button3 = nullptr, *Button5 = nullptr, *Button14 = nullptr;
     QProgressBar *ProgressBar2 = nullptr;
     ui::DBGrid *GridPersonal = nullptr, *GridSummary = nullptr, *GridReport = nullptr;
+    QWidget *Panel6 = nullptr;
+    QComboBox *ComboBox2 = nullptr;
+    QPushButton *BitBtn14 = nullptr, *BitBtn9 = nullptr, *Button2 = nullptr, *BitBtn1 = nullptr, *BitBtn4 = nullptr,
+                *Button7 = nullptr;
+    QList<QLabel *> hiddenLabels;
+    QWidget *TabSheetPaysheets = nullptr, *TabSheetTutorials = nullptr, *TabSheetNotice = nullptr;
+    QList<QPushButton *> SpeedButtons;
+    QMenuBar *MainMenu1 = nullptr;
+    QAction *January1 = nullptr;
+    QMenu *PopupMenu1 = nullptr, *PopupMenu2 = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -107,6 +135,13 @@ private:
     QWidget *createSummaryPage();
     QWidget *createPostingPage();
     QWidget *createReportPage();
+    QWidget *createPaysheetPage();
+    QWidget *createTutorialPage();
+    QWidget *createNoticePage();
+    void createMenus();
+    bool prepare();
+    void setStartDates(const QString &question, int choice);
+    eti::PostingContext postingContext() const;
     void runRule(int rule, const QString &question, bool currentRule);
     bool checkEmploymentPeriods();
     void showTotals(qint64 booked, qint64 calculated);

@@ -16,6 +16,11 @@
 #include "app/Main.h"
 #include "app/PayRunCommands.h"
 #include "app/TerugVoering.h"
+#include "attendance/ClockRegister.h"
+#include "attendance/Unit5000A.h"
+#include "attendance/UnitClearAttendance.h"
+#include "attendance/UnitDateSelect.h"
+#include "attendance/hours/UreF.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/ByvoegWizF.h"
@@ -33,6 +38,10 @@
 #include "fastentry/ImportEmployeeWorkHoursUnit.h"
 #include "fastentry/SpoedF.h"
 #include "fastentry/UnitHoursWorkedChoice.h"
+#include "leave/ConsolidateOptions.h"
+#include "leave/LeaveOptions.h"
+#include "leave/UnitCalcLeave.h"
+#include "leave/UnitVerlof.h"
 #include "payrun/BonusBerekeningF.h"
 #include "payrun/Herstel.h"
 #include "payrun/Jaarafsl.h"
@@ -40,6 +49,7 @@
 #include "payrun/Lening.h"
 #include "payrun/Opsom.h"
 #include "payrun/SkuldUitwis.h"
+#include "payrun/UnitPaysheet.h"
 #include "payrun/VerwerkWizF.h"
 #include "payrun/WaarskuwingF.h"
 #include "paysheet/Bstate.h"
@@ -57,6 +67,10 @@
 #include "personnel/LeaveOptions.h"
 #include "personnel/Onderh.h"
 #include "personnel/Rekord.h"
+#include "piecework/ToedeelForm.h"
+#include "piecework/UnitHaskveldPieceWorkImport.h"
+#include "piecework/UnitLabourCosting.h"
+#include "piecework/UnitPiecework.h"
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ProgressForm.h"
@@ -431,6 +445,17 @@ std::vector<FormCase> FormsFit::everyForm()
          }},
         {"hours-worked choice", modal<fastentry::TFormHoursWorkedChoice>()},
         {"cloud import", modal<fastentry::TFormImport>()},
+        // The clock form and its dialogs.
+        {"clock form", modal<attendance::TForm5000A>()},
+        {"summarize from date", modal<attendance::TFormDateSelect>(QDate(2025, 3, 1))},
+        {"clear attendance",
+         [] {
+             attendance::ClockTables tables = attendance::ClockTables::of(fd());
+             attendance::TFormClearAttendance form(tables);
+             form.ShowModal();
+         }},
+        // The hours form of hand-kept attendance.
+        {"hours form", modal<attendance::hours::TUreForm>()},
         // Employees.
         {"employee form",
          [] {
@@ -492,6 +517,12 @@ std::vector<FormCase> FormsFit::everyForm()
         {"confidential information", modal<personnel::TTabbedKrimDlg>(), clickHelpButtons},
         {"service contracts", modal<personnel::TKontrakteForm>()},
         {"work-force planning", modal<personnel::TTabbedBeplanDlg>(), clickHelpButtons},
+        // Leave and the posted pay sheets.
+        {"leave file", modal<leave::TFormVerlof>()},
+        {"leave consolidation", modal<leave::TFormConsolidateOptions>()},
+        {"summarised leave options", modal<leave::TFormLeaveOptions>()},
+        {"leave from hours worked", modal<leave::TFormCalcLeave>()},
+        {"pay-sheet history", modal<payrun::TFormPaysheet>()},
         // Setup.
         {"company dialog", modal<setup::TTabbedOpstelDlg>(), clickHelpButtons},
         {"service code", modal<setup::TPasswordDlg1>()},
@@ -502,6 +533,14 @@ std::vector<FormCase> FormsFit::everyForm()
          [](ui::Form &form) {
              auto &piecework = static_cast<setup::TFormPieceworkSetup &>(form);
              piecework.BitBtn2Click();  // the add panel, the largest
+         }},
+        {"labour costing", modal<piecework::TFormLabourCosting>(),
+         [](ui::Form &form) { static_cast<piecework::TFormLabourCosting &>(form).PageControl1->setCurrentIndex(1); }},
+        {"cost allocation", modal<piecework::TFormToedeel>()},
+        {"cloud piecework import", modal<piecework::TFormHaskveldPiecework>()},
+        {"piecework", modal<piecework::TFormPiecework>(),
+         [](ui::Form &form) {
+             static_cast<piecework::TFormPiecework &>(form).BitBtn2Click();  // the new-bundle panel
          }},
         {"period setup",
          [] {

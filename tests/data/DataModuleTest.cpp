@@ -6,6 +6,7 @@
 #include "data/TableLayouts.h"
 #include "data/TemplateContent.h"
 #include "data/TemplateSet.h"
+#include "data/open/PayrollArchive.h"
 #include "platform/store/Database.h"
 
 #include <QDir>
@@ -101,6 +102,32 @@ TEST(DataModule, OpensEveryComponentOnAPayrollMadeFromTheTemplate)
     EXPECT_EQ(fd.EMP_Detail->DatabaseName(), payroll.programFolder());
     fd.CDS_StelselNaam->CreateDataSet();
     EXPECT_TRUE(fd.CDS_StelselNaam->Active());
+}
+
+// The clock punches are one table of the installation: every payroll sees
+// the same rows, and restoring one payroll's shared rows leaves them alone.
+TEST(DataModule, TheClockPunchesAreSharedByEveryPayrollAndOutliveARestore)
+{
+    test::TestProgramFolder program;
+    const QString first = program.addPayroll(QStringLiteral("EEN"));
+    const QString second = program.addPayroll(QStringLiteral("TWEE"));
+    TFormdata &fd = *Formdata;
+    fd.pointAt(first, program.path());
+    fd.Tablekdata->Open();
+    fd.Tablekdata->Append();
+    fd.Tablekdata->FieldByName("Magneetnr").SetAsString("15");
+    fd.Tablekdata->FieldByName("Datum").SetValue(QDate(2025, 3, 3));
+    fd.Tablekdata->Post();
+    fd.closeAll();
+    fd.pointAt(second, program.path());
+    fd.Tablekdata->Open();
+    EXPECT_EQ(fd.Tablekdata->DatabaseName(), program.path());
+    EXPECT_EQ(fd.Tablekdata->RecordCount(), 1);
+    fd.closeAll();
+    ASSERT_NO_THROW(replaceSharedRows(program.path(), first, QStringLiteral("TWEE")));
+    fd.Tablekdata->Open();
+    EXPECT_EQ(fd.Tablekdata->RecordCount(), 1);
+    fd.closeAll();
 }
 
 TEST(DataModule, DetailsFollowTheirMasters)

@@ -326,7 +326,8 @@ TEST_F(PeriodReset, APersonnelRecordThatHoldsItAlreadyIsNotStoredAgain)
     EXPECT_EQ(stores, (QList<int>{1, 2}));  // 1: piecework hours 12; 2: the UIF registration
     stores.clear();
     resetAllPaySheets(tables(), false, nullptr);
-    EXPECT_EQ(stores, QList<int>{});
+    // Compared by emptiness: equality of two empty lists hands memcmp a null pointer.
+    EXPECT_TRUE(stores.isEmpty()) << stores.size() << " rows stored";
     staff.BeforePost = rule;
     fd().closeAll();
     EXPECT_EQ(employee(2, "WVF").toString(), "Ongeregistreer");

@@ -148,7 +148,8 @@ TEST_F(Lifecycle, ALaterOpeningStoresOnlyThePaySheetsWhoseNumberingChanged)
     }
     // Pay sheet 4, shown first, is worked out and stored at every opening.
     stores.removeAll(4);
-    EXPECT_EQ(stores, QList<int>{});
+    // Compared by emptiness: equality of two empty lists hands memcmp a null pointer.
+    EXPECT_TRUE(stores.isEmpty()) << stores.size() << " rows stored";
     // A new pay sheet moves the numbers of those after it: those are stored.
     addSheet(5, QStringLiteral("Botha L"));
     stores.clear();

@@ -153,6 +153,24 @@ TEST_F(Launchers, LaunchersOfAreasNotBuiltSaySo)
     EXPECT_EQ(dialogs().texts(), QStringList{QStringLiteral("\"Go to the Leave File\" is not built yet in this version of Kovaldi.")});
 }
 
+// Handed their openers, the leave file (for the current pay sheet's
+// employee), the leave accrual and the posted pay-sheet history open.
+TEST_F(Launchers, TheLeaveAndHistoryCommandsCallTheirOpeners)
+{
+    TFormbstaat form;
+    QStringList calls;
+    form.OpenLeaveFile = [&calls](int employee, QWidget *) { calls << QStringLiteral("leave %1").arg(employee); };
+    form.OpenLeaveAccrual = [&calls](QWidget *) { calls << QStringLiteral("accrual"); };
+    form.OpenPaysheetHistory = [&calls](QWidget *) { calls << QStringLiteral("history"); };
+    for (const char *item : {"Verlof1", "Berekenverlofvirvorigeperiodes1", "PaysheetHistoryReport1"})
+        action(form, QString::fromLatin1(item))->trigger();
+    form.BitBtn44->click();
+    const QString leave =
+        QStringLiteral("leave %1").arg(fd().Table16->FieldByName(QStringLiteral("Nommer")).AsInteger());
+    EXPECT_EQ(calls, (QStringList{leave, QStringLiteral("accrual"), QStringLiteral("history"), leave}));
+    EXPECT_TRUE(dialogs().texts().isEmpty());
+}
+
 // The employee file opens only at the levels the main menu allows; after
 // it the pay sheet takes the job title and gender of the employee record.
 TEST_F(Launchers, TheEmployeeFileFollowsTheMenusLevels)

@@ -366,7 +366,8 @@ TEST_F(EtiRefresh, ALaterRefreshStoresOnlyTheEmployeesThatChange)
         data::Table12BeforePost(ds);
     };
     refreshEtiDates(*fd().Table16, *fd().Table12, *fd().TableOntslag);
-    EXPECT_EQ(stores, QList<int>{});
+    // Compared by emptiness: equality of two empty lists hands memcmp a null pointer.
+    EXPECT_TRUE(stores.isEmpty()) << stores.size() << " rows stored";
     addHistory(4, QDate(2020, 6, 1), QDate());
     refreshEtiDates(*fd().Table16, *fd().Table12, *fd().TableOntslag);
     fd().Table12->BeforePost = data::Table12BeforePost;

@@ -6,6 +6,7 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "platform/store/Table.h"
+#include "support/TableRows.h"
 #include "support/TestPayroll.h"
 
 #include <QDate>
@@ -35,13 +36,7 @@ protected:
     ui::ScriptedDialogs &dialogs() { return m_payroll.dialogs(); }
     store::Table &staff() { return *fd().Table12; }
 
-    static void addRow(store::Table &table, const QVariantMap &values)
-    {
-        table.Append();
-        for (auto it = values.begin(); it != values.end(); ++it)
-            table.FieldByName(it.key()).SetValue(it.value());
-        table.Post();
-    }
+    static void addRow(store::Table &table, const QVariantMap &values) { kv::test::addRow(table, values); }
 
     void addEmployee(int number, const QString &name, const QVariantMap &more = {})
     {
@@ -54,31 +49,14 @@ protected:
     // A row in a table of the payroll, through a cursor of its own.
     void put(const QString &table, const QVariantMap &values)
     {
-        store::Table t;
-        t.SetDatabaseName(m_payroll.payrollFolder());
-        t.SetTableName(table);
-        t.Open();
-        addRow(t, values);
+        kv::test::putRow(m_payroll.payrollFolder(), table, values);
     }
 
     // Every row of a table whose `field` is `number` (every row when
     // `field` is empty), in entry order.
     std::vector<QVariantMap> rowsOf(const QString &table, const QString &field = QString(), int number = 0)
     {
-        store::Table t;
-        t.SetDatabaseName(m_payroll.payrollFolder());
-        t.SetTableName(table);
-        t.Open();
-        std::vector<QVariantMap> rows;
-        for (t.First(); !t.Eof(); t.Next()) {
-            if (!field.isEmpty() && t.FieldByName(field).AsInteger() != number)
-                continue;
-            QVariantMap row;
-            for (const QString &name : t.FieldNames())
-                row.insert(name, t.FieldByName(name).Value());
-            rows.push_back(row);
-        }
-        return rows;
+        return kv::test::rowsOf(m_payroll.payrollFolder(), table, field, number);
     }
 
     QVariant employeeValue(int number, const char *field)

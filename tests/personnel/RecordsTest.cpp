@@ -15,27 +15,6 @@ using test::PersonnelTest;
 const QDate kBegin(2024, 3, 1);
 const QDate kEnd(2025, 2, 28);
 
-TEST(LeaveWindow, ARowLiesInsideWhenItBeginsAndEndsInIt)
-{
-    const LeaveWindow window{kBegin, kEnd};
-    const struct {
-        QDate begin, end;
-        bool inside;
-    } cases[] = {
-        {{2024, 2, 15}, {2024, 3, 5}, false},  // begins before the window
-        {kBegin, kEnd, true},
-        {{2025, 2, 28}, {2025, 3, 1}, false},  // ends after it
-        {{2024, 6, 1}, {}, true},              // no end date
-        {{}, {2024, 6, 1}, false},             // no begin date
-        {{2024, 2, 29}, {2024, 2, 29}, false},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(window.holds(c.begin, c.end), c.inside) << c.begin.toString().toStdString();
-    EXPECT_TRUE(window.complete());
-    EXPECT_FALSE((LeaveWindow{kEnd, kBegin}.complete()));
-    EXPECT_FALSE((LeaveWindow{kBegin, {}}.complete()));
-}
-
 class Records : public PersonnelTest {
 protected:
     Records()

@@ -2,6 +2,7 @@
 // cell by cell from the workbooks they show.
 
 #include "AccountSummaryFixture.h"
+#include "ChoosePeriod.h"
 
 #include "../platform/excel/XlsxParts.h"
 #include "platform/excel/Cells.h"
@@ -71,15 +72,6 @@ protected:
         service.Post();
     }
 
-    static void choose(ui::DBLookupComboBox *lookup, int period)
-    {
-        QCoreApplication::processEvents();  // the list loads once the calendar is open
-        const int index = lookup->findText(QString::number(period));
-        ASSERT_GE(index, 0) << period;
-        lookup->setCurrentIndex(index);
-        emit lookup->activated(index);  // as the clerk's choice
-    }
-
     // Answers "Select Periods" with the periods and ticks and `button`.
     void answerSelectPeriods(std::optional<int> first, std::optional<int> last, std::vector<int> ticks,
                              bool exportPressed = true)
@@ -88,9 +80,9 @@ protected:
             auto &dialog = dynamic_cast<TFormSelectPeriods &>(shown);
             EXPECT_EQ(dialog.Caption(), QStringLiteral("Select Periods"));
             if (first)
-                choose(dialog.DBLookupComboBox1, *first);
+                kv::test::choosePeriod(dialog.DBLookupComboBox1, *first);
             if (last)
-                choose(dialog.DBLookupComboBox2, *last);
+                kv::test::choosePeriod(dialog.DBLookupComboBox2, *last);
             for (int n : ticks) {
                 dialog.DBCheckBoxes[size_t(n - 1)]->click();
             }
@@ -344,6 +336,45 @@ TEST_F(Exports, CoidaReportSumsEachMonthAndCounts)
     EXPECT_EQ(parts.cellStyle(1, QStringLiteral("O6")), total);
     for (const char *cell : {"A1", "C2", "A6", "C7", "O7", "P3"})
         EXPECT_EQ(parts.cellStyle(1, QString::fromLatin1(cell)), excel::CellStyle()) << cell;
+}
+
+// The rows follow the pay sheets' numbers, not the order they were stored
+// in; a filter the clerk set on the pay sheets leaves its sheets out; a
+// posted sheet counts in each month whose periods take in its period.
+TEST_F(Exports, CoidaReportListsThePaySheetsByNumberWithinTheirFilter)
+{
+    setEmployees({{3, QStringLiteral("Botha J")}, {5, QStringLiteral("Cele T")}, {7, QStringLiteral("Dube S")}});
+    setPaySheets({{7, QStringLiteral("Dube S")}, {3, QStringLiteral("Botha J")}, {5, QStringLiteral("Cele T")}});
+    setPosted({{3, 2, 10.5}, {7, 1, 1}});
+    std::vector<MonthRow> months{{kMonthTitles[0], 1, 2}, {kMonthTitles[1], 2, 2}};
+    for (int m = 3; m <= 12; ++m)
+        months.push_back({kMonthTitles[m - 1], m, m});
+    setMonths(months);
+    answerMonthSetup(true);
+    const auto firstColumn = [this] {
+        const WorkbookValues book = excel::ReadWorkbook(takeShownPath());
+        QStringList texts;
+        for (int row = 3; !book.cell(0, row, 1).isEmpty(); ++row)
+            texts << book.cell(0, row, 1).toText();
+        EXPECT_EQ(book.cell(0, 3, 3), number(10.5));
+        EXPECT_EQ(book.cell(0, 3, 4), number(10.5));
+        return texts.join(QLatin1Char(','));
+    };
+    {
+        TFormExcelExport form;
+        form.Button8->click();
+    }
+    EXPECT_EQ(firstColumn(), QStringLiteral("3,5,7,Total:,Count:"));
+    Table &sheets = *fd().Table16;
+    sheets.SetFilter(QStringLiteral("Nommer <> 5"));
+    sheets.SetFiltered(true);
+    {
+        TFormExcelExport form;
+        form.Button8->click();
+    }
+    sheets.SetFiltered(false);
+    sheets.SetFilter(QString());
+    EXPECT_EQ(firstColumn(), QStringLiteral("3,7,Total:,Count:"));
 }
 
 TEST_F(Exports, CoidaReportWithoutPaySheetsGivesTotalsOnly)

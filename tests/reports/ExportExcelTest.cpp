@@ -14,6 +14,7 @@
 #include "support/UrlRecorder.h"
 
 #include "../platform/excel/XlsxParts.h"
+#include "ChoosePeriod.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -116,15 +117,6 @@ protected:
         append("Bstaat1", row);
     }
 
-    static void choose(ui::DBLookupComboBox *lookup, int period)
-    {
-        QCoreApplication::processEvents();  // the list loads once the calendar is open
-        const int index = lookup->findText(QString::number(period));
-        ASSERT_GE(index, 0) << period;
-        lookup->setCurrentIndex(index);
-        emit lookup->activated(index);  // as the clerk's choice
-    }
-
     // "Paysheet History" with the periods chosen on the period panel (none
     // chosen when absent), then `check` on the form; the sheet written.
     excel::SheetValues exportHistory(std::optional<int> from, std::optional<int> to,
@@ -150,9 +142,9 @@ protected:
             (form.*button)();
             EXPECT_FALSE(form.Panel2->isHidden());
             if (from)
-                choose(form.DBLookupComboBox1, *from);
+                kv::test::choosePeriod(form.DBLookupComboBox1, *from);
             if (to)
-                choose(form.DBLookupComboBox2, *to);
+                kv::test::choosePeriod(form.DBLookupComboBox2, *to);
             form.Button4Click();
             if (check)
                 check(form);
@@ -575,8 +567,8 @@ TEST_F(ExcelExport, SummaryOfEarningsRefusesAnEmployeeNumberBelowOne)
     addPosted(1, 0, paid("Nul N."));
     TFormExcelExport form;
     form.Button3Click();
-    choose(form.DBLookupComboBox1, 1);
-    choose(form.DBLookupComboBox2, 1);
+    kv::test::choosePeriod(form.DBLookupComboBox1, 1);
+    kv::test::choosePeriod(form.DBLookupComboBox2, 1);
     EXPECT_THROW(form.Button4Click(), KovaldiError);
     EXPECT_FALSE(form.Panel3->isHidden());
     EXPECT_TRUE(form.Panel1->isHidden());
@@ -687,8 +679,8 @@ TEST_F(ExcelExport, AFailedExportLeavesTheFormReady)
     ExportSheet::setExportFolder(QDir(blocked).filePath(QStringLiteral("Exports")));
     TFormExcelExport form;
     form.Button1Click();
-    choose(form.DBLookupComboBox1, 3);
-    choose(form.DBLookupComboBox2, 3);
+    kv::test::choosePeriod(form.DBLookupComboBox1, 3);
+    kv::test::choosePeriod(form.DBLookupComboBox2, 3);
     EXPECT_THROW(form.Button4Click(), rtl::InOutError);
     EXPECT_FALSE(form.Panel3->isHidden());
     EXPECT_TRUE(form.Panel1->isHidden());

@@ -390,14 +390,76 @@ TEST_F(ReportOptions, AFailedSummaryPerAccountKeepsNoAmount)
     setHistory({{3, 2, 11, 10, 0}, {5, 2, 11, 20, 0}});
     setEmployeeField(3, "Bedrag", 1.5);
     setRanges(1, 3, 3, 7, 11, 11);
-    fd().Table12->BeforePost = [](store::DataSet &ds) {
-        if (ds.FieldByName(QStringLiteral("Nommer")).AsInteger() == 5)
-            throw KovaldiError(QStringLiteral("the disk is full"));
-    };
+    store::Database &db = fd().Table12->database();
+    db.exec(QStringLiteral("CREATE TEMP TRIGGER full_disk BEFORE UPDATE ON main.AANSTEL WHEN NEW.Nommer = 5 "
+                           "BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
     EXPECT_THROW(generate(ReportChoice::SummaryPerAccount), KovaldiError);
-    fd().Table12->BeforePost = nullptr;
+    db.exec(QStringLiteral("DROP TRIGGER temp.full_disk"));
     EXPECT_EQ(employeeField(3, "Bedrag").toDouble(), 1.5);
     EXPECT_TRUE(previews.empty());
+}
+
+// The employee records the summary per account writes hold what posting
+// each record through the employee cursor stores, column by column and
+// with the same storage types: four decimals, an empty reference null, the
+// records outside the range and every other column as they were.
+TEST_F(ReportOptions, SummaryPerAccountWritesWhatTheCursorWouldPost)
+{
+    setEmployees({{2, QStringLiteral("Adams K")},
+                  {3, QStringLiteral("Botha J")},
+                  {5, QStringLiteral("Cele T")},
+                  {7, QStringLiteral("Dube S")},
+                  {9, QStringLiteral("Els P")}});
+    setHistory({{3, 1, 12, 100.1234, 0.05},
+                {5, 2, 12, 0, 7.5},
+                {7, 3, 12, 0.0004, 0},
+                {2, 2, 12, 9, 0},
+                {9, 2, 12, 4, 0},
+                {3, 2, 11, 1000, 0},
+                {3, 2, 5, 10, 25.5},
+                {5, 2, 5, 0, 0.009}});
+    setEmployeeField(3, "Verw12", QStringLiteral("POL-3"));
+    setEmployeeField(7, "Verw12", QStringLiteral("A reference of thirty letters."));
+    const auto setEveryone = [](const QVariant &amount, const QVariant &reference) {
+        for (int no : {2, 3, 5, 7, 9}) {
+            setEmployeeField(no, "Bedrag", amount);
+            setEmployeeField(no, "Verwysing", reference);
+        }
+    };
+    const auto stored = [] {
+        store::Database &db = fd().Table12->database();
+        QStringList columns;
+        for (const QString &c : db.columnNames(QStringLiteral("main"), QStringLiteral("AANSTEL")))
+            columns << QStringLiteral("typeof(%1) || ':' || quote(%1)").arg(store::quoteIdent(c));
+        QStringList rows;
+        store::StatementLease st = db.prepare(QStringLiteral("SELECT %1 FROM main.AANSTEL ORDER BY Nommer")
+                                                  .arg(columns.join(QStringLiteral(" || '|' || "))));
+        while (st.step())
+            rows << st.columnText(0);
+        return rows;
+    };
+    for (const auto &[account, amounts, references] : std::vector<std::tuple<int, std::vector<double>, QStringList>>{
+             {12,
+              {100.0734, -7.5, 0.0004},
+              {QStringLiteral("POL-3"), QString(), QStringLiteral("A reference of thirty letters.")}},
+             {5, {15.5, 0.009, 0}, {QString(), QString(), QString()}}}) {
+        setEveryone(1.25, QStringLiteral("old"));
+        setRanges(1, 3, 3, 7, account, account);
+        generate(ReportChoice::SummaryPerAccount);
+        const QStringList written = stored();
+
+        setEveryone(1.25, QStringLiteral("old"));
+        Table &staff = *fd().Table12;
+        store::OpenFor open(staff);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(staff.Locate(QStringLiteral("Nommer"), std::array{3, 5, 7}[size_t(i)]));
+            staff.Edit();
+            staff.FieldByName(QStringLiteral("Bedrag")).SetAsCurrency(amounts[size_t(i)]);
+            staff.FieldByName(QStringLiteral("Verwysing")).SetAsString(references[i]);
+            staff.Post();
+        }
+        EXPECT_EQ(lines(written), lines(stored())) << "account " << account;
+    }
 }
 
 // ---- choices 5 and 6

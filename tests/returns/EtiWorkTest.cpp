@@ -409,6 +409,186 @@ TEST_F(EtiWork, EmptyRangesPostNothing)
     EXPECT_EQ(rtl::ReadTextFile(result.filePath).size(), 1 + accounts + 1 + 1 + 1);
 }
 
+TEST_F(EtiWork, AnExistingDifferencesFileIsNeverReplaced)
+{
+    // A posting whose counter could not be moved afterwards left FileNr at 7
+    // beside its file ETI_Verskille.7: the next run takes 8.
+    monthlyPayroll();
+    prepareEtiData(fd(), 8);
+    applyEtiRule(fd(), Rule::Current, qint64(0));
+    const QString folder = s_payroll->payrollFolder();
+    ini::IniFile(etiIniPath(folder)).WriteString("ETI", "FileNr", "7");
+    rtl::WriteTextFile(QDir(folder).filePath("ETI_Verskille.7"), {"posted earlier"});
+
+    const PostingResult result = postEtiDifferences(fd(), {3, 3, 1, 3, false}, context());
+    EXPECT_EQ(result.fileNumber, 8);
+    EXPECT_EQ(result.filePath, QDir(folder).filePath("ETI_Verskille.8"));
+    EXPECT_TRUE(result.counterError.isEmpty());
+    EXPECT_EQ(rtl::ReadTextFile(QDir(folder).filePath("ETI_Verskille.7")), QStringList({"posted earlier"}));
+    EXPECT_EQ(rtl::ReadTextFile(result.filePath).first(), QStringLiteral("No, Beskrywing, ETI"));
+    EXPECT_EQ(ini::IniFile(etiIniPath(folder)).ReadString("ETI", "FileNr", ""), QStringLiteral("9"));
+}
+
+TEST_F(EtiWork, OneMonthPostsTheWholeAmountOfPaidSheets)
+{
+    monthlyPayroll();
+    prepareEtiData(fd(), 8);
+    applyEtiRule(fd(), Rule::Current, qint64(0));
+    exec(QStringLiteral("DELETE FROM %1").arg(name("BSTAAT")));
+    for (const auto &[employee, paid] : {std::pair{1, "Betaal"}, std::pair{2, "Betaal"}, std::pair{3, "Betaal nie"}})
+        exec(QStringLiteral("INSERT INTO %1 (Nommer, Betaal) VALUES (?, ?)").arg(name("BSTAAT")),
+             {employee, QString::fromLatin1(paid)});
+    exec(QStringLiteral("UPDATE %1 SET ETI_m = 1234.5678 WHERE No = 2 AND Month = 4").arg(name("ETIReport")));
+    const int before = historyRows();
+
+    EXPECT_EQ(postMonthEti(fd(), 0, context()), 0);  // no month chosen
+    PostingContext failing = context();
+    failing.afterHistoryRows = [] { throw std::runtime_error("disk full"); };
+    EXPECT_THROW(postMonthEti(fd(), 4, failing), std::runtime_error);
+    EXPECT_EQ(historyRows(), before);
+
+    // April's whole ETI_m in April's last period; the unpaid sheet of 3 none.
+    EXPECT_EQ(postMonthEti(fd(), 4, context()), 2);
+    EXPECT_EQ(etiRows(), QStringList({"1 2 ETI ETI calculated 1320 - Klerk 4118",
+                                      "2 2 ETI ETI calculated 1234.5678 - Klerk 4118"}));
+    EXPECT_TRUE(declared().isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(s_payroll->payrollFolder()).filePath(QStringLiteral("ETI_Verskille.1"))));
+    EXPECT_EQ(money(1, 4, "ETI"), 1000);  // nothing settled
+
+    exec(QStringLiteral("DELETE FROM %1 WHERE Periodenr = 3").arg(name("PERIODES")));  // no period ends in May
+    EXPECT_THROW(postMonthEti(fd(), 5, context()), KovaldiError);
+    EXPECT_EQ(historyRows(), before + 2);
+}
+
+TEST(EtiEarlierMonths, CountedFromTheStartLeavingTheLatestPeriodOut)
+{
+    const ServicePeriod latest{QDate(2016, 3, 1), QDate()};
+    struct {
+        const char *name;
+        ServicePeriod earlier;
+        int months;
+    } cases[] = {
+        {"a year after the start", {QDate(2014, 1, 1), QDate(2014, 12, 31)}, 12},
+        {"counted from 1 October 2013", {QDate(2013, 1, 1), QDate(2013, 12, 31)}, 3},
+        {"one month", {QDate(2014, 3, 1), QDate(2014, 3, 31)}, 1},
+        {"ended before the start", {QDate(2013, 1, 1), QDate(2013, 9, 30)}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(earlierEtiMonths({c.earlier, latest}), c.months);
+    }
+    EXPECT_EQ(earlierEtiMonths({latest}), 0);
+    EXPECT_EQ(earlierEtiMonths({}), 0);
+    // An earlier period with the latest one's dates counts nothing either.
+    const ServicePeriod closed{QDate(2014, 1, 1), QDate(2014, 12, 31)};
+    EXPECT_EQ(earlierEtiMonths({closed, closed}), 0);
+}
+
+TEST(EtiStartDates, ChosenFromTheEmploymentPeriods)
+{
+    const QList<ServicePeriod> services{
+        {QDate(2010, 1, 1), QDate(2012, 1, 1)}, {QDate(2014, 2, 1), QDate(2015, 1, 1)}, {QDate(2016, 3, 1), QDate()}};
+    EXPECT_EQ(chosenStartDate(services, StartChoice::First), QDate(2010, 1, 1));
+    EXPECT_EQ(chosenStartDate(services, StartChoice::Last), QDate(2016, 3, 1));
+    EXPECT_EQ(chosenStartDate(services, StartChoice::FirstAfterStart), QDate(2014, 2, 1));
+    EXPECT_EQ(chosenStartDate(services.mid(0, 1), StartChoice::FirstAfterStart), QDate(2010, 1, 1));
+    EXPECT_EQ(chosenStartDate({{QDate(2013, 10, 1), QDate()}}, StartChoice::FirstAfterStart), QDate(2013, 10, 1));
+    EXPECT_FALSE(chosenStartDate({}, StartChoice::First).isValid());
+}
+
+TEST_F(EtiWork, QualificationToolsOnTheTables)
+{
+    monthlyPayroll();
+    exec(QStringLiteral("INSERT INTO %1 (Nr, Nommer, Indiensdatum, Ontslagdatum) VALUES (10, 2, '2014-01-01', "
+                        "'2014-12-31')")
+             .arg(name("Ontslag")));
+    exec(QStringLiteral("INSERT INTO %1 (Nr, Nommer, Indiensdatum) VALUES (11, 2, '2016-03-01')").arg(name("Ontslag")));
+    calcEarlierMonths(fd());
+    auto emonth = [](int employee) {
+        return scalar(QStringLiteral("SELECT Oorpakgrootte FROM %1 WHERE Nommer = ?").arg(name("AANSTEL")), {employee})
+            .toString();
+    };
+    EXPECT_EQ(emonth(1), QStringLiteral("0"));
+    // 2020 to its open end reads as ended on the zero date: nothing; 2014: 12.
+    EXPECT_EQ(emonth(2), QStringLiteral("12"));
+
+    prepareEtiData(fd(), 8);
+    exec(QStringLiteral("UPDATE %1 SET PerEndDate = '2015-01-01' WHERE No = 1 AND Month = 3").arg(name("ETIReport")));
+    exec(QStringLiteral("UPDATE %1 SET PerEndDate = '2015-01-02' WHERE No = 1 AND Month = 4").arg(name("ETIReport")));
+    EXPECT_EQ(ignoreEarlyWorkingHours(fd()), 1);
+    EXPECT_EQ(money(1, 3, "Hrs"), 180);
+    EXPECT_EQ(money(1, 4, "Hrs"), 160);
+
+    setPeriodStartDates(fd(), StartChoice::Last);
+    auto start = [](int employee) {
+        return scalar(QStringLiteral("SELECT group_concat(DISTINCT coalesce(StartDate, '-')) FROM %1 WHERE Klok = ?")
+                          .arg(name("ETI_split")),
+                      {employee})
+            .toString();
+    };
+    EXPECT_EQ(start(1), QStringLiteral("2024-11-01"));
+    EXPECT_EQ(start(2), QStringLiteral("2016-03-01"));
+    // The earliest in the order entered that starts on or after 1 October 2013.
+    setPeriodStartDates(fd(), StartChoice::FirstAfterStart);
+    EXPECT_EQ(start(2), QStringLiteral("2020-02-01"));
+    exec(QStringLiteral("DELETE FROM %1").arg(name("Ontslag")));
+    setPeriodStartDates(fd(), StartChoice::First);
+    EXPECT_EQ(start(1), QStringLiteral("-"));
+}
+
+TEST_F(EtiWork, InPlacePreparationAppendsAndKeepsRows)
+{
+    monthlyPayroll();
+    prepareEtiData(fd(), 8);
+    const QString split = name("ETI_split");
+    exec(QStringLiteral("DELETE FROM %1 WHERE Klok = 1 AND Periode > 10").arg(split));
+    exec(QStringLiteral("UPDATE %1 SET Gross = 99, BeginDatum = NULL WHERE Klok = 1 AND Periode = 1").arg(split));
+    exec(QStringLiteral("DELETE FROM %1 WHERE Klok = 3 AND Periode = 5").arg(split));  // a gap
+    exec(QStringLiteral("UPDATE %1 SET Month = 7, StartPer = 0 WHERE No = 1 AND Month = 1").arg(name("ETIReport")));
+    exec(QStringLiteral("DELETE FROM %1 WHERE No = 2 AND Month = 12").arg(name("ETIReport")));
+
+    EXPECT_EQ(prepareInPlace(fd()), QList<int>({3}));
+    auto count = [&](int employee) {
+        return scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Klok = ?").arg(split), {employee}).toInt();
+    };
+    EXPECT_EQ(count(1), 12);
+    EXPECT_EQ(count(3), 11);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Gross FROM %1 WHERE Klok = 1 AND Periode = 1").arg(split)).toDouble(), 99);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT BeginDatum FROM %1 WHERE Klok = 1 AND Periode = 1").arg(split)).isNull());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT EindDatum FROM %1 WHERE Klok = 1 AND Periode = 12").arg(split)).toString(),
+              QStringLiteral("2026-02-28"));
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT Gross FROM %1 WHERE Klok = 1 AND Periode = 12").arg(split)).isNull());
+    // The month rows numbered again in their order, with the map's periods.
+    EXPECT_EQ(monthField(1, 1, "StartPer").toInt(), 11);
+    EXPECT_TRUE(monthField(1, 7, "StartPer").toInt() == 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE No = 2").arg(name("ETIReport"))).toInt(), 11);
+}
+
+TEST_F(EtiWork, JanuaryPreparationCountsEarningsAndEMonth)
+{
+    monthlyPayroll();
+    exec(QStringLiteral("UPDATE %1 SET ETI = 1 WHERE No = 11").arg(name("REKENING")));  // a deduction that counts
+    prepareEtiData(fd(), 8);
+    EXPECT_EQ(money(1, 3, "Gross"), 2100);
+    EXPECT_EQ(money(1, 3, "MNo"), 5);
+    exec(QStringLiteral("UPDATE %1 SET Bklere9 = 0").arg(name("AANSTEL")));
+    exec(QStringLiteral("UPDATE %1 SET Oorpakgrootte = 'x' WHERE Nommer = 1").arg(name("AANSTEL")));
+    EXPECT_THROW(prepareJanuary(fd(), 8), rtl::ConversionError);
+    EXPECT_EQ(money(1, 3, "Gross"), 2100);
+
+    exec(QStringLiteral("UPDATE %1 SET Oorpakgrootte = '3' WHERE Nommer = 1").arg(name("AANSTEL")));
+    exec(QStringLiteral("UPDATE %1 SET Gross = 7 WHERE Klok = 2").arg(name("ETI_split")));
+    EXPECT_TRUE(prepareJanuary(fd(), 8).isEmpty());
+    EXPECT_EQ(money(1, 3, "Gross"), 2200);  // the deduction left out
+    EXPECT_EQ(money(1, 3, "ETI"), 1000);
+    EXPECT_EQ(money(1, 3, "Hrs"), 160);
+    EXPECT_EQ(money(1, 3, "MNo"), 8);  // 5 months and EMonth 3
+    EXPECT_EQ(money(2, 3, "Gross"), 5000);
+    EXPECT_EQ(money(2, 3, "MNo"), 62);  // 1 885 days, EMonth empty
+    EXPECT_EQ(money(3, 4, "FullHrs"), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT max(Bklere9) FROM %1").arg(name("AANSTEL"))).toInt(), 0);
+}
+
 // ---- through the form -----------------------------------------------------
 
 namespace {
@@ -594,6 +774,82 @@ TEST_F(EtiForm, UnusableServiceRowsAreListedFirst)
         EXPECT_EQ(money(1, 3, "ETI_m"), 1500);
     });
     EXPECT_EQ(dialogs().problems(), QString());
+}
+
+TEST_F(EtiForm, HiddenGenerateReportPreparesFirst)
+{
+    exec(QStringLiteral("DELETE FROM %1").arg(name("ETIReport1")));
+    withForm([&](TFormETI &form) {
+        EXPECT_TRUE(form.BitBtn9->isHidden());
+        form.ComboBox1->setCurrentIndex(2);  // March
+        form.Memo3->setPlainText(QStringLiteral("old lines"));
+        dialogs().answer(ui::mrYes, "Prepare ETI data").answer(ui::mrNo, "Create new working tables?");
+        form.BitBtn9->click();
+        EXPECT_EQ(fd().Table_etirep1->RecordCount(), 0);
+        EXPECT_TRUE(form.Memo3->toPlainText().isEmpty());
+
+        form.Edit10->setText(QStringLiteral("0"));
+        dialogs().answer(ui::mrYes, "Prepare ETI data").answer(ui::mrYes, "Create new working tables?");
+        form.BitBtn9->click();
+        EXPECT_EQ(fd().Table_etirep1->RecordCount(), 2);  // booked ETI in March: 1 and 2
+        EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet11);
+        EXPECT_TRUE(form.Button3->isEnabled());
+    });
+    EXPECT_EQ(dialogs().problems(), QString());
+    EXPECT_TRUE(errors(dialogs()).isEmpty()) << errors(dialogs()).join('\n').toStdString();
+}
+
+TEST_F(EtiForm, HiddenAndDisabledTools)
+{
+    exec(QStringLiteral("DELETE FROM %1").arg(name("BSTAAT")));
+    exec(QStringLiteral("INSERT INTO %1 (Nommer, Betaal) VALUES (1, 'Betaal')").arg(name("BSTAAT")));
+    withForm([&](TFormETI &form) {
+        EXPECT_TRUE(form.Panel6->isHidden());
+        EXPECT_TRUE(form.Button2->isHidden());
+        EXPECT_TRUE(form.Button7->isHidden());
+        EXPECT_FALSE(form.Button4->isEnabled());
+        EXPECT_FALSE(form.MainMenu1->isVisible());
+        EXPECT_FALSE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(form.TabSheetNotice)));
+        EXPECT_FALSE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(form.TabSheetPaysheets)));
+        EXPECT_EQ(form.SpeedButtons.size(), 4);
+        prepare(form);
+        dialogs().answer(ui::mrYes, "Determine ETI values ?");
+        form.BitBtn7->click();
+
+        form.ComboBox2->setCurrentIndex(3);  // April
+        dialogs().answer(ui::mrYes, "Post ETI values for the SELECTED MONTH?");
+        form.BitBtn14->click();
+        ASSERT_EQ(etiRows().size(), 1);
+        EXPECT_TRUE(etiRows()[0].startsWith("1 2 ETI ETI calculated 1320 - ")) << etiRows()[0].toStdString();
+
+        exec(QStringLiteral("UPDATE %1 SET PerEndDate = '2014-12-31' WHERE No = 1 AND Month = 3")
+                 .arg(name("ETIReport")));
+        dialogs().answer(ui::mrYes, "Ignore the hrs worked  ?");
+        form.Button2->click();
+        EXPECT_EQ(money(1, 3, "Hrs"), 180);
+
+        dialogs().answer(ui::mrYes, "Calculate EMonth");
+        form.Button4Click();
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT Oorpakgrootte FROM %1 WHERE Nommer = 3").arg(name("AANSTEL"))).toString(),
+            QStringLiteral("0"));
+
+        exec(QStringLiteral("UPDATE %1 SET Oorpakgrootte = '2' WHERE Nommer = 1").arg(name("AANSTEL")));
+        dialogs()
+            .answer(ui::mrYes, "Get ETI data for JANUARY")
+            .answer(ui::mrYes, "Preparing tables for ETI Calculation?");
+        form.January1->trigger();
+        EXPECT_EQ(money(1, 3, "MNo"), 7);
+
+        dialogs().answer(ui::mrYes, "Set Start date to the start date of the last employment period?");
+        form.PopupMenu1->actions().at(1)->trigger();
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT StartDate FROM %1 WHERE Klok = 3 AND Periode = 1").arg(name("ETI_split")))
+                .toString(),
+            QStringLiteral("2023-06-01"));
+    });
+    EXPECT_EQ(dialogs().problems(), QString());
+    EXPECT_TRUE(errors(dialogs()).isEmpty()) << errors(dialogs()).join('\n').toStdString();
 }
 
 TEST(EtiSettings, DeeltalIsCheckedWhenRead)

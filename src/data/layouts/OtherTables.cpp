@@ -278,6 +278,13 @@ void addPieceworkTables(LayoutSet &set)
                           .calc("UnderHrWage", Cur).calc("NormalHrTariff", Cur)
                           .primaryKey({"RecNo", "BundleNo"})
                           .index("Main", {"BundleNo"}));
+    // The earning slots each posting of bundles wrote, per period, worker and
+    // account, so that a repeated posting clears a slot it no longer fills.
+    set.tables.append(TableLayout("PWPosted")
+                          .field("Period", Int)
+                          .field("WorkerNo", Int)
+                          .field("Account", Int)
+                          .index("Main", {"Period", "WorkerNo", "Account"}));
 }
 
 // ---- cost allocation ---------------------------------------------------------

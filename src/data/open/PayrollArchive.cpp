@@ -343,7 +343,9 @@ void replaceSharedRows(const QString &programFolder, const QString &snapshotFold
     const SnapshotAttachment attachment(db, snapshotFolder);
     store::Transaction transaction(db);
     for (const QString &table : programWideTableNames()) {
-        if (!db.tableExists(location.schema, table))
+        // The clock punches belong to the installation, not to one payroll.
+        if (!db.tableExists(location.schema, table)
+            || !db.columnNames(location.schema, table).contains(QStringLiteral("Payroll"), Qt::CaseInsensitive))
             continue;
         replaceTableRows(db, location.schema, table, payrollName);
     }

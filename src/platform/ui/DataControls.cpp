@@ -649,7 +649,8 @@ void DBImage::LoadFromFile(const QString &path)
 
 namespace {
 
-// The cell editor of a grid takes no more characters than its field holds.
+// The cell editor of a grid takes no more characters than its field holds;
+// a column with a pick list is edited in a combo box that offers it.
 class FieldCellDelegate : public QStyledItemDelegate {
 public:
     FieldCellDelegate(DataSetModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
@@ -657,6 +658,15 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
     {
+        const QList<GridColumn> &columns = m_model->columns();
+        if (index.column() < columns.size() && !columns.at(index.column()).pickList.isEmpty()) {
+            auto *box = new QComboBox(parent);
+            box->setEditable(true);
+            box->setInsertPolicy(QComboBox::NoInsert);
+            box->addItems(columns.at(index.column()).pickList);
+            limitTyping(*box->lineEdit(), m_model->fieldAt(index.column()));
+            return box;
+        }
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *edit = qobject_cast<QLineEdit *>(editor))
             limitTyping(*edit, m_model->fieldAt(index.column()));

@@ -44,6 +44,9 @@ struct GridColumn {
     int width = 0;              // in pixels; 0: the grid's default width
     Qt::Alignment alignment;    // none: numbers right, other fields left
     bool visible = true;
+    // Names the cell's editor offers in a drop-down (the clerk may still type
+    // another); empty: a plain text editor.
+    QStringList pickList;
 };
 
 class DataSetModel : public QAbstractTableModel {

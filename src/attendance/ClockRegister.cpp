@@ -1,0 +1,951 @@
+#include "attendance/ClockRegister.h"
+
+#include "data/Unitdata.h"
+#include "platform/rtl/DateText.h"
+#include "platform/rtl/Errors.h"
+#include "platform/store/DataSetGuards.h"
+#include "platform/store/Database.h"
+#include "platform/store/Filter.h"
+#include "platform/store/Table.h"
+#include "platform/store/TableWriter.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <iterator>
+
+namespace kv::attendance {
+
+using store::DataSet;
+using store::Table;
+
+namespace {
+
+const QString kNommer = QStringLiteral("Nommer");
+
+store::Field &field(DataSet &ds, const char *name)
+{
+    return ds.FieldByName(QString::fromLatin1(name));
+}
+
+QString slotName(const char *base, int k)
+{
+    return QString::fromLatin1(base) + QString::number(k);
+}
+
+DaySlots readSlots(DataSet &reg)
+{
+    DaySlots day;
+    for (int k = 0; k < 10; ++k) {
+        const store::Field &in = reg.FieldByName(slotName("In", k));
+        const store::Field &out = reg.FieldByName(slotName("Out", k));
+        if (!in.IsNull())
+            day.in[size_t(k)] = in.AsTime();
+        if (!out.IsNull())
+            day.out[size_t(k)] = out.AsTime();
+    }
+    return day;
+}
+
+void writeSlot(store::Field &f, const Slot &slot)
+{
+    if (slot)
+        f.SetValue(*slot);
+    else
+        f.Clear();
+}
+
+void writeSlots(DataSet &reg, const DaySlots &day)
+{
+    for (int k = 0; k < 10; ++k) {
+        writeSlot(reg.FieldByName(slotName("In", k)), day.in[size_t(k)]);
+        writeSlot(reg.FieldByName(slotName("Out", k)), day.out[size_t(k)]);
+    }
+}
+
+// Cancels an edit or insert left by an error, so that the rollback finds
+// no cursor in the middle of a change.
+void cancelPending(std::initializer_list<DataSet *> sets)
+{
+    for (DataSet *ds : sets)
+        if (ds->Active() && ds->State() != store::DataSetState::Browse)
+            ds->Cancel();
+}
+
+// Runs `work` in one transaction of the payroll's connection (which holds
+// the shared punches too).
+template <typename Work>
+void inOneTransaction(ClockTables &t, Work &&work)
+{
+    for (Table *table : {&t.sheets, &t.reg, &t.detail, &t.punches, &t.days, &t.weekly})
+        if (table->Active())
+            table->CheckBrowseMode();
+    // The calculated fields follow each read and post, not each assignment.
+    store::NoCalcOnEdit quiet({&t.sheets, &t.reg, &t.detail, &t.punches, &t.days, &t.weekly});
+    store::Transaction transaction(t.sheets.database());
+    try {
+        work();
+    } catch (...) {
+        cancelPending({&t.sheets, &t.reg, &t.detail, &t.punches, &t.days, &t.weekly});
+        throw;
+    }
+    transaction.commit();
+}
+
+// Calls `visit` on each pay sheet in scope with its register and clock
+// detail following it.
+template <typename Visit>
+void eachSheet(ClockTables &t, Scope scope, const Step &step, Visit &&visit, bool withDetails = true)
+{
+    const auto follow = [&] {
+        if (!withDetails)
+            return;
+        t.reg.FollowMaster();
+        t.detail.FollowMaster();
+    };
+    if (scope == Scope::Current) {
+        if (!t.sheets.IsEmpty()) {
+            follow();
+            visit();
+        }
+        return;
+    }
+    store::ControlsOff quiet(t.sheets);
+    for (t.sheets.First(); !t.sheets.Eof(); t.sheets.Next()) {
+        follow();
+        visit();
+        if (step)
+            step();
+    }
+    t.sheets.First();
+    t.reg.FollowMaster();
+    t.detail.FollowMaster();
+}
+
+// Deletes the rows of `table` given by their ids, some hundreds to a
+// statement, and fetches the cursor's rows once afterwards. (The cursor's
+// own Delete finds each row in its list and closes the gap, which grows with
+// the square of the punches when thousands go.)
+void deleteRows(Table &table, const std::vector<store::Bookmark> &ids)
+{
+    constexpr size_t kChunk = 500;
+    for (size_t at = 0; at < ids.size(); at += kChunk) {
+        const size_t count = std::min(kChunk, ids.size() - at);
+        QVariantList values;
+        values.reserve(qsizetype(count));
+        for (size_t i = at; i < at + count; ++i)
+            values << ids[i];
+        QStringList marks(qsizetype(count), QStringLiteral("?"));
+        table.database().exec(QStringLiteral("DELETE FROM %1 WHERE rowid IN (%2)")
+                                  .arg(table.qualifiedName(), marks.join(QLatin1Char(','))),
+                              values);
+    }
+    if (!ids.empty())
+        table.Refresh();
+}
+
+// Deletes the rows of employee `number` (from `from` on when given) from a
+// detail table of the pay sheet and fetches its cursor's rows again. One
+// prepared statement: the cursor's own Delete per row would make the next
+// append find the highest row number afresh by a scan of the whole table,
+// for every pay sheet.
+void deleteEmployeeRows(Table &table, int number, const QDate &from = QDate())
+{
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE \"No\" = ?").arg(table.qualifiedName());
+    if (from.isValid())
+        sql += QStringLiteral(" AND \"Datum\" >= ?");
+    store::StatementLease remove = table.database().prepare(sql);
+    remove.bind(1, number);
+    if (from.isValid())
+        remove.bind(2, from.toString(Qt::ISODate));
+    remove.step();
+    table.Refresh();
+}
+
+struct DayRow {
+    QDate date;
+    QString day;
+    double nhrs = 0;
+    bool holiday = false;
+};
+
+std::vector<DayRow> readDayTable(Table &days)
+{
+    std::vector<DayRow> rows;
+    store::OpenFor open(days);
+    for (days.First(); !days.Eof(); days.Next())
+        rows.push_back({field(days, "Date").AsDate(), field(days, "Day").AsString(), field(days, "Nhrs").AsFloat(),
+                        field(days, "Holiday").AsBoolean()});
+    return rows;
+}
+
+void clearHours(DataSet &sheet)
+{
+    for (const QString &name : registerHourFields())
+        sheet.FieldByName(name).Clear();
+}
+
+void buildRegister(ClockTables &t, const ClockPeriod &period, const std::vector<DayRow> &dayRows)
+{
+    const int number = t.sheets.FieldByName(kNommer).AsInteger();
+    const DayRow *found = nullptr;
+    for (QDate d = period.first; d <= period.last; d = d.addDays(1)) {
+        const auto match = std::find_if(dayRows.begin(), dayRows.end(), [&](const DayRow &r) { return r.date == d; });
+        if (match != dayRows.end())
+            found = &*match;
+        t.reg.Append();
+        field(t.reg, "No").SetAsInteger(number);
+        field(t.reg, "Date").SetValue(d);
+        field(t.reg, "DOW").SetAsString(registerWeekdayName(d));
+        if (found) {
+            field(t.reg, "Dagno").SetAsString(found->day.left(5));
+            field(t.reg, "NHrs").SetAsFloat(found->nhrs);
+            field(t.reg, "Holiday").SetAsBoolean(found->holiday);
+        }
+        t.reg.Post();
+    }
+}
+
+void resetWorker(ClockTables &t, const ClockPeriod &period, const std::vector<DayRow> &dayRows)
+{
+    t.sheets.Edit();
+    clearHours(t.sheets);
+    t.sheets.Post();
+    const int number = t.sheets.FieldByName(kNommer).AsInteger();
+    t.reg.FollowMaster();
+    t.detail.FollowMaster();
+    deleteEmployeeRows(t.detail, number);
+    deleteEmployeeRows(t.reg, number);
+    buildRegister(t, period, dayRows);
+}
+
+}  // namespace
+
+ClockTables ClockTables::of(data::TFormdata &fd)
+{
+    return {*fd.Table16,    *fd.TableRegister, *fd.Tableklokdetail, *fd.TableBSUre,
+            *fd.Tablekdata, *fd.Table27,       *fd.Tablemagt,       *fd.Table6};
+}
+
+ClockPeriod takeCurrentPeriod(ClockTables &t)
+{
+    store::OpenFor company(t.company), calendar(t.calendar);
+    t.company.First();
+    if (t.company.IsEmpty())
+        return {};
+    const QVariant current = field(t.company, "Periode").Value();
+    if (current.isNull() || !t.calendar.Locate(QStringLiteral("Periodenr"), current))
+        return {};
+    ClockPeriod period{field(t.calendar, "Begindatum").AsDate(), field(t.calendar, "Einddatum").AsDate()};
+    if (!period.known())
+        return {};
+    t.company.Edit();
+    field(t.company, "BPerDatum").SetValue(period.first);
+    field(t.company, "EPerDatum").SetValue(period.last);
+    t.company.Post();
+    return period;
+}
+
+QString unknownPeriodMessage()
+{
+    return QStringLiteral("The current pay period is not in the pay-period calendar. Add it there (or choose "
+                          "another current period) before the clock data is trimmed, reset or processed.");
+}
+
+void requirePeriod(const ClockPeriod &period)
+{
+    if (!period.known())
+        throw KovaldiError(unknownPeriodMessage());
+}
+
+// ---------------------------------------------------------------- day table
+
+void dateDayTable(Table &days, const QDate &periodStart, bool fridays)
+{
+    store::OpenFor open(days);
+    store::Transaction transaction(days.database());
+    QDate d = firstMonday(periodStart);
+    for (days.First(); !days.Eof(); days.Next(), d = d.addDays(1)) {
+        days.Edit();
+        field(days, "Date").SetValue(d);
+        if (d.dayOfWeek() == Qt::Sunday)
+            field(days, "Holiday").SetAsBoolean(!fridays);
+        else if (fridays && d.dayOfWeek() == Qt::Friday)
+            field(days, "Holiday").SetAsBoolean(true);
+        days.Post();
+    }
+    transaction.commit();
+    days.First();
+}
+
+void fillNormalHours(Table &days, double hours)
+{
+    store::Transaction transaction(days.database());
+    for (days.First(); !days.Eof(); days.Next()) {
+        if (!isWorkdayCode(field(days, "Day").AsString()))
+            continue;
+        days.Edit();
+        field(days, "Nhrs").SetAsFloat(hours);
+        days.Post();
+    }
+    transaction.commit();
+    days.First();
+}
+
+std::vector<PeriodDay> dayTableHours(Table &days)
+{
+    std::vector<PeriodDay> out;
+    for (const DayRow &row : readDayTable(days))
+        out.push_back({row.date, row.nhrs});
+    return out;
+}
+
+// ---------------------------------------------------------------- resets
+
+const QStringList &registerHourFields()
+{
+    static const QStringList fields = [] {
+        QStringList out;
+        for (int week = 1; week <= 5; ++week)
+            for (int weekday = 0; weekday < 7; ++weekday)
+                out << QString::number(week) + weekdayLetters(weekday);
+        for (int week = 1; week <= 5; ++week)
+            for (const char *part : {"tot", "N", "O1", "O2"})
+                out << QStringLiteral("W%1").arg(week) + QString::fromLatin1(part);
+        return out;
+    }();
+    return fields;
+}
+
+void resetCurrentWorker(ClockTables &t, const ClockPeriod &period)
+{
+    requirePeriod(period);
+    if (t.sheets.IsEmpty())
+        return;
+    const std::vector<DayRow> dayRows = readDayTable(t.days);
+    inOneTransaction(t, [&] { resetWorker(t, period, dayRows); });
+}
+
+void resetAllRegisters(ClockTables &t, const ClockPeriod &period, const Step &step)
+{
+    requirePeriod(period);
+    const std::vector<DayRow> dayRows = readDayTable(t.days);
+    inOneTransaction(t, [&] { eachSheet(t, Scope::All, step, [&] { resetWorker(t, period, dayRows); }); });
+}
+
+void resetRegisterWeeks(ClockTables &t, const Step &step)
+{
+    inOneTransaction(t, [&] {
+        eachSheet(t, Scope::All, step, [&] {
+            t.sheets.Edit();
+            clearHours(t.sheets);
+            t.sheets.Post();
+        });
+    });
+}
+
+int trimPunches(ClockTables &t, const ClockPeriod &period, const Step &step)
+{
+    requirePeriod(period);
+    std::vector<store::Bookmark> doomed;
+    store::ControlsOff quiet(t.punches);
+    for (t.punches.First(); !t.punches.Eof(); t.punches.Next()) {
+        if (step)
+            step();
+        const QDate date = field(t.punches, "Datum").AsDate();
+        if (date < period.first || date > period.last)
+            doomed.push_back(t.punches.GetBookmark());
+    }
+    inOneTransaction(t, [&] { deleteRows(t.punches, doomed); });
+    t.punches.First();
+    return int(doomed.size());
+}
+
+void resetAllClockData(ClockTables &t)
+{
+    inOneTransaction(t, [&] {
+        for (Table *table : {&t.punches, &t.reg, &t.detail}) {
+            store::OpenFor open(*table);
+            table->database().exec(QStringLiteral("DELETE FROM %1").arg(table->qualifiedName()));
+        }
+    });
+    for (Table *table : {&t.punches, &t.reg, &t.detail})
+        if (table->Active())
+            table->Refresh();
+}
+
+void clearAttendance(ClockTables &t, const QDate &from, const QDate &to)
+{
+    inOneTransaction(t, [&] {
+        eachSheet(t, Scope::All, {}, [&] {
+            for (t.reg.First(); !t.reg.Eof(); t.reg.Next()) {
+                const QDate date = field(t.reg, "Date").AsDate();
+                if (date < from || date > to)
+                    continue;
+                t.reg.Edit();
+                writeSlots(t.reg, DaySlots{});
+                t.reg.Post();
+            }
+        });
+    });
+}
+
+// ---------------------------------------------------------------- punches
+
+int removePunchDoubles(ClockTables &t, double minutes, const Step &step)
+{
+    std::vector<PunchKey> keys;
+    std::vector<store::Bookmark> marks;
+    store::ControlsOff quiet(t.punches);
+    for (t.punches.First(); !t.punches.Eof(); t.punches.Next()) {
+        keys.push_back({field(t.punches, "Magneetnr").AsString(),
+                        QDateTime(field(t.punches, "Datum").AsDate(), wholeSecond(field(t.punches, "Tyd").AsTime()))});
+        marks.push_back(t.punches.GetBookmark());
+        if (step)
+            step();
+    }
+    std::vector<store::Bookmark> doomed;
+    for (int i : doubleClockings(keys, minutes))
+        doomed.push_back(marks[size_t(i)]);
+    inOneTransaction(t, [&] { deleteRows(t.punches, doomed); });
+    t.punches.First();
+    return int(doomed.size());
+}
+
+void removeRegisterDoubles(ClockTables &t)
+{
+    inOneTransaction(t, [&] {
+        eachSheet(t, Scope::All, {}, [&] {
+            for (t.reg.First(); !t.reg.Eof(); t.reg.Next()) {
+                DaySlots day = readSlots(t.reg);
+                const DaySlots stored = day;
+                clearRepeatedTimes(day);
+                if (day == stored)
+                    continue;
+                t.reg.Edit();
+                writeSlots(t.reg, day);
+                t.reg.Post();
+            }
+        });
+    });
+}
+
+void setStatusesBySlots(ClockTables &t, const TimeSlots &windows, const Step &step)
+{
+    store::ControlsOff quiet(t.punches);
+    inOneTransaction(t, [&] {
+        for (t.punches.First(); !t.punches.Eof(); t.punches.Next()) {
+            if (step)
+                step();
+            store::Field &status = field(t.punches, "Status");
+            const QString now = statusBySlots(windows, field(t.punches, "Tyd").AsTime(), status.AsString());
+            if (now == status.AsString())
+                continue;
+            t.punches.Edit();
+            field(t.punches, "Status").SetAsString(now);
+            t.punches.Post();
+        }
+    });
+    t.punches.First();
+}
+
+namespace {
+
+QString nameFilter(const QString &name)
+{
+    return QStringLiteral("(Naam = ") + store::QuotedFilterText(name) + QLatin1Char(')');
+}
+
+// Swaps IN and OUT from the current punch to the end of the cursor.
+void swapFromHere(Table &punches)
+{
+    for (; !punches.Eof(); punches.Next()) {
+        const QString swapped = swappedStatus(field(punches, "Status").AsString());
+        if (swapped == field(punches, "Status").AsString())
+            continue;
+        punches.Edit();
+        field(punches, "Status").SetAsString(swapped);
+        punches.Post();
+    }
+}
+
+}  // namespace
+
+void enterStatusesChronologically(ClockTables &t)
+{
+    store::ControlsOff quiet(t.punches);
+    inOneTransaction(t, [&] {
+        eachSheet(t, Scope::All, {}, [&] {
+            store::KeepFilter byName(t.punches, nameFilter(field(t.sheets, "Naam").AsString()));
+            bool in = true;
+            for (t.punches.First(); !t.punches.Eof(); t.punches.Next(), in = !in) {
+                t.punches.Edit();
+                field(t.punches, "Status").SetAsString(in ? QStringLiteral("IN") : QStringLiteral("OUT"));
+                t.punches.Post();
+            }
+        });
+    });
+    t.punches.SetFiltered(false);
+    t.punches.SetFilter(QString());
+    t.punches.First();
+}
+
+void changeCurrentStatus(ClockTables &t)
+{
+    if (t.punches.IsEmpty())
+        return;
+    const QString swapped = swappedStatus(field(t.punches, "Status").AsString());
+    t.punches.Edit();
+    field(t.punches, "Status").SetAsString(swapped);
+    t.punches.Post();
+}
+
+void changeFollowingStatuses(ClockTables &t)
+{
+    if (t.punches.IsEmpty())
+        return;
+    const store::Bookmark here = t.punches.GetBookmark();
+    const QString name = field(t.punches, "Naam").AsString();
+    {
+        store::ControlsOff quiet(t.punches);
+        store::KeepFilter byName(t.punches, nameFilter(name));
+        inOneTransaction(t, [&] {
+            t.punches.GotoBookmark(here);
+            swapFromHere(t.punches);
+        });
+    }
+    t.punches.SetFiltered(false);
+    t.punches.SetFilter(QString());
+    t.punches.GotoBookmark(here);
+}
+
+void allocateClockNumbers(ClockTables &t, const Step &step)
+{
+    inOneTransaction(t, [&] {
+        eachSheet(t, Scope::All, step, [&] {
+            t.sheets.Edit();
+            field(t.sheets, "Magneetnr").SetAsString(field(t.sheets, "Nommer").AsString());
+            t.sheets.Post();
+        });
+    });
+}
+
+void fillNames(ClockTables &t)
+{
+    // The first pay sheet in the table's order for each number: by Magneetnr
+    // before Alfanommer within one pay sheet.
+    QHash<QString, QString> names;
+    std::vector<std::pair<QString, QString>> order;
+    eachSheet(t, Scope::All, {}, [&] {
+        order.emplace_back(field(t.sheets, "Magneetnr").AsString(), field(t.sheets, "Naam").AsString());
+        order.emplace_back(field(t.sheets, "Alfanommer").AsString(), field(t.sheets, "Naam").AsString());
+    });
+    for (const auto &[number, name] : order)
+        if (!names.contains(number))
+            names.insert(number, name);
+    store::ControlsOff quiet(t.punches);
+    inOneTransaction(t, [&] {
+        for (t.punches.First(); !t.punches.Eof(); t.punches.Next()) {
+            const auto it = names.constFind(field(t.punches, "Magneetnr").AsString());
+            if (it == names.constEnd())
+                continue;
+            t.punches.Edit();
+            field(t.punches, "Naam").SetAsString(*it);
+            t.punches.Post();
+        }
+    });
+    t.punches.First();
+}
+
+// ---------------------------------------------------------------- Reset and Process
+
+namespace {
+
+struct Punch {
+    QDate date;
+    QTime time;
+    QString clock;
+    QString status;
+};
+
+struct RegisterRow {
+    store::Bookmark mark;
+    QDate date;
+    QString dagno;
+    DaySlots pairs;
+    DaySlots stored;
+};
+
+const std::array<const char *, 4> kPieceworkStatus{"BO5", "BI6", "OI7", "OO8"};
+
+std::vector<Punch> readPunches(Table &punches, const QDate &from, const ClockPeriod &period)
+{
+    std::vector<Punch> out;
+    store::ControlsOff quiet(punches);
+    for (punches.First(); !punches.Eof(); punches.Next()) {
+        const QDate date = field(punches, "Datum").AsDate();
+        if (date < from || date < period.first || date > period.last)
+            continue;
+        out.push_back({date, field(punches, "Tyd").AsTime(), field(punches, "Magneetnr").AsString(),
+                       field(punches, "Status").AsString()});
+    }
+    return out;
+}
+
+// The positions of the punches of a pay sheet, in the punch table's order.
+std::vector<int> punchesOf(const QHash<QString, std::vector<int>> &byClock, const QString &first, const QString &second)
+{
+    static const std::vector<int> none;
+    const auto list = [&](const QString &number) -> const std::vector<int> & {
+        const auto it = byClock.constFind(number);
+        return it == byClock.constEnd() ? none : *it;
+    };
+    if (first == second)
+        return list(first);
+    std::vector<int> out;
+    const std::vector<int> &a = list(first), &b = list(second);
+    std::merge(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+    return out;
+}
+
+std::vector<RegisterRow> readRegister(Table &reg)
+{
+    std::vector<RegisterRow> rows;
+    for (reg.First(); !reg.Eof(); reg.Next()) {
+        RegisterRow row{
+            reg.GetBookmark(), field(reg, "Date").AsDate(), field(reg, "Dagno").AsString(), readSlots(reg), {}};
+        row.stored = row.pairs;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// Clears what an earlier run filed from `from` on: the slots of those days,
+// the closing time it carried into the day before, and their clock detail.
+void unfileFrom(Table &detail, int number, std::vector<RegisterRow> &rows, const QDate &from)
+{
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].date < from)
+            continue;
+        if (i > 0 && rows[i - 1].date < from)
+            for (Slot &out : rows[i - 1].pairs.out)
+                if (out == carryOverClosingTime())
+                    out.reset();
+        rows[i].pairs = DaySlots{};
+    }
+    deleteEmployeeRows(detail, number, from);
+}
+
+void fileInto(std::vector<RegisterRow> &rows, size_t i, const Punch &punch)
+{
+    DaySlots &day = rows[i].pairs;
+    if (punch.status == QLatin1String("OUT") && !day.in[0] && i > 0 && closeOpenPair(rows[i - 1].pairs))
+        day.in[0] = QTime(0, 0);
+    if (punch.status == QLatin1String("IN"))
+        fileIn(day, punch.time);
+    else if (punch.status == QLatin1String("OUT"))
+        fileOut(day, punch.time);
+}
+
+// The clock-detail rows of a run, appended past the cursor, which fetches
+// its rows once at the end.
+class DetailRows {
+public:
+    explicit DetailRows(Table &detail)
+        : m_writer(detail), m_no(m_writer.fieldIndex(QStringLiteral("No"))),
+          m_datum(m_writer.fieldIndex(QStringLiteral("Datum"))), m_tyd(m_writer.fieldIndex(QStringLiteral("Tyd"))),
+          m_clockno(m_writer.fieldIndex(QStringLiteral("Clockno"))),
+          m_status(m_writer.fieldIndex(QStringLiteral("Status")))
+    {
+    }
+    void append(int number, const Punch &punch)
+    {
+        m_writer.set(m_no, number);
+        m_writer.set(m_datum, punch.date);
+        m_writer.set(m_tyd, punch.time);
+        m_writer.set(m_clockno, punch.clock);
+        m_writer.set(m_status, punch.status);
+        m_writer.append();
+    }
+    void finish() { m_writer.finish(); }
+
+private:
+    store::TableWriter m_writer;
+    int m_no, m_datum, m_tyd, m_clockno, m_status;
+};
+
+void writeChangedRows(Table &reg, const std::vector<RegisterRow> &rows)
+{
+    for (const RegisterRow &row : rows) {
+        if (row.pairs == row.stored)
+            continue;
+        reg.GotoBookmark(row.mark);
+        reg.Edit();
+        writeSlots(reg, row.pairs);
+        reg.Post();
+    }
+}
+
+int countStatus(Table &detail, const char *status)
+{
+    store::KeepFilter only(detail, QStringLiteral("Status = ") + store::QuotedFilterText(QString::fromLatin1(status)));
+    return detail.RecordCount();
+}
+
+void processSheet(ClockTables &t, DetailRows &detailRows, const std::vector<Punch> &punches,
+                  const QHash<QString, std::vector<int>> &byClock, const ProcessOptions &options, const QDate &from)
+{
+    const int number = t.sheets.FieldByName(kNommer).AsInteger();
+    std::vector<RegisterRow> rows = readRegister(t.reg);
+    if (options.refile)
+        unfileFrom(t.detail, number, rows, from);
+    // The piecework counts: the rows filed before, and those filed now.
+    std::array<int, 4> counts{};
+    for (size_t i = 0; i < counts.size(); ++i)
+        if (options.piecework[i])
+            counts[i] = countStatus(t.detail, kPieceworkStatus[i]);
+    QHash<QDate, size_t> rowOfDate;
+    for (size_t i = rows.size(); i-- > 0;)
+        rowOfDate.insert(rows[i].date, i);
+    for (int p :
+         punchesOf(byClock, field(t.sheets, "Magneetnr").AsString(), field(t.sheets, "Alfanommer").AsString())) {
+        const Punch &punch = punches[size_t(p)];
+        const auto row = rowOfDate.constFind(punch.date);
+        if (row == rowOfDate.constEnd())
+            continue;
+        detailRows.append(number, punch);
+        for (size_t i = 0; i < counts.size(); ++i)
+            counts[i] += options.piecework[i] && punch.status == QLatin1String(kPieceworkStatus[i]) ? 1 : 0;
+        fileInto(rows, *row, punch);
+    }
+    // The day's clocked hours go to the pay sheet before repeated times are
+    // cleared, as the register's passes have it.
+    QList<std::pair<QString, double>> dayHours;
+    for (RegisterRow &row : rows) {
+        const QString target = dayField(row.dagno);
+        if (!target.isEmpty())
+            dayHours.append({target, clockedHours(row.pairs)});
+        clearRepeatedTimes(row.pairs);
+    }
+    writeChangedRows(t.reg, rows);
+    t.sheets.Edit();
+    for (const auto &[name, hours] : dayHours)
+        t.sheets.FieldByName(name).SetAsFloat(hours);
+    for (size_t i = 0; i < counts.size(); ++i)
+        if (options.piecework[i])
+            t.sheets.FieldByName(slotName("Hoev", int(i) + 5)).SetAsFloat(counts[i]);
+    t.sheets.Post();
+}
+
+}  // namespace
+
+void processPunches(ClockTables &t, const ClockPeriod &period, const ProcessOptions &options, const Step &step)
+{
+    requirePeriod(period);
+    const QDate from = std::max(options.from.isValid() ? options.from : period.first, period.first);
+    const std::vector<Punch> punches = readPunches(t.punches, from, period);
+    QHash<QString, std::vector<int>> byClock;
+    for (size_t i = 0; i < punches.size(); ++i)
+        byClock[punches[i].clock].push_back(int(i));
+    store::ControlsOff quietDetail(t.detail), quietRegister(t.reg);
+    inOneTransaction(t, [&] {
+        DetailRows detailRows(t.detail);
+        eachSheet(t, Scope::All, step, [&] { processSheet(t, detailRows, punches, byClock, options, from); });
+        detailRows.finish();
+    });
+}
+
+// ---------------------------------------------------------------- hours
+
+namespace {
+
+// A register row as stored, read for the day hours and the pay-sheet
+// summary without the cursor: one query per pay sheet, in the register's
+// order.
+struct StoredDay {
+    qint64 row = 0;
+    QDate date;
+    QString dagno;
+    RegisterDay figures;
+    bool holiday = false;
+    double ure = 0;  // the clocked hours, as the register's calculated field has them
+};
+
+// Milliseconds of a stored time of day ("HH:mm:ss.zzz"); -1 for none.
+int storedMsecs(const QString &text)
+{
+    if (text.size() < 8)
+        return -1;
+    const auto digits = [&](int at, int count) {
+        int v = 0;
+        for (int i = at; i < at + count && i < text.size(); ++i)
+            v = v * 10 + text.at(i).digitValue();
+        return v;
+    };
+    const int ms = text.size() >= 12 ? digits(9, 3) : 0;
+    return ((digits(0, 2) * 60 + digits(3, 2)) * 60 + digits(6, 2)) * 1000 + ms;
+}
+
+std::vector<StoredDay> storedRegister(Table &reg, int number)
+{
+    QStringList pairs;
+    for (int k = 0; k <= 9; ++k)
+        pairs << QStringLiteral("\"In%1\", \"Out%1\"").arg(k);
+    store::StatementLease query = reg.database().prepare(
+        QStringLiteral("SELECT rowid, \"Date\", \"Dagno\", \"WHrs\", \"OT1\", \"OT2\", \"HHrs\", \"NHrs\", "
+                       "\"Holiday\", %1 FROM %2 WHERE \"No\" = ? ORDER BY \"Date\", rowid")
+            .arg(pairs.join(QStringLiteral(", ")), reg.qualifiedName()));
+    query.bind(1, number);
+    std::vector<StoredDay> days;
+    while (query.step()) {
+        StoredDay day;
+        day.row = query.columnInt(0);
+        day.date = QDate::fromString(query.columnText(1), Qt::ISODate);
+        day.dagno = query.columnText(2);
+        day.figures = {query.columnDouble(3), query.columnDouble(4), query.columnDouble(5), query.columnDouble(6),
+                       query.columnDouble(7)};
+        day.holiday = query.columnInt(8) != 0;
+        long double hours = 0;
+        for (int k = 0; k <= 9; ++k) {
+            if (query.columnIsNull(9 + 2 * k) || query.columnIsNull(10 + 2 * k))
+                continue;
+            const int in = storedMsecs(query.columnText(9 + 2 * k)), out = storedMsecs(query.columnText(10 + 2 * k));
+            if (in >= 0 && out >= 0)
+                hours += static_cast<long double>(out - in) / 3600000;
+        }
+        day.ure = double(hours);
+        days.push_back(std::move(day));
+    }
+    return days;
+}
+
+// The four figures of the register rows given, written by row id in one
+// prepared statement.
+void writeDayFigures(Table &reg, const std::vector<std::pair<qint64, DayFigures>> &rows)
+{
+    if (rows.empty())
+        return;
+    store::StatementLease update = reg.database().prepare(
+        QStringLiteral("UPDATE %1 SET \"WHrs\" = ?, \"OT1\" = ?, \"OT2\" = ?, \"HHrs\" = ? WHERE rowid = ?")
+            .arg(reg.qualifiedName()));
+    for (const auto &[row, day] : rows) {
+        update.reset();
+        update.bindAll({day.WHrs, day.OT1, day.OT2, day.HHrs, row});
+        update.step();
+    }
+}
+
+}  // namespace
+
+void CalcRegisterDayHours(ClockTables &t, Scope scope, const DaySplitSettings &settings,
+                          const std::optional<QDate> &from, const Step &step)
+{
+    inOneTransaction(t, [&] {
+        eachSheet(
+            t, scope, step,
+            [&] {
+                std::vector<std::pair<qint64, DayFigures>> rows;
+                for (const StoredDay &day : storedRegister(t.reg, t.sheets.FieldByName(kNommer).AsInteger())) {
+                    if (from && day.date < *from)
+                        continue;
+                    rows.emplace_back(day.row, splitDayHours(settings, day.ure, day.figures.NHrs, day.holiday));
+                }
+                writeDayFigures(t.reg, rows);
+            },
+            false);
+        t.reg.Refresh();
+    });
+}
+
+void SummarizeRegisterToPaySheets(ClockTables &t, Scope scope, int holidaySlot, const Step &step)
+{
+    const bool separate = holidaySlot >= 3 && holidaySlot <= 10;
+    inOneTransaction(t, [&] {
+        eachSheet(
+            t, scope, step,
+            [&] {
+                SheetSums sums;
+                QList<std::pair<QString, double>> dayTotals;
+                for (const StoredDay &day : storedRegister(t.reg, t.sheets.FieldByName(kNommer).AsInteger())) {
+                    const QString target = dayField(day.dagno);
+                    if (!target.isEmpty())
+                        dayTotals.append({target, day.figures.total()});
+                    sums.add(day.figures, separate);
+                }
+                t.sheets.Edit();
+                for (const auto &[name, total] : dayTotals)
+                    t.sheets.FieldByName(name).SetAsFloat(total);
+                field(t.sheets, "Hoev1").SetAsFloat(sums.hoev1());
+                field(t.sheets, "Hoev2").SetAsFloat(sums.hoev2());
+                field(t.sheets, "Hoev3").SetAsFloat(sums.hoev3());
+                if (separate)
+                    t.sheets.FieldByName(slotName("Hoev", holidaySlot)).SetAsFloat(sums.holidaySlot());
+                field(t.sheets, "UreGewerk").SetAsFloat(sums.ureGewerk());
+                t.sheets.Post();
+            },
+            false);
+    });
+}
+
+void ApplyFullHoursBeforeOvertime(ClockTables &t, double fullHours, bool bothPasses)
+{
+    const auto pass = [&](const std::function<bool(SlotHours)> &takes) {
+        eachSheet(t, Scope::All, {}, [&] {
+            const SlotHours hours{field(t.sheets, "Hoev1").AsFloat(), field(t.sheets, "Hoev2").AsFloat()};
+            if (!takes(hours))
+                return;
+            const SlotHours split = fullHoursSplit(hours, fullHours);
+            t.sheets.Edit();
+            field(t.sheets, "Hoev1").SetAsFloat(split.normal);
+            field(t.sheets, "Hoev2").SetAsFloat(split.overtime);
+            t.sheets.Post();
+        });
+    };
+    inOneTransaction(t, [&] {
+        if (bothPasses)
+            pass([&](SlotHours h) { return firstPassTakes(h, fullHours); });
+        pass(secondPassTakes);
+    });
+}
+
+// ---------------------------------------------------------------- weekly print
+
+WeeklyHeading fillWeeklyHours(ClockTables &t, const QDate &periodStart, int week)
+{
+    WeeklyHeading heading;
+    int start = 0;
+    for (const DayRow &row : readDayTable(t.days)) {
+        if (row.date != periodStart)
+            continue;
+        start = std::max(0, weekdayOfCode(row.day));
+        for (int k = 0; k < 7; ++k)
+            heading.days << dayHeading(start + k);
+        const QDate first = periodStart.addDays(7 * (week - 1));
+        heading.first = rtl::DateToStr(first);
+        heading.last = rtl::DateToStr(first.addDays(6));
+        break;
+    }
+    static const std::array<const char *, 7> columns{"Ma", "Di", "Wo", "Do", "Vr", "Sa", "So"};
+    inOneTransaction(t, [&] {
+        store::OpenFor open(t.weekly);
+        t.weekly.EmptyTable();
+        eachSheet(t, Scope::All, {}, [&] {
+            t.weekly.Append();
+            field(t.weekly, "No").SetValue(field(t.sheets, "Nommer").Value());
+            field(t.weekly, "Naam").SetAsString(field(t.sheets, "Naam").AsString());
+            field(t.weekly, "Magneetnr").SetAsString(field(t.sheets, "Magneetnr").AsString());
+            for (int k = 0; k < 7; ++k) {
+                const WeekDay day = printedDay(week, start, k);
+                const QString name = QString::number(day.week) + weekdayLetters(day.weekday);
+                field(t.weekly, columns[size_t(k)]).SetAsFloat(t.sheets.FieldByName(name).AsFloat());
+            }
+            field(t.weekly, "NUre").SetAsFloat(field(t.sheets, "Hoev1").AsFloat());
+            field(t.weekly, "Otr1").SetAsFloat(field(t.sheets, "Hoev2").AsFloat());
+            field(t.weekly, "Otr2").SetAsFloat(field(t.sheets, "Hoev3").AsFloat());
+            t.weekly.Post();
+        });
+    });
+    return heading;
+}
+
+}  // namespace kv::attendance

@@ -1,0 +1,1002 @@
+#include "attendance/Unit5000A.h"
+
+#include "attendance/ClockReports.h"
+#include "attendance/DayGridDelegate.h"
+#include "attendance/UnitClearAttendance.h"
+#include "attendance/UnitDateSelect.h"
+#include "data/Globals.h"
+#include "data/Unitdata.h"
+#include "platform/report/Preview.h"
+#include "platform/rtl/DateText.h"
+#include "platform/rtl/NumberParse.h"
+#include "platform/rtl/NumberText.h"
+#include "platform/store/DataSetGuards.h"
+#include "platform/store/DataSource.h"
+#include "platform/store/Database.h"
+#include "platform/store/Filter.h"
+#include "platform/store/Table.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ErrorDisplay.h"
+#include "platform/ui/ProgressForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace kv::attendance {
+
+namespace {
+
+QPushButton *button(const QString &name, const QString &caption, QWidget *parent = nullptr)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QLineEdit *edit(const QString &name)
+{
+    auto *e = new QLineEdit;
+    e->setObjectName(name);
+    return e;
+}
+
+QTimeEdit *timePicker(const QString &name)
+{
+    auto *t = new QTimeEdit;
+    t->setObjectName(name);
+    t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    return t;
+}
+
+ui::DBGrid *grid(const QString &name, store::DataSource *source, const QList<ui::GridColumn> &columns)
+{
+    auto *g = new ui::DBGrid;
+    g->setObjectName(name);
+    g->SetDataSource(source);
+    g->SetColumns(columns);
+    return g;
+}
+
+// Gives `widget` the right-click menu `menu`.
+void popUp(QWidget *widget, QMenu *menu)
+{
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(widget, &QWidget::customContextMenuRequested, menu,
+                     [widget, menu](const QPoint &at) { menu->popup(widget->mapToGlobal(at)); });
+}
+
+int holidaySlotOf(const ClockSettings &s)
+{
+    return s.keepHolidaySeparate ? s.holidaySlot() : 0;
+}
+
+// A bar that the commands step through a callback.
+Step stepper(ui::ProgressBar *bar, int max)
+{
+    bar->SetMin(0);
+    bar->SetMax(max);
+    bar->SetStep(1);
+    bar->SetPosition(1);
+    return [bar] { bar->StepIt(); };
+}
+
+}  // namespace
+
+TForm5000A::TForm5000A(QWidget *parent)
+    : ui::Form(parent), m_tables(std::make_unique<ClockTables>(ClockTables::of(data::fd())))
+{
+    setObjectName(QStringLiteral("Form5000A"));
+    SetCaption(QStringLiteral("5000A BIOMETRIC CLOCK DOWNLOAD"));
+    FormCreate();
+}
+
+TForm5000A::~TForm5000A()
+{
+    if (!m_closed)
+        ui::guarded(this, [this] { FormClose(); });
+    DBGrid1->SetDataSource(nullptr);  // its source goes before the grid
+}
+
+void TForm5000A::done(int result)
+{
+    if (!m_closed) {
+        m_closed = true;
+        ui::guarded(this, [this] { FormClose(); });
+    }
+    ui::Form::done(result);
+}
+
+void TForm5000A::FormCreate()
+{
+    data::TFormdata &fd = data::fd();
+    for (store::Table *t : {fd.Tablemagt, fd.Table6, fd.Table16, fd.TableRegister, fd.Tableklokdetail, fd.TableBSUre,
+                            fd.Tablekdata, fd.Table27, fd.Table4})
+        if (!t->Active())
+            t->Open();
+    m_punchSource = std::make_unique<store::DataSource>(fd.Tablekdata);
+    ReadSettings read = readClockSettings(data::payrollFolder(), data::ProgramFolder);
+    m_settings = read.settings;
+    m_period = takeCurrentPeriod(tables());
+    createControls();
+    DBGrid5->setItemDelegate(new DayGridDelegate(DBGrid5, m_period));
+    showSettings(m_settings);
+    for (const QString &warning : read.warnings)
+        ui::MessageDlg(warning, ui::mtWarning, ui::mbOK);
+    FormShow();
+}
+
+void TForm5000A::FormShow()
+{
+    DateTimePicker2->setDate(QDate::currentDate());
+    ComboBox2->setCurrentIndex(0);
+    if (m_period.known())
+        dateDayTable(tables().days, m_period.first);
+    PageControl1->setCurrentIndex(0);
+    if (!m_period.known())
+        ui::MessageDlg(unknownPeriodMessage(), ui::mtWarning, ui::mbOK);
+}
+
+void TForm5000A::FormClose()
+{
+    m_settings = settingsFromControls();
+    writeClockSettings(m_settings, data::payrollFolder(), data::ProgramFolder);
+    data::fd().Tablekdata->Close();
+}
+
+// ---------------------------------------------------------------- controls
+
+void TForm5000A::createControls()
+{
+    auto *layout = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget;
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->addTab(ProcedurePage = procedurePage(), QStringLiteral("Procedure"));
+    PageControl1->addTab(ClockDataPage = clockDataPage(), QStringLiteral("Clock Data"));
+    PageControl1->addTab(payPeriodPage(), QStringLiteral("Pay Period"));
+    PageControl1->addTab(AttendancePage = attendancePage(), QStringLiteral("Attendance"));
+    PageControl1->addTab(DetailPage = detailPage(), QStringLiteral("Detail"));
+    PageControl1->addTab(GeneralSetupPage = generalSetupPage(), QStringLiteral("General Setup"));
+    PageControl1->addTab(pieceworkPage(), QStringLiteral("Piecework"));
+    PageControl1->addTab(mobileSetupPage(), QStringLiteral("Mobile Setup"));
+    PageControl1->addTab(clockManualsPage(), QStringLiteral("Clock Manuals"));
+    layout->addWidget(PageControl1);
+    createMenus();
+    layout->setMenuBar(MainMenu1);
+    auto *exit = button(QStringLiteral("ExitButton"), QStringLiteral("E&xit"));
+    layout->addWidget(exit, 0, Qt::AlignRight);
+    SetCancelButton(exit);
+    connect(exit, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrCancel); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { ui::guarded(this, [this] { TabChange(); }); });
+
+    const std::vector<std::pair<QPushButton *, void (TForm5000A::*)()>> handlers{
+        {AllocateButton, &TForm5000A::AllocateClick},
+        {ResetAllDataButton, &TForm5000A::ResetAllDataClick},
+        {TrimButton, &TForm5000A::TrimClick},
+        {Button8, &TForm5000A::Button8Click},
+        {BitBtn3, &TForm5000A::BitBtn3Click},
+        {BitBtn9, &TForm5000A::BitBtn9Click},
+        {BitBtn13, &TForm5000A::BitBtn13Click},
+        {FillNamesButton, &TForm5000A::FillNamesClick},
+        {Button3, &TForm5000A::Button3Click},
+        {Button11, &TForm5000A::Button11Click},
+        {ResetCounterButton, &TForm5000A::ResetCounterClick},
+        {ChronologicalButton, &TForm5000A::ChronologicalClick},
+        {ChangeCurrentButton, &TForm5000A::ChangeCurrentClick},
+        {ChangeFollowingButton, &TForm5000A::ChangeFollowingClick},
+        {BitBtn14, &TForm5000A::BitBtn14Click},
+        {Button10, &TForm5000A::Button10Click},
+        {SpeedButton14, &TForm5000A::SpeedButton14Click},
+        {BitBtn22, &TForm5000A::BitBtn22Click},
+        {BitBtn20, &TForm5000A::BitBtn20Click},
+        {CalcButton, &TForm5000A::Calcworkinghours1Click},
+        {SinglePersonButton, &TForm5000A::Determineworkingandovertimehoursanddeductlunchhoursforsingleperson1Click},
+        {BitBtn21, &TForm5000A::BitBtn21Click},
+        {BitBtn23, &TForm5000A::BitBtn23Click},
+        {Print, &TForm5000A::PrintClick},
+        {BitBtn5, &TForm5000A::BitBtn5Click},
+        {BitBtn6, &TForm5000A::BitBtn6Click},
+        {RegisterDoublesButton, &TForm5000A::RemoveRegisterDoublesClick},
+        {ClearAttendanceButton, &TForm5000A::ClearAttendanceClick},
+    };
+    for (const auto &[b, handler] : handlers)
+        ui::connectGuarded(b, &QPushButton::clicked, this, handler);
+    ui::connectGuarded(CheckBox6, &QCheckBox::clicked, this, &TForm5000A::CheckBox6Click);
+    ui::connectGuarded(CheckBox9, &QCheckBox::clicked, this, &TForm5000A::CheckBox9Click);
+    ui::connectGuarded(CheckBox5, &QCheckBox::clicked, this, &TForm5000A::CheckBox5Click);
+    connect(ComboBox1, qOverload<int>(&QComboBox::activated), this,
+            [this] { ui::guarded(this, [this] { ComboBox1Change(); }); });
+    connect(ComboBox3, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        ui::guarded(this, [&] {
+            if (index == 1)
+                ui::ShowMessage(QStringLiteral("There must be no Sunday hours worked when choosing account 3."));
+            CheckBox9Click();
+        });
+    });
+}
+
+QWidget *TForm5000A::procedurePage()
+{
+    auto *page = new QWidget;
+    auto *rows = new QGridLayout(page);
+    PeriodLabel = new QLabel;
+    PeriodLabel->setObjectName(QStringLiteral("PeriodLabel"));
+    AllocateButton = button(QStringLiteral("AllocateButton"), QStringLiteral("Allocate Clock Numbers"));
+    ResetAllDataButton = button(QStringLiteral("ResetAllDataButton"), QStringLiteral("Reset all data"));
+    TrimButton = button(QStringLiteral("TrimButton"), QStringLiteral("Trim"));
+    Button8 = button(QStringLiteral("Button8"),
+                     QStringLiteral("Set IN / OUT status according to the Time Slots Setup "));
+    BitBtn3 = button(QStringLiteral("BitBtn3"), QStringLiteral("Reset and Process"));
+    BitBtn3->setToolTip(QStringLiteral("Clear the attendance register for each and start packing the clockdata"));
+    DateTimePicker2 = new QDateEdit;
+    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
+    DateTimePicker2->setCalendarPopup(true);
+    BitBtn9 = button(QStringLiteral("BitBtn9"), QStringLiteral("Process sel. Data"));
+    BitBtn9->setToolTip(QStringLiteral("From date to be completed"));
+    BitBtn13 = button(QStringLiteral("BitBtn13"), QStringLiteral("Remove double clockings"));
+    FillNamesButton = button(QStringLiteral("FillNamesButton"), QStringLiteral("Fill Names - optional"));
+    Button3 = button(QStringLiteral("Button3"), QStringLiteral("Reset Spoed ure"));
+    ProgressBar1 = new ui::ProgressBar;
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    int row = 0;
+    const auto step = [&](const QString &label, QWidget *control, const QString &note = QString()) {
+        rows->addWidget(new QLabel(label), row, 0);
+        rows->addWidget(control, row, 1);
+        if (!note.isEmpty())
+            rows->addWidget(new QLabel(note), row, 2);
+        ++row;
+    };
+    rows->addWidget(PeriodLabel, row++, 0, 1, 3);
+    step(QStringLiteral("Step 1 :"), new QLabel(QStringLiteral("Check General, Time Slots and Pay Period Setup.")));
+    step(QStringLiteral("Step 2 :"), AllocateButton,
+         QStringLiteral("Make the ClockNo The same as the EmployeNo for all"));
+    step(QStringLiteral("Step 3 :"), ResetAllDataButton);
+    step(QStringLiteral("Step 5 :"), TrimButton);
+    step(QStringLiteral("Step 6a :"), Button8);
+    step(QStringLiteral("Step 7 :"), BitBtn3, QStringLiteral("Reset and populate the attendance register."));
+    step(QStringLiteral("Step 8 :"), DateTimePicker2, QStringLiteral("Process data from selected date"));
+    rows->addWidget(BitBtn9, row++, 1);
+    step(QStringLiteral("Step 9 :"), new QLabel(QStringLiteral("To be done on the ATTENDANCE page above.")));
+    auto *hidden = new QHBoxLayout;
+    for (QPushButton *b : {BitBtn13, FillNamesButton, Button3})
+        hidden->addWidget(b);
+    rows->addLayout(hidden, row++, 0, 1, 3);
+    rows->addWidget(ProgressBar1, row++, 0, 1, 3);
+    rows->setRowStretch(row, 1);
+    return page;
+}
+
+QWidget *TForm5000A::clockDataPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QHBoxLayout(page);
+    DBGrid1 = grid(QStringLiteral("DBGrid1"), m_punchSource.get(),
+                   {{"Datum", "Date"},
+                    {"Tyd", "Time"},
+                    {"Magneetnr", "ClockNo"},
+                    {"Naam", "Name"},
+                    {"Status", ""},
+                    {"Distance", ""},
+                    {"Lat", ""},
+                    {"Lon", ""}});
+    layout->addWidget(DBGrid1, 1);
+    auto *side = new QVBoxLayout;
+    side->addWidget(new QLabel(QStringLiteral("TIME SLOTS")));
+    for (size_t i = 0; i < SlotPickers.size(); ++i) {
+        SlotPickers[i] = timePicker(QStringLiteral("DateTimePicker%1").arg(i + 3));
+        side->addWidget(SlotPickers[i]);
+    }
+    Button11 = button(QStringLiteral("Button11"), QStringLiteral("Reset Time Slots to default times"));
+    side->addWidget(Button11);
+    side->addWidget(new QLabel(QStringLiteral("Counter")));
+    Edit3 = edit(QStringLiteral("Edit3"));
+    Edit3->setReadOnly(true);
+    side->addWidget(Edit3);
+    ResetCounterButton = button(QStringLiteral("ResetCounterButton"), QStringLiteral("Reset Counter"));
+    ResetCounterButton->setToolTip(QStringLiteral("Reset only once a year"));
+    ResetCounterButton->setVisible(false);  // until the counter's pop-up shows it
+    side->addWidget(ResetCounterButton);
+    CounterMenu = new QMenu(this);
+    CounterMenu->setObjectName(QStringLiteral("PopupMenuCounter"));
+    Resetthecounter1 = CounterMenu->addAction(QStringLiteral("Reset the counter"));
+    Resetthecounter1->setObjectName(QStringLiteral("Resetthecounter1"));
+    ui::connectGuarded(Resetthecounter1, &QAction::triggered, this, &TForm5000A::Resetthecounter1Click);
+    popUp(Edit3, CounterMenu);
+    ChronologicalButton = button(QStringLiteral("ChronologicalButton"), QStringLiteral("Enter status chronologically"));
+    ChangeCurrentButton = button(QStringLiteral("ChangeCurrentButton"), QStringLiteral("Change current status"));
+    ChangeFollowingButton = button(QStringLiteral("ChangeFollowingButton"),
+                                   QStringLiteral("Change all following statuses"));
+    for (QPushButton *b : {ChronologicalButton, ChangeCurrentButton, ChangeFollowingButton})
+        side->addWidget(b);
+    side->addStretch();
+    layout->addLayout(side);
+    return page;
+}
+
+QWidget *TForm5000A::payPeriodPage()
+{
+    data::TFormdata &fd = data::fd();
+    auto *page = new QWidget;
+    auto *layout = new QHBoxLayout(page);
+    DBGrid5 = grid(QStringLiteral("DBGrid5"), fd.DSUre,
+                   {{"Day", "", true}, {"Date", "", true}, {"Nhrs", ""}, {"Holiday", ""}});
+    layout->addWidget(DBGrid5, 1);
+    auto *form = new QFormLayout;
+    Edit4 = edit(QStringLiteral("Edit4"));
+    Edit5 = edit(QStringLiteral("Edit5"));
+    DateTimePicker11 = timePicker(QStringLiteral("DateTimePicker11"));
+    DateTimePicker12 = timePicker(QStringLiteral("DateTimePicker12"));
+    ComboBox4 = new QComboBox;
+    ComboBox4->setObjectName(QStringLiteral("ComboBox4"));
+    ComboBox4->addItems({QStringLiteral("No"), QStringLiteral("Yes")});
+    form->addRow(QStringLiteral("Normal Starting Time"), DateTimePicker11);
+    form->addRow(QStringLiteral("Normal Closing Time"), DateTimePicker12);
+    form->addRow(QStringLiteral("Does the employee clock out for lunch?"), ComboBox4);
+    form->addRow(QStringLiteral("Unpaid lunch and teabreaks - time in minutes"), Edit4);
+    form->addRow(QStringLiteral("Deduct lunch only if a working day exceeds"), Edit5);
+    BitBtn14 = button(QStringLiteral("BitBtn14"), QStringLiteral("Change Fridays to double time"));
+    Button10 = button(QStringLiteral("Button10"), QStringLiteral("Fill Normal Hours"));
+    form->addRow(BitBtn14);
+    form->addRow(Button10);
+    layout->addLayout(form);
+    return page;
+}
+
+QWidget *TForm5000A::attendancePage()
+{
+    data::TFormdata &fd = data::fd();
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    QList<ui::GridColumn> sheetColumns{
+        {"Nommer", "Number", true}, {"Naam", "Name", true}, {"Magneetnr", "Clocknr"}, {"Alfanommer", "SecondClocknr"},
+        {"Hoev1", "Normal"},        {"Hoev2", "Overtime"},  {"Hoev3", "DoubleOT"}};
+    for (int slot = 4; slot <= 10; ++slot)
+        sheetColumns.append({QStringLiteral("Hoev%1").arg(slot), QStringLiteral("Acc%1").arg(slot)});
+    DBGrid2 = grid(QStringLiteral("DBGrid2"), fd.DataSource16, sheetColumns);
+    QList<ui::GridColumn> registerColumns{{"No", ""},      {"Date", ""},         {"DOW", ""},  {"Dagno", ""},
+                                          {"Holiday", ""}, {"Ure", "Hrs", true}, {"NHrs", ""}, {"WHrs", ""},
+                                          {"OT1", ""},     {"OT2", ""},          {"HHrs", ""}};
+    for (int k = 0; k <= 9; ++k)
+        registerColumns << ui::GridColumn(QStringLiteral("In%1").arg(k), QString())
+                        << ui::GridColumn(QStringLiteral("Out%1").arg(k), QString());
+    DBGrid3 = grid(QStringLiteral("DBGrid3"), fd.DSRegister, registerColumns);
+    layout->addWidget(DBGrid2, 1);
+    layout->addWidget(DBGrid3, 1);
+    BitBtn20 = button(QStringLiteral("BitBtn20"), QStringLiteral("Summarize"));
+    BitBtn20->setToolTip(QStringLiteral("Determine working and overtime hours and deduct lunch hours"));
+    BitBtn21 = button(QStringLiteral("BitBtn21"), QStringLiteral("FullHrs Before Overtime"));
+    BitBtn21->setToolTip(QStringLiteral("Determine overtime after working the full time"));
+    BitBtn23 = button(QStringLiteral("BitBtn23"), QStringLiteral("Day Totals"));
+    ComboBox2 = new QComboBox;
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                         QStringLiteral("5")});
+    Print = button(QStringLiteral("Print"), QStringLiteral("Print"));
+    Box1 = new QComboBox;
+    Box1->setObjectName(QStringLiteral("Box1"));
+    Box1->setToolTip(QStringLiteral("WERKSPAN / WORK GROUP"));
+    for (fd.Table4->First(); !fd.Table4->Eof(); fd.Table4->Next())
+        Box1->addItem(fd.Table4->FieldByName(QStringLiteral("Werkspan")).AsString());
+    CheckBox6 = new QCheckBox(QStringLiteral("Filter workgroup"));
+    CheckBox6->setObjectName(QStringLiteral("CheckBox6"));
+    CalcButton = button(QStringLiteral("Calcworkinghours1"),
+                        QStringLiteral("Determine working and overtime hours and deduct lunch hours"));
+    SinglePersonButton =
+        button(QStringLiteral("Determineworkingandovertimehoursanddeductlunchhoursforsingleperson1"),
+               QStringLiteral("Determine working and overtime hours and deduct lunch hours for single person"));
+    BitBtn5 = button(QStringLiteral("BitBtn5"), QStringLiteral("Reset all"));
+    BitBtn6 = button(QStringLiteral("BitBtn6"), QStringLiteral("Reset current worker without warning"));
+    RegisterDoublesButton = button(QStringLiteral("RemoveDoubleClockings1"), QStringLiteral("Remove Double Clockings"));
+    ClearAttendanceButton = button(QStringLiteral("Clearattendancefromdate1"),
+                                   QStringLiteral("Clear attendance from date"));
+    auto *commands = new QGridLayout;
+    const std::vector<std::vector<QWidget *>> rows{
+        {BitBtn20, BitBtn21, BitBtn23, BitBtn5},
+        {new QLabel(QStringLiteral("Weeknr to print")), ComboBox2, Print, BitBtn6},
+        {Box1, CheckBox6, RegisterDoublesButton, ClearAttendanceButton},
+    };
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < int(rows[size_t(r)].size()); ++c)
+            commands->addWidget(rows[size_t(r)][size_t(c)], r, c);
+    attendancePopup();
+    commands->addWidget(CalcButton, 3, 0, 1, 4);
+    commands->addWidget(SinglePersonButton, 4, 0, 1, 4);
+    layout->addLayout(commands);
+    ProgressBar2 = new ui::ProgressBar;
+    ProgressBar2->setObjectName(QStringLiteral("ProgressBar2"));
+    layout->addWidget(ProgressBar2);
+    return page;
+}
+
+void TForm5000A::attendancePopup()
+{
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    const auto add = [this](const char *name, const QString &caption, void (TForm5000A::*handler)()) {
+        QAction *action = PopupMenu2->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        ui::connectGuarded(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    add("Calcworkinghours1", QStringLiteral("Determine working and overtime hours and deduct lunch hours"),
+        &TForm5000A::Calcworkinghours1Click);
+    add("Determineworkingandovertimehoursanddeductlunchhoursforsingleperson1",
+        QStringLiteral("Determine working and overtime hours and deduct lunch hours for single person"),
+        &TForm5000A::Determineworkingandovertimehoursanddeductlunchhoursforsingleperson1Click);
+    Determineovertimeafterworkingthefulltime1 = add("Determineovertimeafterworkingthefulltime1",
+                                                    QStringLiteral("Determine overtime after working the full time"),
+                                                    &TForm5000A::BitBtn21Click);
+    // Invisible and disabled: reached only by its handler.
+    Recalchavethenormaltimenotexceededfulltime1 =
+        add("Recalchavethenormaltimenotexceededfulltime1",
+            QStringLiteral("Recalc having the normal time not exceeded the fulltime"),
+            &TForm5000A::Recalchavethenormaltimenotexceededfulltime1Click);
+    Recalchavethenormaltimenotexceededfulltime1->setVisible(false);
+    Recalchavethenormaltimenotexceededfulltime1->setEnabled(false);
+    Autocreateclocknumber1 = add("Autocreateclocknumber1", QStringLiteral("Autocreate clock number"),
+                                 &TForm5000A::Autocreateclocknumber1Click);
+    popUp(DBGrid2, PopupMenu2);
+}
+
+QWidget *TForm5000A::detailPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    DBGrid4 = grid(QStringLiteral("DBGrid4"), data::fd().SKlokdetail,
+                   {{"No", ""}, {"Datum", ""}, {"Tyd", ""}, {"Clockno", ""}, {"Status", ""}});
+    layout->addWidget(DBGrid4);
+    auto *filter = new QHBoxLayout;
+    filter->addWidget(new QLabel(QStringLiteral("Filter")));
+    ComboBox1 = new QComboBox;
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    // The codes the filed punches carry.
+    ComboBox1->addItems({QString(), QStringLiteral("IN"), QStringLiteral("OUT"), QStringLiteral("BO5"),
+                         QStringLiteral("BI6"), QStringLiteral("OI7"), QStringLiteral("OO8")});
+    filter->addWidget(ComboBox1);
+    CheckBox5 = new QCheckBox(QStringLiteral("Filtered"));
+    CheckBox5->setObjectName(QStringLiteral("CheckBox5"));
+    filter->addWidget(CheckBox5);
+    filter->addWidget(new QLabel(QStringLiteral("WHEN FINISHED, REMEMBER TO UNCHECK \"FILTERED\" ")));
+    filter->addStretch();
+    layout->addLayout(filter);
+    return page;
+}
+
+QWidget *TForm5000A::generalSetupPage()
+{
+    auto *page = new QWidget;
+    auto *form = new QFormLayout(page);
+    Edit8 = edit(QStringLiteral("Edit8"));
+    Edit6 = edit(QStringLiteral("Edit6"));
+    Edit14 = edit(QStringLiteral("Edit14"));
+    Edit16 = edit(QStringLiteral("Edit16"));
+    form->addRow(QStringLiteral("Conversion factor (Convert clock hours to days in Payslips)"), Edit8);
+    form->addRow(QString(), new QLabel(QStringLiteral("The factor is 1 if the Payslip pays in hours")));
+    form->addRow(QStringLiteral("Fullhours before overtime"), Edit6);
+    form->addRow(QString(), new QLabel(QStringLiteral("45 per week : 90 per fortnight : 195 per month")));
+    SpeedButton14 = button(QStringLiteral("SpeedButton14"), QStringLiteral("Normal hours for this period"));
+    form->addRow(SpeedButton14);
+    form->addRow(QStringLiteral("Time for removal of Double Clockings"), Edit14);
+    form->addRow(QStringLiteral("Clock allowance time in minutes"), Edit16);
+    BitBtn22 = button(QStringLiteral("BitBtn22"), QString());
+    form->addRow(BitBtn22);
+    Label101 = new QLabel(QStringLiteral("Example: Allowance = 20 minutes"));
+    Label102 =
+        new QLabel(QStringLiteral("Let's say the normal hours of a working day are 9 hours. Then the employee will "
+                                  "receive only 9 hours' pay for any time clocked in between 9 hours and 9 hours 20 "
+                                  "minutes."));
+    Label102->setWordWrap(true);
+    for (QLabel *l : {Label101, Label102}) {
+        l->setVisible(false);
+        form->addRow(l);
+    }
+    CheckBox9 = new QCheckBox(QStringLiteral("Keep holiday hours separate"));
+    CheckBox9->setObjectName(QStringLiteral("CheckBox9"));
+    form->addRow(CheckBox9);
+    HolidayAccountLabel = new QLabel(QStringLiteral("Select Holiday account"));
+    ComboBox3 = new QComboBox;
+    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
+    ComboBox3->addItem(QString());
+    for (int slot = 3; slot <= 10; ++slot)
+        ComboBox3->addItem(QString::number(slot));
+    form->addRow(HolidayAccountLabel, ComboBox3);
+    return page;
+}
+
+QWidget *TForm5000A::pieceworkPage()
+{
+    auto *page = new QWidget;
+    auto *cells = new QGridLayout(page);
+    const QStringList captions{"Break-Out", "Break-In", "OT-Out", "OT-In"};
+    for (int i = 0; i < 4; ++i) {
+        cells->addWidget(new QLabel(QStringLiteral("Qty%1").arg(i + 5)), 0, i);
+        cells->addWidget(new QLabel(captions.at(i)), 1, i);
+        CheckBox[size_t(i)] = new QCheckBox(QStringLiteral("Use"));
+        CheckBox[size_t(i)]->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
+        cells->addWidget(CheckBox[size_t(i)], 2, i);
+    }
+    cells->setRowStretch(3, 1);
+    return page;
+}
+
+void TForm5000A::showSettings(const ClockSettings &s)
+{
+    Edit8->setText(s.conversionFactor);
+    Edit4->setText(s.lunchMinutes);
+    Edit5->setText(s.minimumHours);
+    Edit6->setText(s.fullHours);
+    Edit14->setText(s.doubleMinutes);
+    Edit16->setText(s.allowanceMinutes);
+    Edit11->setText(s.mobileFile);
+    Edit12->setText(s.latitude);
+    Edit13->setText(s.longitude);
+    CheckBox9->setChecked(s.keepHolidaySeparate);
+    ComboBox3->setCurrentIndex(s.holidayAccount);
+    DateTimePicker11->setTime(s.startingTime);
+    DateTimePicker12->setTime(s.closingTime);
+    ComboBox4->setCurrentIndex(s.clockLunch);
+    for (size_t i = 0; i < SlotPickers.size(); ++i)
+        SlotPickers[i]->setTime(s.slotTimes[i]);
+    for (size_t i = 0; i < CheckBox.size(); ++i)
+        CheckBox[i]->setChecked(s.piecework[i]);
+    Edit3->setText(QString::number(s.counter));
+    showHolidaySlot();
+    PeriodLabel->setText(
+        m_period.known()
+            ? QStringLiteral("Pay period : %1 - %2").arg(rtl::DateToStr(m_period.first), rtl::DateToStr(m_period.last))
+            : unknownPeriodMessage());
+}
+
+ClockSettings TForm5000A::settingsFromControls() const
+{
+    ClockSettings s = m_settings;
+    s.conversionFactor = Edit8->text();
+    s.lunchMinutes = Edit4->text();
+    s.minimumHours = Edit5->text();
+    s.fullHours = Edit6->text();
+    s.doubleMinutes = Edit14->text();
+    s.allowanceMinutes = Edit16->text();
+    s.mobileFile = Edit11->text();
+    s.latitude = Edit12->text();
+    s.longitude = Edit13->text();
+    s.keepHolidaySeparate = CheckBox9->isChecked();
+    s.holidayAccount = std::max(0, ComboBox3->currentIndex());
+    s.startingTime = DateTimePicker11->time();
+    s.closingTime = DateTimePicker12->time();
+    s.clockLunch = std::max(0, ComboBox4->currentIndex());
+    for (size_t i = 0; i < SlotPickers.size(); ++i)
+        s.slotTimes[i] = SlotPickers[i]->time();
+    for (size_t i = 0; i < CheckBox.size(); ++i)
+        s.piecework[i] = CheckBox[i]->isChecked();
+    s.counter = Edit3->text().toInt();
+    return s;
+}
+
+void TForm5000A::showHolidaySlot()
+{
+    const bool separate = CheckBox9->isChecked();
+    HolidayAccountLabel->setVisible(separate);
+    ComboBox3->setVisible(separate);
+    const int slot = separate && ComboBox3->currentIndex() > 0 ? ComboBox3->currentIndex() + 2 : 0;
+    for (int s = 4; s <= 10; ++s) {
+        ui::GridColumn column = DBGrid2->Column(QStringLiteral("Hoev%1").arg(s));
+        column.visible = s == slot;
+        DBGrid2->SetColumn(column);
+    }
+}
+
+// ---------------------------------------------------------------- helpers
+
+bool TForm5000A::askYes(const QString &text, int type)
+{
+    return ui::MessageDlg(text, ui::DialogType(type), ui::mbYesNo) == ui::mrYes;
+}
+
+bool TForm5000A::periodKnown()
+{
+    if (m_period.known())
+        return true;
+    ui::MessageDlg(unknownPeriodMessage(), ui::mtWarning, ui::mbOK);
+    return false;
+}
+
+void TForm5000A::untickWorkgroupFilter()
+{
+    if (CheckBox6->isChecked()) {
+        CheckBox6->setChecked(false);
+        CheckBox6Click();
+    }
+    tables().sheets.SetFiltered(false);
+    tables().sheets.SetFilter(QString());
+}
+
+bool TForm5000A::holidaySlotReady()
+{
+    const ClockSettings s = settingsFromControls();
+    if (!s.keepHolidaySeparate || s.holidayAccount > 0)
+        return true;
+    ui::ShowMessage(QStringLiteral("Please choose a holiday account and try again."));
+    ProgressBar2->SetPosition(0);
+    return false;
+}
+
+bool TForm5000A::workOutHours(Scope scope, const std::optional<QDate> &from)
+{
+    const ClockSettings s = settingsFromControls();
+    const DaySplitSettings split = daySplitSettings(s);
+    if (!holidaySlotReady())
+        return false;
+    const int sheets = scope == Scope::All ? tables().sheets.RecordCount() : 1;
+    store::Transaction transaction(tables().sheets.database());
+    CalcRegisterDayHours(tables(), scope, split, from, stepper(ProgressBar2, sheets));
+    SummarizeRegisterToPaySheets(tables(), scope, holidaySlotOf(s), stepper(ProgressBar2, sheets));
+    transaction.commit();
+    ProgressBar2->SetPosition(0);
+    return true;
+}
+
+QString TForm5000A::saveClockPdf(const QString &ending)
+{
+    store::Table &company = tables().company;
+    company.First();
+    const QString name = clockPdfName(rtl::DateToStr(company.FieldByName(QStringLiteral("BPerDatum")).AsDate()),
+                                      rtl::DateToStr(company.FieldByName(QStringLiteral("EPerDatum")).AsDate()),
+                                      ending);
+    m_lastPdf = saveClockTimesPdf(tables(), clockPdfFolder(data::payrollFolder()), name);
+    return m_lastPdf;
+}
+
+// ---------------------------------------------------------------- Procedure
+
+void TForm5000A::AllocateClick()
+{
+    untickWorkgroupFilter();
+    if (!askYes(QStringLiteral("Make the ClockNo The same as the EmployeNo for all?"), ui::mtConfirmation))
+        return;
+    allocateClockNumbers(tables(), stepper(ProgressBar1, tables().sheets.RecordCount()));
+    ProgressBar1->SetPosition(0);
+    ui::ShowMessage(QStringLiteral("Done"));
+}
+
+void TForm5000A::ResetAllDataClick()
+{
+    if (!askYes(QStringLiteral("Reset clock data?"), ui::mtConfirmation))
+        return;
+    resetAllClockData(tables());
+    ui::ShowMessage(QStringLiteral("Done"));
+}
+
+void TForm5000A::TrimClick()
+{
+    if (!periodKnown() || !askYes(QStringLiteral("Trim Clock Data to Pay Period dates?"), ui::mtConfirmation))
+        return;
+    trimPunches(tables(), m_period, stepper(ProgressBar1, tables().punches.RecordCount()));
+    ProgressBar1->SetPosition(0);
+    ui::ShowMessage(QStringLiteral("Done"));
+}
+
+void TForm5000A::Button8Click()
+{
+    if (!askYes(QStringLiteral("Change STATUS according to WINDOW setup?"), ui::mtConfirmation))
+        return;
+    setStatusesBySlots(tables(), settingsFromControls().timeSlots(),
+                       stepper(ProgressBar1, tables().punches.RecordCount()));
+    ProgressBar1->SetPosition(0);
+    ui::ShowMessage(QStringLiteral("Done"));
+}
+
+void TForm5000A::BitBtn13Click()
+{
+    const double minutes = doubleClockingMinutes(settingsFromControls());
+    removePunchDoubles(tables(), minutes);
+    ProgressBar1->SetPosition(0);
+}
+
+void TForm5000A::BitBtn3Click()
+{
+    if (!periodKnown())
+        return;
+    if (!askYes(QStringLiteral("Process clock data?"), ui::mtInformation))
+        return;
+    SpeedButton14Click();
+    const ClockSettings s = settingsFromControls();
+    const double minutes = doubleClockingMinutes(s);
+    // Every question first, then all the work in one transaction.
+    const bool weeks = askYes(QStringLiteral("Reset all weeks of register?"), ui::mtInformation);
+    const bool registers = askYes(QStringLiteral("Reset the attendance register?"), ui::mtConfirmation);
+    ClockTables &t = tables();
+    {
+        store::Transaction transaction(t.sheets.database());
+        if (weeks)
+            resetRegisterWeeks(t);  // the pay sheets the table shows
+        removePunchDoubles(t, minutes);
+        untickWorkgroupFilter();
+        const int sheets = t.sheets.RecordCount();
+        if (registers)
+            resetAllRegisters(t, m_period, stepper(ProgressBar1, sheets));
+        ProgressBar1->SetMax(sheets + 50);
+        ProgressBar1->SetPosition(51);
+        processPunches(t, m_period, {m_period.first, s.piecework, false}, [this] { ProgressBar1->StepIt(); });
+        transaction.commit();
+    }
+    ProgressBar1->SetPosition(0);
+    saveClockPdf(QStringLiteral("_RAW.pdf"));
+    ui::MessageDlg(QStringLiteral("Done"), ui::mtInformation, ui::mbOK);
+}
+
+void TForm5000A::BitBtn9Click()
+{
+    if (!periodKnown())
+        return;
+    BitBtn13Click();
+    if (!askYes(QStringLiteral("Process clock data?"), ui::mtInformation))
+        return;
+    const ClockSettings s = settingsFromControls();
+    processPunches(tables(), m_period, {DateTimePicker2->date(), s.piecework, true},
+                   stepper(ProgressBar1, tables().sheets.RecordCount()));
+    ProgressBar1->SetPosition(0);
+    saveClockPdf(QStringLiteral("_RAW2.pdf"));
+    ui::MessageDlg(QStringLiteral("Done!"), ui::mtInformation, ui::mbOK);
+}
+
+void TForm5000A::FillNamesClick()
+{
+    untickWorkgroupFilter();
+    if (!askYes(QStringLiteral("Fill in the names?"), ui::mtConfirmation))
+        return;
+    fillNames(tables());
+}
+
+void TForm5000A::Button3Click()
+{
+    if (!askYes(QStringLiteral("Reset all weeks of register?"), ui::mtInformation))
+        return;
+    resetRegisterWeeks(tables(), stepper(ProgressBar1, tables().sheets.RecordCount()));
+    ProgressBar1->SetPosition(0);
+}
+
+// ---------------------------------------------------------------- Clock Data
+
+void TForm5000A::Button11Click()
+{
+    if (!askYes(QStringLiteral("Reset current Time Slots to default times?"), ui::mtConfirmation))
+        return;
+    ClockSettings s = settingsFromControls();
+    s.setTimeSlots(defaultTimeSlots());
+    for (size_t i = 0; i < SlotPickers.size(); ++i)
+        SlotPickers[i]->setTime(s.slotTimes[i]);
+}
+
+void TForm5000A::ResetCounterClick()
+{
+    if (askYes(QStringLiteral("Reset the backup counter?"), ui::mtConfirmation))
+        Edit3->setText(QStringLiteral("1"));
+}
+
+void TForm5000A::Resetthecounter1Click()
+{
+    ResetCounterButton->setVisible(true);
+}
+
+void TForm5000A::ChronologicalClick()
+{
+    enterStatusesChronologically(tables());
+}
+
+void TForm5000A::ChangeCurrentClick()
+{
+    changeCurrentStatus(tables());
+}
+
+void TForm5000A::ChangeFollowingClick()
+{
+    changeFollowingStatuses(tables());
+}
+
+// ---------------------------------------------------------------- Pay Period and setup
+
+void TForm5000A::BitBtn14Click()
+{
+    if (periodKnown())
+        dateDayTable(tables().days, m_period.first, true);
+}
+
+void TForm5000A::Button10Click()
+{
+    if (!askYes(QStringLiteral("Fill normal hours?"), ui::mtConfirmation))
+        return;
+    const ClockSettings s = settingsFromControls();
+    const double lunch = s.clockLunch == 1 ? rtl::StrToFloat(s.lunchMinutes.trimmed()) : 0;
+    fillNormalHours(tables().days, workdayNormalHours(s.startingTime, s.closingTime, s.clockLunch == 1, lunch));
+}
+
+void TForm5000A::SpeedButton14Click()
+{
+    const ClockSettings s = settingsFromControls();
+    const double lunch = rtl::StrToFloat(s.lunchMinutes.trimmed());
+    const double minimum = minimumHoursSetting(s);
+    const double hours = periodNormalHours(dayTableHours(tables().days), m_period.first, m_period.last,
+                                           s.clockLunch == 1, lunch, minimum);
+    Edit6->setText(rtl::FloatToStr(hours));
+    tables().days.First();
+}
+
+void TForm5000A::CheckBox9Click()
+{
+    showHolidaySlot();
+}
+
+void TForm5000A::EditTable1Click()
+{
+    for (const char *name : {"Day", "Date"}) {
+        ui::GridColumn column = DBGrid5->Column(QString::fromLatin1(name));
+        column.readOnly = false;
+        DBGrid5->SetColumn(column);
+    }
+}
+
+void TForm5000A::BitBtn22Click()
+{
+    const bool show = Label101->isHidden();
+    Label101->setVisible(show);
+    Label102->setVisible(show);
+}
+
+// ---------------------------------------------------------------- Attendance
+
+void TForm5000A::BitBtn20Click()
+{
+    if (!periodKnown())
+        return;
+    if (!askYes(QStringLiteral("Bring into account - unpaid lunch hours + holidays + allowance? "), ui::mtWarning))
+        return;
+    TFormDateSelect dialog(m_period.first, this);
+    dialog.ShowModal();
+    if (dialog.CancelDate())
+        return;
+    if (workOutHours(Scope::All, dialog.SelectedDate()))
+        saveClockPdf(QStringLiteral(".pdf"));
+}
+
+void TForm5000A::Calcworkinghours1Click()
+{
+    if (askYes(QStringLiteral("Bring into account - unpaid lunch hours + holidays + allowance? "), ui::mtWarning))
+        workOutHours(Scope::All, std::nullopt);
+}
+
+void TForm5000A::Determineworkingandovertimehoursanddeductlunchhoursforsingleperson1Click()
+{
+    if (askYes(QStringLiteral("Bring into account - unpaid lunch hours + holidays + allowance? "), ui::mtWarning))
+        workOutHours(Scope::Current, std::nullopt);
+}
+
+void TForm5000A::BitBtn21Click()
+{
+    const double full = fullHoursSetting(settingsFromControls());
+    if (!askYes(QStringLiteral("Recalc overtime?"), ui::mtWarning))
+        return;
+    ApplyFullHoursBeforeOvertime(tables(), full);
+}
+
+void TForm5000A::Recalchavethenormaltimenotexceededfulltime1Click()
+{
+    const double full = fullHoursSetting(settingsFromControls());
+    if (!askYes(QStringLiteral("Recalc overtime - normal time not exceeding full normal hours? "), ui::mtWarning))
+        return;
+    ApplyFullHoursBeforeOvertime(tables(), full, false);
+}
+
+void TForm5000A::Autocreateclocknumber1Click()
+{
+    untickWorkgroupFilter();
+    if (askYes(QStringLiteral("Autocreate a clocknumber from employeenr. Are you sure - current clocknumbers will be "
+                              "replaced?"),
+               ui::mtConfirmation))
+        allocateClockNumbers(tables());
+}
+
+void TForm5000A::BitBtn23Click()
+{
+    if (!askYes(QStringLiteral("Summarize day total only?"), ui::mtWarning))
+        return;
+    ProgressBar2->SetPosition(0);
+    if (!holidaySlotReady())
+        return;
+    SummarizeRegisterToPaySheets(tables(), Scope::All, holidaySlotOf(settingsFromControls()),
+                                 stepper(ProgressBar2, tables().sheets.RecordCount()));
+    ProgressBar2->SetPosition(0);
+    saveClockPdf(QStringLiteral(".pdf"));
+}
+
+void TForm5000A::PrintClick()
+{
+    if (!periodKnown())
+        return;
+    const WeeklyHeading heading = fillWeeklyHours(tables(), m_period.first, ComboBox2->currentIndex() + 1);
+    store::Table &company = tables().company;
+    company.First();
+    const WeeklyReportTitle title{company.FieldByName(QStringLiteral("FirmaNaam")).AsString(),
+                                  CheckBox6->isChecked() ? Box1->currentText() : QStringLiteral("All workgroups")};
+    const std::unique_ptr<report::Report> r = weeklyHoursReport(tables(), heading, title);
+    report::ShowPreview(*r, this);
+}
+
+void TForm5000A::CheckBox6Click()
+{
+    store::Table &sheets = tables().sheets;
+    if (CheckBox6->isChecked()) {
+        sheets.SetFilter(QStringLiteral("(Werkspan = ") + store::QuotedFilterText(Box1->currentText().left(20))
+                         + QLatin1Char(')'));
+        sheets.SetFiltered(true);
+    } else {
+        sheets.SetFiltered(false);
+        sheets.SetFilter(QString());
+    }
+}
+
+void TForm5000A::BitBtn5Click()
+{
+    if (!periodKnown() || !askYes(QStringLiteral("Reset the attendance register?"), ui::mtConfirmation))
+        return;
+    resetAllRegisters(tables(), m_period, stepper(ProgressBar2, tables().sheets.RecordCount()));
+    ProgressBar2->SetPosition(0);
+}
+
+void TForm5000A::BitBtn6Click()
+{
+    if (periodKnown())
+        resetCurrentWorker(tables(), m_period);
+}
+
+void TForm5000A::RemoveRegisterDoublesClick()
+{
+    if (askYes(QStringLiteral("Remove double clockings?"), ui::mtConfirmation))
+        removeRegisterDoubles(tables());
+}
+
+void TForm5000A::ClearAttendanceClick()
+{
+    TFormClearAttendance dialog(tables(), this);
+    dialog.ShowModal();
+}
+
+void TForm5000A::ComboBox1Change()
+{
+    tables().detail.SetFilter(QStringLiteral("Status = ") + store::QuotedFilterText(ComboBox1->currentText()));
+}
+
+void TForm5000A::CheckBox5Click()
+{
+    tables().detail.SetFiltered(CheckBox5->isChecked());
+}
+
+void TForm5000A::TabChange()
+{
+    store::Table &detail = tables().detail;
+    CheckBox5->setChecked(false);
+    detail.SetFiltered(false);
+    detail.SetFilter(QString());
+    if (CheckBox6->isChecked())
+        CheckBox6->setChecked(false);
+    CheckBox6Click();
+}
+
+void showClockForm(QWidget *parent)
+{
+    TForm5000A form(parent);
+    form.ShowModal();
+}
+
+}  // namespace kv::attendance

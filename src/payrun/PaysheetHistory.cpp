@@ -1,0 +1,266 @@
+#include "payrun/PaysheetHistory.h"
+
+#include "data/Money.h"
+#include "data/Unitdata.h"
+#include "payrun/Uif.h"
+#include "platform/report/Report.h"
+#include "platform/rtl/Errors.h"
+#include "platform/rtl/NumberParse.h"
+#include "platform/rtl/NumberText.h"
+#include "platform/rtl/TextFile.h"
+#include "platform/store/DataSetGuards.h"
+#include "platform/store/Database.h"
+#include "platform/store/Table.h"
+
+namespace kv::payrun {
+
+using store::Table;
+
+namespace {
+
+const QString kPaid = QStringLiteral("Betaal");
+constexpr int kEarningSlots = 10;
+constexpr int kUifAccount = 12;
+constexpr int kExportWidth = 10;
+
+bool editing(const Table &t)
+{
+    return t.State() == store::DataSetState::Edit || t.State() == store::DataSetState::Insert;
+}
+
+// Walks the cursor's view from the first row in one transaction with the
+// controls still; an edit an error left open is cancelled, and the cursor
+// goes back to its first row.
+template <typename Visit>
+int walkInTransaction(Table &posted, const std::function<void()> &step, Visit visit)
+{
+    store::OpenFor open(posted);
+    posted.DisableControls();
+    store::Transaction transaction(posted.database());
+    int changed = 0;
+    try {
+        for (posted.First(); !posted.Eof(); posted.Next()) {
+            if (step)
+                step();
+            if (visit(posted))
+                ++changed;
+        }
+        transaction.commit();
+    } catch (...) {
+        if (editing(posted))
+            posted.Cancel();
+        posted.EnableControls();
+        throw;
+    }
+    posted.First();
+    posted.EnableControls();
+    return changed;
+}
+
+QString text(Table &t, const char *field)
+{
+    return t.FieldByName(QString::fromLatin1(field)).AsString();
+}
+
+double number(Table &t, const QString &field)
+{
+    return t.FieldByName(field).AsFloat();
+}
+
+// "%10.2f" with a point on every computer.
+QString amountText(double amount)
+{
+    return QString::asprintf("%*.2f", kExportWidth, amount);
+}
+
+QString exportName(const QString &name)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@");
+    const bool formula = !name.isEmpty() && formulaStarts.contains(name.front());
+    return rtl::CsvField(formula ? QLatin1Char('\'') + name : name);
+}
+
+}  // namespace
+
+std::optional<int> employeeNumber(const QString &text)
+{
+    int number = 0;
+    if (!rtl::TryStrToInt(text.trimmed(), number))
+        return std::nullopt;
+    return number;
+}
+
+QString toggledUifStatus(const QString &status)
+{
+    if (status == kUnregistered)
+        return kRegistered;
+    if (status == kRegistered)
+        return kUnregistered;
+    return status;
+}
+
+int markUifStatus(Table &posted, const QString &status, const std::function<void()> &step)
+{
+    return walkInTransaction(posted, step, [&status](Table &row) {
+        if (text(row, "Betaal") != kPaid)
+            return false;
+        row.Edit();
+        row.FieldByName(QStringLiteral("WVF")).SetAsString(status);
+        row.Post();
+        return true;
+    });
+}
+
+UifRates uifRates(data::TFormdata &module)
+{
+    Table &chart = *module.Table1;
+    store::OpenFor openChart(chart), openCompany(*module.Tablemagt);
+    UifRates rates;
+    std::optional<double> monthlyCeiling;
+    for (chart.First(); !chart.Eof(); chart.Next()) {
+        const int account = chart.FieldByName(QStringLiteral("No")).AsInteger();
+        if (account >= 1 && account <= kEarningSlots)
+            rates.rates[account - 1] = number(chart, QStringLiteral("WVF"));
+        else if (account == kUifAccount)
+            monthlyCeiling = number(chart, QStringLiteral("Plafon"));
+    }
+    if (!monthlyCeiling)
+        throw DataSetError(QStringLiteral("The chart of accounts has no account 12 (UIF): its ceiling is needed to "
+                                          "recalculate the UIF. Nothing was changed."));
+    module.Tablemagt->First();
+    const QString frequency = module.Tablemagt->FieldByName(QStringLiteral("BetaalPeriode")).AsString();
+    const double months = monthsPerPeriod(frequency);
+    if (months == 0)
+        throw DataSetError(QStringLiteral("The pay frequency \"%1\" of the company is not known, so the UIF ceiling "
+                                          "cannot be scaled to it. Nothing was changed.")
+                               .arg(frequency));
+    rates.ceiling = data::RoundToCents(*monthlyCeiling * months);
+    return rates;
+}
+
+int recalculateUif(Table &posted, const UifRates &rates, const std::function<void()> &step)
+{
+    return walkInTransaction(posted, step, [&rates](Table &row) {
+        if (text(row, "WVF") != kRegistered || text(row, "Betaal") != kPaid)
+            return false;
+        long double gross = 0;
+        long double uif = 0;
+        for (int n = 1; n <= kEarningSlots; ++n) {
+            const double earning = number(row, QStringLiteral("Bedr") + QString::number(n));
+            gross += earning;
+            uif += earning * rates.rates[n - 1] / 100;
+        }
+        row.Edit();
+        if (static_cast<double>(gross) > rates.ceiling) {
+            row.FieldByName(QStringLiteral("Bedrag2")).SetAsCurrency(data::RoundToCents(rates.ceiling / 100));
+        } else {
+            row.FieldByName(QStringLiteral("Opmerking"))
+                .SetAsString(kUifEditedRemark + rtl::FloatToStr(number(row, QStringLiteral("Bedrag2"))));
+            row.FieldByName(QStringLiteral("Bedrag2")).SetAsCurrency(data::RoundToCents(static_cast<double>(uif)));
+        }
+        row.Post();
+        return true;
+    });
+}
+
+QStringList historyExportLines(Table &posted, const std::function<void()> &step)
+{
+    QStringList lines{QStringLiteral("EXPORT DATA FROM KOVALDI"),
+                      QStringLiteral("Period,Number,Name,Surname,Gross,UIF,PAYE,SDL")};
+    store::OpenFor open(posted);
+    posted.DisableControls();
+    for (posted.First(); !posted.Eof(); posted.Next()) {
+        if (step)
+            step();
+        const QString name = exportName(text(posted, "Naam"));
+        lines << QStringList{QString::number(posted.FieldByName(QStringLiteral("Periode")).AsInteger()),
+                             QString::number(posted.FieldByName(QStringLiteral("Nommer")).AsInteger()),
+                             name,
+                             name,
+                             amountText(number(posted, QStringLiteral("Totverd"))),
+                             amountText(number(posted, QStringLiteral("Bedrag2"))),
+                             amountText(number(posted, QStringLiteral("Bedrag1"))),
+                             amountText(number(posted, QStringLiteral("SDLAmount")))}
+                     .join(QLatin1Char(','));
+    }
+    posted.First();
+    posted.EnableControls();
+    return lines;
+}
+
+report::Document historySummary(data::TFormdata &module, Table &posted, const QString &workgroup)
+{
+    using report::BandKind;
+    using report::HAlign;
+    constexpr double row = 5;
+    constexpr double number = 12;
+    constexpr double name = 45;
+    constexpr double amount = 19;
+    const QString money = QStringLiteral("#,##0.00");
+    Table &company = *module.Tablemagt;
+    store::OpenFor openCompany(company), openPosted(posted);
+    company.First();
+    report::Report layout(QStringLiteral("FR_PayRep"));
+    layout.page.orientation = report::Orientation::Landscape;
+    layout.page.margins = {5, 10, 5, 10};
+    const double width = layout.page.bandWidth();
+    report::Band &title = layout.addBand(BandKind::ReportTitle, 3 * row);
+    title.addText({0, 0, width, row}, QStringLiteral("REPORT : SUMMARY EARNINGS")).setAlignment(HAlign::Center);
+    title.addText({0, row, width / 2, row}, company.FieldByName(QStringLiteral("FirmaNaam")).AsString());
+    title.addText(
+        {width / 2, row, width / 2, row},
+        QStringLiteral("Period Nr : %1 To %2")
+            .arg(company.FieldByName(QStringLiteral("BPerDatum")).AsDate().toString(QStringLiteral("yyyy/MM/dd")),
+                 company.FieldByName(QStringLiteral("EPerDatum")).AsDate().toString(QStringLiteral("yyyy/MM/dd"))));
+    title.addText({0, 2 * row, width, row}, workgroup).setName(QStringLiteral("Workgroup"));
+    report::Band &header = layout.addBand(BandKind::PageHeader, row);
+    header.addText({0, 0, number, row}, QStringLiteral("Nr"));
+    header.addText({number, 0, name, row}, QStringLiteral("Name"));
+    for (int n = 1; n <= kEarningSlots; ++n) {
+        const report::RectMm cell{number + name + amount * (n - 1), 0, amount, row};
+        if (n == 3)
+            header.addText(cell, QStringLiteral("OT2")).setAlignment(HAlign::Right);
+        else
+            header.addField(cell, QStringLiteral("Beskr") + QString::number(n), &posted).setAlignment(HAlign::Right);
+    }
+    const double totals = number + name + amount * kEarningSlots;
+    header.addText({totals, 0, amount, row}, QStringLiteral("Gross")).setAlignment(HAlign::Right);
+    header.addText({totals + amount, 0, amount, row}, QStringLiteral("Cash Portion")).setAlignment(HAlign::Right);
+    report::Band &line = layout.addMasterData(posted, row);
+    line.filter = [](report::Context &context) { return context.value(QStringLiteral("Betaal")).toString() == kPaid; };
+    line.addField({0, 0, number, row}, QStringLiteral("Nommer"));
+    line.addField({number, 0, name, row}, QStringLiteral("Naam"));
+    QStringList summed;
+    for (int n = 1; n <= kEarningSlots; ++n)
+        summed << QStringLiteral("Bedr") + QString::number(n);
+    summed << QStringLiteral("Totverd") << QStringLiteral("Kontver");
+    report::Band &summary = layout.addBand(BandKind::Summary, 3 * row);
+    summary.addText({0, 0, number + name, row}, QStringLiteral("Totals"));
+    const QStringList titles{"Basic", "Overtime", "OT2", "Loan", "Extra", "Bonus", "Spray", "Nagtarief", "Crates"};
+    for (int i = 0; i < summed.size(); ++i) {
+        const report::RectMm cell{number + name + amount * i, 0, amount, row};
+        line.addField(cell, summed[i]).setFormat(money).setAlignment(HAlign::Right);
+        report::RectMm titleCell = cell;
+        titleCell.top = row;
+        if (i < titles.size())
+            summary.addText(titleCell, titles[i]).setAlignment(HAlign::Right);
+        else if (i == kEarningSlots - 1)
+            summary.addField(titleCell, QStringLiteral("Beskr10"), &posted).setAlignment(HAlign::Right);
+        else
+            summary.addText(titleCell, i == kEarningSlots ? QStringLiteral("Gross") : QStringLiteral("Cash Portion"))
+                .setAlignment(HAlign::Right);
+        report::RectMm sumCell = cell;
+        sumCell.top = 2 * row;
+        const QString field = summed[i];
+        summary.addExpression(sumCell, [field](report::Context &context) { return QVariant(context.sum(field)); })
+            .setFormat(money)
+            .setAlignment(HAlign::Right);
+    }
+    report::Band &footer = layout.addBand(BandKind::PageFooter, row);
+    footer.addText({0, 0, width / 2, row}, QStringLiteral("Page : [Page#]"));
+    footer.addText({width / 2, 0, width / 2, row}, QStringLiteral("Printed : [Date], [Time]"))
+        .setAlignment(HAlign::Right);
+    return report::Prepare(layout);
+}
+
+}  // namespace kv::payrun
