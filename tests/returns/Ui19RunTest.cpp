@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,15 @@ protected:
     void SetUp() override
     {
         m_programFolder = data::ProgramFolder;
+        m_payrollName = data::mainWindow().Stelsel();
         data::ProgramFolder = s_payroll->programFolder();
+        // The open payroll's name puts RESET.INI, VERWERK.INI and
+        // EmployerID.ini in this process's own payroll folder; without it
+        // they would land in the working folder that every test process
+        // shares.
+        data::mainWindow().SetStelsel(QDir(s_payroll->payrollFolder()).dirName());
+        ASSERT_EQ(QFileInfo(payrollFile(QStringLiteral("VERWERK.INI"))).absolutePath(),
+                  QFileInfo(s_payroll->payrollFolder()).absoluteFilePath());
         fd().closeAll();
         QFile::remove(payrollFile(QStringLiteral("RESET.INI")));
         QFile::remove(payrollFile(QStringLiteral("VERWERK.INI")));
@@ -62,6 +71,7 @@ protected:
     void TearDown() override
     {
         fd().closeAll();
+        data::mainWindow().SetStelsel(m_payrollName);
         data::ProgramFolder = m_programFolder;
     }
 
@@ -211,7 +221,7 @@ protected:
     static kv::test::TestPayroll *s_payroll;
 
 private:
-    QString m_programFolder;
+    QString m_programFolder, m_payrollName;
 };
 
 kv::test::TestPayroll *Ui19Run::s_payroll = nullptr;
