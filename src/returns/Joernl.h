@@ -38,7 +38,12 @@
 namespace kv::store {
 class ClientDataSet;
 class DataSet;
+class DataSource;
 class Table;
+}
+
+namespace kv::setup {
+class TFormPeriodMonthSetup;
 }
 
 namespace kv::reports {
@@ -204,6 +209,17 @@ public:
     QLineEdit *Edit25 = nullptr;
     QPushButton *BitBtn50 = nullptr, *BitBtn39 = nullptr, *BitBtn18 = nullptr, *BitBtn51 = nullptr, *BitBtn52 = nullptr;
     QProgressBar *ProgressBar6 = nullptr, *ProgressBar7 = nullptr, *ProgressBar8 = nullptr;
+    // The read-only grids of "UI19 Monthly Report" (the employees, the
+    // month table, DBGrid17 the current employee's schedule rows) and of
+    // "Workschedule" (DBGrid18, DBGrid19, DBGrid20 the same).
+    ui::DBGrid *Ui19Employees = nullptr, *Ui19Months = nullptr, *DBGrid17 = nullptr, *DBGrid18 = nullptr,
+               *DBGrid19 = nullptr, *DBGrid20 = nullptr;
+    // "Periods": the company setup's month-to-period form laid into the
+    // page over Table2 (its DBGrid1 is the month grid, DBGrid2 the period
+    // table, ComboBox1 and ComboBox2 the lists of StartPer and EndPer);
+    // made afresh at every showing, so its lists hold the periods of then.
+    QWidget *PeriodsPage = nullptr;
+    setup::TFormPeriodMonthSetup *PeriodEditor = nullptr;
     // "Naamlys".
     ui::DBGrid *DBGrid7 = nullptr;
     QMenu *PopupMenu1 = nullptr;
@@ -212,7 +228,8 @@ public:
     // The dialog's own tables.
     std::unique_ptr<store::Table> Table2;         // Rekon
     std::unique_ptr<store::Table> Table3;         // UI19_schedule
-    std::unique_ptr<store::Table> TableSchedule;  // UI19_schedule
+    std::unique_ptr<store::Table> TableSchedule;  // UI19_schedule, following the current employee
+    std::unique_ptr<store::DataSource> DataSource2, DataSourceSchedule;
     // The employer's signature for the UI19 prints: one record, `Signature`
     // (the picture's bytes) and `Use`, loaded at every showing.
     std::unique_ptr<store::ClientDataSet> CDS_Signature;
@@ -238,6 +255,8 @@ private:
     QWidget *createPreviewPage();
     QWidget *createUi19Page();
     QWidget *createWorkSchedulePage();
+    QWidget *createPeriodsPage();
+    void placePeriodEditor();
     bool askUi19Options(Ui19OptionsForm &form);
     void printUi19(Ui19Layout layout);
     void printWorkSchedule(bool annual);

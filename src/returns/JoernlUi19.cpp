@@ -1,21 +1,28 @@
-// "UI19 Monthly Report" and "Workschedule" of the "WVF / UIF" page: the
-// five print buttons. Each cleans the month-to-period table, asks its
-// options and, after "Print", runs the calculation and shows its report.
-// The buttons are blocked while a run lasts, since the run lets window
-// events through for its progress bars.
+// "UI19 Monthly Report", "Workschedule" and "Periods" of the "WVF / UIF"
+// page. The first two show, read-only, the employees, the month-to-period
+// table and the current employee's schedule rows beside their print
+// buttons. Each print cleans the month-to-period table, asks its options
+// and, after "Print", runs the calculation and shows its report. The
+// buttons are blocked while a run lasts, since the run lets window events
+// through for its progress bars. "Periods" carries the company setup's
+// month-to-period form, where the months' bounds are chosen.
 
 #include "data/Unitdata.h"
 #include "platform/report/Preview.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/store/ClientDataSet.h"
+#include "platform/store/DataSource.h"
 #include "platform/store/Table.h"
+#include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "returns/Joernl.h"
 #include "returns/Ui19Reports.h"
 #include "returns/Ui19Run.h"
+#include "setup/UnitPeriodMonthSetup.h"
 
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace kv::returns {
@@ -37,6 +44,56 @@ QProgressBar *progressBar(QWidget *page, const char *name)
     bar->setVisible(false);
     page->layout()->addWidget(bar);
     return bar;
+}
+
+const QColor kYellow(255, 255, 0);
+const QColor kSilver(192, 192, 192);
+
+ui::GridColumn coloured(const char *field, const QColor &colour)
+{
+    ui::GridColumn column(QString::fromLatin1(field), QString(), true);
+    column.colour = colour;
+    return column;
+}
+
+ui::DBGrid *readOnlyGrid(QWidget *page, const char *name, store::DataSource *source,
+                         const QList<ui::GridColumn> &columns)
+{
+    auto *grid = new ui::DBGrid(page);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->SetDataSource(source);
+    grid->SetColumns(columns);
+    grid->SetReadOnly(true);
+    return grid;
+}
+
+ui::DBGrid *employeeGrid(QWidget *page, const char *name)
+{
+    return readOnlyGrid(page, name, data::Formdata->DataSource12,
+                        {ui::GridColumn(QStringLiteral("Nommer"), QStringLiteral("Number"), true),
+                         ui::GridColumn(QStringLiteral("Van & voorletters"), QStringLiteral("Name"), true)});
+}
+
+ui::DBGrid *monthGrid(QWidget *page, const char *name, store::DataSource *months)
+{
+    return readOnlyGrid(page, name, months,
+                        {coloured("Month", kSilver), coloured("StartPer", kYellow), coloured("EndPer", kYellow)});
+}
+
+ui::DBGrid *scheduleGrid(QWidget *page, const char *name, store::DataSource *schedule)
+{
+    QList<ui::GridColumn> columns;
+    for (const char *field : {"Year", "Month", "Renumeration", "Hours", "Contributor", "ReasonCode"})
+        columns << ui::GridColumn(QString::fromLatin1(field), QString(), true);
+    return readOnlyGrid(page, name, schedule, columns);
+}
+
+QHBoxLayout *gridRow(std::initializer_list<ui::DBGrid *> grids)
+{
+    auto *row = new QHBoxLayout;
+    for (ui::DBGrid *grid : grids)
+        row->addWidget(grid, 1);
+    return row;
 }
 
 void stepTo(QProgressBar *bar, int value, int maximum)
@@ -64,7 +121,11 @@ QWidget *TTabbedJoernaalDlg::createUi19Page()
 {
     auto *page = new QWidget(PageControl1);
     page->setObjectName(QStringLiteral("UI19 Monthly Report"));
-    new QVBoxLayout(page);
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(gridRow({Ui19Employees = employeeGrid(page, "Ui19Employees"),
+                               Ui19Months = monthGrid(page, "Ui19Months", DataSource2.get()),
+                               DBGrid17 = scheduleGrid(page, "DBGrid17", DataSourceSchedule.get())}),
+                      1);
     BitBtn50 = printButton(page, "BitBtn50", "PRINT MONTH UI19 - ALL WORKERS PER PAGE (Portrait)");
     BitBtn39 = printButton(page, "BitBtn39", "PRINT MONTH UI19 - ONE WORKER PER PAGE (Landscape)");
     BitBtn18 = printButton(page, "BitBtn18", "PRINT MONTH UI19 - ALL WORKERS PER PAGE (Landscape)");
@@ -79,7 +140,11 @@ QWidget *TTabbedJoernaalDlg::createWorkSchedulePage()
 {
     auto *page = new QWidget(PageControl1);
     page->setObjectName(QStringLiteral("Workschedule"));
-    new QVBoxLayout(page);
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(gridRow({DBGrid18 = employeeGrid(page, "DBGrid18"),
+                               DBGrid19 = monthGrid(page, "DBGrid19", DataSource2.get()),
+                               DBGrid20 = scheduleGrid(page, "DBGrid20", DataSourceSchedule.get())}),
+                      1);
     BitBtn51 = printButton(page, "BitBtn51", "PRINT WORKSCHEDULE");
     BitBtn52 = printButton(page, "BitBtn52", "ANNUAL UI19PER WORKER");
     ProgressBar7 = progressBar(page, "ProgressBar7");
@@ -87,6 +152,35 @@ QWidget *TTabbedJoernaalDlg::createWorkSchedulePage()
     ui::connectGuarded(BitBtn51, &QPushButton::clicked, this, &TTabbedJoernaalDlg::BitBtn51Click);
     ui::connectGuarded(BitBtn52, &QPushButton::clicked, this, &TTabbedJoernaalDlg::BitBtn52Click);
     return page;
+}
+
+QWidget *TTabbedJoernaalDlg::createPeriodsPage()
+{
+    PeriodsPage = new QWidget(PageControl1);
+    PeriodsPage->setObjectName(QStringLiteral("Periods"));
+    new QVBoxLayout(PeriodsPage);
+    return PeriodsPage;
+}
+
+// The month grid with the reconciliation's two totals beside the bounds,
+// and the period table with its posting columns; both read-only, the
+// bounds chosen from the lists over their cells (F5 opens them).
+void TTabbedJoernaalDlg::placePeriodEditor()
+{
+    delete PeriodEditor;
+    PeriodEditor = new setup::TFormPeriodMonthSetup(*Table2, PeriodsPage);
+    PeriodEditor->setWindowFlags(Qt::Widget);
+    PeriodEditor->ButtonCancel->hide();
+    PeriodEditor->ButtonExport->hide();
+    PeriodEditor->DBGrid1->SetColumns({coloured("Month", kSilver), coloured("StartPer", kYellow),
+                                       coloured("EndPer", kYellow), coloured("Rek12Tot", kSilver),
+                                       coloured("Tot4141", kSilver)});
+    QList<ui::GridColumn> periods{coloured("Periodenr", kYellow)};
+    for (const char *field : {"Begindatum", "Einddatum", "Opdateer", "NrWkn", "NrUif", "PayableUIF", "LeviableUIF"})
+        periods << ui::GridColumn(QString::fromLatin1(field), QString(), true);
+    PeriodEditor->DBGrid2->SetColumns(periods);
+    PeriodsPage->layout()->addWidget(PeriodEditor);
+    PeriodEditor->show();
 }
 
 void TTabbedJoernaalDlg::setUi19Running(bool running)

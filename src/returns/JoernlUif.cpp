@@ -159,9 +159,7 @@ void TTabbedJoernaalDlg::createUifPage()
     PageControl1->addTab(declaration, QStringLiteral("UIFDeclaration"));
     PageControl1->addTab(createUi19Page(), QStringLiteral("UI19 Monthly Report"));
     PageControl1->addTab(createWorkSchedulePage(), QStringLiteral("Workschedule"));
-    auto *periods = new QWidget(PageControl1);
-    periods->setObjectName(QStringLiteral("Periods"));
-    PageControl1->addTab(periods, QStringLiteral("Periods"));
+    PageControl1->addTab(createPeriodsPage(), QStringLiteral("Periods"));
     PageControl1->setCurrentWidget(declaration);
 
     PageControl4 = new QTabWidget(declaration);

@@ -7,6 +7,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
+#include "platform/ui/DataControls.h"
 #include "platform/report/Document.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "returns/Joernl.h"
@@ -14,6 +15,7 @@
 #include "returns/Ui19Reports.h"
 #include "returns/Ui19Run.h"
 #include "returns/UifReturn.h"
+#include "setup/UnitPeriodMonthSetup.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 
@@ -504,6 +506,50 @@ TEST_F(Ui19Run, ThePrintButtonCleansAsksRunsAndShows)
     EXPECT_EQ(shown, QStringList{QStringLiteral("UI19 Options")});
     EXPECT_EQ(s_payroll->dialogs().texts(), QStringList{monthPeriodsWarning()});
     s_payroll->dialogs().clear();
+}
+
+TEST_F(Ui19Run, TheTabsShowTheScheduleOfTheEmployeeAndPeriodsChoosesTheBounds)
+{
+    kv::test::TestMainWindow window(true);
+    bool exitPayRoll = false;
+    TTabbedJoernaalDlg dialog(exitPayRoll);
+    dialog.showUifOnly();
+    dialog.show();
+    calculateWorkSchedule({1, 9999}, false);
+    dialog.TableSchedule->Refresh();
+    auto cell = [](ui::DBGrid *grid, int row, const char *field) {
+        const int column = grid->dataSetModel()->columnOf(QString::fromLatin1(field));
+        return grid->model()->data(grid->model()->index(row, column)).toString();
+    };
+    store::Table &staff = *fd().Table12;
+    for (int employee : {7, 8}) {
+        ASSERT_TRUE(staff.Locate(QStringLiteral("Nommer"), employee));
+        for (ui::DBGrid *grid : {dialog.DBGrid17, dialog.DBGrid20}) {
+            ASSERT_EQ(grid->model()->rowCount(), 12) << employee;
+            EXPECT_EQ(cell(grid, 1, "Month"), QStringLiteral("Apr"));
+            EXPECT_EQ(cell(grid, 1, "Contributor"), employee == 7 ? QStringLiteral("YES") : QStringLiteral("NO"));
+        }
+    }
+    for (ui::DBGrid *grid : {dialog.Ui19Employees, dialog.DBGrid18})
+        EXPECT_EQ(grid->model()->rowCount(), 2);
+    for (ui::DBGrid *grid : {dialog.Ui19Months, dialog.DBGrid19}) {
+        EXPECT_EQ(grid->model()->rowCount(), 12);
+        EXPECT_TRUE(grid->ReadOnly());
+    }
+
+    // "Periods": the setup's form without its Export and Cancel, the
+    // reconciliation's totals beside the bounds; a choice is posted at once.
+    setup::TFormPeriodMonthSetup *editor = dialog.PeriodEditor;
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->ButtonExport->isHidden());
+    EXPECT_TRUE(editor->ButtonCancel->isHidden());
+    EXPECT_GE(editor->DBGrid1->dataSetModel()->columnOf(QStringLiteral("Tot4141")), 0);
+    EXPECT_GE(editor->DBGrid2->dataSetModel()->columnOf(QStringLiteral("LeviableUIF")), 0);
+    const int june = 3, start = editor->DBGrid1->dataSetModel()->columnOf(QStringLiteral("StartPer"));
+    editor->DBGrid1->setCurrentIndex(editor->DBGrid1->model()->index(june, start));
+    editor->ComboBox1->setCurrentIndex(editor->ComboBox1->findText(QStringLiteral("3")));
+    editor->ComboBox1Change();
+    EXPECT_EQ(readMonthPeriods()[june].start, std::optional<int>(3));
 }
 
 }  // namespace kv::returns::test
