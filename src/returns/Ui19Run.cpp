@@ -105,7 +105,9 @@ public:
     {
     }
 
-    void writeEmployee(const ScheduleLine &line, const UifFigures &figures, bool active)
+    // The employee's declaration fields as the last month left them; the
+    // contributor's code when any month of the run had a deduction.
+    void writeEmployee(const ScheduleLine &line, const UifFigures &figures, bool contributed, bool active)
     {
         const store::TableLayout &staff = layout("AANSTEL");
         run(m_staff, staff,
@@ -114,9 +116,13 @@ public:
              {"UIF2", figures.deduction * 2},
              {"Datum indiens", line.employed.isValid() ? QVariant(line.employed) : QVariant()},
              {"Datum ontslag", line.dismissed.isValid() ? QVariant(line.dismissed) : QVariant()},
-             {"UIFRedekode", figures.contributor() ? QVariant(QStringLiteral("00 = Bydraer")) : QVariant()},
+             {"UIFRedekode", contributed ? QVariant(QStringLiteral("00 = Bydraer")) : QVariant()},
              {"Diensstatus", active ? QVariant(QStringLiteral("01 = Aktief")) : QVariant()},
              {"Nommer", line.employee}});
+    }
+
+    void writeSchedule(const ScheduleLine &line)
+    {
         run(m_schedule, layout("UI19_schedule"),
             {{"KV_Nom", line.employee},
              {"Year", line.year},
@@ -157,7 +163,17 @@ private:
     store::StatementLease m_staff, m_schedule, m_company;
 };
 
-// Works the months out and writes them, all or nothing.
+// An employee's last month of the run, which the employee record keeps.
+struct LastMonth {
+    ScheduleLine line;
+    UifFigures figures;
+    bool contributed = false;  // in any month
+    bool worked = false;
+};
+
+// Works the months out and writes them, all or nothing. Every month
+// rewrites the employee's declaration fields, so the record is written
+// once, after the last month, with what the months leave in it.
 Ui19Result runMonths(const std::vector<MonthWork> &months, const EmployeeRange &range, bool multiMonth,
                      const Ui19Progress &progress)
 {
@@ -176,13 +192,15 @@ Ui19Result runMonths(const std::vector<MonthWork> &months, const EmployeeRange &
     store::Transaction transaction(payrollDatabase(), store::TransactionKind::Immediate);
     payrollDatabase().exec(QStringLiteral("DELETE FROM UI19_schedule"));
     Ui19Writer writer;
+    std::vector<LastMonth> last(employees.size());
     int monthsDone = 0;
     for (const MonthWork &month : months) {
         const QHash<int, HistorySums> sums = readHistorySums(payrollDatabase(), month.first, month.last);
         const QHash<int, PostedHours> hours = readPostedHours(month.first, month.last);
         double totalGross = 0, totalUif = 0, totalContribution = 0;
         int done = 0;
-        for (const EmployeeEntry &employee : employees) {
+        for (size_t index = 0; index < employees.size(); ++index) {
+            const EmployeeEntry &employee = employees[index];
             const UifFigures figures = uifFigures(accounts, sums.value(employee.number), multiMonth);
             const ChosenSpan span = chooseSpan(records.value(employee.number), month.reference);
             const PostedHours posted = hours.value(employee.number);
@@ -196,7 +214,12 @@ Ui19Result runMonths(const std::vector<MonthWork> &months, const EmployeeRange &
             line.reasonCode = scheduleReasonCode(span, line.contributor);
             line.employed = storedDate(span.employed);
             line.dismissed = span.dismissed;
-            writer.writeEmployee(line, figures, employee.active);
+            writer.writeSchedule(line);
+            LastMonth &kept = last[index];
+            kept.line = line;
+            kept.figures = figures;
+            kept.contributed = kept.contributed || figures.contributor();
+            kept.worked = true;
             result.lines.push_back(line);
             totalUif = data::RoundToCents(totalUif + figures.remuneration);
             totalGross = data::RoundToCents(totalGross + figures.gross);
@@ -209,6 +232,10 @@ Ui19Result runMonths(const std::vector<MonthWork> &months, const EmployeeRange &
         result.month = month.month;
         ++monthsDone;
     }
+    for (size_t index = 0; index < employees.size(); ++index)
+        if (last[index].worked)
+            writer.writeEmployee(last[index].line, last[index].figures, last[index].contributed,
+                                 employees[index].active);
     transaction.commit();
     fd().refreshOpenTables();
     return result;

@@ -309,6 +309,11 @@ TEST_F(Ui19Run, TheWorkScheduleTakesTheLastPeriodForMonthsToCome)
     EXPECT_EQ(rows[3].year, 2025);
     EXPECT_DOUBLE_EQ(rows[3].remuneration, 0);
     EXPECT_EQ(rows[11].month, QStringLiteral("Feb"));
+    // The record keeps the last month's figures, and the contributor's code
+    // of April although the months after it had no deduction.
+    EXPECT_DOUBLE_EQ(employeeValue(7, "BBB").toDouble(), 0);
+    EXPECT_EQ(employeeValue(7, "UIFRedekode").toString(), QStringLiteral("00 = Bydraer"));
+    EXPECT_DOUBLE_EQ(companyValue("TBBB").toDouble(), 0);
 }
 
 TEST_F(Ui19Run, CheckMonthPeriodsCleansTheTableThroughItsCursor)
