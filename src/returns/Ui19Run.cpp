@@ -13,6 +13,10 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <limits>
+#include <tuple>
+
 namespace kv::returns {
 
 namespace {
@@ -76,32 +80,140 @@ struct PostedHours {
     double basic = 0, recorded = 0;
 };
 
-QHash<int, PostedHours> readPostedHours(int first, int last)
+// The months whose period range holds each period (months still to come
+// share the last period), with the lowest and highest period of them.
+struct PeriodMonths {
+    QHash<int, std::vector<size_t>> months;
+    int first = std::numeric_limits<int>::max(), last = std::numeric_limits<int>::min();
+};
+
+PeriodMonths periodMonths(const std::vector<MonthWork> &work)
 {
+    PeriodMonths result;
+    for (size_t month = 0; month < work.size(); ++month) {
+        for (int period = work[month].first; period <= work[month].last; ++period)
+            result.months[period].push_back(month);
+        result.first = std::min(result.first, work[month].first);
+        result.last = std::max(result.last, work[month].last);
+    }
+    return result;
+}
+
+// Every month's history sums per employee, from one pass over the history.
+// Within an employee and account the rows are added in period and row
+// order, as readHistorySums adds them for a single month.
+std::vector<QHash<int, HistorySums>> readMonthSums(const std::vector<MonthWork> &work)
+{
+    struct Row {
+        int employee, account, period;
+        qint64 nr;
+        double debit, credit;
+    };
+    std::vector<std::vector<Row>> rowsOfMonth(work.size());
+    const PeriodMonths periods = periodMonths(work);
+    if (!periods.months.isEmpty()) {
+        store::StatementLease rows = payrollDatabase().prepare(
+            QStringLiteral("SELECT Klok, Rekening, Periode, Nr, Debiet, Krediet FROM Trsaksie WHERE Periode >= ?1 AND "
+                           "Periode <= ?2 AND ((Rekening >= 1 AND Rekening <= 10) OR Rekening = 12)"));
+        rows.bind(1, periods.first);
+        rows.bind(2, periods.last);
+        while (rows.step()) {
+            const auto holding = periods.months.constFind(int(rows.columnInt(2)));
+            if (holding == periods.months.constEnd())
+                continue;
+            const Row row{int(rows.columnInt(0)), int(rows.columnInt(1)), int(rows.columnInt(2)),
+                          rows.columnInt(3),      rows.columnDouble(4),   rows.columnDouble(5)};
+            for (size_t month : *holding)
+                rowsOfMonth[month].push_back(row);
+        }
+    }
+    std::vector<QHash<int, HistorySums>> sums(work.size());
+    for (size_t month = 0; month < work.size(); ++month) {
+        std::vector<Row> &rows = rowsOfMonth[month];
+        std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+            return std::tie(a.employee, a.account, a.period, a.nr) < std::tie(b.employee, b.account, b.period, b.nr);
+        });
+        for (const Row &row : rows)
+            sums[month][row.employee].add(row.account, row.debit, row.credit);
+    }
+    return sums;
+}
+
+// Every month's posted hours per employee, in one pass over the closed pay
+// sheets: a row counts for each month whose periods hold it.
+std::vector<QHash<int, PostedHours>> readPostedHours(const std::vector<MonthWork> &work)
+{
+    std::vector<QHash<int, PostedHours>> hours(work.size());
+    const PeriodMonths periods = periodMonths(work);
+    if (periods.months.isEmpty())
+        return hours;
     store::StatementLease rows = payrollDatabase().prepare(
-        QStringLiteral("SELECT Nommer, TOTAL(Hoev1), TOTAL(UreGewerk) FROM Bstaat1 WHERE Periode >= ?1 AND "
-                       "Periode <= ?2 GROUP BY Nommer"));
-    rows.bind(1, first);
-    rows.bind(2, last);
-    QHash<int, PostedHours> hours;
-    while (rows.step())
-        hours.insert(int(rows.columnInt(0)), {rows.columnDouble(1), rows.columnDouble(2)});
+        QStringLiteral("SELECT Nommer, Periode, Hoev1, UreGewerk FROM Bstaat1 WHERE Periode >= ?1 AND Periode <= ?2"));
+    rows.bind(1, periods.first);
+    rows.bind(2, periods.last);
+    while (rows.step()) {
+        const auto holding = periods.months.constFind(int(rows.columnInt(1)));
+        if (holding == periods.months.constEnd())
+            continue;
+        for (size_t month : *holding) {
+            PostedHours &employee = hours[month][int(rows.columnInt(0))];
+            employee.basic += rows.columnDouble(2);
+            employee.recorded += rows.columnDouble(3);
+        }
+    }
     return hours;
 }
 
-// The statements a run writes with, their values stored as the tables'
-// cursors would store them.
+const store::TableLayout &layoutOf(const char *table)
+{
+    const store::TableLayout *found = data::findTableLayout(QString::fromLatin1(table));
+    if (!found)
+        throw KovaldiError(QStringLiteral("The layout of the table %1 is not known.").arg(QString::fromLatin1(table)));
+    return *found;
+}
+
+// A statement with the fields of its parameters, in order, looked up once:
+// the values are stored as the tables' cursors would store them.
+struct FieldStatement {
+    store::StatementLease statement;
+    std::vector<const store::FieldDef *> fields;
+
+    FieldStatement(const char *table, const QString &sql, std::initializer_list<const char *> names)
+        : statement(payrollDatabase().prepare(sql))
+    {
+        const store::TableLayout &layout = layoutOf(table);
+        for (const char *name : names)
+            fields.push_back(layout.findField(QString::fromLatin1(name)));
+    }
+
+    void run(std::initializer_list<QVariant> values)
+    {
+        statement.reset();
+        int index = 0;
+        for (const QVariant &value : values) {
+            const store::FieldDef *def = fields[size_t(index)];
+            statement.bind(++index, value.isNull() || !def ? value : store::toStorage(*def, value));
+        }
+        statement.step();
+    }
+};
+
+// The statements a run writes with.
 class Ui19Writer {
 public:
     Ui19Writer()
-        : m_staff(payrollDatabase().prepare(QStringLiteral(
-            "UPDATE AANSTEL SET BBB = ?1, BUIF = ?2, UIF2 = ?3, \"Datum indiens\" = ?4, \"Datum ontslag\" = ?5, "
-            "UIFRedekode = CASE WHEN ?6 IS NULL THEN UIFRedekode ELSE ?6 END, "
-            "Diensstatus = CASE WHEN ?7 IS NULL THEN Diensstatus ELSE ?7 END WHERE Nommer = ?8"))),
-          m_schedule(payrollDatabase().prepare(
-              QStringLiteral("INSERT INTO UI19_schedule (KV_Nom, Year, Month, Renumeration, Hours, Contributor, "
-                             "ReasonCode) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"))),
-          m_company(payrollDatabase().prepare(QStringLiteral("UPDATE FIRMA SET TBBB = ?1, TBUIF = ?2, TUIF2 = ?3")))
+        : m_staff("AANSTEL",
+                  QStringLiteral("UPDATE AANSTEL SET BBB = ?1, BUIF = ?2, UIF2 = ?3, \"Datum indiens\" = ?4, "
+                                 "\"Datum ontslag\" = ?5, UIFRedekode = CASE WHEN ?6 IS NULL THEN UIFRedekode ELSE "
+                                 "?6 END, Diensstatus = CASE WHEN ?7 IS NULL THEN Diensstatus ELSE ?7 END WHERE "
+                                 "Nommer = ?8"),
+                  {"BBB", "BUIF", "UIF2", "Datum indiens", "Datum ontslag", "UIFRedekode", "Diensstatus", "Nommer"}),
+          m_schedule("UI19_schedule",
+                     QStringLiteral("INSERT INTO UI19_schedule (KV_Nom, Year, Month, Renumeration, Hours, "
+                                    "Contributor, ReasonCode) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
+                     {"KV_Nom", "Year", "Month", "Renumeration", "Hours", "Contributor", "ReasonCode"}),
+          m_company("FIRMA", QStringLiteral("UPDATE FIRMA SET TBBB = ?1, TBUIF = ?2, TUIF2 = ?3"),
+                    {"TBBB", "TBUIF", "TUIF2"})
     {
     }
 
@@ -109,58 +221,23 @@ public:
     // contributor's code when any month of the run had a deduction.
     void writeEmployee(const ScheduleLine &line, const UifFigures &figures, bool contributed, bool active)
     {
-        const store::TableLayout &staff = layout("AANSTEL");
-        run(m_staff, staff,
-            {{"BBB", figures.gross},
-             {"BUIF", figures.remuneration},
-             {"UIF2", figures.deduction * 2},
-             {"Datum indiens", line.employed.isValid() ? QVariant(line.employed) : QVariant()},
-             {"Datum ontslag", line.dismissed.isValid() ? QVariant(line.dismissed) : QVariant()},
-             {"UIFRedekode", contributed ? QVariant(QStringLiteral("00 = Bydraer")) : QVariant()},
-             {"Diensstatus", active ? QVariant(QStringLiteral("01 = Aktief")) : QVariant()},
-             {"Nommer", line.employee}});
+        m_staff.run({figures.gross, figures.remuneration, figures.deduction * 2,
+                     line.employed.isValid() ? QVariant(line.employed) : QVariant(),
+                     line.dismissed.isValid() ? QVariant(line.dismissed) : QVariant(),
+                     contributed ? QVariant(QStringLiteral("00 = Bydraer")) : QVariant(),
+                     active ? QVariant(QStringLiteral("01 = Aktief")) : QVariant(), line.employee});
     }
 
     void writeSchedule(const ScheduleLine &line)
     {
-        run(m_schedule, layout("UI19_schedule"),
-            {{"KV_Nom", line.employee},
-             {"Year", line.year},
-             {"Month", line.month},
-             {"Renumeration", line.remuneration},
-             {"Hours", line.hours},
-             {"Contributor", line.contributor ? QStringLiteral("YES") : QStringLiteral("NO")},
-             {"ReasonCode", line.reasonCode}});
+        m_schedule.run({line.employee, line.year, line.month, line.remuneration, line.hours,
+                        line.contributor ? QStringLiteral("YES") : QStringLiteral("NO"), line.reasonCode});
     }
 
-    void writeTotals(double gross, double uif, double contribution)
-    {
-        run(m_company, layout("FIRMA"), {{"TBBB", gross}, {"TBUIF", uif}, {"TUIF2", contribution}});
-    }
+    void writeTotals(double gross, double uif, double contribution) { m_company.run({gross, uif, contribution}); }
 
 private:
-    static const store::TableLayout &layout(const char *table)
-    {
-        const store::TableLayout *found = data::findTableLayout(QString::fromLatin1(table));
-        if (!found)
-            throw KovaldiError(
-                QStringLiteral("The layout of the table %1 is not known.").arg(QString::fromLatin1(table)));
-        return *found;
-    }
-
-    static void run(store::StatementLease &statement, const store::TableLayout &layout,
-                    std::initializer_list<std::pair<const char *, QVariant>> values)
-    {
-        statement.reset();
-        int index = 1;
-        for (const auto &[field, value] : values) {
-            const store::FieldDef *def = layout.findField(QString::fromLatin1(field));
-            statement.bind(index++, value.isNull() || !def ? value : store::toStorage(*def, value));
-        }
-        statement.step();
-    }
-
-    store::StatementLease m_staff, m_schedule, m_company;
+    FieldStatement m_staff, m_schedule, m_company;
 };
 
 // An employee's last month of the run, which the employee record keeps.
@@ -193,16 +270,21 @@ Ui19Result runMonths(const std::vector<MonthWork> &months, const EmployeeRange &
     payrollDatabase().exec(QStringLiteral("DELETE FROM UI19_schedule"));
     Ui19Writer writer;
     std::vector<LastMonth> last(employees.size());
+    const std::vector<QHash<int, HistorySums>> monthSums = readMonthSums(months);
+    const std::vector<QHash<int, PostedHours>> monthHours = readPostedHours(months);
+    const std::vector<ServiceRecord> noRecords;
     int monthsDone = 0;
     for (const MonthWork &month : months) {
-        const QHash<int, HistorySums> sums = readHistorySums(payrollDatabase(), month.first, month.last);
-        const QHash<int, PostedHours> hours = readPostedHours(month.first, month.last);
+        const QHash<int, HistorySums> &sums = monthSums[size_t(monthsDone)];
+        const QHash<int, PostedHours> &hours = monthHours[size_t(monthsDone)];
         double totalGross = 0, totalUif = 0, totalContribution = 0;
         int done = 0;
         for (size_t index = 0; index < employees.size(); ++index) {
             const EmployeeEntry &employee = employees[index];
             const UifFigures figures = uifFigures(accounts, sums.value(employee.number), multiMonth);
-            const ChosenSpan span = chooseSpan(records.value(employee.number), month.reference);
+            const auto employeeRecords = records.constFind(employee.number);
+            const ChosenSpan span = chooseSpan(employeeRecords == records.constEnd() ? noRecords : *employeeRecords,
+                                               month.reference);
             const PostedHours posted = hours.value(employee.number);
             ScheduleLine line;
             line.employee = employee.number;

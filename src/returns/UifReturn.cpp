@@ -247,17 +247,17 @@ QHash<int, HistorySums> readHistorySums(store::Database &database, int firstPeri
     rows.bind(1, firstPeriod);
     rows.bind(2, lastPeriod);
     QHash<int, HistorySums> sums;
-    while (rows.step()) {
-        HistorySums &employee = sums[int(rows.columnInt(0))];
-        const int number = int(rows.columnInt(1));
-        const double debit = rows.columnDouble(2);
-        const double credit = rows.columnDouble(3);
-        if (number == 12)
-            employee.deduction = data::RoundToCents(employee.deduction + debit - credit);
-        else
-            employee.earnings[number] = data::RoundToCents(employee.earnings[number] + credit - debit);
-    }
+    while (rows.step())
+        sums[int(rows.columnInt(0))].add(int(rows.columnInt(1)), rows.columnDouble(2), rows.columnDouble(3));
     return sums;
+}
+
+void HistorySums::add(int account, double debit, double credit)
+{
+    if (account == 12)
+        deduction = data::RoundToCents(deduction + debit - credit);
+    else
+        earnings[account] = data::RoundToCents(earnings[account] + credit - debit);
 }
 
 UifFigures uifFigures(const UifAccounts &accounts, const HistorySums &sums, bool multiMonth)

@@ -38,6 +38,9 @@ UifAccounts readAccountSwitches();
 struct HistorySums {
     std::array<double, 11> earnings{};  // accounts 1 to 10
     double deduction = 0;               // account 12
+    // One history row of account 1 to 10 or 12, the sum rounded to cents
+    // as it is added.
+    void add(int account, double debit, double credit);
 };
 // Every employee's sums over the periods `firstPeriod` to `lastPeriod`.
 QHash<int, HistorySums> readHistorySums(store::Database &database, int firstPeriod, int lastPeriod);
