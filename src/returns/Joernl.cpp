@@ -7,6 +7,7 @@
 #include "platform/os/Os.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/store/ClientDataSet.h"
+#include "platform/store/DataSource.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
@@ -83,6 +84,11 @@ TTabbedJoernaalDlg::TTabbedJoernaalDlg(bool &exitPayRoll, QWidget *parent)
     Table2 = payrollTable("Table2", "Rekon");
     Table3 = payrollTable("Table3", "UI19_schedule");
     TableSchedule = payrollTable("TableSchedule", "UI19_schedule");
+    TableSchedule->SetIndexName(QStringLiteral("numeries"));
+    TableSchedule->SetMasterSource(fd().DataSource12);
+    TableSchedule->SetMasterFields(QStringLiteral("Nommer"));
+    DataSource2 = std::make_unique<store::DataSource>(Table2.get());
+    DataSourceSchedule = std::make_unique<store::DataSource>(TableSchedule.get());
     CDS_Signature = std::make_unique<store::ClientDataSet>(QStringLiteral("CDS_Signature"));
     createFrame();
     FormCreate();
@@ -377,6 +383,7 @@ void TTabbedJoernaalDlg::FormShow()
     accounts.First();
     ComboBox2Change();
     LoadSignatureSettings();
+    placePeriodEditor();
     if (PageControl3->currentWidget() == TabSheet14)
         TabSheet14Show();
 }

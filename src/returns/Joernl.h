@@ -19,6 +19,7 @@
 // duplicate-payroll commands when the payroll has to be closed afterwards.
 
 #include "platform/ui/Forms.h"
+#include "returns/Ui19Options.h"
 #include "returns/UifReturn.h"
 
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -36,7 +38,12 @@
 namespace kv::store {
 class ClientDataSet;
 class DataSet;
+class DataSource;
 class Table;
+}
+
+namespace kv::setup {
+class TFormPeriodMonthSetup;
 }
 
 namespace kv::reports {
@@ -145,8 +152,20 @@ public:
     void BitBtn17Click();  // "Lys van alle name"
     void BitBtn1Click();   // shows FR_WVFverslag
 
+    // "UI19 Monthly Report" and "Workschedule" (JoernlUi19.cpp): each print
+    // cleans the month-to-period table, asks its options and runs.
+    void BitBtn50Click();  // "PRINT MONTH UI19 - ALL WORKERS PER PAGE (Portrait)"
+    void BitBtn39Click();  // "PRINT MONTH UI19 - ONE WORKER PER PAGE (Landscape)"
+    void BitBtn18Click();  // "PRINT MONTH UI19 - ALL WORKERS PER PAGE (Landscape)"
+    void BitBtn51Click();  // "PRINT WORKSCHEDULE"
+    void BitBtn52Click();  // "ANNUAL UI19PER WORKER"
+
     bool UIFMultiMonth = false;
     bool ReturnFileRejected = false;
+    bool PrintUI19Report = false;
+    std::optional<Ui19Options> CDS_UI19Options;
+    // Label144 and Label145: the year and month of the last UI19 run.
+    QString Label144, Label145;
 
     // The frame.
     QMenuBar *MainMenu1 = nullptr;
@@ -193,6 +212,19 @@ public:
                 *BitBtn25 = nullptr, *BitBtn15 = nullptr, *BitBtn17 = nullptr, *BitBtn1 = nullptr;
     QPlainTextEdit *Memo12 = nullptr;
     QLineEdit *Edit25 = nullptr;
+    QPushButton *BitBtn50 = nullptr, *BitBtn39 = nullptr, *BitBtn18 = nullptr, *BitBtn51 = nullptr, *BitBtn52 = nullptr;
+    QProgressBar *ProgressBar6 = nullptr, *ProgressBar7 = nullptr, *ProgressBar8 = nullptr;
+    // The read-only grids of "UI19 Monthly Report" (the employees, the
+    // month table, DBGrid17 the current employee's schedule rows) and of
+    // "Workschedule" (DBGrid18, DBGrid19, DBGrid20 the same).
+    ui::DBGrid *Ui19Employees = nullptr, *Ui19Months = nullptr, *DBGrid17 = nullptr, *DBGrid18 = nullptr,
+               *DBGrid19 = nullptr, *DBGrid20 = nullptr;
+    // "Periods": the company setup's month-to-period form laid into the
+    // page over Table2 (its DBGrid1 is the month grid, DBGrid2 the period
+    // table, ComboBox1 and ComboBox2 the lists of StartPer and EndPer);
+    // made afresh at every showing, so its lists hold the periods of then.
+    QWidget *PeriodsPage = nullptr;
+    setup::TFormPeriodMonthSetup *PeriodEditor = nullptr;
     // "Naamlys".
     ui::DBGrid *DBGrid7 = nullptr;
     QMenu *PopupMenu1 = nullptr;
@@ -201,7 +233,8 @@ public:
     // The dialog's own tables.
     std::unique_ptr<store::Table> Table2;         // Rekon
     std::unique_ptr<store::Table> Table3;         // UI19_schedule
-    std::unique_ptr<store::Table> TableSchedule;  // UI19_schedule
+    std::unique_ptr<store::Table> TableSchedule;  // UI19_schedule, following the current employee
+    std::unique_ptr<store::DataSource> DataSource2, DataSourceSchedule;
     // The employer's signature for the UI19 prints: one record, `Signature`
     // (the picture's bytes) and `Use`, loaded at every showing.
     std::unique_ptr<store::ClientDataSet> CDS_Signature;
@@ -226,6 +259,14 @@ private:
     QWidget *createSendPage();
     QWidget *createOtherReportsPage();
     QWidget *createPreviewPage();
+    QWidget *createUi19Page();
+    QWidget *createWorkSchedulePage();
+    QWidget *createPeriodsPage();
+    void placePeriodEditor();
+    bool askUi19Options(Ui19OptionsForm &form);
+    void printUi19(Ui19Layout layout);
+    void printWorkSchedule(bool annual);
+    void setUi19Running(bool running);
     void createNameListMenu();
     void pageChanged(int index);
     void readSettings();

@@ -37,7 +37,12 @@ protected:
     void SetUp() override
     {
         m_programFolder = data::ProgramFolder;
+        m_payrollName = data::mainWindow().Stelsel();
         data::ProgramFolder = s_payroll->programFolder();
+        // The open payroll's name puts VERWERK.INI and the exports in this
+        // process's own payroll folder, not in the working folder that
+        // every test process shares.
+        data::mainWindow().SetStelsel(QDir(s_payroll->payrollFolder()).dirName());
         fd().closeAll();
         data::setHashIterationsForTests(1000);
         QFile help(QDir(data::ProgramFolder).filePath(QStringLiteral("IRP5.hlp")));
@@ -72,6 +77,7 @@ protected:
         m_dialog.reset();
         fd().closeAll();
         data::setHashIterationsForTests(0);
+        data::mainWindow().SetStelsel(m_payrollName);
         data::ProgramFolder = m_programFolder;
         EXPECT_TRUE(dialogs().problems().isEmpty()) << dialogs().problems().toStdString();
     }
@@ -105,7 +111,7 @@ protected:
     QAction *menuItem(const char *name) { return m_dialog->Options1->findChild<QAction *>(QString::fromLatin1(name)); }
 
     static kv::test::TestPayroll *s_payroll;
-    QString m_programFolder;
+    QString m_programFolder, m_payrollName;
     bool m_exitPayRoll = true;
     std::unique_ptr<TTabbedJoernaalDlg> m_dialog;
 };
