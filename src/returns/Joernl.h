@@ -19,6 +19,7 @@
 // duplicate-payroll commands when the payroll has to be closed afterwards.
 
 #include "platform/ui/Forms.h"
+#include "returns/Ui19Options.h"
 #include "returns/UifReturn.h"
 
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -140,8 +142,20 @@ public:
     void BitBtn17Click();  // "Lys van alle name"
     void BitBtn1Click();   // shows FR_WVFverslag
 
+    // "UI19 Monthly Report" and "Workschedule" (JoernlUi19.cpp): each print
+    // cleans the month-to-period table, asks its options and runs.
+    void BitBtn50Click();  // "PRINT MONTH UI19 - ALL WORKERS PER PAGE (Portrait)"
+    void BitBtn39Click();  // "PRINT MONTH UI19 - ONE WORKER PER PAGE (Landscape)"
+    void BitBtn18Click();  // "PRINT MONTH UI19 - ALL WORKERS PER PAGE (Landscape)"
+    void BitBtn51Click();  // "PRINT WORKSCHEDULE"
+    void BitBtn52Click();  // "ANNUAL UI19PER WORKER"
+
     bool UIFMultiMonth = false;
     bool ReturnFileRejected = false;
+    bool PrintUI19Report = false;
+    std::optional<Ui19Options> CDS_UI19Options;
+    // Label144 and Label145: the year and month of the last UI19 run.
+    QString Label144, Label145;
 
     // The frame.
     QMenuBar *MainMenu1 = nullptr;
@@ -188,6 +202,8 @@ public:
                 *BitBtn25 = nullptr, *BitBtn15 = nullptr, *BitBtn17 = nullptr, *BitBtn1 = nullptr;
     QPlainTextEdit *Memo12 = nullptr;
     QLineEdit *Edit25 = nullptr;
+    QPushButton *BitBtn50 = nullptr, *BitBtn39 = nullptr, *BitBtn18 = nullptr, *BitBtn51 = nullptr, *BitBtn52 = nullptr;
+    QProgressBar *ProgressBar6 = nullptr, *ProgressBar7 = nullptr, *ProgressBar8 = nullptr;
     // "Naamlys".
     ui::DBGrid *DBGrid7 = nullptr;
     QMenu *PopupMenu1 = nullptr;
@@ -220,6 +236,12 @@ private:
     QWidget *createSendPage();
     QWidget *createOtherReportsPage();
     QWidget *createPreviewPage();
+    QWidget *createUi19Page();
+    QWidget *createWorkSchedulePage();
+    bool askUi19Options(Ui19OptionsForm &form);
+    void printUi19(Ui19Layout layout);
+    void printWorkSchedule(bool annual);
+    void setUi19Running(bool running);
     void createNameListMenu();
     void pageChanged(int index);
     void readSettings();

@@ -157,11 +157,11 @@ void TTabbedJoernaalDlg::createUifPage()
     auto *declaration = new QWidget(PageControl1);
     declaration->setObjectName(QStringLiteral("UIFDeclaration"));
     PageControl1->addTab(declaration, QStringLiteral("UIFDeclaration"));
-    for (const char *caption : {"UI19 Monthly Report", "Workschedule", "Periods"}) {
-        auto *later = new QWidget(PageControl1);
-        later->setObjectName(QString::fromLatin1(caption));
-        PageControl1->addTab(later, QString::fromLatin1(caption));
-    }
+    PageControl1->addTab(createUi19Page(), QStringLiteral("UI19 Monthly Report"));
+    PageControl1->addTab(createWorkSchedulePage(), QStringLiteral("Workschedule"));
+    auto *periods = new QWidget(PageControl1);
+    periods->setObjectName(QStringLiteral("Periods"));
+    PageControl1->addTab(periods, QStringLiteral("Periods"));
     PageControl1->setCurrentWidget(declaration);
 
     PageControl4 = new QTabWidget(declaration);

@@ -42,60 +42,13 @@ QString text(store::DataSet &ds, const char *field)
     return ds.FieldByName(QString::fromLatin1(field)).AsString();
 }
 
-// The chart of accounts as processing needs it.
-struct UifAccounts {
-    std::array<double, 11> percentage{};  // accounts 1 to 10
-    double ceiling = 0;
-};
-
 UifAccounts readUifAccounts()
 {
-    store::Table &accounts = *fd().Table1;
-    store::OpenFor open(accounts);
-    UifAccounts result;
-    bool ceilingFound = false;
-    for (accounts.First(); !accounts.Eof(); accounts.Next()) {
-        const int number = accounts.FieldByName(QStringLiteral("No")).AsInteger();
-        if (number >= 1 && number <= 10)
-            result.percentage[number] = accounts.FieldByName(QStringLiteral("WVF")).AsFloat();
-        else if (number == 12) {
-            result.ceiling = accounts.FieldByName(QStringLiteral("Plafon")).AsCurrency();
-            ceilingFound = true;
-        }
-    }
-    if (!ceilingFound)
+    const UifAccounts result = readAccountSwitches();
+    if (!result.ceilingFound)
         throw KovaldiError(QStringLiteral("Account 12 (UIF) is missing from the chart of accounts, so the UIF "
                                           "ceiling is not known. Add account 12 in the account setup first."));
     return result;
-}
-
-// Ten earnings amounts and the UIF deduction of one employee.
-struct HistorySums {
-    std::array<double, 11> earnings{};  // accounts 1 to 10
-    double deduction = 0;               // account 12
-};
-
-// Read straight from the statement: the sums need four numbers a row, and
-// the history is the largest table of a payroll.
-QHash<int, HistorySums> readHistorySums(store::Database &database, int firstPeriod, int lastPeriod)
-{
-    store::StatementLease rows = database.prepare(QStringLiteral(
-        "SELECT Klok, Rekening, Debiet, Krediet FROM Trsaksie WHERE Periode >= ?1 AND Periode <= ?2 "
-        "AND ((Rekening >= 1 AND Rekening <= 10) OR Rekening = 12) ORDER BY Klok, Rekening, Periode, Nr"));
-    rows.bind(1, firstPeriod);
-    rows.bind(2, lastPeriod);
-    QHash<int, HistorySums> sums;
-    while (rows.step()) {
-        HistorySums &employee = sums[int(rows.columnInt(0))];
-        const int number = int(rows.columnInt(1));
-        const double debit = rows.columnDouble(2);
-        const double credit = rows.columnDouble(3);
-        if (number == 12)
-            employee.deduction = data::RoundToCents(employee.deduction + debit - credit);
-        else
-            employee.earnings[number] = data::RoundToCents(employee.earnings[number] + credit - debit);
-    }
-    return sums;
 }
 
 struct Spell {
@@ -124,13 +77,6 @@ QHash<int, Spell> readSpells(const QDate &periodEnd)
     }
     rows.Close();
     return spells;
-}
-
-// A date as the employee record keeps it: none on or before 14 December
-// 1900, the old program's stand-in for an empty date.
-QDate storedDate(const QDate &date)
-{
-    return date.isValid() && date > QDate(1900, 12, 14) ? date : QDate();
 }
 
 struct Totals {
@@ -200,20 +146,10 @@ private:
 void processEmployee(EmployeeUpdate &update, const EmployeeState &employee, const UifAccounts &accounts,
                      const HistorySums &sums, const Spell &spell, bool multiMonth, const QDate &today, Totals &totals)
 {
-    double gross = 0;
-    double uif = 0;
-    for (int account = 1; account <= 10; ++account) {
-        gross += sums.earnings[account];
-        if (accounts.percentage[account] >= 0.01)
-            uif += sums.earnings[account];
-    }
-    gross = data::RoundToCents(gross);
-    uif = data::RoundToCents(uif);
-    if (uif > accounts.ceiling)
-        uif = accounts.ceiling;
-    const double deduction = data::RoundToCents(sums.deduction);
-    if (multiMonth)
-        uif = deduction * 100;
+    const UifFigures figures = uifFigures(accounts, sums, multiMonth);
+    const double gross = figures.gross;
+    const double uif = figures.remuneration;
+    const double deduction = figures.deduction;
 
     // A dismissal date more than 30 days ahead is not yet a dismissal.
     QDate dismissed = storedDate(spell.dismissed);
@@ -283,6 +219,73 @@ void requireMark(const QString &payMonth, bool english)
 }
 
 }  // namespace
+
+UifAccounts readAccountSwitches()
+{
+    store::Table &accounts = *fd().Table1;
+    store::OpenFor open(accounts);
+    UifAccounts result;
+    for (accounts.First(); !accounts.Eof(); accounts.Next()) {
+        const int number = accounts.FieldByName(QStringLiteral("No")).AsInteger();
+        if (number >= 1 && number <= 10)
+            result.percentage[number] = accounts.FieldByName(QStringLiteral("WVF")).AsFloat();
+        else if (number == 12) {
+            result.ceiling = accounts.FieldByName(QStringLiteral("Plafon")).AsCurrency();
+            result.ceilingFound = true;
+        }
+    }
+    return result;
+}
+
+// Read straight from the statement: the sums need four numbers a row, and
+// the history is the largest table of a payroll.
+QHash<int, HistorySums> readHistorySums(store::Database &database, int firstPeriod, int lastPeriod)
+{
+    store::StatementLease rows = database.prepare(QStringLiteral(
+        "SELECT Klok, Rekening, Debiet, Krediet FROM Trsaksie WHERE Periode >= ?1 AND Periode <= ?2 "
+        "AND ((Rekening >= 1 AND Rekening <= 10) OR Rekening = 12) ORDER BY Klok, Rekening, Periode, Nr"));
+    rows.bind(1, firstPeriod);
+    rows.bind(2, lastPeriod);
+    QHash<int, HistorySums> sums;
+    while (rows.step()) {
+        HistorySums &employee = sums[int(rows.columnInt(0))];
+        const int number = int(rows.columnInt(1));
+        const double debit = rows.columnDouble(2);
+        const double credit = rows.columnDouble(3);
+        if (number == 12)
+            employee.deduction = data::RoundToCents(employee.deduction + debit - credit);
+        else
+            employee.earnings[number] = data::RoundToCents(employee.earnings[number] + credit - debit);
+    }
+    return sums;
+}
+
+UifFigures uifFigures(const UifAccounts &accounts, const HistorySums &sums, bool multiMonth)
+{
+    UifFigures figures;
+    double gross = 0;
+    double uif = 0;
+    for (int account = 1; account <= 10; ++account) {
+        gross += sums.earnings[account];
+        if (accounts.percentage[account] >= 0.01)
+            uif += sums.earnings[account];
+    }
+    figures.gross = data::RoundToCents(gross);
+    figures.remuneration = data::RoundToCents(uif);
+    if (figures.remuneration > accounts.ceiling)
+        figures.remuneration = accounts.ceiling;
+    figures.deduction = data::RoundToCents(sums.deduction);
+    if (multiMonth)
+        figures.remuneration = figures.deduction * 100;
+    return figures;
+}
+
+// A date as the employee record keeps it: none on or before 14 December
+// 1900, the old program's stand-in for an empty date.
+QDate storedDate(const QDate &date)
+{
+    return date.isValid() && date > QDate(1900, 12, 14) ? date : QDate();
+}
 
 QString payrollFile(const QString &name)
 {

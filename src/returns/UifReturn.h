@@ -14,9 +14,46 @@
 #include "returns/UifDeclaration.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
+#include <array>
+
+namespace kv::store {
+class Database;
+}
+
 namespace kv::returns {
+
+// The chart of accounts as the UIF figures need it: the `WVF` switch of
+// the earning accounts 1 to 10 and the ceiling (`Plafon` of account 12).
+struct UifAccounts {
+    std::array<double, 11> percentage{};  // accounts 1 to 10
+    double ceiling = 0;
+    bool ceilingFound = false;
+};
+UifAccounts readAccountSwitches();
+
+// Ten earnings amounts and the UIF deduction of one employee.
+struct HistorySums {
+    std::array<double, 11> earnings{};  // accounts 1 to 10
+    double deduction = 0;               // account 12
+};
+// Every employee's sums over the periods `firstPeriod` to `lastPeriod`.
+QHash<int, HistorySums> readHistorySums(store::Database &database, int firstPeriod, int lastPeriod);
+
+// An employee's month: the gross, the UIF remuneration (the earnings of the
+// UIF accounts up to the ceiling; the deduction times 100 over more than
+// one month) and the deduction.
+struct UifFigures {
+    double gross = 0, remuneration = 0, deduction = 0;
+    bool contributor() const { return deduction >= 0.01; }
+};
+UifFigures uifFigures(const UifAccounts &accounts, const HistorySums &sums, bool multiMonth);
+
+// A date as the employee record keeps it: none on or before 14 December
+// 1900, the old program's stand-in for an empty date.
+QDate storedDate(const QDate &date);
 
 struct UifProcessing {
     double ceiling = 0;  // `Plafon` of account 12

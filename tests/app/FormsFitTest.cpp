@@ -161,9 +161,11 @@ QSet<QString> formClassesInSource()
         for (auto m = declaration.globalMatch(text); m.hasNext();)
             classes << m.next().captured(1);
     }
-    // The bases of every form and of the chart forms, never shown themselves.
+    // The bases of every form, of the chart forms and of the two UI19
+    // options forms, never shown themselves.
     classes.remove(QStringLiteral("Form"));
     classes.remove(QStringLiteral("ChartForm"));
+    classes.remove(QStringLiteral("Ui19OptionsForm"));
     return classes;
 }
 
@@ -418,6 +420,8 @@ std::vector<FormCase> FormsFit::everyForm()
          }},
         {"EMP post", modal<returns::TFormEMPPost>(QList<int>{1, 2})},
         {"monthly ETI", modal<returns::TFormETI>()},
+        {"UI19 options", modal<returns::TFormUI19Options>()},
+        {"work-schedule options", modal<returns::TFormWorkSched>()},
         {"UIF declaration",
          [] {
              bool exitPayRoll = false;
