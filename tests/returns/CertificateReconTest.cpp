@@ -6,6 +6,7 @@
 #include "platform/rtl/Errors.h"
 #include "platform/store/Table.h"
 #include "returns/CertificateRecon.h"
+#include "ReconFixture.h"
 #include "support/TableRows.h"
 #include "support/TestPayroll.h"
 
@@ -87,12 +88,8 @@ protected:
     {
         fd().closeAll();
         for (const char *name : {"PERIODES", "Rekon", "Trsaksie", "BSTAAT", "Tax", "ETIReport", "ETIMaand"})
-            empty(name);
-        for (int number = 1; number <= 4; ++number) {
-            const QDate begin = QDate(2025, 3, 1).addMonths(number - 1);
-            put("PERIODES",
-                {{"Periodenr", number}, {"Begindatum", begin}, {"Einddatum", begin.addMonths(1).addDays(-1)}});
-        }
+            emptyTableOf(folder(), name);
+        putMonthlyPeriods(folder(), 4);
         // May has no periods; June runs from period 3 to the last.
         put("Rekon", {{"Month", "Mar"}, {"StartPer", 1}, {"EndPer", 1}});
         put("Rekon", {{"Month", "Apr"}, {"StartPer", 2}, {"EndPer", 2}});
@@ -108,22 +105,7 @@ protected:
     static data::TFormdata &fd() { return s_payroll->formdata(); }
     static QString folder() { return s_payroll->payrollFolder(); }
 
-    static void empty(const char *name)
-    {
-        store::Table table;
-        table.SetDatabaseName(folder());
-        table.SetTableName(QString::fromLatin1(name));
-        table.Open();
-        table.EmptyTable();
-    }
-
-    static void put(const char *table, std::initializer_list<std::pair<const char *, QVariant>> values)
-    {
-        QVariantMap row;
-        for (const auto &[field, value] : values)
-            row.insert(QString::fromLatin1(field), value);
-        kv::test::putRow(folder(), QString::fromLatin1(table), row);
-    }
+    static void put(const char *table, FieldValues values) { putValues(folder(), table, values); }
 
     static void history(std::optional<int> period, int employee, int account, const char *code, double debit,
                         double credit = 0)

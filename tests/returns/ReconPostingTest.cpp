@@ -6,6 +6,7 @@
 #include "platform/rtl/Errors.h"
 #include "platform/store/Table.h"
 #include "returns/ReconPosting.h"
+#include "ReconFixture.h"
 #include "support/TableRows.h"
 #include "support/TestPayroll.h"
 
@@ -102,11 +103,7 @@ protected:
     void SetUp() override
     {
         fd().closeAll();
-        store::Table details;
-        details.SetDatabaseName(s_payroll->programFolder());
-        details.SetTableName(QStringLiteral("Recon_Detail"));
-        details.Open();
-        details.EmptyTable();
+        emptyTableOf(s_payroll->programFolder(), "Recon_Detail");
     }
     void TearDown() override { fd().closeAll(); }
 
