@@ -13,6 +13,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "returns/JoernlHistory.h"
+#include "returns/UnitRekon.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -144,8 +145,9 @@ void TTabbedJoernaalDlg::createFrame()
 
     PageControl5 = tabsOn(TabSheet13, "PageControl5");
     QWidget *taxPeriod = page(PageControl5, "TabSheetTaxPeriod", QStringLiteral("Tax Period"));
-    page(PageControl5, "TabSheetProcessRecon", QStringLiteral("Process and Recon"));
+    QWidget *processRecon = page(PageControl5, "TabSheetProcessRecon", QStringLiteral("Process and Recon"));
     QWidget *sarsFile = page(PageControl5, "TabSheetCreateSarsFile", QStringLiteral("Create SARS File"));
+    SpeedButton5 = addReconciliationButton(processRecon, *Table2);
     PageControl2 = tabsOn(TabSheet13, "PageControl2");
     for (const char *caption : {"Certificate", "ETI", "Namibia", "Namibia Help"})
         page(PageControl2, caption, QString::fromLatin1(caption));

@@ -181,6 +181,7 @@ public:
     QTabWidget *PageControl5 = nullptr;   // "Tax Period", "Process and Recon", "Create SARS File"
     QTabWidget *PageControl2 = nullptr;   // "Certificate", "ETI", "Namibia", "Namibia Help"
     QComboBox *ComboBox3 = nullptr;       // the return period
+    QPushButton *SpeedButton5 = nullptr;  // "Rekonsiliasie"
     QLineEdit *Edit16 = nullptr;          // the tax file name
     QPlainTextEdit *Memo1 = nullptr;      // "Warnings"
     QPlainTextEdit *Memo2 = nullptr;      // "IRP5 / UIF Text files"

@@ -86,6 +86,8 @@
 #include "returns/UnitEMP.h"
 #include "returns/UnitEMPPost.h"
 #include "returns/UnitETI.h"
+#include "returns/UnitReconPost.h"
+#include "returns/UnitRekon.h"
 #include "setup/Opstel.h"
 #include "setup/Password.h"
 #include "setup/PeriodeVerwyderF.h"
@@ -421,6 +423,8 @@ std::vector<FormCase> FormsFit::everyForm()
          }},
         {"EMP post", modal<returns::TFormEMPPost>(QList<int>{1, 2})},
         {"monthly ETI", modal<returns::TFormETI>()},
+        {"IRP5 reconciliation", modal<returns::TFormRekon>()},
+        {"reconciliation posting", modal<returns::TFormReconPost>(returns::ReconFigures{})},
         {"UI19 options", modal<returns::TFormUI19Options>()},
         {"work-schedule options", modal<returns::TFormWorkSched>()},
         {"UIF declaration",

@@ -1,0 +1,45 @@
+#pragma once
+// Rows of the reconciliation's tables put into a payroll folder directly.
+
+#include "platform/store/Table.h"
+#include "support/TableRows.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+#include <utility>
+
+namespace kv::returns::test {
+
+using FieldValues = std::initializer_list<std::pair<const char *, QVariant>>;
+
+inline void emptyTableOf(const QString &folder, const char *name)
+{
+    store::Table table;
+    table.SetDatabaseName(folder);
+    table.SetTableName(QString::fromLatin1(name));
+    table.Open();
+    table.EmptyTable();
+}
+
+inline void putValues(const QString &folder, const char *table, FieldValues values)
+{
+    QVariantMap row;
+    for (const auto &[field, value] : values)
+        row.insert(QString::fromLatin1(field), value);
+    kv::test::putRow(folder, QString::fromLatin1(table), row);
+}
+
+// The pay periods 1 to `count`, a calendar month each from March 2025.
+inline void putMonthlyPeriods(const QString &folder, int count)
+{
+    for (int number = 1; number <= count; ++number) {
+        const QDate begin = QDate(2025, 3, 1).addMonths(number - 1);
+        putValues(folder, "PERIODES",
+                  {{"Periodenr", number}, {"Begindatum", begin}, {"Einddatum", begin.addMonths(1).addDays(-1)}});
+    }
+}
+
+}  // namespace kv::returns::test
