@@ -56,8 +56,14 @@ public:
                            "WHERE Nommer = ?5")
                 .arg(staff.qualifiedName())))
     {
-        for (const char *name : {"Betaalpergewerk", "RedeKode", "Certificate", "ETI"})
-            m_defs.push_back(*staff.layout().findField(QString::fromLatin1(name)));
+        // The layout the table is declared with: the cursor may be closed.
+        const store::TableLayout &layout = staff.hasLayout() ? staff.declaredLayout() : staff.layout();
+        for (const char *name : {"Betaalpergewerk", "RedeKode", "Certificate", "ETI"}) {
+            const store::FieldDef *def = layout.findField(QString::fromLatin1(name));
+            if (!def)
+                throw KovaldiError(QStringLiteral("The employee table has no field %1.").arg(QString::fromLatin1(name)));
+            m_defs.push_back(*def);
+        }
     }
 
     void write(int employee, double worked, const CertificateKind &kind, bool eti)
