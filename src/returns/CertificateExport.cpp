@@ -137,6 +137,13 @@ std::unique_ptr<report::Report> FR_NamIrp5MA(store::DataSet &paySheets)
     const report::Font bold{QStringLiteral("Arial"), 9, true};
     report::Band &page = layout->addMasterData(paySheets, 180);
     page.startNewPage = true;
+    // The employee record and the Namibian amounts follow the pay sheet
+    // being printed: the walk holds back the data sources' notices.
+    page.beforePrint = [&module](report::Band &, report::Context &) {
+        for (store::Table *detail : {module.Table12, module.TableNam})
+            if (detail->Active() && detail->MasterSource())
+                detail->FollowMaster();
+    };
     double top = 0;
     auto caption = [&](double left, double width, const QString &text, const report::Font *font = nullptr) {
         report::Item &item = page.addText({left, top, width, 5}, text);

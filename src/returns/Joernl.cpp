@@ -368,6 +368,8 @@ void TTabbedJoernaalDlg::FormShow()
     LoadSignatureSettings();
     if (PageControl3->currentWidget() == TabSheet14)
         TabSheet14Show();
+    else if (PageControl3->currentWidget() == TabSheet13)
+        TabSheet13Show();
     TaxPeriod->ComboBox3Change();
 }
 

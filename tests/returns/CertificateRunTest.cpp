@@ -5,11 +5,15 @@
 #include "data/Globals.h"
 #include "data/PayRun.h"
 #include "data/Unitdata.h"
+#include "platform/excel/WorkbookValues.h"
 #include "platform/ini/IniFile.h"
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
+#include "reports/ExportSheet.h"
 #include "returns/CertificateExport.h"
 #include "returns/CertificatePages.h"
 #include "returns/CertificateRun.h"
@@ -19,10 +23,12 @@
 #include "returns/UifReturn.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
+#include "support/UrlRecorder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -406,6 +412,56 @@ TEST_F(Certificates, TheTotalsAddBothPayeCodes)
     EXPECT_EQ(certificateCsvLines(rows).mid(2),
               QStringList({QStringLiteral("1,\"Botha, JP\",R1000.00,R20.00,R"), QStringLiteral("2,Smit K,R50.00,R,R"),
                            QStringLiteral("Totale: R,,R1050,R20,R0")}));
+}
+
+TEST_F(Certificates, TheRunNeedsNoOpenCursor)
+{
+    fd().closeAll();
+    CertificateRun run({kPeriodOfTheFixture, QStringLiteral("2026"), 2027});
+    const CertificateOutcome outcome = run.apply([] {});
+    EXPECT_EQ(outcome.employees, 1);
+    EXPECT_EQ(taxRows(1).value(QStringLiteral("4141")), 200);
+    EXPECT_EQ(employeeField(1, "Certificate").toString(), QStringLiteral("IT3(a)"));
+}
+
+TEST_F(Certificates, TheTotalsSheetCellByCell)
+{
+    QTemporaryDir exports;
+    const QString folder = reports::ExportSheet::exportFolder();
+    reports::ExportSheet::setExportFolder(exports.path());
+    kv::test::UrlRecorder desktop;
+    reports::ExportSheet sheet;
+    fillCertificateSheet(sheet, {{12, QStringLiteral("Botha, JP"), 1000.0, 354.24, std::nullopt}});
+    const QString path = sheet.ShowExportSheet();
+    reports::ExportSheet::setExportFolder(folder);
+    const excel::WorkbookValues book = excel::ReadWorkbook(path);
+    EXPECT_EQ(book.sheetNames(), QStringList{"IRP5CertData"});
+    const excel::SheetValues &cells = book.sheet(0);
+    EXPECT_EQ(cells.cell(1, 1).toText(), QStringLiteral("IRP5 Certificate Data"));
+    EXPECT_EQ(cells.cell(2, 5).toText(), QStringLiteral("SDL"));
+    EXPECT_EQ(cells.cell(3, 1).toText(), QStringLiteral("12"));
+    EXPECT_EQ(cells.cell(3, 2).toText(), QStringLiteral("Botha, JP"));
+    EXPECT_EQ(cells.cell(3, 3).toNumber(), 1000);
+    EXPECT_EQ(cells.cell(3, 5).toNumber(), 0);  // no SDL row
+    EXPECT_EQ(cells.cell(4, 1).toText(), QStringLiteral("Totals:"));
+    EXPECT_EQ(cells.cell(4, 4).toNumber(), 354.24);
+}
+
+TEST_F(Certificates, TheNamibianCertificateHasAPagePerPaySheet)
+{
+    addEmployee(2, QStringLiteral("Smit K"));
+    database().exec(QStringLiteral("INSERT INTO NamKodes (Empl, C3601, D4101) VALUES (1, 1234.5, 99), (2, 10, 0)"));
+    TTabbedJoernaalDlg &dialog = openDialog();
+    dialog.TabSheet13Show();  // the employee record follows the pay sheet
+    const report::Document document = report::Prepare(*FR_NamIrp5MA(*fd().Table16));
+    ASSERT_EQ(document.pageCount(), 2);
+    const report::Page &first = document.pages[0];
+    EXPECT_TRUE(first.findText(QStringLiteral("REPUBLIC OF NAMIBIA - MINISTRY OF FINANCE")));
+    EXPECT_TRUE(first.findText(QStringLiteral("Botha JP")));
+    EXPECT_TRUE(first.findText(QStringLiteral("1234.50")));
+    EXPECT_TRUE(first.findText(QStringLiteral("Mortage bond subsisies")));  // as the form has it
+    EXPECT_TRUE(document.pages[1].findText(QStringLiteral("Smit K")));
+    EXPECT_FALSE(document.pages[1].findText(QStringLiteral("1234.50")));
 }
 
 }  // namespace kv::returns::test
