@@ -16,7 +16,10 @@
 #include "returns/OutstandingPaySheets.h"
 #include "returns/TaxPeriod.h"
 #include "returns/TaxPeriodPage.h"
+#include "returns/UifReturn.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -239,6 +242,49 @@ void CertificateExportPages::PrintCertificates(bool print)
 void CertificateExportPages::Button4Click()
 {
     report::ShowPreview(*FR_NamIrp5MA(*data::Formdata->Table16), this);
+}
+
+// ---------------------------------------------------------------- viewing
+
+CertificateFileButtons::CertificateFileButtons(QWidget *procedurePage, QWidget *filesPage, QPlainTextEdit &warnings,
+                                               QPlainTextEdit &fileView, QLineEdit &fileName)
+    : QWidget(procedurePage), m_warnings(warnings), m_fileView(fileView), m_fileName(fileName)
+{
+    setObjectName(QStringLiteral("CertificateFileButtons"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    BitBtn7 = named(new QPushButton(QStringLiteral("Clear Warnings"), this), "BitBtn7");
+    BitBtn19 = named(new QPushButton(QStringLiteral("IRP5 Procedure Feb2024"), this), "BitBtn19");
+    layout->addWidget(BitBtn7);
+    layout->addWidget(BitBtn19);
+    layout->addStretch();
+    pageLayout(procedurePage)->addWidget(this);
+    BitBtn8 = named(new QPushButton(QStringLiteral("Besigtig IRP5 lêer"), filesPage), "BitBtn8");
+    pageLayout(filesPage)->addWidget(BitBtn8);
+
+    ui::connectGuarded(BitBtn7, &QPushButton::clicked, this, &CertificateFileButtons::BitBtn7Click);
+    ui::connectGuarded(BitBtn8, &QPushButton::clicked, this, &CertificateFileButtons::BitBtn8Click);
+    ui::connectGuarded(BitBtn19, &QPushButton::clicked, this, &CertificateFileButtons::BitBtn19Click);
+}
+
+void CertificateFileButtons::BitBtn7Click()
+{
+    m_warnings.clear();
+    m_warnings.setPlainText(rtl::ReadTextFile(certificateFaultFile()).join(QLatin1Char('\n')));
+}
+
+// A bare name is a file of the payroll folder.
+void CertificateFileButtons::BitBtn8Click()
+{
+    m_fileView.clear();
+    const QString name = m_fileName.text().trimmed();
+    const QString path = QFileInfo(name).isAbsolute() ? name : payrollFile(name);
+    m_fileView.setPlainText(rtl::ReadTextFile(path).join(QLatin1Char('\n')));
+}
+
+void CertificateFileButtons::BitBtn19Click()
+{
+    os::OpenWithDesktop(QDir(data::ProgramFolder).filePath(QStringLiteral("IRP5_PROSEDURE_FEB24.pdf")));
 }
 
 }  // namespace kv::returns

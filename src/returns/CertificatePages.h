@@ -11,6 +11,7 @@
 #include "platform/ui/ProgressForm.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -58,6 +59,29 @@ public:
 
 private:
     void PrintCertificates(bool print);
+};
+
+// The viewing commands around the certificates: "Clear Warnings" and "IRP5
+// Procedure Feb2024" on the page "IRP5 Procedure", "Besigtig IRP5 lêer" on
+// the page "IRP5 / UIF Text files".
+class CertificateFileButtons : public QWidget {
+    Q_OBJECT
+public:
+    // `warnings` is the "Warnings" memo; `fileView` and `fileName` the memo
+    // and the file-name box of the text-file page.
+    CertificateFileButtons(QWidget *procedurePage, QWidget *filesPage, QPlainTextEdit &warnings,
+                           QPlainTextEdit &fileView, QLineEdit &fileName);
+
+    void BitBtn7Click();   // "Clear Warnings": the faults file again
+    void BitBtn8Click();   // "Besigtig IRP5 lêer": the file named in the box
+    void BitBtn19Click();  // "IRP5 Procedure Feb2024"
+
+    QPushButton *BitBtn7 = nullptr, *BitBtn8 = nullptr, *BitBtn19 = nullptr;
+
+private:
+    QPlainTextEdit &m_warnings;
+    QPlainTextEdit &m_fileView;
+    QLineEdit &m_fileName;
 };
 
 }  // namespace kv::returns

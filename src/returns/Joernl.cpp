@@ -168,6 +168,7 @@ void TTabbedJoernaalDlg::createFrame()
     files->addWidget(BitBtn10);
     files->addWidget(Memo2);
     ui::connectGuarded(BitBtn10, &QPushButton::clicked, this, &TTabbedJoernaalDlg::BitBtn10Click);
+    CertificateFiles = new CertificateFileButtons(TabSheet9, TabSheet16, *Memo1, *Memo2, *Edit3);
 
     createUifPage();
     PageControl3->setCurrentWidget(TabSheet13);

@@ -62,6 +62,7 @@ class TaxCodesPage;
 class TaxPeriodPage;
 class CertificateProcessPanel;
 class CertificateExportPages;
+class CertificateFileButtons;
 
 // The report months of the "Create and Send UIF File" page: the two
 // multi-month items, then every month from March 2024 to `today`'s month
@@ -160,6 +161,7 @@ public:
     TaxPeriodPage *TaxPeriod = nullptr;   // "Tax Period" (TaxPeriodPage.cpp)
     CertificateProcessPanel *CertificateProcess = nullptr;  // steps "4." and "5." (CertificatePages.cpp)
     CertificateExportPages *CertificateExports = nullptr;   // "Certificate", "Namibia"
+    CertificateFileButtons *CertificateFiles = nullptr;     // the warnings, a text file, the procedure
     QLineEdit *Edit16 = nullptr;          // the tax file name
     QPlainTextEdit *Memo1 = nullptr;      // "Warnings"
     QPlainTextEdit *Memo2 = nullptr;      // "IRP5 / UIF Text files"

@@ -9,6 +9,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
+#include "platform/rtl/TextFile.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
@@ -462,6 +463,23 @@ TEST_F(Certificates, TheNamibianCertificateHasAPagePerPaySheet)
     EXPECT_TRUE(first.findText(QStringLiteral("Mortage bond subsisies")));  // as the form has it
     EXPECT_TRUE(document.pages[1].findText(QStringLiteral("Smit K")));
     EXPECT_FALSE(document.pages[1].findText(QStringLiteral("1234.50")));
+}
+
+TEST_F(Certificates, TheWarningsAndATextFileAreShownAgain)
+{
+    TTabbedJoernaalDlg &dialog = openDialog();
+    rtl::WriteTextFile(certificateFaultFile(), {QStringLiteral("first fault"), QStringLiteral("second fault")});
+    rtl::WriteTextFile(payrollFile(QStringLiteral("IRP5.27F")), {QStringLiteral("2010,\"TEST\"")});
+    dialog.CertificateFiles->BitBtn7->click();
+    EXPECT_EQ(dialog.Memo1->toPlainText(), QStringLiteral("first fault\nsecond fault"));
+    dialog.Edit3->setText(QStringLiteral("IRP5.27F"));
+    dialog.CertificateFiles->BitBtn8->click();
+    EXPECT_EQ(dialog.Memo2->toPlainText(), QStringLiteral("2010,\"TEST\""));
+    rtl::WriteTextFile(QDir(data::ProgramFolder).filePath(QStringLiteral("IRP5_PROSEDURE_FEB24.pdf")), {});
+    kv::test::UrlRecorder desktop;
+    dialog.CertificateFiles->BitBtn19->click();
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_TRUE(desktop.opened[0].toLocalFile().endsWith(QStringLiteral("/IRP5_PROSEDURE_FEB24.pdf")));
 }
 
 }  // namespace kv::returns::test
