@@ -12,8 +12,11 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "returns/CertificatePages.h"
 #include "returns/JoernlHistory.h"
 #include "returns/UnitRekon.h"
+#include "returns/TaxPeriod.h"
+#include "returns/TaxPeriodPage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,14 +72,6 @@ QStringList uifReportMonths(const QDate &today)
     for (QDate month(2024, 3, 1); month <= today; month = month.addMonths(1))
         months << month.toString(QStringLiteral("yyyyMM"));
     return months;
-}
-
-QStringList returnPeriods()
-{
-    QStringList periods;
-    for (int year = 2014; year <= 2025; ++year)
-        periods << QString::number(year) + QStringLiteral("02") << QString::number(year) + QStringLiteral("08");
-    return periods;
 }
 
 TTabbedJoernaalDlg::TTabbedJoernaalDlg(bool &exitPayRoll, QWidget *parent)
@@ -149,13 +144,12 @@ void TTabbedJoernaalDlg::createFrame()
     QWidget *sarsFile = page(PageControl5, "TabSheetCreateSarsFile", QStringLiteral("Create SARS File"));
     SpeedButton5 = addReconciliationButton(processRecon, *Table2);
     PageControl2 = tabsOn(TabSheet13, "PageControl2");
+    QWidget *certificatePages[4] = {};
+    int certificatePage = 0;
     for (const char *caption : {"Certificate", "ETI", "Namibia", "Namibia Help"})
-        page(PageControl2, caption, QString::fromLatin1(caption));
-    ComboBox3 = new QComboBox(taxPeriod);
-    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
-    ComboBox3->addItems(returnPeriods());
-    ComboBox3->setCurrentIndex(-1);
-    (new QVBoxLayout(taxPeriod))->addWidget(ComboBox3);
+        certificatePages[certificatePage++] = page(PageControl2, caption, QString::fromLatin1(caption));
+    TaxPeriod = new TaxPeriodPage(taxPeriod);
+    ComboBox3 = TaxPeriod->ComboBox3;
     Edit16 = new QLineEdit(sarsFile);
     Edit16->setObjectName(QStringLiteral("Edit16"));
     (new QVBoxLayout(sarsFile))->addWidget(Edit16);
@@ -164,6 +158,8 @@ void TTabbedJoernaalDlg::createFrame()
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     (new QVBoxLayout(TabSheet15))->addWidget(Memo1);
+    CertificateProcess = new CertificateProcessPanel(processRecon, *TaxPeriod, *Memo1);
+    CertificateExports = new CertificateExportPages(certificatePages[0], certificatePages[2]);
 
     auto *files = new QVBoxLayout(TabSheet16);
     Memo2 = new QPlainTextEdit(TabSheet16);
@@ -177,6 +173,7 @@ void TTabbedJoernaalDlg::createFrame()
     files->addWidget(BitBtn10);
     files->addWidget(Memo2);
     ui::connectGuarded(BitBtn10, &QPushButton::clicked, this, &TTabbedJoernaalDlg::BitBtn10Click);
+    CertificateFiles = new CertificateFileButtons(TabSheet9, TabSheet16, *Memo1, *Memo2, *Edit3);
 
     createUifPage();
     PageControl3->setCurrentWidget(TabSheet13);
@@ -322,17 +319,7 @@ void TTabbedJoernaalDlg::readSettings()
     Edit4->setText(verwerk.ReadString(QStringLiteral("WVF TEKSLEER"), QStringLiteral("VORIGEMAAND"),
                                       QStringLiteral("GEEN")));
     ComboBox3->setCurrentIndex(ComboBox3->findText(reconPeriod));
-    const QString irp5 = QStringLiteral("IRP5");
-    for (int year = 2014; year <= 2022; ++year) {
-        verwerk.WriteString(irp5, QStringLiteral("SIBWM%1").arg(year), QStringLiteral("0"));
-        verwerk.WriteString(irp5, QStringLiteral("SIBWM%1A").arg(year), QStringLiteral("0"));
-    }
-    verwerk.WriteString(irp5, QStringLiteral("LEGGER14"), QStringLiteral("IRP5.14"));
-    verwerk.WriteString(irp5, QStringLiteral("LEGGER14A"), QStringLiteral("IRP5.14A"));
-    for (int yy = 15; yy <= 25; ++yy) {
-        verwerk.WriteString(irp5, QStringLiteral("LEGGER%1F").arg(yy), QStringLiteral("IRP5.%1F").arg(yy));
-        verwerk.WriteString(irp5, QStringLiteral("LEGGER%1A").arg(yy), QStringLiteral("IRP5.%1A").arg(yy));
-    }
+    writeCreationKeys(verwerk, TaxPeriod->lastYear());
 }
 
 void TTabbedJoernaalDlg::englishCaptions()
@@ -388,6 +375,9 @@ void TTabbedJoernaalDlg::FormShow()
     placePeriodEditor();
     if (PageControl3->currentWidget() == TabSheet14)
         TabSheet14Show();
+    else if (PageControl3->currentWidget() == TabSheet13)
+        TabSheet13Show();
+    TaxPeriod->ComboBox3Change();
 }
 
 void TTabbedJoernaalDlg::writeCloseSettings()

@@ -66,14 +66,15 @@ namespace kv::returns {
 
 class HistoryJournalPage;
 class TaxCodesPage;
+class TaxPeriodPage;
+class CertificateProcessPanel;
+class CertificateExportPages;
+class CertificateFileButtons;
 
 // The report months of the "Create and Send UIF File" page: the two
 // multi-month items, then every month from March 2024 to `today`'s month
 // as text yyyymm.
 QStringList uifReportMonths(const QDate &today);
-// The return periods of the tax pages: the February and August of each
-// year from 2014 to 2025, as text yyyymm.
-QStringList returnPeriods();
 // The fields of the name list's columns, in order.
 QStringList nameListFields();
 
@@ -112,7 +113,6 @@ public:
 
     // "IRP5 Procedure" and the monthly ETI lists (JoernlProcedure.cpp).
     void openProcedureDocument(const QString &document);
-    void BitBtn7Click();               // "Clear Warnings"
     void exportEtiMonth(int month);    // "Export Jan" to "Export Dec"
 
     // "WVF / UIF": processing (JoernlUif.cpp).
@@ -180,8 +180,12 @@ public:
     TaxCodesPage *TaxCodes = nullptr;           // "Tax codes"
     QTabWidget *PageControl5 = nullptr;   // "Tax Period", "Process and Recon", "Create SARS File"
     QTabWidget *PageControl2 = nullptr;   // "Certificate", "ETI", "Namibia", "Namibia Help"
-    QComboBox *ComboBox3 = nullptr;       // the return period
     QPushButton *SpeedButton5 = nullptr;  // "Rekonsiliasie"
+    QComboBox *ComboBox3 = nullptr;       // the return period (TaxPeriod's)
+    TaxPeriodPage *TaxPeriod = nullptr;   // "Tax Period" (TaxPeriodPage.cpp)
+    CertificateProcessPanel *CertificateProcess = nullptr;  // steps "4." and "5." (CertificatePages.cpp)
+    CertificateExportPages *CertificateExports = nullptr;   // "Certificate", "Namibia"
+    CertificateFileButtons *CertificateFiles = nullptr;     // the warnings, a text file, the procedure
     QLineEdit *Edit16 = nullptr;          // the tax file name
     QPlainTextEdit *Memo1 = nullptr;      // "Warnings"
     QPlainTextEdit *Memo2 = nullptr;      // "IRP5 / UIF Text files"

@@ -1,21 +1,18 @@
 // The "IRP5 Procedure" page of the history and returns dialog: a column of
 // buttons, each opening one of the tax authority's procedure documents
-// shipped in the program folder, and "Clear Warnings"; and the monthly ETI
-// lists of the "ETI" page's menu.
+// shipped in the program folder (the certificate pages add "Clear
+// Warnings"); and the monthly ETI lists of the "ETI" page's menu.
 
 #include "returns/Joernl.h"
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "platform/os/Os.h"
-#include "platform/rtl/Errors.h"
-#include "platform/rtl/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "returns/ReturnHelpers.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -39,10 +36,6 @@ void TTabbedJoernaalDlg::createIrp5ProcedurePage()
                 [this, document] { ui::guarded(this, [&] { openProcedureDocument(document); }); });
         buttons->addWidget(button);
     }
-    auto *clear = new QPushButton(QStringLiteral("Clear Warnings"), column);
-    clear->setObjectName(QStringLiteral("BitBtn7"));
-    connect(clear, &QPushButton::clicked, this, [this] { ui::guarded(this, [this] { BitBtn7Click(); }); });
-    buttons->addWidget(clear);
     buttons->addStretch();
     scroll->setWidget(column);
     layout->addWidget(scroll);
@@ -63,15 +56,6 @@ void TTabbedJoernaalDlg::createIrp5ProcedurePage()
 void TTabbedJoernaalDlg::openProcedureDocument(const QString &document)
 {
     os::OpenWithDesktop(QDir(data::ProgramFolder).filePath(document));
-}
-
-void TTabbedJoernaalDlg::BitBtn7Click()
-{
-    Memo1->clear();
-    const QString path = QDir(data::payrollFolder()).filePath(QStringLiteral("foute.txt"));
-    if (!QFileInfo::exists(path))
-        return;
-    Memo1->setPlainText(rtl::ReadTextFile(path).join(QLatin1Char('\n')));
 }
 
 void TTabbedJoernaalDlg::exportEtiMonth(int month)

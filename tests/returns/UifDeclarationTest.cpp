@@ -14,6 +14,7 @@
 #include "platform/ui/ErrorDisplay.h"
 #include "reports/ExportSheet.h"
 #include "returns/Joernl.h"
+#include "returns/TaxPeriod.h"
 #include "returns/UifReturn.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestMainWindow.h"
@@ -558,9 +559,10 @@ TEST_F(UifDeclaration, TheFrameAsTheTwoLaunchersShowIt)
     EXPECT_EQ(months.value(2), QStringLiteral("202403"));
     EXPECT_EQ(months.last(), QDate::currentDate().toString(QStringLiteral("yyyyMM")));
     EXPECT_EQ(uifReportMonths(QDate(2026, 12, 27)).size(), 2 + 34);
-    EXPECT_EQ(returnPeriods().size(), 24);
-    EXPECT_EQ(returnPeriods().first(), QStringLiteral("201402"));
-    EXPECT_EQ(returnPeriods().last(), QStringLiteral("202508"));
+    EXPECT_EQ(dialog.ComboBox3->count(), returnPeriods(lastTaxYear(QDate::currentDate())).size());
+    EXPECT_EQ(dialog.ComboBox3->itemText(0), QStringLiteral("201402"));
+    EXPECT_EQ(dialog.ComboBox3->itemText(dialog.ComboBox3->count() - 1),
+              QString::number(lastTaxYear(QDate::currentDate())) + QStringLiteral("02"));
     dialog.hide();
     ini::IniFile verwerkIni(payrollFile(QStringLiteral("VERWERK.INI")));
     EXPECT_EQ(verwerkIni.ReadString(QStringLiteral("IRP5"), QStringLiteral("SIBWM2022A"), {}), QStringLiteral("0"));
