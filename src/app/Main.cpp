@@ -218,6 +218,9 @@ void TMainForm::buildButtonPanel(QWidget *parent)
                             &TMainForm::UreButtonClick);
     UreButton->setToolTip(QStringLiteral("Lees ure gewerk in"));
     UreButton->setVisible(false);
+    RegisterButton = speedButton(ButtonPanel, QStringLiteral("RegisterButton"), QStringLiteral("Register"),
+                                 &TMainForm::RegisterButtonClick);
+    RegisterButton->setVisible(false);
     const QList<QToolButton *> buttons{OpstelButton, WagwoordButton, ByvoegButton, LoneButton,   IRP5Button,
                                        JaarafsluitButton, SpeedButton5, SpeedButton6, SpeedButton7, SpeedButton4,
                                        SpeedButton9, SpeedButton10, SpeedButton11, SpeedButton12};

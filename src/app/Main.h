@@ -88,6 +88,7 @@ public:
     void SpeedButton11Click();
     void SpeedButton12Click();
     void UreButtonClick();  // hidden button "Ure": the hours form
+    void RegisterButtonClick();  // hidden button "Register": the attendance register form
     // Menus.
     void Blacklist1Click();
     void Toedelings1Click();     // the cost allocation form
@@ -135,6 +136,7 @@ public:
     QToolButton *SpeedButton7 = nullptr, *SpeedButton9 = nullptr, *SpeedButton10 = nullptr;
     QToolButton *SpeedButton11 = nullptr, *SpeedButton12 = nullptr;
     QToolButton *UreButton = nullptr;  // hidden by design, hint "Lees ure gewerk in"
+    QToolButton *RegisterButton = nullptr;  // hidden by design
     QMenu *Reports1 = nullptr;
     QAction *Reports1Action = nullptr;
     QAction *Blacklist1 = nullptr;

@@ -8,6 +8,7 @@
 #include "app/TerugVoering.h"
 #include "attendance/Unit5000A.h"
 #include "attendance/hours/UreF.h"
+#include "attendance/registers/BRegist.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/Evalu.h"
@@ -201,6 +202,12 @@ void TMainForm::UreButtonClick()
     attendance::hours::showUreForm(this);
 }
 
+void TMainForm::RegisterButtonClick()
+{
+    // The attendance register form "Bywoningsregister" is not in this build yet.
+    notBuiltYet(QStringLiteral("Register"));
+}
+
 void TMainForm::DeductionTransactions1Click()
 {
     if (!preparePayRun(PayRunVariant::DeductionTransactions))
@@ -363,7 +370,9 @@ void TMainForm::reportLauncher(int kind)
 
 void TMainForm::PrintingofAttendanceRegisters1Click()
 {
-    notBuiltYet(QStringLiteral("Attendance Registers"));
+    attendance::registers::showRegisterPrinting(this);
+    data::Formdata->Table16->Close();
+    data::Formdata->Table4->Close();
 }
 
 void TMainForm::ExcelSummary1Click()

@@ -1,6 +1,7 @@
 #include "app/PayRunCommands.h"
 
 #include "attendance/Unit5000A.h"
+#include "attendance/registers/BRegist.h"
 #include "attendance/hours/UreF.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
@@ -161,6 +162,7 @@ void handOpenersTo(paysheet::TFormbstaat &form)
         payrun::TFormPaysheet history(parent);
         history.ShowModal();
     };
+    form.OpenRegisterPrinting = [](QWidget *parent) { attendance::registers::showRegisterPrinting(parent); };
     form.OpenClockForm = [](QWidget *parent) { attendance::showClockForm(parent); };
     form.OpenHoursForm = [](QWidget *parent) { attendance::hours::showUreForm(parent); };
 }

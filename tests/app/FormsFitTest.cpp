@@ -21,6 +21,7 @@
 #include "attendance/UnitClearAttendance.h"
 #include "attendance/UnitDateSelect.h"
 #include "attendance/hours/UreF.h"
+#include "attendance/registers/BRegist.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/ByvoegWizF.h"
@@ -452,6 +453,8 @@ std::vector<FormCase> FormsFit::everyForm()
          }},
         // The hours form of hand-kept attendance.
         {"hours form", modal<attendance::hours::TUreForm>()},
+        // The printed attendance registers.
+        {"register printing", modal<attendance::registers::TAboutBox>()},
         // Employees.
         {"employee form",
          [] {
