@@ -9,6 +9,7 @@
 #include "attendance/Unit5000A.h"
 #include "attendance/hours/UreF.h"
 #include "attendance/registers/RegisterF.h"
+#include "attendance/registers/BRegist.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/Evalu.h"
@@ -369,7 +370,9 @@ void TMainForm::reportLauncher(int kind)
 
 void TMainForm::PrintingofAttendanceRegisters1Click()
 {
-    notBuiltYet(QStringLiteral("Attendance Registers"));
+    attendance::registers::showRegisterPrinting(this);
+    data::Formdata->Table16->Close();
+    data::Formdata->Table4->Close();
 }
 
 void TMainForm::ExcelSummary1Click()

@@ -1,6 +1,7 @@
 #include "app/PayRunCommands.h"
 
 #include "attendance/Unit5000A.h"
+#include "attendance/registers/BRegist.h"
 #include "attendance/hours/UreF.h"
 #include "attendance/registers/RegisterF.h"
 #include "data/Globals.h"
@@ -162,6 +163,7 @@ void handOpenersTo(paysheet::TFormbstaat &form)
         payrun::TFormPaysheet history(parent);
         history.ShowModal();
     };
+    form.OpenRegisterPrinting = [](QWidget *parent) { attendance::registers::showRegisterPrinting(parent); };
     form.OpenClockForm = [](QWidget *parent) { attendance::showClockForm(parent); };
     form.OpenHoursForm = [](QWidget *parent) { attendance::hours::showUreForm(parent); };
     form.OpenRegisterForm = [](QWidget *parent) { attendance::registers::showRegisterForm(parent); };

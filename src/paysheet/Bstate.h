@@ -207,6 +207,12 @@ public:
     // too (the attendance area provides it).
     std::function<void(QWidget *parent)> OpenClockForm;
     void N5000ABiometrieseKlok1Click();
+    // The register printing form of "Bywoningsregister uitdrukke vir invul",
+    // handed over by the creator (the attendance area provides it). It
+    // closes the company, period, pay-sheet and work-group tables, which
+    // Bywoning1Click opens again.
+    std::function<void(QWidget *parent)> OpenRegisterPrinting;
+    void Bywoning1Click();
     // The labour-costing form of "Haskveld Labour Costing", handed over by
     // the creator (the piecework area provides it).
     std::function<void(QWidget *parent)> OpenLabourCosting;

@@ -198,6 +198,8 @@ void TFormbstaat::createMenus()
     addCommand(manual, QStringLiteral("Opsie3BiometrieseBrenvoxklok1"),
                QStringLiteral("Opsie3 : Biometriese Brenvox klok"), &F::SpeedButton54Click)
         ->setToolTip(QStringLiteral("Vir daaglikse bywoning of vir ontvangerkenning van kontant"));
+    addCommand(manual, QStringLiteral("Bywoning1"), QStringLiteral("Bywoningsregister uitdrukke vir invul"),
+               &F::Bywoning1Click);
     addCommand(menu, QStringLiteral("ImportdatafromPackingTracker1"), QStringLiteral("Import data from Packing Tracker"),
                &F::ImportdatafromPackingTracker1Click);
     addCommand(menu, QStringLiteral("Haskveld1"), QStringLiteral("Haskveld"), &F::Haskveld1Click);
@@ -610,6 +612,27 @@ void TFormbstaat::N5000ABiometrieseKlok1Click()
         return;
     }
     OpenClockForm(this);
+}
+
+void TFormbstaat::Bywoning1Click()
+{
+    if (!OpenRegisterPrinting) {
+        ui::notBuiltYet(QStringLiteral("Bywoningsregister uitdrukke vir invul"));
+        return;
+    }
+    // The form closes these tables; this form needs them again, also when
+    // the other ended with an error.
+    const auto reopen = [] {
+        for (store::Table *t : {fd().Tablemagt, fd().Table6, fd().Table16, fd().Table4})
+            t->Open();
+    };
+    try {
+        OpenRegisterPrinting(this);
+    } catch (...) {
+        reopen();
+        throw;
+    }
+    reopen();
 }
 
 void TFormbstaat::SpeedButton45Click()

@@ -22,6 +22,7 @@
 #include "attendance/UnitDateSelect.h"
 #include "attendance/hours/UreF.h"
 #include "attendance/registers/RegisterF.h"
+#include "attendance/registers/BRegist.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "employees/ByvoegWizF.h"
@@ -463,6 +464,8 @@ std::vector<FormCase> FormsFit::everyForm()
         {"hours form", modal<attendance::hours::TUreForm>()},
         // The attendance register form of hand-kept attendance.
         {"attendance register form", modal<attendance::registers::TRegisterForm>()},
+        // The printed attendance registers.
+        {"register printing", modal<attendance::registers::TAboutBox>()},
         // Employees.
         {"employee form",
          [] {

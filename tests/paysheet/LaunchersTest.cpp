@@ -9,6 +9,7 @@
 #include "payslips/Opsies.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Preview.h"
+#include "platform/rtl/Errors.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ProgressForm.h"
 #include "support/UrlRecorder.h"
@@ -139,6 +140,7 @@ TEST_F(Launchers, LaunchersOfAreasNotBuiltSaySo)
         {"Berekenverlofvirvorigeperiodes1", "Calc leave for previous periods"},
         {"PaysheetHistoryReport1", "Paysheet History Report"},
         {"ImportFromCloud1", "Import From Cloud"},
+        {"Bywoning1", "Bywoningsregister uitdrukke vir invul"},
     };
     for (const auto &c : cases) {
         dialogs().clear();
@@ -169,6 +171,37 @@ TEST_F(Launchers, TheLeaveAndHistoryCommandsCallTheirOpeners)
         QStringLiteral("leave %1").arg(fd().Table16->FieldByName(QStringLiteral("Nommer")).AsInteger());
     EXPECT_EQ(calls, (QStringList{leave, QStringLiteral("accrual"), QStringLiteral("history"), leave}));
     EXPECT_TRUE(dialogs().texts().isEmpty());
+}
+
+// "Bywoningsregister uitdrukke vir invul" opens the register printing form
+// through its opener, under "Ure of Tye invoer van handstelsels", and opens
+// again the tables that form closes.
+TEST_F(Launchers, TheRegisterPrintingOpensAgainTheTablesItCloses)
+{
+    TFormbstaat form;
+    QAction *item = action(form, QStringLiteral("Bywoning1"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->parent()->objectName(), QStringLiteral("UreofTyeinvoervanhandstelsels1"));
+    int opened = 0;
+    form.OpenRegisterPrinting = [&opened](QWidget *) {
+        ++opened;
+        for (store::Table *t : {fd().Tablemagt, fd().Table6, fd().Table16, fd().Table4})
+            t->Close();
+    };
+    item->trigger();
+    EXPECT_EQ(opened, 1);
+    for (store::Table *t : {fd().Tablemagt, fd().Table6, fd().Table16, fd().Table4})
+        EXPECT_TRUE(t->Active()) << t->Name().toStdString();
+    EXPECT_TRUE(dialogs().texts().isEmpty());
+
+    // Also when the form ends with an error, which the clerk is shown.
+    form.OpenRegisterPrinting = [](QWidget *) {
+        fd().Table16->Close();
+        throw KovaldiError(QStringLiteral("The registers could not be printed."));
+    };
+    item->trigger();
+    EXPECT_TRUE(fd().Table16->Active());
+    EXPECT_EQ(dialogs().texts(), QStringList{QStringLiteral("The registers could not be printed.")});
 }
 
 // The employee file opens only at the levels the main menu allows; after
