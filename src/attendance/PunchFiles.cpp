@@ -171,6 +171,26 @@ QString stopForNoClockNumber()
 
 }  // namespace
 
+void readPunchLines(const QString &path, const std::function<void(const QString &line, int number)> &read)
+{
+    readLines(path, read);
+}
+
+void refuseLine(const QString &reason)
+{
+    fault(reason);
+}
+
+QDate punchShortDate(const QString &text)
+{
+    return shortDate(text);
+}
+
+QTime punchTime(const QString &text)
+{
+    return clockTime(text);
+}
+
 bool TryClockTextToTime(const QString &text, QTime &time)
 {
     const QStringList parts = text.trimmed().split(QLatin1Char(':'));

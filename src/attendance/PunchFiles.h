@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QTime>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -73,6 +74,16 @@ double mobileDistance(double latitude, double longitude, double referenceLatitud
 // A time of day as the clocks write it: hours, minutes and optionally
 // seconds, separated by ":" (7:58, 07:58:00).
 bool TryClockTextToTime(const QString &text, QTime &time);
+
+// For the readers of other files: reads every line through `read`; a line
+// that `read` refuses with refuseLine(reason) ("is refused because ...")
+// becomes a PunchFileError naming the file, the line and the reason.
+void readPunchLines(const QString &path, const std::function<void(const QString &line, int number)> &read);
+[[noreturn]] void refuseLine(const QString &reason);
+// A date by the regional short date format, a time as TryClockTextToTime
+// reads it; a text that is none refuses the line.
+QDate punchShortDate(const QString &text);
+QTime punchTime(const QString &text);
 
 // The backup counter after one more download: 1 to 99, 100 becoming 1.
 int nextBackupCounter(int counter);
