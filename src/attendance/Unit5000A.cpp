@@ -342,9 +342,9 @@ QWidget *TForm5000A::clockDataPage()
                                    QStringLiteral("Change all following statuses"));
     for (QPushButton *b : {ChronologicalButton, ChangeCurrentButton, ChangeFollowingButton})
         side->addWidget(b);
-    side->addWidget(clockFilterPanel());
     side->addStretch();
     layout->addLayout(side);
+    layout->addWidget(clockFilterPanel(), 0, Qt::AlignTop);
     return page;
 }
 

@@ -299,5 +299,32 @@ TEST_F(AppExchange, WithoutTheUploadFolderNothingIsSent)
     EXPECT_FALSE(QFile::exists(local(workersListName(data::mainWindow().Stelsel()))));
 }
 
+TEST_F(AppExchange, SecondClockNumbersFromMobileNumbersTakeTheTaxCountrysPrefix)
+{
+    addSheet(1, "Anna", "15", {{"Alfanommer", "A1"}});
+    addSheet(2, "Ben", "16", {{"Alfanommer", "B2"}});
+    store::Table &employees = *fd().Table12;
+    if (!employees.Active())
+        employees.Open();
+    employees.EmptyTable();
+    for (const auto &[number, cell] : {std::pair<int, const char *>{1, "0811234567"}, {2, ""}}) {
+        employees.Append();
+        employees.FieldByName("Nommer").SetAsInteger(number);
+        employees.FieldByName("Cell").SetAsString(cell);
+        employees.Post();
+    }
+    store::Table &company = *fd().Tablemagt;
+    company.First();
+    company.Edit();
+    company.FieldByName("BelastingTabelle").SetAsString("Namibia");
+    company.Post();
+    dialogs().answer(ui::mrYes, "Autocreate a clocknumber from mobile no.");
+    showClock([](TForm5000A &form) { form.AutocreateMobilenumberasclocknumber1Click(); });
+    EXPECT_EQ(sheet(1, "Alfanommer").toString(), "+264811234567");
+    EXPECT_EQ(sheet(2, "Alfanommer").toString(), "B2");  // no number, no prefix
+    EXPECT_TRUE(dialogs().texts().last().startsWith("1 employee has no mobile number"));
+    employees.EmptyTable();
+}
+
 }  // namespace
 }  // namespace kv::attendance::test

@@ -150,6 +150,25 @@ TEST_F(ClockImport, ABackupThatCannotBeWrittenTakesTheRowsBack)
     EXPECT_FALSE(dialogs().texts().last().contains("Done"));
 }
 
+TEST_F(ClockImport, AMobileFileIsTakenWithItsPositionsAndAMobiBackup)
+{
+    const QString path = file("mobile.txt", "15,2025-03-05 07:58:45,IN,-33.870,18.620\r\n");
+    dialogs().openFile(path);
+    showClock([&](TForm5000A &form) {
+        form.Edit3->setText("4");
+        form.Edit12->setText("-33.866");
+        form.Edit13->setText("18.623");
+        form.BitBtn18Click();
+    });
+    store::Table &t = *fd().Tablekdata;
+    t.Open();
+    t.First();
+    ASSERT_EQ(punchCount(), 1);
+    EXPECT_DOUBLE_EQ(t.FieldByName("Lat").AsFloat(), -33.87);
+    EXPECT_DOUBLE_EQ(t.FieldByName("Distance").AsFloat(), 0.005);
+    EXPECT_TRUE(QFile::exists(QDir(program()).filePath(backupFileName(QDate::currentDate(), 5, "Mobi_"))));
+}
+
 TEST_F(ClockImport, TheCoinDownloadTakesRecordsThroughTheLibraryOnce)
 {
     addSheet(1, "Anna", "1234");
