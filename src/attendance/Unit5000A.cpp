@@ -1,5 +1,6 @@
 #include "attendance/Unit5000A.h"
 
+#include "attendance/ClockExchange.h"
 #include "attendance/ClockReports.h"
 #include "attendance/DayGridDelegate.h"
 #include "attendance/UnitClearAttendance.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -130,11 +132,21 @@ void TForm5000A::FormCreate()
     ReadSettings read = readClockSettings(data::payrollFolder(), data::ProgramFolder);
     m_settings = read.settings;
     m_period = takeCurrentPeriod(tables());
+    QString unreadNotifications;
+    try {
+        m_notifications = readNotifications(QDir(data::payrollFolder()).filePath(kNotificationsFile));
+    } catch (const PunchFileError &e) {
+        // Kept as it is: nothing overwrites a file that could not be read.
+        m_notificationsUnread = true;
+        unreadNotifications = e.message();
+    }
     createControls();
     DBGrid5->setItemDelegate(new DayGridDelegate(DBGrid5, m_period));
     showSettings(m_settings);
     for (const QString &warning : read.warnings)
         ui::MessageDlg(warning, ui::mtWarning, ui::mbOK);
+    if (!unreadNotifications.isEmpty())
+        ui::MessageDlg(unreadNotifications, ui::mtWarning, ui::mbOK);
     FormShow();
 }
 
@@ -153,6 +165,7 @@ void TForm5000A::FormClose()
 {
     m_settings = settingsFromControls();
     writeClockSettings(m_settings, data::payrollFolder(), data::ProgramFolder);
+    SpeedButton12Click();
     data::fd().Tablekdata->Close();
 }
 
@@ -171,6 +184,7 @@ void TForm5000A::createControls()
     PageControl1->addTab(GeneralSetupPage = generalSetupPage(), QStringLiteral("General Setup"));
     PageControl1->addTab(pieceworkPage(), QStringLiteral("Piecework"));
     PageControl1->addTab(mobileSetupPage(), QStringLiteral("Mobile Setup"));
+    PageControl1->addTab(notificationsPage(), QStringLiteral("Notifications"));
     PageControl1->addTab(clockManualsPage(), QStringLiteral("Clock Manuals"));
     layout->addWidget(PageControl1);
     createMenus();
@@ -210,6 +224,10 @@ void TForm5000A::createControls()
         {BitBtn6, &TForm5000A::BitBtn6Click},
         {RegisterDoublesButton, &TForm5000A::RemoveRegisterDoublesClick},
         {ClearAttendanceButton, &TForm5000A::ClearAttendanceClick},
+        {BitBtn19, &TForm5000A::BitBtn19Click},
+        {SpeedButton11, &TForm5000A::SpeedButton11Click},
+        {SpeedButton12, &TForm5000A::SpeedButton12Click},
+        {SpeedButton13, &TForm5000A::SpeedButton13Click},
     };
     for (const auto &[b, handler] : handlers)
         ui::connectGuarded(b, &QPushButton::clicked, this, handler);
@@ -263,6 +281,8 @@ QWidget *TForm5000A::procedurePage()
     step(QStringLiteral("Step 2 :"), AllocateButton,
          QStringLiteral("Make the ClockNo The same as the EmployeNo for all"));
     step(QStringLiteral("Step 3 :"), ResetAllDataButton);
+    BitBtn19 = button(QStringLiteral("BitBtn19"), QStringLiteral("Import Clock Data"));
+    step(QStringLiteral("Step 4 :"), BitBtn19);
     step(QStringLiteral("Step 5 :"), TrimButton);
     step(QStringLiteral("Step 6a :"), Button8);
     step(QStringLiteral("Step 7 :"), BitBtn3, QStringLiteral("Reset and populate the attendance register."));
@@ -314,6 +334,8 @@ QWidget *TForm5000A::clockDataPage()
     Resetthecounter1->setObjectName(QStringLiteral("Resetthecounter1"));
     ui::connectGuarded(Resetthecounter1, &QAction::triggered, this, &TForm5000A::Resetthecounter1Click);
     popUp(Edit3, CounterMenu);
+    SpeedButton11 = button(QStringLiteral("SpeedButton11"), QStringLiteral("Upload"));
+    side->addWidget(SpeedButton11);
     ChronologicalButton = button(QStringLiteral("ChronologicalButton"), QStringLiteral("Enter status chronologically"));
     ChangeCurrentButton = button(QStringLiteral("ChangeCurrentButton"), QStringLiteral("Change current status"));
     ChangeFollowingButton = button(QStringLiteral("ChangeFollowingButton"),
@@ -322,6 +344,7 @@ QWidget *TForm5000A::clockDataPage()
         side->addWidget(b);
     side->addStretch();
     layout->addLayout(side);
+    layout->addWidget(clockFilterPanel(), 0, Qt::AlignTop);
     return page;
 }
 
@@ -372,6 +395,7 @@ QWidget *TForm5000A::attendancePage()
         registerColumns << ui::GridColumn(QStringLiteral("In%1").arg(k), QString())
                         << ui::GridColumn(QStringLiteral("Out%1").arg(k), QString());
     DBGrid3 = grid(QStringLiteral("DBGrid3"), fd.DSRegister, registerColumns);
+    layout->addWidget(attendanceSearch());
     layout->addWidget(DBGrid2, 1);
     layout->addWidget(DBGrid3, 1);
     BitBtn20 = button(QStringLiteral("BitBtn20"), QStringLiteral("Summarize"));
@@ -471,6 +495,7 @@ QWidget *TForm5000A::detailPage()
     filter->addWidget(new QLabel(QStringLiteral("WHEN FINISHED, REMEMBER TO UNCHECK \"FILTERED\" ")));
     filter->addStretch();
     layout->addLayout(filter);
+    layout->addWidget(detailSearch());
     return page;
 }
 

@@ -34,6 +34,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QTabWidget;
+class QTableWidget;
 class QTimeEdit;
 
 namespace kv::store {
@@ -45,6 +46,8 @@ class ProgressBar;
 }  // namespace kv::ui
 
 namespace kv::attendance {
+
+struct Notification;  // ClockExchange.h
 
 class TForm5000A : public ui::Form {
     Q_OBJECT
@@ -98,6 +101,44 @@ public:
     void RemoveRegisterDoublesClick();  // "Remove Double Clockings"
     void ClearAttendanceClick();        // "Clear attendance from date"
     void TabChange();
+    // Import Clock Data (Unit5000AImports.cpp)
+    void BitBtn19Click();  // opens the import menu
+    void BitBtn1Click();   // "Download from flashdrive"
+    void N5000ADownloadfromflashdrive1Click();
+    void N5000ADownload21Click();
+    void N5000ADownload31Click();
+    void N5000ADownload41Click();
+    void BitBtn11Click();  // "Load clockdata from harddisk"
+    void ImportHorusH11Click();
+    void ImportZKTeco8001Click();
+    void Button4Click();    // "CSV Import"
+    void Button5Click();    // "Import FA7000"
+    void Button6Click();    // "Import FA7000 Update"
+    void Button2Click();    // "Download Coin system"
+    void ReadCoin1Click();  // "ReadCoin and place in Magneetnr"
+    void ReadCoin2Click();  // "Read Coin and place in Alfanr"
+    // The mobile app (Unit5000AMobile.cpp)
+    void MobileAppDownload1Click();  // "Mobile App Download"
+    void BitBtn17Click();            // "Mobile Download"
+    void BitBtn18Click();            // "Mobile Import"
+    void SpeedButton11Click();       // "Upload"
+    void SpeedButton12Click();       // "Save Notificaions"
+    void SpeedButton13Click();       // "Clear Notifications"
+    void AutocreateMobilenumberasclocknumber1Click();
+    const std::vector<Notification> &notifications() const { return m_notifications; }
+    // Filters, searches and the clock history (Unit5000AHistory.cpp)
+    void CheckBox7Click();  // "Filter the clock data table"
+    void CheckBox8Click();  // "Filter Date"
+    void EnterFROMclocknumber1Click();
+    void EnterTOclocknumber1Click();
+    void Filter1Click();
+    void Button1Click();     // "Export clock history of selected workers to Excel"
+    void Edit15Change();     // Attendance: "Search no :"
+    void Edit1Change();      // Detail: "Search Number"
+    void Edit2Change();      // Detail: "Search Name"
+    void PDFDetail1Click();  // "Save Clock Data"
+    void Button7Click();     // "View Clock Detail"
+    QString lastHistory() const { return m_lastHistory; }
     // Detail
     void ComboBox1Change();  // the status list sets the filter text
     void CheckBox5Click();   // "Filtered" switches it on and off
@@ -151,6 +192,17 @@ public:
     QMenu *PopupMenu2 = nullptr;  // the pay-sheet grid's right-click menu
     QAction *Autocreateclocknumber1 = nullptr, *Determineovertimeafterworkingthefulltime1 = nullptr,
             *Recalchavethenormaltimenotexceededfulltime1 = nullptr;
+    QPushButton *BitBtn19 = nullptr;       // "Import Clock Data"
+    QPushButton *SpeedButton11 = nullptr;  // "Upload"
+    QLineEdit *Edit7 = nullptr, *Edit9 = nullptr, *Edit10 = nullptr;
+    QCheckBox *CheckBox7 = nullptr, *CheckBox8 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QLineEdit *Edit15 = nullptr, *Edit1 = nullptr, *Edit2 = nullptr;
+    QPushButton *Button7 = nullptr;
+    // Notifications
+    QTableWidget *NotificationsGrid = nullptr;
+    QPushButton *SpeedButton12 = nullptr, *SpeedButton13 = nullptr;
+    QMenu *PopupMenu4 = nullptr;  // the import menu
     // Detail
     ui::DBGrid *DBGrid4 = nullptr;
     QComboBox *ComboBox1 = nullptr;
@@ -197,12 +249,29 @@ private:
     bool workOutHours(Scope scope, const std::optional<QDate> &from);
     QString saveClockPdf(const QString &ending);
     ClockTables &tables() { return *m_tables; }
+    void createImportMenu();
+    void downloadLog(ClockLog variant, const QString &title);
+    void importVendorFile(VendorFile format, const QString &filter);
+    // Appends the file's punches (and writes its backup copy, `backupName`
+    // in the program folder, unless empty) in one transaction, fills the
+    // names and tells the clerk what was taken.
+    void takePunches(const PunchFile &file, const QString &backupName = QString());
+    void readCoinInto(const char *field);
+    QWidget *notificationsPage();
+    QWidget *clockFilterPanel();
+    QWidget *attendanceSearch();
+    QWidget *detailSearch();
+    void setPunchFilter(const QString &filter);
+    void showNotifications();
 
     std::unique_ptr<ClockTables> m_tables;
     std::unique_ptr<store::DataSource> m_punchSource;
+    std::vector<Notification> m_notifications;
+    bool m_notificationsUnread = false;  // Atten.txt could not be read: it is not overwritten
     ClockSettings m_settings;
     ClockPeriod m_period;
     QString m_lastPdf;
+    QString m_lastHistory;
     bool m_closed = false;
 };
 

@@ -1,7 +1,6 @@
 // The clock form's menu bar and its last three tabs: the mobile settings,
 // the notifications list and the clock manuals. The menu items run the
-// buttons' handlers; those of the punch imports, the mobile exchange, the
-// coin reader and the clock-history export say that they are not built yet.
+// buttons' handlers.
 
 #include "attendance/Unit5000A.h"
 
@@ -62,8 +61,8 @@ void TForm5000A::createMenus()
     QMenu *clock = Clockdatamenu1;
     connect(clock, &QMenu::aboutToShow, this, [this] { showTab(ClockDataPage); });
     menuItem(clock, QStringLiteral("&Reset all data"), &F::ResetAllDataClick);
-    notBuiltItem(clock, QStringLiteral("&Download from flashdrive"));
-    notBuiltItem(clock, QStringLiteral("&Load from clockdata harddisk"));
+    menuItem(clock, QStringLiteral("&Download from flashdrive"), &F::BitBtn1Click);
+    menuItem(clock, QStringLiteral("&Load from clockdata harddisk"), &F::BitBtn11Click);
     menuItem(clock, QStringLiteral("&Fill names"), &F::FillNamesClick);
     notBuiltItem(clock, QStringLiteral("Import CSV File Format"));
     menuItem(clock, QStringLiteral("Remove do&uble clockings"), &F::BitBtn13Click);
@@ -80,24 +79,27 @@ void TForm5000A::createMenus()
     menuItem(fromDate, QStringLiteral("Process sel. data"), &F::BitBtn9Click);
     menuItem(clock, QStringLiteral("Reset &Counter"), &F::ResetCounterClick);
     QMenu *history = clock->addMenu(QStringLiteral("E&xport clock history to Excel"));
-    for (const char *caption : {"Enter FROM clock number", "Enter TO clock number", "Filter", "Export to Excel"})
-        notBuiltItem(history, QString::fromLatin1(caption));
+    menuItem(history, QStringLiteral("Enter FROM clock number"), &F::EnterFROMclocknumber1Click);
+    menuItem(history, QStringLiteral("Enter TO clock number"), &F::EnterTOclocknumber1Click);
+    menuItem(history, QStringLiteral("Filter"), &F::Filter1Click);
+    menuItem(history, QStringLiteral("Export to Excel"), &F::Button1Click);
 
     Attendancemenu1 = MainMenu1->addMenu(QStringLiteral("Attendance_menu"));
     QMenu *attendance = Attendancemenu1;
     connect(attendance, &QMenu::aboutToShow, this, [this] { showTab(AttendancePage); });
     menuItem(attendance, QStringLiteral("Autocreate clock number"), &F::Autocreateclocknumber1Click);
-    notBuiltItem(attendance, QStringLiteral("Autocreate Mobile number as clock number"));
+    menuItem(attendance, QStringLiteral("Autocreate Mobile number as clock number"),
+             &F::AutocreateMobilenumberasclocknumber1Click);
     menuItem(attendance, QStringLiteral("Determine working an overtime hours and deduct lunch hours"),
              &F::Calcworkinghours1Click);
     menuItem(attendance, QStringLiteral("Determine overtime after working the full time"), &F::BitBtn21Click);
     menuItem(attendance, QStringLiteral("Reset attendance register of all"), &F::BitBtn5Click);
     menuItem(attendance, QStringLiteral("Reset attendance register of current person - NO WARNING"), &F::BitBtn6Click);
     menuItem(attendance, QStringLiteral("Clear attendance from date"), &F::ClearAttendanceClick);
-    notBuiltItem(attendance, QStringLiteral("ReadCoin and place in Magneetnr"));
-    notBuiltItem(attendance, QStringLiteral("Read Coin and place in Alfanr"));
+    menuItem(attendance, QStringLiteral("ReadCoin and place in Magneetnr"), &F::ReadCoin1Click);
+    menuItem(attendance, QStringLiteral("Read Coin and place in Alfanr"), &F::ReadCoin2Click);
     menuItem(attendance, QStringLiteral("Remove Double Clockings"), &F::RemoveRegisterDoublesClick);
-    notBuiltItem(attendance, QStringLiteral("Save Clock Data"));
+    menuItem(attendance, QStringLiteral("Save Clock Data"), &F::PDFDetail1Click);
 
     connect(MainMenu1->addAction(QStringLiteral("Detail")), &QAction::triggered, this, [this] { showTab(DetailPage); });
     QMenu *setup = MainMenu1->addMenu(QStringLiteral("Setup"));
@@ -105,6 +107,7 @@ void TForm5000A::createMenus()
     EditTable1 = menuItem(setup, QStringLiteral("EditTable"), &F::EditTable1Click);
     connect(MainMenu1->addAction(QStringLiteral("E&xit")), &QAction::triggered, this,
             [this] { SetModalResult(ui::mrCancel); });
+    createImportMenu();
 }
 
 QWidget *TForm5000A::mobileSetupPage()

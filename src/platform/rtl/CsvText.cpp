@@ -47,4 +47,26 @@ QStringList SplitCsvLine(const QString &line, QChar separator)
     return fields;
 }
 
+namespace {
+
+bool startsLikeAFormula(const QString &text)
+{
+    static const QString kFormulaStarts = QStringLiteral("=+-@");
+    return !text.isEmpty() && kFormulaStarts.contains(text.front());
+}
+
+}  // namespace
+
+QString SpreadsheetCsvField(const QString &text)
+{
+    QString field = startsLikeAFormula(text) ? QLatin1Char('\'') + text : text;
+    field.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + field + QLatin1Char('"');
+}
+
+QString FromSpreadsheetCsvField(const QString &field)
+{
+    return field.startsWith(QLatin1Char('\'')) && startsLikeAFormula(field.mid(1)) ? field.mid(1) : field;
+}
+
 }  // namespace kv::rtl

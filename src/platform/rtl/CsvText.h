@@ -17,4 +17,12 @@ namespace kv::rtl {
 // anything but the separator follows its closing quote.
 QStringList SplitCsvLine(const QString &line, QChar separator = QLatin1Char(','));
 
+// A field of a file that a spreadsheet opens, always between double quotes
+// (inner ones doubled), and with an apostrophe before a text that begins
+// with "=", "+", "-" or "@", so that no spreadsheet takes it for a formula.
+QString SpreadsheetCsvField(const QString &text);
+// The text of such a field as SplitCsvLine gives it back, without the
+// apostrophe put before a formula sign.
+QString FromSpreadsheetCsvField(const QString &field);
+
 }  // namespace kv::rtl

@@ -1,0 +1,330 @@
+// The clock form's exchange with the mobile app: the app's records, the
+// notifications file, the lists the app reads, the mobile numbers, and the
+// download and upload against a real FTPS server (tests/support): an
+// exchange end to end, a failure in the middle of an import whose claimed
+// file is taken once on the next run, and the failures that leave the
+// server file and the punches as they were.
+
+#include "ClockFixture.h"
+
+#include "attendance/ClockExchange.h"
+#include "attendance/Unit5000A.h"
+#include "data/ExchangeServer.h"
+#include "data/Globals.h"
+#include "platform/ini/IniFile.h"
+#include "platform/net/ServerClaim.h"
+#include "platform/rtl/Regional.h"
+#include "platform/rtl/TextFile.h"
+#include "platform/secrets/SecretStore.h"
+#include "platform/store/Table.h"
+#include "platform/ui/ErrorDisplay.h"
+#include "support/FtpTestServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace kv::attendance::test {
+namespace {
+
+using kv::test::FtpTestServer;
+
+const QString kSite = QStringLiteral("kovaldi.example");
+const QString kCompany = QStringLiteral("Plaas1");
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class YearMonthDay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rtl::RegionalSettings settings = rtl::regional();
+        settings.shortDateFormat = QStringLiteral("yyyy/MM/dd");
+        m_regional = std::make_unique<rtl::RegionalOverride>(settings);
+    }
+    QTemporaryDir m_dir;
+
+private:
+    std::unique_ptr<rtl::RegionalOverride> m_regional;
+};
+
+using AppFiles = YearMonthDay;
+
+TEST(MobileNumbers, ThePrefixFollowsTheTaxCountry)
+{
+    const struct {
+        const char *mobile, *country, *expected;
+    } cases[] = {
+        {"0821234567", "R.S.A.", "+27821234567"},    {"0811234567", "Namibia", "+264811234567"},
+        {"076123456", "Swaziland", "+26876123456"},  {"082 123 4567", "R.S.A.", "+27821234567"},
+        {"+27821234567", "Namibia", "+27821234567"}, {"", "R.S.A.", ""},
+        {"821234567", "R.S.A.", "+27821234567"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(mobileClockNumber(c.mobile, c.country), c.expected) << c.mobile << " " << c.country;
+}
+
+TEST(PayrollList, UnknownFoldersGoAndTheOpenPayrollComesLast)
+{
+    EXPECT_EQ(updatedPayrollList({"GONE", "TOETS"}, {"TOETS", "A"}, "TOETS"), std::nullopt);
+    EXPECT_EQ(updatedPayrollList({"GONE", "A"}, {"TOETS", "A"}, "TOETS"), (QStringList{"A", "TOETS"}));
+    EXPECT_EQ(updatedPayrollList({}, {}, "TOETS"), QStringList{"TOETS"});
+}
+
+TEST_F(AppFiles, TheKindsOfAttendanceRecords)
+{
+    const QString path = m_dir.filePath("a.txt");
+    writeBytes(path, "x,15,Anna,x,C,2025/03/05,07:58:45,IN\r\n"
+                     "x,7,Ben Bok,x,A,2025/03/06,x,x,Sick,Flu, a bad one\r\n"
+                     "x,9,Carl,x,N,2025/03/06\r\n"
+                     "abc\r\n");
+    const AppAttendance a = readAppAttendance(path);
+    ASSERT_EQ(a.punches.size(), 1u);
+    EXPECT_EQ(a.punches[0].clockNumber, "15");
+    EXPECT_EQ(a.punches[0].name, "Anna");
+    EXPECT_EQ(a.punches[0].date, QDate(2025, 3, 5));
+    EXPECT_EQ(a.punches[0].time, QTime(7, 58));
+    EXPECT_EQ(a.punches[0].status, "IN");
+    ASSERT_EQ(a.notifications.size(), 1u);
+    EXPECT_EQ(a.notifications[0].number, 7);
+    EXPECT_EQ(a.notifications[0].attendance, "Sick");
+    EXPECT_EQ(a.notifications[0].notes, "Flu");  // a comma ends the last field too
+
+    writeBytes(path, "x,15,Anna,x,C,2025/03/05,07:58:45,IN\r\nx,seven,Ben,x,A,2025/03/06,x,x,Sick,Flu\r\n");
+    try {
+        readAppAttendance(path);
+        ADD_FAILURE() << "a bad employee number was taken";
+    } catch (const PunchFileError &e) {
+        EXPECT_TRUE(e.message().contains("line 2 ")) << e.message().toStdString();
+    }
+}
+
+TEST_F(AppFiles, NotificationsAreQuotedAgainstFormulasAndReadBack)
+{
+    const std::vector<Notification> notes{{QDate(2025, 3, 6), 7, "=HYPERLINK(\"x\")", "Sick", "Flu, bad"},
+                                          {QDate(2025, 3, 7), 8, "Ben", "-", "@home"}};
+    const QStringList lines = notificationLines(notes);
+    EXPECT_EQ(lines, (QStringList{R"_("2025/03/06","7","'=HYPERLINK(""x"")","Sick","Flu, bad")_",
+                                  R"_("2025/03/07","8","Ben","'-","'@home")_"}));
+    const QString path = m_dir.filePath(kNotificationsFile);
+    rtl::WriteTextFile(path, lines);
+    const std::vector<Notification> back = readNotifications(path);
+    ASSERT_EQ(back.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(back[i].date, notes[i].date);
+        EXPECT_EQ(back[i].number, notes[i].number);
+        EXPECT_EQ(back[i].name, notes[i].name);
+        EXPECT_EQ(back[i].attendance, notes[i].attendance);
+        EXPECT_EQ(back[i].notes, notes[i].notes);
+    }
+}
+
+class AppExchange : public ClockData {
+protected:
+    void SetUp() override
+    {
+        ClockData::SetUp();
+        rtl::RegionalSettings settings = rtl::regional();
+        settings.shortDateFormat = QStringLiteral("yyyy/MM/dd");
+        m_regional = std::make_unique<rtl::RegionalOverride>(settings);
+        setUpServer(QString::fromLatin1(FtpTestServer::kPassword));
+        ini::IniFile(QDir(data::ProgramFolder).filePath(QStringLiteral("Upload.ini")))
+            .WriteString(QStringLiteral("Upload"), QStringLiteral("Folder"), kCompany);
+        QDir().mkpath(serverPath());
+        QFile::remove(local(kNotificationsFile));
+    }
+    void TearDown() override
+    {
+        m_regional.reset();
+        ClockData::TearDown();
+    }
+
+    void setUpServer(const QString &password)
+    {
+        data::ExchangeServer server;
+        server.host = m_server.host();
+        server.port = m_server.port();
+        server.user = QString::fromLatin1(FtpTestServer::kUser);
+        server.siteFolder = kSite;
+        server.caFile = m_server.caFile();
+        server.connectTimeoutSeconds = 5;
+        server.stallTimeoutSeconds = 5;
+        data::writeExchangeServer(data::ProgramFolder, server);
+        secrets::storeSecret(data::exchangePasswordSecret(data::ProgramFolder), password);
+    }
+    QString serverPath(const QString &name = QString()) const
+    {
+        const QString folder = m_server.pathOf(QStringLiteral("public_html/%1/clientuploads/%2").arg(kSite, kCompany));
+        return name.isEmpty() ? folder : QDir(folder).filePath(name);
+    }
+    QString attendanceOnServer() const { return serverPath(appAttendanceName(data::mainWindow().Stelsel())); }
+    QString claimedOnServer() const { return net::ServerClaim::claimNameOf(attendanceOnServer()); }
+    static QString local(const QString &name) { return QDir(data::payrollFolder()).filePath(name); }
+
+    void showClock(const std::function<void(TForm5000A &)> &drive)
+    {
+        payroll().onModal([&](ui::Form &shown) {
+            if (auto *form = dynamic_cast<TForm5000A *>(&shown))
+                ui::guarded(form, [&] { drive(*form); });
+            return int(ui::mrCancel);
+        });
+        showClockForm();
+        payroll().onModal({});
+    }
+    void download()
+    {
+        showClock([](TForm5000A &form) { form.MobileAppDownload1Click(); });
+    }
+
+    FtpTestServer m_server;
+
+private:
+    std::unique_ptr<rtl::RegionalOverride> m_regional;
+};
+
+const QByteArray kAttendance = "x,15,Anna,x,C,2025/03/05,07:58:45,IN\r\n"
+                               "x,1,Anna,x,A,2025/03/06,x,x,Sick,Flu\r\n"
+                               "x,1,Anna,x,Q,2025/03/06,x,x\r\n";
+
+TEST_F(AppExchange, AClockingANoteAndAnotherLineEndToEnd)
+{
+    addSheet(1, "Anna", "15");
+    writeBytes(attendanceOnServer(), kAttendance);
+    download();
+    EXPECT_EQ(dialogs().texts().last(), "Done\n\n1 punch and 1 notification were imported.");
+    EXPECT_EQ(punchCount(), 1);
+    EXPECT_EQ(bytesOf(local(kNotificationsFile)), "\"2025/03/06\",\"1\",\"Anna\",\"Sick\",\"Flu\"\r\n");
+    EXPECT_FALSE(QFile::exists(attendanceOnServer()));
+    EXPECT_FALSE(QFile::exists(claimedOnServer()));
+
+    dialogs().clear();
+    download();  // nothing new on the server
+    EXPECT_EQ(dialogs().texts().last(), "Done\n\nThe server holds no attendance file of this payroll.");
+    EXPECT_EQ(punchCount(), 1);
+    EXPECT_EQ(bytesOf(local(kNotificationsFile)), "\"2025/03/06\",\"1\",\"Anna\",\"Sick\",\"Flu\"\r\n");
+}
+
+TEST_F(AppExchange, AClaimedFileLeftByAFailedImportIsTakenOnceOnTheNextRun)
+{
+    writeBytes(attendanceOnServer(), kAttendance);
+    showClock([&](TForm5000A &form) {
+        // The notifications cannot be written: the import fails after its rows were appended.
+        ASSERT_TRUE(QDir().mkpath(local(kNotificationsFile)));
+        form.MobileAppDownload1Click();
+        QDir(local(kNotificationsFile)).removeRecursively();
+    });
+    EXPECT_EQ(punchCount(), 0);
+    EXPECT_TRUE(QFile::exists(claimedOnServer()));
+    // The app writes again meanwhile.
+    writeBytes(attendanceOnServer(), "x,16,Ben,x,C,2025/03/07,08:00:00,IN\r\n");
+
+    dialogs().clear();
+    download();
+    EXPECT_EQ(dialogs().texts().last(), "Done\n\n1 punch and 1 notification were imported.");
+    EXPECT_EQ(punchCount(), 1);
+    EXPECT_FALSE(QFile::exists(claimedOnServer()));
+    EXPECT_TRUE(QFile::exists(attendanceOnServer()));
+    download();
+    EXPECT_EQ(punchCount(), 2);
+}
+
+TEST_F(AppExchange, AFailedTransferImportsNothingAndKeepsTheServerFile)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> arrange;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"a wrong password", [&] { setUpServer("wrong"); }, "Error Downloading."},
+        {"no company folder on the server", [&] { QDir(serverPath()).removeRecursively(); }, "Error Downloading."},
+        {"the server stops in the middle of the file",
+         [&] {
+             m_server.breakDownload(QStringLiteral("public_html/%1/clientuploads/%2/%3.claimed")
+                                        .arg(kSite, kCompany, appAttendanceName(data::mainWindow().Stelsel())),
+                                    FtpTestServer::Break::Abort, 20);
+         },
+         "Error Downloading."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(attendanceOnServer(), kAttendance);
+        c.arrange();
+        dialogs().clear();
+        download();
+        ASSERT_FALSE(dialogs().texts().isEmpty());
+        EXPECT_TRUE(dialogs().texts().last().startsWith(c.message)) << dialogs().texts().last().toStdString();
+        EXPECT_EQ(punchCount(), 0);
+        EXPECT_FALSE(QFile::exists(local(kNotificationsFile)));
+        if (QDir(serverPath()).exists()) {
+            EXPECT_TRUE(QFile::exists(attendanceOnServer()) || QFile::exists(claimedOnServer()));
+        }
+        setUpServer(QString::fromLatin1(FtpTestServer::kPassword));
+    }
+}
+
+TEST_F(AppExchange, UploadSendsTheListsInTheAppsLayoutAndSaysWhichNamesLostAComma)
+{
+    addSheet(1, "Smith, Anna", "15", {{"Werkspan", "A"}});
+    addSheet(2, "=Ben", "16", {{"Werkspan", "B"}});
+    showClock([](TForm5000A &form) { form.SpeedButton11Click(); });
+    const QString payroll = data::mainWindow().Stelsel();
+    EXPECT_EQ(bytesOf(serverPath(workersListName(payroll))), "1,Smith  Anna,A\r\n2,=Ben,B\r\n");
+    EXPECT_EQ(bytesOf(serverPath(kPayrollListFile)), payroll.toLatin1() + "\r\n");
+    EXPECT_TRUE(dialogs().texts().last().startsWith("Done\n\n")) << dialogs().texts().last().toStdString();
+    EXPECT_TRUE(dialogs().texts().last().contains("1 Smith, Anna"));
+}
+
+TEST_F(AppExchange, WithoutTheUploadFolderNothingIsSent)
+{
+    ini::IniFile(QDir(data::ProgramFolder).filePath(QStringLiteral("Upload.ini")))
+        .WriteString(QStringLiteral("Upload"), QStringLiteral("Folder"), QString());
+    QFile::remove(local(workersListName(data::mainWindow().Stelsel())));
+    showClock([](TForm5000A &form) { form.SpeedButton11Click(); });
+    EXPECT_EQ(dialogs().texts().last(), "Do Upload Setup first.");
+    EXPECT_FALSE(QFile::exists(local(workersListName(data::mainWindow().Stelsel()))));
+}
+
+TEST_F(AppExchange, SecondClockNumbersFromMobileNumbersTakeTheTaxCountrysPrefix)
+{
+    addSheet(1, "Anna", "15", {{"Alfanommer", "A1"}});
+    addSheet(2, "Ben", "16", {{"Alfanommer", "B2"}});
+    store::Table &employees = *fd().Table12;
+    if (!employees.Active())
+        employees.Open();
+    employees.EmptyTable();
+    for (const auto &[number, cell] : {std::pair<int, const char *>{1, "0811234567"}, {2, ""}}) {
+        employees.Append();
+        employees.FieldByName("Nommer").SetAsInteger(number);
+        employees.FieldByName("Cell").SetAsString(cell);
+        employees.Post();
+    }
+    store::Table &company = *fd().Tablemagt;
+    company.First();
+    company.Edit();
+    company.FieldByName("BelastingTabelle").SetAsString("Namibia");
+    company.Post();
+    dialogs().answer(ui::mrYes, "Autocreate a clocknumber from mobile no.");
+    showClock([](TForm5000A &form) { form.AutocreateMobilenumberasclocknumber1Click(); });
+    EXPECT_EQ(sheet(1, "Alfanommer").toString(), "+264811234567");
+    EXPECT_EQ(sheet(2, "Alfanommer").toString(), "B2");  // no number, no prefix
+    EXPECT_TRUE(dialogs().texts().last().startsWith("1 employee has no mobile number"));
+    employees.EmptyTable();
+}
+
+}  // namespace
+}  // namespace kv::attendance::test
