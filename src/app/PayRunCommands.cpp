@@ -1,6 +1,7 @@
 #include "app/PayRunCommands.h"
 
 #include "attendance/Unit5000A.h"
+#include "attendance/Unit5000B.h"
 #include "attendance/hours/UreF.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
@@ -162,6 +163,7 @@ void handOpenersTo(paysheet::TFormbstaat &form)
         history.ShowModal();
     };
     form.OpenClockForm = [](QWidget *parent) { attendance::showClockForm(parent); };
+    form.OpenSecondClockForm = [](QWidget *parent) { attendance::showSecondClockForm(parent); };
     form.OpenHoursForm = [](QWidget *parent) { attendance::hours::showUreForm(parent); };
 }
 
