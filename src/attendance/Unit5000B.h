@@ -155,8 +155,9 @@ private:
     TimeSlots windows() const;
     void showPage(QWidget *page, QWidget *focus = nullptr);
 
-    std::unique_ptr<store::DataSource> m_punchSource, m_registerSource;
+    // The register outlives the sources that show it.
     std::unique_ptr<store::Table> m_register;
+    std::unique_ptr<store::DataSource> m_punchSource, m_registerSource;
     std::unique_ptr<ClockTables> m_tables;
     ClockSettings m_settings;
     ClockPeriod m_period;
