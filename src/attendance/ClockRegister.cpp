@@ -483,6 +483,33 @@ void fillNames(ClockTables &t)
     t.punches.First();
 }
 
+void appendPunches(ClockTables &t, const std::vector<PunchRow> &punches, const Step &inTransaction)
+{
+    store::ControlsOff quiet(t.punches);
+    inOneTransaction(t, [&] {
+        for (const PunchRow &p : punches) {
+            t.punches.Append();
+            field(t.punches, "Datum").SetValue(p.date);
+            field(t.punches, "Tyd").SetValue(p.time);
+            field(t.punches, "Magneetnr").SetAsString(p.clockNumber);
+            if (!p.name.isEmpty())
+                field(t.punches, "Naam").SetAsString(p.name);
+            if (!p.status.isEmpty())
+                field(t.punches, "Status").SetAsString(p.status);
+            if (p.latitude)
+                field(t.punches, "Lat").SetAsFloat(*p.latitude);
+            if (p.longitude)
+                field(t.punches, "Lon").SetAsFloat(*p.longitude);
+            if (p.distance)
+                field(t.punches, "Distance").SetAsFloat(*p.distance);
+            t.punches.Post();
+        }
+        if (inTransaction)
+            inTransaction();
+    });
+    t.punches.First();
+}
+
 // ---------------------------------------------------------------- Reset and Process
 
 namespace {

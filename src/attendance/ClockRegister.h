@@ -10,6 +10,7 @@
 // The pay sheets are walked in the table's order under its current filter.
 
 #include "attendance/ClockRules.h"
+#include "attendance/PunchFiles.h"
 
 #include <QDate>
 #include <QString>
@@ -105,6 +106,10 @@ void changeFollowingStatuses(ClockTables &t);
 void allocateClockNumbers(ClockTables &t, const Step &step = {});
 // Each punch gets the name of the first pay sheet with its clock number.
 void fillNames(ClockTables &t);
+// Appends the punches to the shared punch table in one transaction;
+// `inTransaction` runs after the last row, before the commit (an import
+// writes its backup copy there), so that a failure leaves neither.
+void appendPunches(ClockTables &t, const std::vector<PunchRow> &punches, const Step &inTransaction = {});
 
 // ---- Reset and Process ---------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "data/Unitdata.h"
 #include "payrun/ProcessSteps.h"
 #include "payrun/ProcessStepsSupport.h"
+#include "platform/os/Library.h"
 #include "platform/os/Os.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/Rounding.h"
@@ -17,7 +18,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -340,33 +340,27 @@ TaxableIncome taxableIncome(data::TFormdata &module, double age)
 
 // ---------------------------------------------------------------- the library
 
-TaxTablesLibrary::TaxTablesLibrary(QString path) : m_path(std::move(path)) {}
-
-TaxTablesLibrary::~TaxTablesLibrary()
+TaxTablesLibrary::TaxTablesLibrary(QString path) : m_path(std::move(path)), m_library(std::make_unique<os::Library>())
 {
-    if (m_handle)
-        ::dlclose(m_handle);
 }
+
+TaxTablesLibrary::~TaxTablesLibrary() = default;
 
 TaxTablesLibrary::Entry TaxTablesLibrary::entry(const QString &name)
 {
-    if (!m_handle) {
-        m_handle = ::dlopen(QFile::encodeName(m_path).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!m_handle)
-            throw TaxExchangeError(say(QStringLiteral("the tax-table library \"%1\" could not be loaded (%2)"),
-                                       QStringLiteral("die belastingtabel-biblioteek \"%1\" kon nie gelaai word nie (%2)"))
-                                       .arg(m_path, QString::fromLocal8Bit(::dlerror())));
-    }
+    if (!m_library->isLoaded() && !m_library->load(m_path))
+        throw TaxExchangeError(say(QStringLiteral("the tax-table library \"%1\" could not be loaded (%2)"),
+                                   QStringLiteral("die belastingtabel-biblioteek \"%1\" kon nie gelaai word nie (%2)"))
+                                   .arg(m_path, m_library->errorString()));
     if (m_entry && name == m_entryName)
         return m_entry;
-    ::dlerror();
-    void *symbol = ::dlsym(m_handle, name.toLatin1().constData());
-    if (!symbol)
+    const auto found = m_library->function<Entry>(name.toLatin1().constData());
+    if (!found)
         throw TaxExchangeError(say(QStringLiteral("the tax-table library \"%1\" has no entry point %2"),
                                    QStringLiteral("die belastingtabel-biblioteek \"%1\" het geen ingang %2 nie"))
                                    .arg(m_path, name));
     m_entryName = name;
-    m_entry = reinterpret_cast<Entry>(symbol);
+    m_entry = found;
     return m_entry;
 }
 

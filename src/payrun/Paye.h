@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace kv::data {
@@ -19,6 +20,10 @@ class TFormdata;
 }
 namespace kv::store {
 class DataSet;
+}
+
+namespace kv::os {
+class Library;
 }
 
 namespace kv::payrun {
@@ -105,7 +110,7 @@ private:
     Entry entry(const QString &name);
 
     QString m_path;
-    void *m_handle = nullptr;
+    std::unique_ptr<os::Library> m_library;
     QString m_entryName;
     Entry m_entry = nullptr;
 };
