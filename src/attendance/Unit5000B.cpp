@@ -1,7 +1,9 @@
 #include "attendance/Unit5000B.h"
 
-#include "attendance/Capture5000B.h"
+#include "attendance/ClockDriver.h"
+#include "attendance/ClockHistory.h"
 #include "attendance/ClockReports.h"
+#include "attendance/PunchFiles.h"
 #include "attendance/Register5000B.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
@@ -154,7 +156,7 @@ void TForm5000B::FormCreate()
 
 void TForm5000B::FormShow()
 {
-    Label71->setText(QString());
+    Label71->setText(clockDriver().header());
     DateTimePicker1->setDate(QDate::currentDate());
     DateTimePicker2->setDate(QDate::currentDate());
     ComboBox2->setCurrentIndex(0);
@@ -600,9 +602,9 @@ void TForm5000B::BitBtn11Click()
 {
     const QString path = ui::PromptForOpenFileName(QStringLiteral("Get Backup Datafile"), QString());
     if (!path.isEmpty()) {
-        const BackupFile file = readBackupFile(path);  // the whole file before one row
+        const PunchFile file = readClockLog(path, ClockLog::Backup);  // the whole file before one row
         appendPunches(tables(), file.punches);
-        ui::MessageDlg(backupMessage(path, file), ui::mtInformation, ui::mbOK);
+        ui::MessageDlg(importSummary(file), ui::mtInformation, ui::mbOK);
     }
     BitBtn2Click();
 }

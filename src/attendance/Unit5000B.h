@@ -46,6 +46,8 @@ class ProgressBar;
 
 namespace kv::attendance {
 
+class ClockDriver;
+
 class TForm5000B : public ui::Form {
     Q_OBJECT
 public:
@@ -154,6 +156,12 @@ private:
     void untickClockFilter();
     TimeSlots windows() const;
     void showPage(QWidget *page, QWidget *focus = nullptr);
+    // The coin clock's reader as PKLOK.INI of the program folder sets it up.
+    ClockDriver clockDriver() const;
+    // The number of the coin at the reader; raises when none was read.
+    QString KryMagneetNr() const;
+    // Puts the coin's number into the current pay sheet's `field` after two Yes.
+    void readCoinInto(const QString &field);
 
     // The register outlives the sources that show it.
     std::unique_ptr<store::Table> m_register;

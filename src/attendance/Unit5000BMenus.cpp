@@ -1,14 +1,24 @@
 // The second clock form's menu bar: its entries open the pages, put the
 // focus on the date and clock-number boxes and run the buttons' commands;
-// the coin reader's commands.
+// the coin clock's download and the coin reader's commands through the
+// clock reader (ClockDriver.h).
 
 #include "attendance/Unit5000B.h"
 
+#include "attendance/ClockDriver.h"
+#include "attendance/PunchFiles.h"
+#include "data/Globals.h"
+#include "platform/os/Os.h"
+#include "platform/store/Table.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/NotBuilt.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -68,8 +78,10 @@ void TForm5000B::createMenus()
     item(this, attendance, QStringLiteral("Reset attendance register of all"), &F::BitBtn5Click);
     item(this, attendance, QStringLiteral("Reset attendance register of current person - NO WARNING"),
          &F::BitBtn6Click);
-    item(this, attendance, QStringLiteral("ReadCoin and place in Magneetnr"), &F::ReadCoin1Click);
-    item(this, attendance, QStringLiteral("Read Coin and place in Alfanr"), &F::ReadCoin2Click);
+    item(this, attendance, QStringLiteral("ReadCoin and place in Magneetnr"), &F::ReadCoin1Click)
+        ->setObjectName(QStringLiteral("ReadCoin1"));
+    item(this, attendance, QStringLiteral("Read Coin and place in Alfanr"), &F::ReadCoin2Click)
+        ->setObjectName(QStringLiteral("ReadCoin2"));
 
     ui::connectGuarded(MainMenu1->addAction(QStringLiteral("Detail")), &QAction::triggered, this, &F::Detail1Click);
     QMenu *setup = MainMenu1->addMenu(QStringLiteral("Setup"));
@@ -134,19 +146,51 @@ void TForm5000B::Filter1Click()
 
 // ---------------------------------------------------------------- coin reader
 
+ClockDriver TForm5000B::clockDriver() const
+{
+    return ClockDriver(readClockDriverSettings(data::ProgramFolder), data::ProgramFolder, os::ExecutableFolder());
+}
+
 void TForm5000B::Button2Click()
 {
-    ui::notBuiltYet(QStringLiteral("Download Coin system"));
+    // Each failure (no reader, a library refused or failing, no records)
+    // raises its own message and nothing is imported.
+    const QString path = clockDriver().downloadRecords();
+    const PunchFile file = readClockRecords(path);
+    appendPunches(tables(), file.punches);
+    // The library's RECORDS.DAT goes once its punches are stored; a clock
+    // program's own records file stays where it wrote it.
+    if (QFileInfo(path) == QFileInfo(QDir(data::ProgramFolder).filePath(kClockRecordsFile)))
+        QFile::remove(path);
+    ui::MessageDlg(importSummary(file), ui::mtInformation, ui::mbOK);
+    BitBtn2Click();
+}
+
+QString TForm5000B::KryMagneetNr() const
+{
+    return clockDriver().readNumber();
+}
+
+void TForm5000B::readCoinInto(const QString &field)
+{
+    if (!askYes(QStringLiteral("Read coin and replace coin number?"), ui::mtConfirmation)
+        || !askYes(QStringLiteral("Final warning - Read coin and replace coin number?"), ui::mtWarning))
+        return;
+    const QString number = KryMagneetNr();  // raises, changing nothing, when no number was read
+    store::Table &sheets = tables().sheets;
+    sheets.Edit();
+    sheets.FieldByName(field).SetAsString(number);
+    sheets.Post();
 }
 
 void TForm5000B::ReadCoin1Click()
 {
-    ui::notBuiltYet(QStringLiteral("ReadCoin and place in Magneetnr"));
+    readCoinInto(QStringLiteral("Magneetnr"));
 }
 
 void TForm5000B::ReadCoin2Click()
 {
-    ui::notBuiltYet(QStringLiteral("Read Coin and place in Alfanr"));
+    readCoinInto(QStringLiteral("Alfanommer"));
 }
 
 }  // namespace kv::attendance

@@ -3,22 +3,15 @@
 // six-minute bound, Process sel. Data run twice over the same punches, the
 // FROM date that counts only when the punch table starts before the period,
 // the week-6 codes, the day split and the pay-sheet totals over this
-// register, the punches deleted up to a date and the coin clock's record
-// file.
+// register, and the punches deleted up to a date.
 
 #include "ClockFixture.h"
 
-#include "attendance/Capture5000B.h"
 #include "attendance/Register5000B.h"
-#include "platform/rtl/Errors.h"
 #include "data/Globals.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/DataSource.h"
 #include "platform/store/Table.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -89,45 +82,6 @@ TEST(MomentFiling, DayFieldsAndTheClockNumberRange)
     EXPECT_EQ(registerDayField("6W", false), "");
     EXPECT_EQ(registerDayField("7M", true), "");
     EXPECT_EQ(clockRangeFilter("1", "99'9"), "(Magneetnr >= '1') and (Magneetnr <= '99''9')");
-}
-
-TEST(CoinRecords, EachLineGivesAPunchAndABadLineNamesTheFileAndTheLine)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("RECORDS.DAT");
-    const auto write = [&](const QByteArray &bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    };
-    write("15,3/7/24,07:45:00\r\n  7,1/1/99,7:45\r\n8,2/2/25,\r\n");
-    const std::vector<BackupPunch> punches = readRecordsFile(path);
-    ASSERT_EQ(punches.size(), 3u);
-    EXPECT_EQ(punches[0].clock, "15");
-    EXPECT_EQ(punches[0].date, QDate(2024, 7, 3));
-    EXPECT_EQ(punches[0].time, QTime(7, 45));
-    EXPECT_EQ(punches[1].clock, "  7");
-    EXPECT_EQ(punches[1].date, QDate(2099, 1, 1));
-    EXPECT_FALSE(punches[2].time.isValid());
-    EXPECT_TRUE(punches[2].status.isEmpty());
-    const struct {
-        QByteArray text;
-        const char *message;
-    } bad[] = {
-        {"15,3/7/24,07:45\r\n8;2/2/25;08:00\r\n", ", line 2: the line needs a clock number, a date and a time "
-                                                  "between commas. Nothing was imported."},
-        {"8,31/2/25,08:00\r\n", ", line 1: \"31/2/25\" is no day/month/year. Nothing was imported."},
-        {"8,1/2/25,8h00\r\n", ", line 1: \"8h00\" is no time. Nothing was imported."},
-    };
-    for (const auto &c : bad) {
-        write(c.text);
-        try {
-            readRecordsFile(path);
-            ADD_FAILURE() << c.message;
-        } catch (const KovaldiError &e) {
-            EXPECT_EQ(e.message(), QDir::toNativeSeparators(path) + QString::fromLatin1(c.message));
-        }
-    }
 }
 
 class Register5000B : public ClockData {

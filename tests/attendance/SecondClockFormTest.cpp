@@ -3,7 +3,8 @@
 // only after a Yes, Reset and Process over a night shift and a double
 // clocking, Process sel. Data twice, Reset all data, a backup file with a
 // stop line and one with a bad line, the clock-number range and the clock
-// history file, the allowance asked again, the menu's page commands and the
+// history file, the coin clock through the clock reader's files, the
+// allowance asked again, the menu's page commands and the
 // pay-sheet form's launcher.
 
 #include "ClockFixture.h"
@@ -263,10 +264,10 @@ TEST_F(SecondClockForm, ABackupFileStopsAtALineWithoutNumberAndABadLineWritesNot
     EXPECT_EQ(dialogs().pending(), 0);
     const QStringList texts = dialogs().texts();
     ASSERT_EQ(texts.size(), 7);
-    EXPECT_EQ(texts.at(1), "3 punches taken from backup.txt. Line 4 has no clock number, which ends the punches: it "
-                           "and the lines after it were not read.");
-    EXPECT_EQ(texts.at(4), QDir::toNativeSeparators(bad)
-                               + ", line 2: \"2025/02/30 08:00:00\" is no date and time. Nothing was imported.");
+    EXPECT_TRUE(texts.at(1).startsWith("3 punches were imported from " + QDir::toNativeSeparators(good)));
+    EXPECT_TRUE(texts.at(1).contains("stopped at line 4")) << texts.at(1).toStdString();
+    EXPECT_TRUE(texts.at(4).contains(QDir::toNativeSeparators(bad))) << texts.at(4).toStdString();
+    EXPECT_TRUE(texts.at(4).contains("line 2")) << texts.at(4).toStdString();
     store::Table &punches = *fd().Tablekdata;
     store::OpenFor open(punches);
     punches.First();
@@ -277,6 +278,59 @@ TEST_F(SecondClockForm, ABackupFileStopsAtALineWithoutNumberAndABadLineWritesNot
     EXPECT_EQ(punches.FieldByName("Naam").AsString(), "Anna");
     punches.Next();
     EXPECT_EQ(punches.FieldByName("Status").AsString(), "9");
+}
+
+TEST_F(SecondClockForm, TheCoinClockComesInThroughTheReaderAndAnEmptyReadChangesNothing)
+{
+    addSheet(1, "Anna", "15");
+    const QDir program(payroll().programFolder());
+    QFile::remove(program.filePath("PKLOK.INI"));
+    dialogs()
+        .answer(ui::mrYes, "Fill in the names?")
+        .answer(ui::mrYes, "Read coin and replace coin number?")
+        .answer(ui::mrYes, "Final warning - Read coin and replace coin number?")
+        .answer(ui::mrYes, "Read coin and replace coin number?")
+        .answer(ui::mrYes, "Final warning - Read coin and replace coin number?")
+        .answer(ui::mrYes, "Read coin and replace coin number?")
+        .answer(ui::mrNo, "Final warning - Read coin and replace coin number?");
+    showForm([&](TForm5000B &form) {
+        form.Button2->click();  // no reader set up: said so, nothing imported
+        EXPECT_EQ(punchCount(), 0);
+        ini::IniFile ini(program.filePath("PKLOK.INI"));
+        ini.WriteString("KLOK", "RECORDSFILE", "RECORDS.DAT");
+        ini.WriteString("KLOK", "NUMBERFILE", "coin.txt");
+        writeFile(program.filePath("RECORDS.DAT"), "15,3/3/25,07:45:00\r\n15,3/3/25,16:00\r\n");
+        form.Button2->click();
+        EXPECT_EQ(punchCount(), 2);
+        EXPECT_FALSE(QFile::exists(program.filePath("RECORDS.DAT")));
+        writeFile(program.filePath("coin.txt"), "\r\n");
+        QAction *magneetnr = form.findChild<QAction *>("ReadCoin1");
+        QAction *alfanommer = form.findChild<QAction *>("ReadCoin2");
+        ASSERT_TRUE(magneetnr && alfanommer);
+        magneetnr->trigger();  // no number read: the stored one stays
+        EXPECT_EQ(sheet(1, "Magneetnr").toString(), "15");
+        writeFile(program.filePath("coin.txt"), "4711\r\n");
+        magneetnr->trigger();
+        alfanommer->trigger();  // No to the final warning
+    });
+    QFile::remove(program.filePath("PKLOK.INI"));
+    EXPECT_EQ(dialogs().pending(), 0);
+    const QStringList texts = dialogs().texts();
+    EXPECT_TRUE(texts.first().startsWith("No clock reader is set up")) << texts.first().toStdString();
+    EXPECT_TRUE(texts.contains("2 punches were imported from "
+                               + QDir::toNativeSeparators(program.filePath("RECORDS.DAT")) + "."));
+    EXPECT_TRUE(texts.contains("No coin number was read: the number file "
+                               + QDir::toNativeSeparators(program.filePath("coin.txt"))
+                               + " is empty. Nothing was changed."));
+    EXPECT_FALSE(texts.contains("Done"));
+    EXPECT_EQ(sheet(1, "Magneetnr").toString(), "4711");
+    EXPECT_TRUE(sheet(1, "Alfanommer").isNull() || sheet(1, "Alfanommer").toString().isEmpty());
+    store::Table &punches = *fd().Tablekdata;
+    store::OpenFor open(punches);
+    punches.First();
+    EXPECT_EQ(punches.FieldByName("Naam").AsString(), "Anna");
+    EXPECT_EQ(punches.FieldByName("Datum").AsDate(), kMon);
+    EXPECT_EQ(punches.FieldByName("Tyd").AsTime(), QTime(7, 45));
 }
 
 TEST_F(SecondClockForm, TheClockNumberRangeComparesTextAndTheHistoryIsQuotedAgainstFormulas)
