@@ -83,6 +83,14 @@ ui::DBGrid *grid(const QString &name, store::DataSource *source, const QList<ui:
     return g;
 }
 
+// A note of the step panel, wrapped to the panel's width.
+QLabel *note(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setWordWrap(true);
+    return label;
+}
+
 QCheckBox *checkBox(const QString &name, const QString &caption)
 {
     auto *c = new QCheckBox(caption);
@@ -234,7 +242,9 @@ QWidget *TForm5000B::clockDataPage()
     ui::connectGuarded(StatusvolgensWINDOWopstelling1, &QAction::triggered, this,
                        &TForm5000B::StatusvolgensWINDOWopstelling1Click);
     popUp(DBGrid1, gridMenu);
-    layout->addWidget(DBGrid1, 1);
+    auto *left = new QVBoxLayout;
+    left->addWidget(DBGrid1, 1);
+    layout->addLayout(left, 1);
 
     auto *steps = new QGridLayout;
     PeriodLabel = new QLabel;
@@ -270,21 +280,29 @@ QWidget *TForm5000B::clockDataPage()
     };
     steps->addWidget(PeriodLabel, row++, 0, 1, 4);
     line(QStringLiteral("Step 1 :"), {});
-    line(QStringLiteral("Step 2 :"), {BitBtn4, new QLabel(QStringLiteral("Clears the clock data: when a new period "
-                                                                         "starts or a period is redone."))});
-    line(QStringLiteral("Step 3 :"), {BitBtn1, new QLabel(QStringLiteral("or")), BitBtn11});
+    line(QStringLiteral("Step 2 :"), {BitBtn4});
+    steps->addWidget(note(QStringLiteral("Clears the clock data: when a new period starts or a period is redone.")),
+                     row++, 1, 1, 3);
+    line(QStringLiteral("Step 3 :"), {BitBtn1, new QLabel(QStringLiteral("or"))});
+    steps->addWidget(BitBtn11, row++, 1, 1, 3);
     line(QString(), {BitBtn2, BitBtn13, new QLabel(QStringLiteral("and/or"))});
-    line(QString(), {Button2, Label71});
+    line(QString(), {Button2});
+    Label71->setWordWrap(true);
+    steps->addWidget(Label71, row++, 1, 1, 3);
     line(QStringLiteral("Step 4 :"), {DateTimePicker1, BitBtn10});
-    line(QStringLiteral("Step 5 :"), {new QLabel(QStringLiteral("Check the Setup page first: the period dates, the "
-                                                                "Sundays and holidays and the normal hours."))});
+    line(QStringLiteral("Step 5 :"), {});
+    steps->addWidget(note(QStringLiteral("Check the Setup page first: the period dates, the Sundays and holidays "
+                                         "and the normal hours.")),
+                     row - 1, 1, 1, 3);
     line(QStringLiteral("Step 6 :"), {BitBtn3, Button3});
     line(QStringLiteral("or"), {});
     line(QStringLiteral("Step 7 :"), {DateTimePicker2, BitBtn9});
-    line(QString(), {new QLabel(QStringLiteral("Required to select a FROM date  if processing needs to be done only "
-                                               "from a certain within the current pay period."))});
-    line(QStringLiteral("Step 8 :"),
-         {new QLabel(QStringLiteral("To be done on the ATTENDANCE page above OR see Attendance_menu"))});
+    steps->addWidget(note(QStringLiteral("Required to select a FROM date  if processing needs to be done only from a "
+                                         "certain within the current pay period.")),
+                     row++, 1, 1, 3);
+    line(QStringLiteral("Step 8 :"), {});
+    steps->addWidget(note(QStringLiteral("To be done on the ATTENDANCE page above OR see Attendance_menu")), row - 1, 1,
+                     1, 3);
     ProgressBar1 = new ui::ProgressBar;
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     steps->addWidget(ProgressBar1, row++, 0, 1, 4);
@@ -302,10 +320,9 @@ QWidget *TForm5000B::clockDataPage()
     Resetthecounter1 = counterMenu->addAction(QStringLiteral("Reset the counter"));
     ui::connectGuarded(Resetthecounter1, &QAction::triggered, this, &TForm5000B::Resetthecounter1Click);
     popUp(Edit3, counterMenu);
-    auto *note = new QLabel(QStringLiteral("The counter is an integer value used in the backup file to distinguish "
-                                           "between backups. The date is part of the backup file."));
-    note->setWordWrap(true);
-    steps->addWidget(note, row++, 0, 1, 4);
+    steps->addWidget(note(QStringLiteral("The counter is an integer value used in the backup file to distinguish "
+                                         "between backups. The date is part of the backup file.")),
+                     row++, 0, 1, 4);
 
     auto *history = new QGroupBox(QStringLiteral("If required download history clockdata from backup files"));
     auto *historyRows = new QGridLayout(history);
@@ -319,7 +336,7 @@ QWidget *TForm5000B::clockDataPage()
     historyRows->addWidget(Edit9, 0, 3);
     historyRows->addWidget(CheckBox7, 1, 0, 1, 4);
     historyRows->addWidget(Button1, 2, 0, 1, 4);
-    steps->addWidget(history, row++, 0, 1, 4);
+    left->addWidget(history);  // under the grid it filters
     steps->setRowStretch(row, 1);
     layout->addLayout(steps);
     return page;
@@ -380,6 +397,7 @@ QWidget *TForm5000B::attendancePage()
             dayEdit->setObjectName(QStringLiteral("Day%1%2").arg(week).arg(weekdayLetters(d)));
             dayEdit->SetDataSource(fd.DataSource16);
             dayEdit->SetDataField(QString::number(week) + weekdayLetters(d));
+            dayEdit->setMaximumWidth(56);
             days->addWidget(dayEdit, week, d + 1);
         }
     }
@@ -395,6 +413,7 @@ QWidget *TForm5000B::attendancePage()
         auto *quantity = new ui::DBEdit;
         quantity->SetDataSource(fd.DataSource16);
         quantity->SetDataField(QStringLiteral("Hoev%1").arg(i + 5));
+        quantity->setMaximumWidth(80);
         pieces->addWidget(quantity, 1, i);
         pieces->addWidget(new QLabel(captions.at(i)), 2, i);
         CheckBox[size_t(i)] = checkBox(QStringLiteral("CheckBox%1").arg(i + 1), QStringLiteral("Use"));
@@ -402,6 +421,7 @@ QWidget *TForm5000B::attendancePage()
         auto *description = new ui::DBEdit;
         description->SetDataSource(fd.DataSource16);
         description->SetDataField(QStringLiteral("Beskr%1").arg(i + 5));
+        description->setMaximumWidth(80);
         pieces->addWidget(description, 4, i);
     }
     right->addWidget(piecework);
@@ -414,6 +434,8 @@ QWidget *TForm5000B::attendancePage()
     print->addWidget(Box1);
     CheckBox6 = checkBox(QStringLiteral("CheckBox6"), QStringLiteral("Filter workgroup"));
     print->addWidget(CheckBox6);
+    right->addLayout(print);
+    print = new QHBoxLayout;
     print->addWidget(new QLabel(QStringLiteral("Weeknr to print")));
     ComboBox2 = new QComboBox;
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
