@@ -105,10 +105,13 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     const qint64 cpu = cpuNanos();
+    qint64 doubles = 0, registers = 0;
     {
         store::Transaction transaction(t.sheets.database());
         attendance::removePunchDoubles(t, 6);
+        doubles = timer.nsecsElapsed();
         attendance::resetAllRegisters(t, period);
+        registers = timer.nsecsElapsed() - doubles;
         attendance::fileMoments(t, period, {kFirst, {true, true, false, false}, false, true});
         transaction.commit();
     }
@@ -125,6 +128,8 @@ int main(int argc, char **argv)
                 "the same rows %.1f ms; ratio %.2f (target at most 5)\n",
                 count, static_cast<long long>(punches), double(wall) / 1e6, double(processor) / 1e6, double(raw) / 1e6,
                 double(wall) / double(raw));
+    std::printf("  double clockings %.1f ms, registers rebuilt %.1f ms, punches filed %.1f ms\n", double(doubles) / 1e6,
+                double(registers) / 1e6, double(wall - doubles - registers) / 1e6);
     reg.reset();
     m.closeAll();
     return 0;
