@@ -2,6 +2,7 @@
 
 #include "attendance/Unit5000A.h"
 #include "attendance/registers/BRegist.h"
+#include "attendance/Unit5000B.h"
 #include "attendance/hours/UreF.h"
 #include "attendance/registers/RegisterF.h"
 #include "data/Globals.h"
@@ -165,6 +166,7 @@ void handOpenersTo(paysheet::TFormbstaat &form)
     };
     form.OpenRegisterPrinting = [](QWidget *parent) { attendance::registers::showRegisterPrinting(parent); };
     form.OpenClockForm = [](QWidget *parent) { attendance::showClockForm(parent); };
+    form.OpenSecondClockForm = [](QWidget *parent) { attendance::showSecondClockForm(parent); };
     form.OpenHoursForm = [](QWidget *parent) { attendance::hours::showUreForm(parent); };
     form.OpenRegisterForm = [](QWidget *parent) { attendance::registers::showRegisterForm(parent); };
 }

@@ -1,5 +1,7 @@
 #include "attendance/ClockRegister.h"
 
+#include "attendance/ClockFiling.h"
+
 #include "data/Unitdata.h"
 #include "platform/rtl/DateText.h"
 #include "platform/rtl/Errors.h"
@@ -18,6 +20,7 @@ namespace kv::attendance {
 
 using store::DataSet;
 using store::Table;
+using namespace filing;
 
 namespace {
 
@@ -63,65 +66,6 @@ void writeSlots(DataSet &reg, const DaySlots &day)
     }
 }
 
-// Cancels an edit or insert left by an error, so that the rollback finds
-// no cursor in the middle of a change.
-void cancelPending(std::initializer_list<DataSet *> sets)
-{
-    for (DataSet *ds : sets)
-        if (ds->Active() && ds->State() != store::DataSetState::Browse)
-            ds->Cancel();
-}
-
-// Runs `work` in one transaction of the payroll's connection (which holds
-// the shared punches too).
-template <typename Work>
-void inOneTransaction(ClockTables &t, Work &&work)
-{
-    for (Table *table : {&t.sheets, &t.reg, &t.detail, &t.punches, &t.days, &t.weekly})
-        if (table->Active())
-            table->CheckBrowseMode();
-    // The calculated fields follow each read and post, not each assignment.
-    store::NoCalcOnEdit quiet({&t.sheets, &t.reg, &t.detail, &t.punches, &t.days, &t.weekly});
-    store::Transaction transaction(t.sheets.database());
-    try {
-        work();
-    } catch (...) {
-        cancelPending({&t.sheets, &t.reg, &t.detail, &t.punches, &t.days, &t.weekly});
-        throw;
-    }
-    transaction.commit();
-}
-
-// Calls `visit` on each pay sheet in scope with its register and clock
-// detail following it.
-template <typename Visit>
-void eachSheet(ClockTables &t, Scope scope, const Step &step, Visit &&visit, bool withDetails = true)
-{
-    const auto follow = [&] {
-        if (!withDetails)
-            return;
-        t.reg.FollowMaster();
-        t.detail.FollowMaster();
-    };
-    if (scope == Scope::Current) {
-        if (!t.sheets.IsEmpty()) {
-            follow();
-            visit();
-        }
-        return;
-    }
-    store::ControlsOff quiet(t.sheets);
-    for (t.sheets.First(); !t.sheets.Eof(); t.sheets.Next()) {
-        follow();
-        visit();
-        if (step)
-            step();
-    }
-    t.sheets.First();
-    t.reg.FollowMaster();
-    t.detail.FollowMaster();
-}
-
 // Deletes the rows of `table` given by their ids, some hundreds to a
 // statement, and fetches the cursor's rows once afterwards. (The cursor's
 // own Delete finds each row in its list and closes the gap, which grows with
@@ -142,24 +86,6 @@ void deleteRows(Table &table, const std::vector<store::Bookmark> &ids)
     }
     if (!ids.empty())
         table.Refresh();
-}
-
-// Deletes the rows of employee `number` (from `from` on when given) from a
-// detail table of the pay sheet and fetches its cursor's rows again. One
-// prepared statement: the cursor's own Delete per row would make the next
-// append find the highest row number afresh by a scan of the whole table,
-// for every pay sheet.
-void deleteEmployeeRows(Table &table, int number, const QDate &from = QDate())
-{
-    QString sql = QStringLiteral("DELETE FROM %1 WHERE \"No\" = ?").arg(table.qualifiedName());
-    if (from.isValid())
-        sql += QStringLiteral(" AND \"Datum\" >= ?");
-    store::StatementLease remove = table.database().prepare(sql);
-    remove.bind(1, number);
-    if (from.isValid())
-        remove.bind(2, from.toString(Qt::ISODate));
-    remove.step();
-    table.Refresh();
 }
 
 struct DayRow {
@@ -588,13 +514,6 @@ void appendPunches(ClockTables &t, const std::vector<PunchRow> &punches, const S
 
 namespace {
 
-struct Punch {
-    QDate date;
-    QTime time;
-    QString clock;
-    QString status;
-};
-
 struct RegisterRow {
     store::Bookmark mark;
     QDate date;
@@ -602,38 +521,6 @@ struct RegisterRow {
     DaySlots pairs;
     DaySlots stored;
 };
-
-const std::array<const char *, 4> kPieceworkStatus{"BO5", "BI6", "OI7", "OO8"};
-
-std::vector<Punch> readPunches(Table &punches, const QDate &from, const ClockPeriod &period)
-{
-    std::vector<Punch> out;
-    store::ControlsOff quiet(punches);
-    for (punches.First(); !punches.Eof(); punches.Next()) {
-        const QDate date = field(punches, "Datum").AsDate();
-        if (date < from || date < period.first || date > period.last)
-            continue;
-        out.push_back({date, field(punches, "Tyd").AsTime(), field(punches, "Magneetnr").AsString(),
-                       field(punches, "Status").AsString()});
-    }
-    return out;
-}
-
-// The positions of the punches of a pay sheet, in the punch table's order.
-std::vector<int> punchesOf(const QHash<QString, std::vector<int>> &byClock, const QString &first, const QString &second)
-{
-    static const std::vector<int> none;
-    const auto list = [&](const QString &number) -> const std::vector<int> & {
-        const auto it = byClock.constFind(number);
-        return it == byClock.constEnd() ? none : *it;
-    };
-    if (first == second)
-        return list(first);
-    std::vector<int> out;
-    const std::vector<int> &a = list(first), &b = list(second);
-    std::merge(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
-    return out;
-}
 
 std::vector<RegisterRow> readRegister(Table &reg)
 {
@@ -674,33 +561,6 @@ void fileInto(std::vector<RegisterRow> &rows, size_t i, const Punch &punch)
         fileOut(day, punch.time);
 }
 
-// The clock-detail rows of a run, appended past the cursor, which fetches
-// its rows once at the end.
-class DetailRows {
-public:
-    explicit DetailRows(Table &detail)
-        : m_writer(detail), m_no(m_writer.fieldIndex(QStringLiteral("No"))),
-          m_datum(m_writer.fieldIndex(QStringLiteral("Datum"))), m_tyd(m_writer.fieldIndex(QStringLiteral("Tyd"))),
-          m_clockno(m_writer.fieldIndex(QStringLiteral("Clockno"))),
-          m_status(m_writer.fieldIndex(QStringLiteral("Status")))
-    {
-    }
-    void append(int number, const Punch &punch)
-    {
-        m_writer.set(m_no, number);
-        m_writer.set(m_datum, punch.date);
-        m_writer.set(m_tyd, punch.time);
-        m_writer.set(m_clockno, punch.clock);
-        m_writer.set(m_status, punch.status);
-        m_writer.append();
-    }
-    void finish() { m_writer.finish(); }
-
-private:
-    store::TableWriter m_writer;
-    int m_no, m_datum, m_tyd, m_clockno, m_status;
-};
-
 void writeChangedRows(Table &reg, const std::vector<RegisterRow> &rows)
 {
     for (const RegisterRow &row : rows) {
@@ -713,14 +573,8 @@ void writeChangedRows(Table &reg, const std::vector<RegisterRow> &rows)
     }
 }
 
-int countStatus(Table &detail, const char *status)
-{
-    store::KeepFilter only(detail, QStringLiteral("Status = ") + store::QuotedFilterText(QString::fromLatin1(status)));
-    return detail.RecordCount();
-}
-
-void processSheet(ClockTables &t, DetailRows &detailRows, const std::vector<Punch> &punches,
-                  const QHash<QString, std::vector<int>> &byClock, const ProcessOptions &options, const QDate &from)
+void processSheet(ClockTables &t, DetailRows &detailRows, const std::vector<Punch> &punches, const ClockIndex &byClock,
+                  const ProcessOptions &options, const QDate &from)
 {
     const int number = t.sheets.FieldByName(kNommer).AsInteger();
     std::vector<RegisterRow> rows = readRegister(t.reg);
@@ -771,9 +625,7 @@ void processPunches(ClockTables &t, const ClockPeriod &period, const ProcessOpti
     requirePeriod(period);
     const QDate from = std::max(options.from.isValid() ? options.from : period.first, period.first);
     const std::vector<Punch> punches = readPunches(t.punches, from, period);
-    QHash<QString, std::vector<int>> byClock;
-    for (size_t i = 0; i < punches.size(); ++i)
-        byClock[punches[i].clock].push_back(int(i));
+    const ClockIndex byClock = indexByClock(punches);
     store::ControlsOff quietDetail(t.detail), quietRegister(t.reg);
     inOneTransaction(t, [&] {
         DetailRows detailRows(t.detail);
@@ -798,19 +650,30 @@ struct StoredDay {
     double ure = 0;  // the clocked hours, as the register's calculated field has them
 };
 
-// Milliseconds of a stored time of day ("HH:mm:ss.zzz"); -1 for none.
-int storedMsecs(const QString &text)
+// Milliseconds of a stored slot: a time of day ("HH:mm:ss.zzz") from
+// midnight, a full date and time ("yyyy-MM-ddTHH:mm:ss.zzz", the second
+// clock form's register) from the start of the calendar; -1 for none.
+qint64 storedMsecs(const QString &text)
 {
-    if (text.size() < 8)
-        return -1;
     const auto digits = [&](int at, int count) {
         int v = 0;
         for (int i = at; i < at + count && i < text.size(); ++i)
             v = v * 10 + text.at(i).digitValue();
         return v;
     };
-    const int ms = text.size() >= 12 ? digits(9, 3) : 0;
-    return ((digits(0, 2) * 60 + digits(3, 2)) * 60 + digits(6, 2)) * 1000 + ms;
+    qint64 days = 0;
+    int at = 0;
+    if (text.size() >= 19 && text.at(10) == QLatin1Char('T')) {
+        const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
+        if (!date.isValid())
+            return -1;
+        days = date.toJulianDay();
+        at = 11;
+    }
+    if (text.size() < at + 8)
+        return -1;
+    const int ms = text.size() >= at + 12 ? digits(at + 9, 3) : 0;
+    return days * 86400000 + ((digits(at, 2) * 60 + digits(at + 3, 2)) * 60 + digits(at + 6, 2)) * 1000 + ms;
 }
 
 std::vector<StoredDay> storedRegister(Table &reg, int number)
@@ -836,7 +699,7 @@ std::vector<StoredDay> storedRegister(Table &reg, int number)
         for (int k = 0; k <= 9; ++k) {
             if (query.columnIsNull(9 + 2 * k) || query.columnIsNull(10 + 2 * k))
                 continue;
-            const int in = storedMsecs(query.columnText(9 + 2 * k)), out = storedMsecs(query.columnText(10 + 2 * k));
+            const qint64 in = storedMsecs(query.columnText(9 + 2 * k)), out = storedMsecs(query.columnText(10 + 2 * k));
             if (in >= 0 && out >= 0)
                 hours += static_cast<long double>(out - in) / 3600000;
         }
@@ -914,7 +777,7 @@ void SummarizeRegisterToPaySheets(ClockTables &t, Scope scope, int holidaySlot, 
     });
 }
 
-void ApplyFullHoursBeforeOvertime(ClockTables &t, double fullHours, bool bothPasses)
+void ApplyFullHoursBeforeOvertime(ClockTables &t, double fullHours, FullHoursPasses passes)
 {
     const auto pass = [&](const std::function<bool(SlotHours)> &takes) {
         eachSheet(t, Scope::All, {}, [&] {
@@ -929,9 +792,10 @@ void ApplyFullHoursBeforeOvertime(ClockTables &t, double fullHours, bool bothPas
         });
     };
     inOneTransaction(t, [&] {
-        if (bothPasses)
+        if (passes != FullHoursPasses::Second)
             pass([&](SlotHours h) { return firstPassTakes(h, fullHours); });
-        pass(secondPassTakes);
+        if (passes != FullHoursPasses::First)
+            pass(secondPassTakes);
     });
 }
 

@@ -139,8 +139,9 @@ void CalcRegisterDayHours(ClockTables &t, Scope scope, const DaySplitSettings &s
 // holiday slot (3 to 10, 0 for none) and UreGewerk.
 void SummarizeRegisterToPaySheets(ClockTables &t, Scope scope, int holidaySlot, const Step &step = {});
 // The split of Hoev1 and Hoev2 at the full hours: the first pass and then
-// the second, or the second only.
-void ApplyFullHoursBeforeOvertime(ClockTables &t, double fullHours, bool bothPasses = true);
+// the second, or one of them alone.
+enum class FullHoursPasses { Both, First, Second };
+void ApplyFullHoursBeforeOvertime(ClockTables &t, double fullHours, FullHoursPasses passes = FullHoursPasses::Both);
 
 // ---- weekly print ------------------------------------------------------------------------
 

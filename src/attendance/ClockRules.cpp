@@ -188,26 +188,6 @@ QTime carryOverClosingTime()
     return QTime(23, 59, 25, 440);
 }
 
-bool fileIn(DaySlots &day, const QTime &t)
-{
-    for (size_t k = 0; k < day.in.size(); ++k)
-        if (!day.in[k] && !day.out[k]) {
-            day.in[k] = t;
-            return true;
-        }
-    return false;
-}
-
-bool fileOut(DaySlots &day, const QTime &t)
-{
-    for (Slot &slot : day.out)
-        if (!slot) {
-            slot = t;
-            return true;
-        }
-    return false;
-}
-
 bool closeOpenPair(DaySlots &previousDay)
 {
     for (size_t k = 0; k < previousDay.in.size(); ++k)
@@ -235,14 +215,14 @@ void clearRepeatedTimes(DaySlots &day)
     clearRepeats(day.out);
 }
 
-double clockedHours(const DaySlots &day)
+qint64 msecsBetween(const QTime &a, const QTime &b)
 {
-    long double hours = 0;
-    for (size_t k = 0; k < day.in.size(); ++k)
-        if (day.in[k] && day.out[k])
-            hours += static_cast<long double>(day.out[k]->msecsSinceStartOfDay() - day.in[k]->msecsSinceStartOfDay())
-                     / 3600000;
-    return double(hours);
+    return qint64(b.msecsSinceStartOfDay()) - a.msecsSinceStartOfDay();
+}
+
+qint64 msecsBetween(const QDateTime &a, const QDateTime &b)
+{
+    return (b.date().toJulianDay() - a.date().toJulianDay()) * 86400000 + msecsBetween(a.time(), b.time());
 }
 
 QString dayHeading(int weekday)

@@ -136,27 +136,62 @@ std::vector<int> doubleClockings(const std::vector<PunchKey> &punches, double mi
 
 // ---- one register day's ten IN/OUT pairs ----------------------------------------
 
-// A slot holds no value or a time; 00:00:00 is a time, not an empty slot.
-using Slot = std::optional<QTime>;
-struct DaySlots {
-    std::array<Slot, 10> in, out;
-    bool operator==(const DaySlots &) const = default;
+// Ten IN/OUT pairs of one register day. A slot holds no value or a time
+// (00:00:00 is a time, not an empty slot): a time of day in the clock
+// form's register, the full date and time in the second clock form's.
+template <typename Time>
+struct Pairs {
+    std::array<std::optional<Time>, 10> in, out;
+    bool operator==(const Pairs &) const = default;
 };
+using Slot = std::optional<QTime>;
+using DaySlots = Pairs<QTime>;
 
 // The closing time written into the day before a shift that ran past midnight.
 QTime carryOverClosingTime();
 // IN: the first pair with both ends empty. False when none is free.
-bool fileIn(DaySlots &day, const QTime &t);
+template <typename Time>
+bool fileIn(Pairs<Time> &day, const Time &t)
+{
+    for (size_t k = 0; k < day.in.size(); ++k)
+        if (!day.in[k] && !day.out[k]) {
+            day.in[k] = t;
+            return true;
+        }
+    return false;
+}
 // OUT: the first empty OUT, whatever its IN holds. False when none is free.
-bool fileOut(DaySlots &day, const QTime &t);
+template <typename Time>
+bool fileOut(Pairs<Time> &day, const Time &t)
+{
+    for (auto &slot : day.out)
+        if (!slot) {
+            slot = t;
+            return true;
+        }
+    return false;
+}
 // Closes the first open pair (IN set, OUT empty) of the day before; true when
 // there was one, and the day after then opens at 00:00:00.
 bool closeOpenPair(DaySlots &previousDay);
 // A repeated time in the next slot is cleared, from the last slot down;
 // equal runs keep their first entry and nothing moves up.
 void clearRepeatedTimes(DaySlots &day);
-// The clocked hours of the pairs with both ends set.
-double clockedHours(const DaySlots &day);
+// Milliseconds from `a` to `b`: times of day as they stand, full dates and
+// times by their calendar days (no time zone or daylight saving between).
+qint64 msecsBetween(const QTime &a, const QTime &b);
+qint64 msecsBetween(const QDateTime &a, const QDateTime &b);
+// The clocked hours of the pairs with both ends set; an OUT before its IN
+// counts negative.
+template <typename Time>
+double clockedHours(const Pairs<Time> &day)
+{
+    long double hours = 0;
+    for (size_t k = 0; k < day.in.size(); ++k)
+        if (day.in[k] && day.out[k])
+            hours += static_cast<long double>(msecsBetween(*day.in[k], *day.out[k])) / 3600000;
+    return double(hours);
+}
 
 // ---- weekly print -----------------------------------------------------------------
 

@@ -84,16 +84,57 @@ QString clockTimeText(const QTime &time)
     return time.toString(QStringLiteral("HH:mm:ss"));
 }
 
+namespace {
+
+// The keys both clock forms keep: the hours settings, the IN and OUT
+// windows of `windows`, the piecework boxes and the backup counter.
+void readSharedKeys(ReadSettings &read, const ini::IniFile &reset, const QString &payrollFolder,
+                    const QString &programFolder, std::initializer_list<size_t> windows)
+{
+    ClockSettings &s = read.settings;
+    const ClockSettings defaults;
+    s.conversionFactor = reset.ReadString(kReset, QStringLiteral("DEELTAL"), defaults.conversionFactor);
+    s.lunchMinutes = reset.ReadString(kKlok, QStringLiteral("ETETEE"), defaults.lunchMinutes);
+    s.minimumHours = reset.ReadString(kKlok, QStringLiteral("MINURE"), defaults.minimumHours);
+    s.fullHours = reset.ReadString(kKlok, QStringLiteral("VOLURE"), defaults.fullHours);
+    for (size_t i : windows)
+        s.slotTimes[i] = readTime(reset, QString::fromLatin1(kSlotKeys[i]), defaults.slotTimes[i], read.warnings);
+    const ini::IniFile verwerk(verwerkIni(payrollFolder));
+    for (int i = 0; i < 4; ++i)
+        s.piecework[size_t(i)] = verwerk.ReadBool(QStringLiteral("BIOKLOK"), QStringLiteral("STUKW%1").arg(i + 1),
+                                                  false);
+    s.counter =
+        ini::IniFile(klokIni(programFolder)).ReadInteger(QStringLiteral("COUNTER"), QStringLiteral("TELLER"), 1);
+}
+
+void writeSharedKeys(const ClockSettings &s, ini::IniFile &reset, const QString &payrollFolder,
+                     const QString &programFolder, std::initializer_list<size_t> windows)
+{
+    reset.WriteString(kReset, QStringLiteral("DEELTAL"), s.conversionFactor);
+    reset.WriteString(kKlok, QStringLiteral("ETETEE"), s.lunchMinutes);
+    reset.WriteString(kKlok, QStringLiteral("MINURE"), s.minimumHours);
+    reset.WriteString(kKlok, QStringLiteral("VOLURE"), s.fullHours);
+    for (size_t i : windows)
+        reset.WriteString(kKlok, QString::fromLatin1(kSlotKeys[i]), clockTimeText(s.slotTimes[i]));
+    ini::IniFile verwerk(verwerkIni(payrollFolder));
+    for (int i = 0; i < 4; ++i)
+        verwerk.WriteBool(QStringLiteral("BIOKLOK"), QStringLiteral("STUKW%1").arg(i + 1), s.piecework[size_t(i)]);
+    ini::IniFile(klokIni(programFolder)).WriteInteger(QStringLiteral("COUNTER"), QStringLiteral("TELLER"), s.counter);
+}
+
+const std::initializer_list<size_t> kAllSlots{0, 1, 2, 3, 4, 5, 6, 7};
+// V_IN1, V_IN2, V_UIT1, V_UIT2.
+const std::initializer_list<size_t> kSecondFormSlots{0, 1, 4, 5};
+
+}  // namespace
+
 ReadSettings readClockSettings(const QString &payrollFolder, const QString &programFolder)
 {
     ReadSettings read;
     ClockSettings &s = read.settings;
     const ClockSettings defaults;
     const ini::IniFile reset(resetIni(payrollFolder));
-    s.conversionFactor = reset.ReadString(kReset, QStringLiteral("DEELTAL"), defaults.conversionFactor);
-    s.lunchMinutes = reset.ReadString(kKlok, QStringLiteral("ETETEE"), defaults.lunchMinutes);
-    s.minimumHours = reset.ReadString(kKlok, QStringLiteral("MINURE"), defaults.minimumHours);
-    s.fullHours = reset.ReadString(kKlok, QStringLiteral("VOLURE"), defaults.fullHours);
+    readSharedKeys(read, reset, payrollFolder, programFolder, {});
     s.mobileFile = reset.ReadString(kMobile, QStringLiteral("FILENAME"), defaults.mobileFile);
     s.latitude = reset.ReadString(kMobile, QStringLiteral("LATITUDE"), defaults.latitude);
     s.longitude = reset.ReadString(kMobile, QStringLiteral("LONGITUDE"), defaults.longitude);
@@ -106,24 +147,15 @@ ReadSettings readClockSettings(const QString &payrollFolder, const QString &prog
     s.startingTime = readTime(reset, QStringLiteral("STARTINGTIME"), defaults.startingTime, read.warnings);
     s.closingTime = readTime(reset, QStringLiteral("CLOSINGTIME"), defaults.closingTime, read.warnings);
     s.clockLunch = reset.ReadInteger(kKlok, QStringLiteral("CLOCKLUNCH"), defaults.clockLunch) == 1 ? 1 : 0;
-    for (size_t i = 0; i < kSlotKeys.size(); ++i)
+    for (size_t i : kAllSlots)
         s.slotTimes[i] = readTime(reset, QString::fromLatin1(kSlotKeys[i]), defaults.slotTimes[i], read.warnings);
-    const ini::IniFile verwerk(verwerkIni(payrollFolder));
-    for (int i = 0; i < 4; ++i)
-        s.piecework[size_t(i)] = verwerk.ReadBool(QStringLiteral("BIOKLOK"), QStringLiteral("STUKW%1").arg(i + 1),
-                                                  false);
-    s.counter =
-        ini::IniFile(klokIni(programFolder)).ReadInteger(QStringLiteral("COUNTER"), QStringLiteral("TELLER"), 1);
     return read;
 }
 
 void writeClockSettings(const ClockSettings &s, const QString &payrollFolder, const QString &programFolder)
 {
     ini::IniFile reset(resetIni(payrollFolder));
-    reset.WriteString(kReset, QStringLiteral("DEELTAL"), s.conversionFactor);
-    reset.WriteString(kKlok, QStringLiteral("ETETEE"), s.lunchMinutes);
-    reset.WriteString(kKlok, QStringLiteral("MINURE"), s.minimumHours);
-    reset.WriteString(kKlok, QStringLiteral("VOLURE"), s.fullHours);
+    writeSharedKeys(s, reset, payrollFolder, programFolder, {});
     reset.WriteString(kMobile, QStringLiteral("FILENAME"), s.mobileFile);
     reset.WriteString(kMobile, QStringLiteral("LATITUDE"), s.latitude);
     reset.WriteString(kMobile, QStringLiteral("LONGITUDE"), s.longitude);
@@ -134,12 +166,21 @@ void writeClockSettings(const ClockSettings &s, const QString &payrollFolder, co
     reset.WriteString(kKlok, QStringLiteral("STARTINGTIME"), clockTimeText(s.startingTime));
     reset.WriteString(kKlok, QStringLiteral("CLOSINGTIME"), clockTimeText(s.closingTime));
     reset.WriteInteger(kKlok, QStringLiteral("CLOCKLUNCH"), s.clockLunch);
-    for (size_t i = 0; i < kSlotKeys.size(); ++i)
+    for (size_t i : kAllSlots)
         reset.WriteString(kKlok, QString::fromLatin1(kSlotKeys[i]), clockTimeText(s.slotTimes[i]));
-    ini::IniFile verwerk(verwerkIni(payrollFolder));
-    for (int i = 0; i < 4; ++i)
-        verwerk.WriteBool(QStringLiteral("BIOKLOK"), QStringLiteral("STUKW%1").arg(i + 1), s.piecework[size_t(i)]);
-    ini::IniFile(klokIni(programFolder)).WriteInteger(QStringLiteral("COUNTER"), QStringLiteral("TELLER"), s.counter);
+}
+
+ReadSettings readSecondClockSettings(const QString &payrollFolder, const QString &programFolder)
+{
+    ReadSettings read;
+    readSharedKeys(read, ini::IniFile(resetIni(payrollFolder)), payrollFolder, programFolder, kSecondFormSlots);
+    return read;
+}
+
+void writeSecondClockSettings(const ClockSettings &s, const QString &payrollFolder, const QString &programFolder)
+{
+    ini::IniFile reset(resetIni(payrollFolder));
+    writeSharedKeys(s, reset, payrollFolder, programFolder, kSecondFormSlots);
 }
 
 double lunchMinutesSetting(const ClockSettings &s)

@@ -55,6 +55,12 @@ struct ReadSettings {
 };
 ReadSettings readClockSettings(const QString &payrollFolder, const QString &programFolder);
 void writeClockSettings(const ClockSettings &settings, const QString &payrollFolder, const QString &programFolder);
+// The second clock form's keys only: DEELTAL, ETETEE, MINURE, VOLURE, the
+// windows V_IN1, V_IN2, V_UIT1 and V_UIT2 (slotTimes 0, 1, 4 and 5), the
+// piecework boxes and the counter; every other key is left as it stands.
+ReadSettings readSecondClockSettings(const QString &payrollFolder, const QString &programFolder);
+void writeSecondClockSettings(const ClockSettings &settings, const QString &payrollFolder,
+                              const QString &programFolder);
 
 // The settings that the commands convert, all before the first row is
 // written; a text that is no number raises a ConversionError naming it.

@@ -920,7 +920,7 @@ void TForm5000A::Recalchavethenormaltimenotexceededfulltime1Click()
     const double full = fullHoursSetting(settingsFromControls());
     if (!askYes(QStringLiteral("Recalc overtime - normal time not exceeding full normal hours? "), ui::mtWarning))
         return;
-    ApplyFullHoursBeforeOvertime(tables(), full, false);
+    ApplyFullHoursBeforeOvertime(tables(), full, FullHoursPasses::Second);
 }
 
 void TForm5000A::Autocreateclocknumber1Click()

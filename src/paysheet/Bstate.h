@@ -213,6 +213,9 @@ public:
     // Bywoning1Click opens again.
     std::function<void(QWidget *parent)> OpenRegisterPrinting;
     void Bywoning1Click();
+    // The second clock form of "5000B Biometriese Klok", handed over the same way.
+    std::function<void(QWidget *parent)> OpenSecondClockForm;
+    void N5000BBiometrieseKlok1Click();
     // The labour-costing form of "Haskveld Labour Costing", handed over by
     // the creator (the piecework area provides it).
     std::function<void(QWidget *parent)> OpenLabourCosting;

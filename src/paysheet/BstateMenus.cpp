@@ -170,7 +170,8 @@ void TFormbstaat::createMenus()
     QMenu *clock = addMenu(menu, QStringLiteral("Clockdataprocessing1"), QStringLiteral("Clock data processing"));
     addCommand(clock, QStringLiteral("N5000ABiometrieseKlok1"), QStringLiteral("5000A Biometric Clock"),
                &F::N5000ABiometrieseKlok1Click);
-    addNotBuilt(clock, QStringLiteral("N5000BBiometrieseKlok1"), QStringLiteral("5000B Biometriese Klok"));
+    addCommand(clock, QStringLiteral("N5000BBiometrieseKlok1"), QStringLiteral("5000B Biometriese Klok"),
+               &F::N5000BBiometrieseKlok1Click);
     QMenu *imports = addMenu(clock, QStringLiteral("Import1"), QStringLiteral("Import"));
     addCommand(imports, QStringLiteral("ekslerFormat1"), QStringLiteral("Format of Imports"), &F::ekslerFormat1Click);
     addCommand(imports, QStringLiteral("eksler1"), QStringLiteral("Import Earnings"), &F::eksler1Click);
@@ -633,6 +634,15 @@ void TFormbstaat::Bywoning1Click()
         throw;
     }
     reopen();
+}
+
+void TFormbstaat::N5000BBiometrieseKlok1Click()
+{
+    if (!OpenSecondClockForm) {
+        ui::notBuiltYet(QStringLiteral("5000B Biometriese Klok"));
+        return;
+    }
+    OpenSecondClockForm(this);
 }
 
 void TFormbstaat::SpeedButton45Click()

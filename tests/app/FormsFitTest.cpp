@@ -18,6 +18,7 @@
 #include "app/TerugVoering.h"
 #include "attendance/ClockRegister.h"
 #include "attendance/Unit5000A.h"
+#include "attendance/Unit5000B.h"
 #include "attendance/UnitClearAttendance.h"
 #include "attendance/UnitDateSelect.h"
 #include "attendance/hours/UreF.h"
@@ -453,6 +454,7 @@ std::vector<FormCase> FormsFit::everyForm()
         {"cloud import", modal<fastentry::TFormImport>()},
         // The clock form and its dialogs.
         {"clock form", modal<attendance::TForm5000A>()},
+        {"second clock form", modal<attendance::TForm5000B>()},
         {"summarize from date", modal<attendance::TFormDateSelect>(QDate(2025, 3, 1))},
         {"clear attendance",
          [] {

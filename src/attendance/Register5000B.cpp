@@ -1,0 +1,254 @@
+#include "attendance/Register5000B.h"
+
+#include "attendance/ClockFiling.h"
+#include "data/Unitdata.h"
+#include "platform/store/DataSource.h"
+#include "platform/store/Filter.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace kv::attendance {
+
+using namespace filing;
+using store::Table;
+
+namespace {
+
+const QString kNommer = QStringLiteral("Nommer");
+
+QString slotName(const char *base, int k)
+{
+    return QString::fromLatin1(base) + QString::number(k);
+}
+
+MomentSlots readMoments(store::DataSet &reg)
+{
+    MomentSlots day;
+    for (int k = 0; k < 10; ++k) {
+        const store::Field &in = reg.FieldByName(slotName("In", k));
+        const store::Field &out = reg.FieldByName(slotName("Out", k));
+        if (!in.IsNull())
+            day.in[size_t(k)] = in.AsDateTime();
+        if (!out.IsNull())
+            day.out[size_t(k)] = out.AsDateTime();
+    }
+    return day;
+}
+
+void writeMoment(store::Field &f, const std::optional<QDateTime> &slot)
+{
+    if (slot)
+        f.SetValue(*slot);
+    else
+        f.Clear();
+}
+
+void writeMoments(store::DataSet &reg, const MomentSlots &day)
+{
+    for (int k = 0; k < 10; ++k) {
+        writeMoment(reg.FieldByName(slotName("In", k)), day.in[size_t(k)]);
+        writeMoment(reg.FieldByName(slotName("Out", k)), day.out[size_t(k)]);
+    }
+}
+
+// An employee's register as the filing works on it: the rows in date
+// order, their slots beside them.
+struct EmployeeRegister {
+    std::vector<store::Bookmark> marks;
+    std::vector<QDate> dates;
+    std::vector<QString> dagno;
+    std::vector<MomentSlots> days, stored;
+};
+
+EmployeeRegister readRegister(Table &reg)
+{
+    EmployeeRegister r;
+    for (reg.First(); !reg.Eof(); reg.Next()) {
+        r.marks.push_back(reg.GetBookmark());
+        r.dates.push_back(reg.FieldByName(QStringLiteral("Date")).AsDate());
+        r.dagno.push_back(reg.FieldByName(QStringLiteral("Dagno")).AsString());
+        r.days.push_back(readMoments(reg));
+    }
+    r.stored = r.days;
+    return r;
+}
+
+// Clears what an earlier run filed from `from` on: the slots of those days
+// and the OUTs of those days that closed a pair of an earlier day.
+void unfileFrom(EmployeeRegister &r, const QDate &from)
+{
+    for (size_t i = 0; i < r.days.size(); ++i) {
+        if (r.dates[i] >= from) {
+            r.days[i] = MomentSlots{};
+            continue;
+        }
+        for (std::optional<QDateTime> &out : r.days[i].out)
+            if (out && out->date() >= from)
+                out.reset();
+    }
+}
+
+void writeChangedRows(Table &reg, const EmployeeRegister &r)
+{
+    for (size_t i = 0; i < r.days.size(); ++i) {
+        if (r.days[i] == r.stored[i])
+            continue;
+        reg.GotoBookmark(r.marks[i]);
+        reg.Edit();
+        writeMoments(reg, r.days[i]);
+        reg.Post();
+    }
+}
+
+void fileSheet(ClockTables &t, DetailRows &detailRows, const std::vector<Punch> &punches, const ClockIndex &byClock,
+               const MomentFiling &filing)
+{
+    const int number = t.sheets.FieldByName(kNommer).AsInteger();
+    EmployeeRegister r = readRegister(t.reg);
+    if (filing.refile) {
+        unfileFrom(r, filing.from);
+        deleteEmployeeRows(t.detail, number, filing.from);
+    }
+    // The piecework counts: the rows filed before, and those filed now.
+    std::array<int, 4> counts{};
+    for (size_t i = 0; i < counts.size(); ++i)
+        if (filing.piecework[i])
+            counts[i] = countStatus(t.detail, kPieceworkStatus[i]);
+    QHash<QDate, size_t> rowOfDate;
+    for (size_t i = r.dates.size(); i-- > 0;)
+        rowOfDate.insert(r.dates[i], i);
+    for (int p : punchesOf(byClock, t.sheets.FieldByName(QStringLiteral("Magneetnr")).AsString(),
+                           t.sheets.FieldByName(QStringLiteral("Alfanommer")).AsString())) {
+        const Punch &punch = punches[size_t(p)];
+        const auto row = rowOfDate.constFind(punch.date);
+        if (row == rowOfDate.constEnd())
+            continue;
+        detailRows.append(number, punch);
+        for (size_t i = 0; i < counts.size(); ++i)
+            counts[i] += filing.piecework[i] && punch.status == QLatin1String(kPieceworkStatus[i]) ? 1 : 0;
+        fileMoment(r.days, *row, punch.status, QDateTime(punch.date, punch.time));
+    }
+    writeChangedRows(t.reg, r);
+    t.sheets.Edit();
+    for (size_t i = 0; i < r.days.size(); ++i) {
+        const QString target = registerDayField(r.dagno[i], filing.foldWeekSix);
+        if (!target.isEmpty())
+            t.sheets.FieldByName(target).SetAsFloat(clockedHours(r.days[i]));
+    }
+    for (size_t i = 0; i < counts.size(); ++i)
+        if (filing.piecework[i])
+            t.sheets.FieldByName(slotName("Hoev", int(i) + 5)).SetAsFloat(counts[i]);
+    t.sheets.Post();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- rules
+
+bool fileMoment(std::vector<MomentSlots> &days, size_t i, const QString &status, const QDateTime &at)
+{
+    MomentSlots &day = days[i];
+    if (status == QLatin1String("IN"))
+        return fileIn(day, at);
+    if (status != QLatin1String("OUT"))
+        return false;
+    if (!day.in[0] && i > 0) {
+        MomentSlots &before = days[i - 1];
+        for (size_t k = 0; k < before.in.size(); ++k)
+            if (before.in[k] && !before.out[k]) {
+                before.out[k] = at;
+                return true;
+            }
+    }
+    return fileOut(day, at);
+}
+
+QDate selectionStart(const QDate &firstPunch, const QDate &from, const ClockPeriod &period)
+{
+    if (firstPunch.isValid() && firstPunch < period.first && from.isValid())
+        return std::max(from, period.first);
+    return period.first;
+}
+
+QString registerDayField(const QString &dagno, bool foldWeekSix)
+{
+    if (!foldWeekSix && dagno.startsWith(QLatin1Char('6')))
+        return QString();
+    return dayField(dagno);
+}
+
+QString clockRangeFilter(const QString &from, const QString &to)
+{
+    return QStringLiteral("(Magneetnr >= ") + store::QuotedFilterText(from) + QStringLiteral(") and (Magneetnr <= ")
+           + store::QuotedFilterText(to) + QLatin1Char(')');
+}
+
+// ---------------------------------------------------------------- the register
+
+void register2CalcFields(store::DataSet &reg)
+{
+    reg.FieldByName(QStringLiteral("Ure")).SetAsFloat(clockedHours(readMoments(reg)));
+}
+
+std::unique_ptr<Table> openRegister2(const QString &payrollFolder, store::DataSource *sheets)
+{
+    auto reg = std::make_unique<Table>(QStringLiteral("Tableregister"));
+    reg->SetDatabaseName(payrollFolder);
+    reg->SetTableName(QStringLiteral("register2"));
+    // A payroll made before this form was used has no register of it yet.
+    if (!reg->Exists())
+        reg->CreateTable();
+    reg->SetIndexFieldNames(QStringLiteral("No;Date"));
+    reg->SetMasterFields(kNommer);
+    reg->SetMasterSource(sheets);
+    reg->OnCalcFields = register2CalcFields;
+    reg->Open();
+    return reg;
+}
+
+ClockTables tablesWithRegister(data::TFormdata &fd, Table &reg)
+{
+    return {*fd.Table16,    reg,         *fd.Tableklokdetail, *fd.TableBSUre,
+            *fd.Tablekdata, *fd.Table27, *fd.Tablemagt,       *fd.Table6};
+}
+
+// ---------------------------------------------------------------- processing
+
+void fileMoments(ClockTables &t, const ClockPeriod &period, const MomentFiling &filing, const Step &step)
+{
+    requirePeriod(period);
+    MomentFiling f = filing;
+    f.from = std::max(filing.from.isValid() ? filing.from : period.first, period.first);
+    const std::vector<Punch> punches = readPunches(t.punches, f.from, period);
+    const ClockIndex byClock = indexByClock(punches);
+    store::ControlsOff quietDetail(t.detail), quietRegister(t.reg);
+    inOneTransaction(t, [&] {
+        DetailRows detailRows(t.detail);
+        eachSheet(t, Scope::All, step, [&] { fileSheet(t, detailRows, punches, byClock, f); });
+        detailRows.finish();
+    });
+}
+
+QDate firstPunchDate(ClockTables &t)
+{
+    store::OpenFor open(t.punches);
+    t.punches.First();
+    return t.punches.Eof() ? QDate() : t.punches.FieldByName(QStringLiteral("Datum")).AsDate();
+}
+
+int deletePunchesTo(ClockTables &t, const QDate &last)
+{
+    int deleted = 0;
+    store::ControlsOff quiet(t.punches);
+    inOneTransaction(t, [&] {
+        for (t.punches.First(); !t.punches.Eof() && t.punches.FieldByName(QStringLiteral("Datum")).AsDate() <= last;
+             ++deleted)
+            t.punches.Delete();
+    });
+    t.punches.First();
+    return deleted;
+}
+
+}  // namespace kv::attendance

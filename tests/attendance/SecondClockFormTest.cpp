@@ -1,0 +1,441 @@
+// The second clock form driven as the clerk drives it: the settings it
+// keeps, the refusals without the current period, the questions that go on
+// only after a Yes, Reset and Process over a night shift and a double
+// clocking, Process sel. Data twice, Reset all data, a backup file with a
+// stop line and one with a bad line, the clock-number range and the clock
+// history file, the coin clock through the clock reader's files, the
+// allowance asked again, the menu's page commands and the
+// pay-sheet form's launcher.
+
+#include "ClockFixture.h"
+
+#include "app/PayRunCommands.h"
+#include "attendance/Register5000B.h"
+#include "attendance/Unit5000B.h"
+#include "data/Globals.h"
+#include "paysheet/Bstate.h"
+#include "platform/ini/IniFile.h"
+#include "platform/rtl/Regional.h"
+#include "platform/store/DataSetGuards.h"
+#include "platform/store/DataSource.h"
+#include "platform/store/Table.h"
+#include "support/UrlRecorder.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimeEdit>
+
+#include <functional>
+
+namespace kv::attendance::test {
+namespace {
+
+const QDate kMon(2025, 3, 3), kTue(2025, 3, 4), kWed(2025, 3, 5);
+
+class SecondClockForm : public ClockData {
+protected:
+    void SetUp() override
+    {
+        ClockData::SetUp();
+        rtl::RegionalSettings settings = rtl::regional();
+        settings.shortDateFormat = QStringLiteral("yyyy/MM/dd");
+        m_regional = std::make_unique<rtl::RegionalOverride>(settings);
+        std::unique_ptr<store::Table> reg = openRegister2(data::payrollFolder(), fd().DataSource16);
+        reg->EmptyTable();
+    }
+    void TearDown() override
+    {
+        m_regional.reset();
+        ClockData::TearDown();
+    }
+
+    void showForm(const std::function<void(TForm5000B &)> &drive)
+    {
+        payroll().onModal([&](ui::Form &shown) {
+            if (auto *form = dynamic_cast<TForm5000B *>(&shown))
+                drive(*form);
+            return int(ui::mrCancel);
+        });
+        showSecondClockForm();
+        payroll().onModal({});
+    }
+    QString resetIni(const QString &section, const QString &key)
+    {
+        return ini::IniFile(QDir(payroll().payrollFolder()).filePath(QStringLiteral("RESET.INI")))
+            .ReadString(section, key, QStringLiteral("<none>"));
+    }
+    QString payrollFile(const QString &name) { return QDir(payroll().payrollFolder()).filePath(name); }
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    // The register row's hours of the employee and day, or -1 without a row.
+    static double ureOf(TForm5000B &form, int number, const QDate &date)
+    {
+        goTo(number);
+        store::Table &reg = form.registerTable();
+        reg.FollowMaster();
+        return reg.Locate(QStringLiteral("Date"), date) ? reg.FieldByName(QStringLiteral("Ure")).AsFloat() : -1;
+    }
+    static int rowsOf(TForm5000B &form, int number)
+    {
+        goTo(number);
+        form.registerTable().FollowMaster();
+        return form.registerTable().RecordCount();
+    }
+    static QString registerText(TForm5000B &form)
+    {
+        QStringList out;
+        store::Table &reg = form.registerTable();
+        for (fd().Table16->First(); !fd().Table16->Eof(); fd().Table16->Next()) {
+            reg.FollowMaster();
+            for (reg.First(); !reg.Eof(); reg.Next())
+                for (const QString &name : reg.FieldNames())
+                    out << name + QLatin1Char('=') + reg.FieldByName(name).AsString();
+        }
+        return out.join(QLatin1Char(' ')) + QLatin1Char('\n') + snapshot();
+    }
+
+private:
+    std::unique_ptr<rtl::RegionalOverride> m_regional;
+};
+
+TEST_F(SecondClockForm, ItKeepsItsOwnKeysAndLeavesTheFirstFormsOthersAlone)
+{
+    ini::IniFile ini(QDir(payroll().payrollFolder()).filePath("RESET.INI"));
+    ini.WriteString("KLOK", "V_IN3", "05:00:00");
+    ini.WriteString("KLOK", "V_UIT1", "16:30:00");
+    ini.WriteString("KLOK", "V_IN2", "9h00");
+    ini.WriteString("KLOK", "DOUBLE", "8");
+    showForm([](TForm5000B &form) {
+        EXPECT_EQ(form.windowTitle(), "5000B BIOMETRIESE KLOK");
+        EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet2);
+        EXPECT_EQ(form.Edit8->text(), "9");
+        EXPECT_EQ(form.Edit4->text(), "60");
+        EXPECT_EQ(form.Edit6->text(), "45");
+        EXPECT_EQ(form.DateTimePicker3->time(), QTime(7, 0));
+        EXPECT_EQ(form.DateTimePicker4->time(), QTime(9, 0));  // the default, with a warning
+        EXPECT_EQ(form.DateTimePicker5->time(), QTime(16, 30));
+        EXPECT_EQ(form.Edit7->text(), "1");
+        EXPECT_EQ(form.Edit9->text(), "9999");
+        form.Edit4->setText("30");
+        form.DateTimePicker6->setTime(QTime(19, 0));
+        form.CheckBox[1]->setChecked(true);
+    });
+    EXPECT_EQ(dialogs().texts(), QStringList{"RESET.INI [KLOK] V_IN2: '9h00' is not a valid time; 09:00:00 is used."});
+    const std::pair<const char *, const char *> written[] = {
+        {"ETETEE", "30"},      {"MINURE", "5"}, {"V_IN2", "09:00:00"},   {"V_UIT2", "19:00:00"},
+        {"V_IN3", "05:00:00"}, {"DOUBLE", "8"}, {"ALLOWINCE", "<none>"}, {"HOLIDAY", "<none>"},
+    };
+    for (const auto &[key, value] : written)
+        EXPECT_EQ(resetIni("KLOK", key), value) << key;
+    EXPECT_EQ(resetIni("MOBILE_CLOCK", "LATITUDE"), "<none>");
+    EXPECT_TRUE(ini::IniFile(payrollFile("verwerk.ini")).ReadBool("BIOKLOK", "STUKW2", false));
+}
+
+TEST_F(SecondClockForm, WithoutTheCurrentPeriodTheFormSaysSoAndAsksNothingMore)
+{
+    addSheet(1, "Anna", "15");
+    punch("15", kMon, QTime(8, 0), "IN");
+    punch("15", kMon, QTime(8, 1), "IN");
+    fd().Tablemagt->First();
+    fd().Tablemagt->Edit();
+    fd().Tablemagt->FieldByName("Periode").SetAsInteger(9);
+    fd().Tablemagt->Post();
+    showForm([](TForm5000B &form) {
+        form.BitBtn3->click();
+        form.BitBtn9->click();
+        form.BitBtn5->click();
+        form.BitBtn6->click();
+    });
+    EXPECT_EQ(dialogs().texts(), QStringList(5, unknownPeriodMessage()));
+    EXPECT_EQ(punchCount(), 2);  // not even the double clocking went
+}
+
+TEST_F(SecondClockForm, ResetAndProcessAsksOnOnlyAfterYesAndCountsTheNightShiftOnMonday)
+{
+    addSheet(1, "Anna", "15", {{"2W", 4.0}});
+    punch("15", kMon, QTime(18, 0, 0), "IN");
+    punch("15", kMon, QTime(18, 5, 59), "IN");  // 5:59 after: a double clocking
+    punch("15", kTue, QTime(6, 0, 0), "OUT");
+    punch("15", kTue, QTime(6, 6, 0), "OUT");  // 6:00 after: a punch of its own
+    dialogs().answer(ui::mrNo, "Process clock data?");
+    showForm([](TForm5000B &form) { form.BitBtn3->click(); });
+    EXPECT_EQ(dialogs().texts(), QStringList{"Process clock data?"});
+    EXPECT_EQ(punchCount(), 4);
+    EXPECT_EQ(sheet(1, "2W").toDouble(), 4);
+
+    dialogs().clear();
+    dialogs()
+        .answer(ui::mrYes, "Process clock data?")
+        .answer(ui::mrYes, "Reset all weeks of register?")
+        .answer(ui::mrYes, "Reset the attendance register?");
+    showForm([](TForm5000B &form) {
+        form.BitBtn3->click();
+        EXPECT_EQ(rowsOf(form, 1), 31);
+        EXPECT_EQ(ureOf(form, 1, kMon), 12);
+        EXPECT_EQ(ureOf(form, 1, kTue), 0);  // its own OUT at 06:06 pairs with no IN
+    });
+    EXPECT_EQ(dialogs().pending(), 0);
+    EXPECT_EQ(dialogs().texts().size(), 3);  // no closing message
+    EXPECT_EQ(punchCount(), 3);
+    EXPECT_EQ(sheet(1, "2M").toDouble(), 12);
+    EXPECT_EQ(sheet(1, "2T").toDouble(), 0);
+    EXPECT_EQ(sheet(1, "2W").toDouble(), 0);
+    EXPECT_EQ(detailRows(1), 3);
+}
+
+TEST_F(SecondClockForm, ProcessSelDataTwiceGivesTheSameRegisterAndPaySheets)
+{
+    addSheet(1, "Anna", "15");
+    punch("15", QDate(2025, 2, 27), QTime(8, 0), "IN");  // before the period: the FROM date counts
+    for (const QDate &d : {kMon, kTue, kWed}) {
+        punch("15", d, QTime(7, 30), "IN");
+        punch("15", d, QTime(16, 30), "OUT");
+    }
+    dialogs().answer(ui::mrYes, "Process clock data?").answer(ui::mrYes, "Process clock data?");
+    showForm([](TForm5000B &form) {
+        ClockTables &t = form.tables();
+        resetAllRegisters(t, form.period());
+        fileMoments(t, form.period(), {form.period().first});
+        form.DateTimePicker2->setDate(kTue);
+        form.BitBtn9->click();
+        const QString once = registerText(form);
+        form.BitBtn9->click();
+        EXPECT_EQ(registerText(form), once);
+        EXPECT_EQ(ureOf(form, 1, kTue), 9);
+    });
+    EXPECT_EQ(detailRows(1), 6);
+    EXPECT_EQ(sheet(1, "2W").toDouble(), 9);
+}
+
+TEST_F(SecondClockForm, ResetAllDataEmptiesThePunchesTheRegisterAndTheDetailOnYesOnly)
+{
+    addSheet(1, "Anna", "15");
+    punch("15", kMon, QTime(8, 0), "IN");
+    dialogs().answer(ui::mrNo, "Reset clock data?").answer(ui::mrYes, "Reset clock data?");
+    showForm([](TForm5000B &form) {
+        ClockTables &t = form.tables();
+        resetAllRegisters(t, form.period());
+        fileMoments(t, form.period(), {form.period().first});
+        form.BitBtn4->click();
+        EXPECT_EQ(punchCount(), 1);
+        EXPECT_EQ(rowsOf(form, 1), 31);
+        form.BitBtn4->click();
+        EXPECT_EQ(rowsOf(form, 1), 0);
+    });
+    EXPECT_EQ(punchCount(), 0);
+    EXPECT_EQ(detailRows(1), 0);
+    EXPECT_EQ(dialogs().texts().size(), 2);  // no closing message
+}
+
+TEST_F(SecondClockForm, ABackupFileStopsAtALineWithoutNumberAndABadLineWritesNothing)
+{
+    addSheet(1, "Anna", "7");
+    const QString good = payrollFile("backup.txt"), bad = payrollFile("backup-bad.txt");
+    writeFile(good, "   15 2025/03/03 08:00:00   0\r\n"
+                    "    7 2025/03/03 17:00:00   1\r\n"
+                    "    7 2025/03/04 12:00:00   9\r\n"
+                    "\r\n"
+                    "   15 2025/99/99 08:00:00   0\r\n");
+    writeFile(bad, "   15 2025/03/03 08:00:00   0\r\n"
+                   "   15 2025/02/30 08:00:00   0\r\n");
+    dialogs()
+        .openFile(good)
+        .answer(ui::mrYes, "Fill in the names?")
+        .openFile(bad)
+        .openFile(QString())
+        .answer(ui::mrNo, "Fill in the names?");
+    showForm([](TForm5000B &form) {
+        form.BitBtn11->click();
+        EXPECT_EQ(punchCount(), 3);
+        form.BitBtn11->click();
+        EXPECT_EQ(punchCount(), 3);
+        form.BitBtn11->click();  // cancelled: only the name fill
+    });
+    EXPECT_EQ(dialogs().pending(), 0);
+    const QStringList texts = dialogs().texts();
+    ASSERT_EQ(texts.size(), 7);
+    EXPECT_TRUE(texts.at(1).startsWith("3 punches were imported from " + QDir::toNativeSeparators(good)));
+    EXPECT_TRUE(texts.at(1).contains("stopped at line 4")) << texts.at(1).toStdString();
+    EXPECT_TRUE(texts.at(4).contains(QDir::toNativeSeparators(bad))) << texts.at(4).toStdString();
+    EXPECT_TRUE(texts.at(4).contains("line 2")) << texts.at(4).toStdString();
+    store::Table &punches = *fd().Tablekdata;
+    store::OpenFor open(punches);
+    punches.First();
+    EXPECT_EQ(punches.FieldByName("Magneetnr").AsString(), "15");
+    EXPECT_EQ(punches.FieldByName("Status").AsString(), "IN");
+    punches.Next();
+    EXPECT_EQ(punches.FieldByName("Status").AsString(), "OUT");
+    EXPECT_EQ(punches.FieldByName("Naam").AsString(), "Anna");
+    punches.Next();
+    EXPECT_EQ(punches.FieldByName("Status").AsString(), "9");
+}
+
+TEST_F(SecondClockForm, TheCoinClockComesInThroughTheReaderAndAnEmptyReadChangesNothing)
+{
+    addSheet(1, "Anna", "15");
+    const QDir program(payroll().programFolder());
+    QFile::remove(program.filePath("PKLOK.INI"));
+    dialogs()
+        .answer(ui::mrYes, "Fill in the names?")
+        .answer(ui::mrYes, "Read coin and replace coin number?")
+        .answer(ui::mrYes, "Final warning - Read coin and replace coin number?")
+        .answer(ui::mrYes, "Read coin and replace coin number?")
+        .answer(ui::mrYes, "Final warning - Read coin and replace coin number?")
+        .answer(ui::mrYes, "Read coin and replace coin number?")
+        .answer(ui::mrNo, "Final warning - Read coin and replace coin number?");
+    showForm([&](TForm5000B &form) {
+        form.Button2->click();  // no reader set up: said so, nothing imported
+        EXPECT_EQ(punchCount(), 0);
+        ini::IniFile ini(program.filePath("PKLOK.INI"));
+        ini.WriteString("KLOK", "RECORDSFILE", "RECORDS.DAT");
+        ini.WriteString("KLOK", "NUMBERFILE", "coin.txt");
+        writeFile(program.filePath("RECORDS.DAT"), "15,3/3/25,07:45:00\r\n15,3/3/25,16:00\r\n");
+        form.Button2->click();
+        EXPECT_EQ(punchCount(), 2);
+        EXPECT_FALSE(QFile::exists(program.filePath("RECORDS.DAT")));
+        writeFile(program.filePath("coin.txt"), "\r\n");
+        QAction *magneetnr = form.findChild<QAction *>("ReadCoin1");
+        QAction *alfanommer = form.findChild<QAction *>("ReadCoin2");
+        ASSERT_TRUE(magneetnr && alfanommer);
+        magneetnr->trigger();  // no number read: the stored one stays
+        EXPECT_EQ(sheet(1, "Magneetnr").toString(), "15");
+        writeFile(program.filePath("coin.txt"), "4711\r\n");
+        magneetnr->trigger();
+        alfanommer->trigger();  // No to the final warning
+    });
+    QFile::remove(program.filePath("PKLOK.INI"));
+    EXPECT_EQ(dialogs().pending(), 0);
+    const QStringList texts = dialogs().texts();
+    EXPECT_TRUE(texts.first().startsWith("No clock reader is set up")) << texts.first().toStdString();
+    EXPECT_TRUE(texts.contains("2 punches were imported from "
+                               + QDir::toNativeSeparators(program.filePath("RECORDS.DAT")) + "."));
+    EXPECT_TRUE(texts.contains("No coin number was read: the number file "
+                               + QDir::toNativeSeparators(program.filePath("coin.txt"))
+                               + " is empty. Nothing was changed."));
+    EXPECT_FALSE(texts.contains("Done"));
+    EXPECT_EQ(sheet(1, "Magneetnr").toString(), "4711");
+    EXPECT_TRUE(sheet(1, "Alfanommer").isNull() || sheet(1, "Alfanommer").toString().isEmpty());
+    store::Table &punches = *fd().Tablekdata;
+    store::OpenFor open(punches);
+    punches.First();
+    EXPECT_EQ(punches.FieldByName("Naam").AsString(), "Anna");
+    EXPECT_EQ(punches.FieldByName("Datum").AsDate(), kMon);
+    EXPECT_EQ(punches.FieldByName("Tyd").AsTime(), QTime(7, 45));
+}
+
+TEST_F(SecondClockForm, TheClockNumberRangeComparesTextAndTheHistoryIsQuotedAgainstFormulas)
+{
+    punch("10000", kMon, QTime(8, 0), "IN");
+    punch("99999", kMon, QTime(8, 1), "IN");
+    punch("5", kMon, QTime(8, 2), "OUT");
+    {
+        store::Table &punches = *fd().Tablekdata;
+        store::OpenFor open(punches);
+        const std::pair<const char *, QString> names[] = {
+            {"10000", "=SUM(A1)"}, {"5", QString::fromUtf8("Smith, \"Jé\"")}, {"99999", "-1"}};
+        for (const auto &[clock, name] : names) {
+            ASSERT_TRUE(punches.Locate("Magneetnr", QString::fromLatin1(clock)));
+            punches.Edit();
+            punches.FieldByName("Naam").SetAsString(name);
+            punches.Post();
+        }
+    }
+    const kv::test::UrlRecorder desktop;
+    showForm([](TForm5000B &form) {
+        form.CheckBox7->click();
+        EXPECT_EQ(fd().Tablekdata->RecordCount(), 2);  // "10000" lies between "1" and "9999", "99999" not
+        form.Button1->click();
+        EXPECT_FALSE(form.CheckBox7->isChecked());
+        EXPECT_EQ(fd().Tablekdata->RecordCount(), 3);
+    });
+    QFile file(payrollFile("Klok_geskiedenis.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("Clock Data History\r\n"
+                                         "Date,Time,ClockNr,Name,Status\r\n"
+                                         "\"2025/03/03\",\"08:00:00\",\"10000\",\"'=SUM(A1)\",\"IN\"\r\n"
+                                         "\"2025/03/03\",\"08:02:00\",\"5\",\"Smith, \"\"J\xe9\"\"\",\"OUT\"\r\n"));
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened.first().toLocalFile(), payrollFile("Klok_geskiedenis.csv"));
+}
+
+TEST_F(SecondClockForm, AnAllowanceThatIsNoNumberIsAskedForAgainAndTheHoursAreSplit)
+{
+    addSheet(1, "Anna", "15");
+    punch("15", kMon, QTime(7, 0), "IN");
+    punch("15", kMon, QTime(17, 30), "OUT");  // 10.5 hours: 9.5 after lunch, 8 normal
+    const QString question = "Bring into account - unpaid lunch hours + holidays + allowance? ";
+    dialogs()
+        .answer(ui::mrYes, question)
+        .input("1,5x", "Clock allowance time in minutes")
+        .answer(ui::mrYes, question)
+        .input("90", "Clock allowance time in minutes")
+        .answer(ui::mrYes, question)
+        .input("0", "Clock allowance time in minutes");
+    showForm([](TForm5000B &form) {
+        ClockTables &t = form.tables();
+        resetAllRegisters(t, form.period());
+        fileMoments(t, form.period(), {form.period().first});
+        form.Calcworkinghours1->trigger();
+        EXPECT_EQ(sheet(1, "Hoev2").toDouble(), 0);  // 1.5 hours over lie within 90 minutes
+        EXPECT_EQ(sheet(1, "Hoev1").toDouble(), 8);
+        form.Calcworkinghours1->trigger();
+    });
+    EXPECT_EQ(dialogs().pending(), 0);
+    EXPECT_EQ(dialogs().texts().at(2), "\"1,5x\" is not a valid integer value");
+    EXPECT_EQ(sheet(1, "Hoev1").toDouble(), 8);
+    EXPECT_EQ(sheet(1, "Hoev2").toDouble(), 1.5);
+    EXPECT_EQ(sheet(1, "UreGewerk").toDouble(), 9.5);
+    EXPECT_EQ(sheet(1, "2M").toDouble(), 9.5);
+}
+
+TEST_F(SecondClockForm, TheMenusPageCommandsBringUpTheClockDataPage)
+{
+    showForm([](TForm5000B &form) {
+        form.Setup1Click();
+        EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet4);
+        form.Filter1Click();
+        EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet1);
+        form.Detail1Click();
+        form.SelectFROMdate1Click();
+        EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet1);
+        EXPECT_FALSE(form.BitBtn8->isVisibleTo(&form));
+        form.Resetthecounter1->trigger();
+        EXPECT_TRUE(form.BitBtn8->isVisibleTo(&form));
+    });
+}
+
+TEST_F(SecondClockForm, ThePaySheetFormsMenuOpensIt)
+{
+    for (store::Table *t : {fd().Table12, fd().Table1, fd().TableOntslag})
+        t->Open();
+    bool opened = false;
+    payroll().onModal([&](ui::Form &shown) {
+        if (auto *sheetForm = dynamic_cast<paysheet::TFormbstaat *>(&shown)) {
+            sheetForm->findChild<QAction *>(QStringLiteral("N5000BBiometrieseKlok1"))->trigger();
+            sheetForm->BitBtn1->click();
+        } else if (auto *clock = dynamic_cast<TForm5000B *>(&shown)) {
+            opened = clock->parentWidget() && clock->parentWidget()->objectName() == QStringLiteral("Formbstaat");
+            return int(ui::mrCancel);
+        }
+        return int(ui::mrNone);
+    });
+    {
+        paysheet::TFormbstaat form;
+        app::handOpenersTo(form);  // as the main window creates it
+        form.ShowModal();
+    }
+    EXPECT_TRUE(opened);
+}
+
+}  // namespace
+}  // namespace kv::attendance::test
