@@ -160,6 +160,7 @@ void TTabbedJoernaalDlg::createFrame()
     (new QVBoxLayout(TabSheet15))->addWidget(Memo1);
     CertificateProcess = new CertificateProcessPanel(processRecon, *TaxPeriod, *Memo1);
     CertificateExports = new CertificateExportPages(certificatePages[0], certificatePages[2]);
+    createEtiExportPage(certificatePages[1]);
 
     auto *files = new QVBoxLayout(TabSheet16);
     Memo2 = new QPlainTextEdit(TabSheet16);
@@ -447,6 +448,7 @@ void TTabbedJoernaalDlg::TabSheet13Show()
 {
     TabSheet10Show();
     Options1->menuAction()->setVisible(false);
+    fd().Table_ETI->Open();
 }
 
 void TTabbedJoernaalDlg::TabSheet14Show()

@@ -114,6 +114,8 @@ public:
     // "IRP5 Procedure" and the monthly ETI lists (JoernlProcedure.cpp).
     void openProcedureDocument(const QString &document);
     void exportEtiMonth(int month);    // "Export Jan" to "Export Dec"
+    ui::DBGrid *DBGrid8 = nullptr;     // "ETI": the pay sheet's ETI rows
+    QMenu *PopupMenu6 = nullptr;       // its "Export Jan" to "Export Dec"
 
     // "WVF / UIF": processing (JoernlUif.cpp).
     void ComboBox1Click();
@@ -261,6 +263,7 @@ private:
     QWidget *createEmployerPage();
     QWidget *createProcedurePage();
     void createIrp5ProcedurePage();
+    void createEtiExportPage(QWidget *page);
     QWidget *createSendPage();
     QWidget *createOtherReportsPage();
     QWidget *createPreviewPage();

@@ -8,12 +8,15 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "platform/os/Os.h"
+#include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "returns/ReturnHelpers.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QLocale>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -49,6 +52,33 @@ void TTabbedJoernaalDlg::createIrp5ProcedurePage()
     RichEdit1->setReadOnly(true);
     RichEdit1->hide();
     layout->addWidget(RichEdit1);
+}
+
+// The "ETI" page: the ETI rows of the pay sheet on show, and the menu that
+// lists one calendar month's ETI of every pay sheet.
+void TTabbedJoernaalDlg::createEtiExportPage(QWidget *page)
+{
+    DBGrid8 = new ui::DBGrid(page);
+    DBGrid8->setObjectName(QStringLiteral("DBGrid8"));
+    DBGrid8->SetDataSource(data::fd().DS_ETI);
+    QList<ui::GridColumn> columns;
+    for (const char *field : {"No", "Month", "Gross", "Minimum", "ETI", "StartPer", "EndPer", "DisQ", "MNo"})
+        columns << ui::GridColumn(QString::fromLatin1(field), QString::fromLatin1(field), true);
+    DBGrid8->SetColumns(columns);
+    DBGrid8->SetReadOnly(true);
+    auto *layout = qobject_cast<QVBoxLayout *>(page->layout());
+    (layout ? layout : new QVBoxLayout(page))->addWidget(DBGrid8);
+    PopupMenu6 = new QMenu(this);
+    PopupMenu6->setObjectName(QStringLiteral("PopupMenu6"));
+    for (int month = 1; month <= 12; ++month) {
+        const QString name = QLocale(QLocale::English).standaloneMonthName(month, QLocale::ShortFormat);
+        QAction *item = PopupMenu6->addAction(QStringLiteral("Export ") + name);
+        item->setObjectName(QStringLiteral("Export") + name + QStringLiteral("1"));
+        ui::connectGuarded(item, &QAction::triggered, this, [this, month] { exportEtiMonth(month); });
+    }
+    DBGrid8->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid8, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu6->popup(DBGrid8->viewport()->mapToGlobal(at)); });
 }
 
 // A missing document or one without a viewer changes nothing; the page's

@@ -26,6 +26,7 @@
 #include "support/TestPayroll.h"
 #include "support/UrlRecorder.h"
 
+#include <QAction>
 #include <QPushButton>
 #include <QDir>
 #include <QFile>
@@ -481,6 +482,24 @@ TEST_F(Certificates, TheWarningsAndATextFileAreShownAgain)
     dialog.findChild<QPushButton *>(QStringLiteral("BitBtn19"))->click();
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_TRUE(desktop.opened[0].toLocalFile().endsWith(QStringLiteral("/IRP5_PROSEDURE_FEB24.pdf")));
+}
+
+// The "ETI" page's menu lists a month's ETI of every pay sheet, opens the
+// list and names it.
+TEST_F(Certificates, TheEtiPagesMenuListsAMonth)
+{
+    TTabbedJoernaalDlg &dialog = openDialog();
+    ASSERT_EQ(dialog.PopupMenu6->actions().size(), 12);
+    database().exec(QStringLiteral("DELETE FROM ETIReport"));
+    database().exec(QStringLiteral("INSERT INTO ETIReport (No, Month, ETI) VALUES (?, 3, 1000)"),
+                    {database().scalar(QStringLiteral("SELECT MIN(Nommer) FROM BSTAAT"))});
+    QFile::remove(payrollFile(QStringLiteral("ETIMar.csv")));
+    kv::test::UrlRecorder desktop;
+    dialog.findChild<QAction *>(QStringLiteral("ExportMar1"))->trigger();
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("Filename: ETIMar.csv"));
+    ASSERT_EQ(desktop.opened.size(), 1);
+    EXPECT_EQ(desktop.opened[0].toLocalFile(), payrollFile(QStringLiteral("ETIMar.csv")));
+    EXPECT_TRUE(bytes(payrollFile(QStringLiteral("ETIMar.csv"))).endsWith("Totaal vir Mar: R1000\r\n"));
 }
 
 }  // namespace kv::returns::test
