@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "returns/JoernlHistory.h"
+#include "returns/SarsFilePage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -174,6 +175,7 @@ void TTabbedJoernaalDlg::createFrame()
     ui::connectGuarded(BitBtn10, &QPushButton::clicked, this, &TTabbedJoernaalDlg::BitBtn10Click);
 
     createUifPage();
+    SarsFile = new SarsFilePage({sarsFile, PageControl2->widget(1), TabSheet12, Edit16, ComboBox3, Memo1, Memo2}, this);
     PageControl3->setCurrentWidget(TabSheet13);
     m_previousPage = PageControl3->currentIndex();
     connect(PageControl3, &QTabWidget::currentChanged, this, &TTabbedJoernaalDlg::pageChanged);

@@ -58,6 +58,7 @@ class DBLookupComboBox;
 namespace kv::returns {
 
 class HistoryJournalPage;
+class SarsFilePage;
 class TaxCodesPage;
 
 // The report months of the "Create and Send UIF File" page: the two
@@ -160,6 +161,7 @@ public:
     QLineEdit *Edit16 = nullptr;          // the tax file name
     QPlainTextEdit *Memo1 = nullptr;      // "Warnings"
     QPlainTextEdit *Memo2 = nullptr;      // "IRP5 / UIF Text files"
+    SarsFilePage *SarsFile = nullptr;     // "Create SARS File" (SarsFilePage.cpp)
     QLineEdit *Edit3 = nullptr;
     QPushButton *BitBtn10 = nullptr;
 
