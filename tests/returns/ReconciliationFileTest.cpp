@@ -711,4 +711,18 @@ TEST_F(ReconciliationFile, TheCreateSarsFilePageWritesAndShowsTheFile)
     data::ProgramFolder = programFolder;
 }
 
+// The amount total adds the amounts as the file shows them, in cents.
+TEST_F(ReconciliationFile, TheAmountTotalIsTheSumOfTheAmountsShown)
+{
+    for (int number = 1; number <= 3; ++number) {
+        QVariantMap record = firstEmployee();
+        record.insert(QStringLiteral("Nommer"), number);
+        record.insert(QStringLiteral("ETI"), "N");
+        addEmployee(record, QStringLiteral("Botha J"), {{QDate(2020, 3, 1), QDate()}}, {{"4102", 0.105}, {"3601", 9.999}});
+    }
+    const ReconciliationResult result = writeReconciliationFile(request());
+    EXPECT_TRUE(result.lines.value(1).contains(QStringLiteral(",4102,0.11,3601,10,"))) << result.lines.value(1).toStdString();
+    EXPECT_TRUE(result.lines.value(4).endsWith(QStringLiteral(",6030,30.33,9999"))) << result.lines.value(4).toStdString();
+}
+
 }  // namespace kv::returns::test

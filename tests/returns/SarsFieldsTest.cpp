@@ -141,4 +141,16 @@ TEST(SarsFields, CodeDescriptionsAreTheFieldNames)
     EXPECT_EQ(SarsCodeDescription(QStringLiteral("")), QString());
 }
 
+// The code sum of a large file passes what 32 bits hold.
+TEST(SarsFields, TheCodeSumDoesNotWrap)
+{
+    SarsRecords records;
+    for (int field = 0; field < 310000; ++field)
+        records.put(QStringLiteral("7004,1.00"));
+    records.endRecord();
+    EXPECT_EQ(records.codeSum(), 2171249999LL);
+    EXPECT_EQ(records.records(), 1);
+    EXPECT_TRUE(records.lines().value(0).endsWith(QStringLiteral("7004,1.00,9999")));
+}
+
 }  // namespace kv::returns::test
