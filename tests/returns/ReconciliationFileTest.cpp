@@ -200,7 +200,12 @@ protected:
                      {"Poskode", "7600"},
                      {"Diplomatiek", "ZA"},
                      {"IRP5NO", "01000001"},
-                     {"BetaalPeriode", "Maandeliks"}});
+                     {"BetaalPeriode", "Maandeliks"},
+                     {"TradeClass", 45},
+                     {"BWspan", ""},
+                     {"EWspan", "ZZZ"},
+                     {"BKlok", 0},
+                     {"EKlok", 4999}});
         setFirstRow(QStringLiteral("Skepper"), {{"Indikator", "LIVE"},
                                                 {"Kontakpersoon", "J Smith"},
                                                 {"Telefoon", "0211234567"},
@@ -593,8 +598,6 @@ TEST_F(ReconciliationFile, AStartingNumberWithoutARunningNumberIsRefused)
 
 TEST_F(ReconciliationFile, RegistrationFileByteForByte)
 {
-    setFirstRow(QStringLiteral("FIRMA"),
-                {{"TradeClass", 45}, {"BWspan", ""}, {"EWspan", "ZZZ"}, {"BKlok", 0}, {"EKlok", 4999}});
     addEmployee(firstEmployee(), QStringLiteral("Botha J"), {}, {});
     addEmployee({{"Nommer", 2},
                  {"AardPersoon", "B"},
@@ -639,7 +642,6 @@ TEST_F(ReconciliationFile, RegistrationFileByteForByte)
 
 TEST_F(ReconciliationFile, RegistrationOfAPassportHolder)
 {
-    setFirstRow(QStringLiteral("FIRMA"), {{"BWspan", ""}, {"EWspan", "ZZZ"}, {"BKlok", 0}, {"EKlok", 4999}});
     addEmployee({{"Nommer", 3},
                  {"AardPersoon", "A"},
                  {"Handelsnaam", "Silva"},
