@@ -1,5 +1,8 @@
 #include "returns/CertificateSources.h"
 
+#include "platform/rtl/Errors.h"
+#include "platform/store/Database.h"
+#include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
 #include "returns/UifFields.h"
 
@@ -11,28 +14,39 @@ namespace {
 
 struct TableRead {
     QString name;
-    QString index;
+    QString order;  // the field the rows come in order of; entry order after it
     QStringList fields;
 };
 
-// Every row of a table of the folder, in its order, with the fields named.
+// Every row of a table of the folder, in its order, with the fields named,
+// read by one statement and converted as a cursor converts them.
 template <typename Each>
 void readRows(const QString &folder, const TableRead &table, Each &&each)
 {
-    store::Table cursor(QStringLiteral("Certificate") + table.name);
-    cursor.SetDatabaseName(folder);
-    cursor.SetTableName(table.name);
-    if (!table.index.isEmpty())
-        cursor.SetIndexName(table.index);
-    cursor.Open();
-    std::vector<store::Field *> fields;
-    for (const QString &name : table.fields)
-        fields.push_back(&cursor.FieldByName(name));
-    for (cursor.First(); !cursor.Eof(); cursor.Next()) {
+    const store::TableLayout *layout = store::Table::knownLayout(table.name);
+    if (!layout)
+        throw KovaldiError(QStringLiteral("No layout is declared for table %1").arg(table.name));
+    std::vector<store::FieldType> types;
+    QStringList columns;
+    for (const QString &name : table.fields) {
+        const store::FieldDef *field = layout->findField(name);
+        if (!field)
+            throw KovaldiError(QStringLiteral("Table %1 has no field %2").arg(table.name, name));
+        types.push_back(field->type);
+        columns << store::quoteIdent(field->name);
+    }
+    const store::Session::Location location = store::Session::instance().resolve(folder);
+    const QString order = table.order.isEmpty() ? QStringLiteral("rowid")
+                                                : store::quoteIdent(table.order) + QStringLiteral(", rowid");
+    store::StatementLease st = location.db->prepare(QStringLiteral("SELECT %1 FROM %2.%3 ORDER BY %4")
+                                                        .arg(columns.join(QLatin1Char(',')),
+                                                             store::quoteIdent(location.schema),
+                                                             store::quoteIdent(table.name), order));
+    while (st.step()) {
         SourceRow row;
-        row.reserve(int(fields.size()));
-        for (store::Field *field : fields)
-            row.insert(field->FieldName(), field->Value());
+        row.reserve(int(types.size()));
+        for (int column = 0; column < int(types.size()); ++column)
+            row.insert(table.fields[column], store::fromStorage(st.statement(), column, types[size_t(column)]));
         each(row);
     }
 }
@@ -95,7 +109,7 @@ CertificateSources readCertificateSources(const QString &folder, const QStringLi
               names({"Indikator", "Kontakpersoon", "Telefoon", "FindatumEerste", "FindatumLaaste"})},
              firstOnly(sources.creator));
     QHash<int, int> position;
-    readRows(folder, {QStringLiteral("BSTAAT"), QStringLiteral("Numeries"), names({"Nommer", "Naam", "Werkspan"})},
+    readRows(folder, {QStringLiteral("BSTAAT"), QStringLiteral("Nommer"), names({"Nommer", "Naam", "Werkspan"})},
              [&](const SourceRow &row) {
                  SourceEmployee employee;
                  employee.number = row.value(QStringLiteral("Nommer")).toInt();

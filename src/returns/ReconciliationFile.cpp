@@ -747,6 +747,11 @@ ReconciliationResult writeReconciliationFile(const ReconciliationRequest &reques
     if (request.period.trimmed().isEmpty())
         throw KovaldiError(QStringLiteral("No reconciliation period has been selected - see combobox above"));
     const QString &folder = request.payrollFolder;
+    // One transaction from the first read to the last write: the file says
+    // what the tables hold when it is written.
+    store::Table staff(QStringLiteral("ReconciliationStaff"));
+    openOn(staff, folder, QStringLiteral("AANSTEL"));
+    store::Transaction transaction(staff.database(), store::TransactionKind::Immediate);
     Sources sources = readCertificateSources(folder, employeeFields());
     std::optional<QDate> augustEnd;
     if (request.period.mid(4, 2) == QLatin1String("08")) {
@@ -769,9 +774,6 @@ ReconciliationResult writeReconciliationFile(const ReconciliationRequest &reques
     result.firstNumber = first;
     result.lastNumber = count == 0 ? 0 : first + count - 1;
 
-    store::Table staff(QStringLiteral("ReconciliationStaff"));
-    openOn(staff, folder, QStringLiteral("AANSTEL"));
-    store::Transaction transaction(staff.database(), store::TransactionKind::Immediate);
     stampCreator(folder, request.now, augustEnd);
     markEmployees(staff, builder.numbered());
     QList<IssuedCertificate> issued;

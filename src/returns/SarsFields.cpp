@@ -182,6 +182,8 @@ QString SarsFields::recordSuffix(const QString &code) const
 
 QString SarsFields::withoutBreakingCharacters(const QString &code, const QString &value)
 {
+    if (!value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('|')))
+        return value;
     QString kept;
     QString removed;
     for (const QChar c : value) {
