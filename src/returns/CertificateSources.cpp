@@ -42,11 +42,15 @@ void readRows(const QString &folder, const TableRead &table, Each &&each)
                                                         .arg(columns.join(QLatin1Char(',')),
                                                              store::quoteIdent(location.schema),
                                                              store::quoteIdent(table.name), order));
+    auto names = std::make_shared<SourceRow::Names>();
+    for (int column = 0; column < int(table.fields.size()); ++column)
+        names->insert(table.fields[column], column);
     while (st.step()) {
-        SourceRow row;
-        row.reserve(int(types.size()));
+        QVariantList values;
+        values.reserve(int(types.size()));
         for (int column = 0; column < int(types.size()); ++column)
-            row.insert(table.fields[column], store::fromStorage(st.statement(), column, types[size_t(column)]));
+            values.append(store::fromStorage(st.statement(), column, types[size_t(column)]));
+        const SourceRow row(names, std::move(values));
         each(row);
     }
 }
@@ -61,9 +65,20 @@ QStringList names(std::initializer_list<const char *> list)
 
 }  // namespace
 
+// The key of a field named by a literal, made once: the builders look up
+// every field of every record by its literal name.
+const QString &fieldKey(const char *field)
+{
+    static QHash<const void *, QString> keys;
+    auto found = keys.find(field);
+    if (found == keys.end())
+        found = keys.insert(field, QString::fromLatin1(field));
+    return *found;
+}
+
 QString textOf(const SourceRow &row, const char *field)
 {
-    return row.value(QLatin1String(field)).toString();
+    return row.value(fieldKey(field)).toString();
 }
 
 bool filled(const SourceRow &row, const char *field)
@@ -73,12 +88,12 @@ bool filled(const SourceRow &row, const char *field)
 
 double numberOf(const SourceRow &row, const char *field)
 {
-    return row.value(QLatin1String(field)).toDouble();
+    return row.value(fieldKey(field)).toDouble();
 }
 
 QDate dateOf(const SourceRow &row, const char *field)
 {
-    const QDate date = row.value(QLatin1String(field)).toDate();
+    const QDate date = row.value(fieldKey(field)).toDate();
     return isEmptyDeclarationDate(date) ? QDate() : date;
 }
 

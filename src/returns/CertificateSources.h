@@ -11,13 +11,45 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
 
 namespace kv::returns {
 
-// One row of a table: the values of the fields read, by name.
-using SourceRow = QHash<QString, QVariant>;
+// One row of a table: the values of the fields read, by name. The rows of
+// one table share the list of their field names.
+class SourceRow {
+public:
+    using Names = QHash<QString, int>;
+    SourceRow() = default;
+    SourceRow(std::shared_ptr<const Names> names, QVariantList values)
+        : m_names(std::move(names)), m_values(std::move(values))
+    {
+    }
 
+    QVariant value(const QString &field) const
+    {
+        const int index = m_names ? m_names->value(field, -1) : -1;
+        return index >= 0 ? m_values.at(index) : m_extra.value(field);
+    }
+    bool isEmpty() const { return m_values.isEmpty() && m_extra.isEmpty(); }
+    void insert(const QString &field, const QVariant &value)
+    {
+        const int index = m_names ? m_names->value(field, -1) : -1;
+        if (index >= 0)
+            m_values[index] = value;
+        else
+            m_extra.insert(field, value);
+    }
+
+private:
+    std::shared_ptr<const Names> m_names;
+    QVariantList m_values;
+    QHash<QString, QVariant> m_extra;
+};
+
+// `field` is a literal: its key is kept by its address.
+const QString &fieldKey(const char *field);
 QString textOf(const SourceRow &row, const char *field);
 bool filled(const SourceRow &row, const char *field);
 double numberOf(const SourceRow &row, const char *field);

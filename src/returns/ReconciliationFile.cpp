@@ -705,6 +705,13 @@ void rebuildSplitTables(const QString &folder, const Sources &sources)
     }
     const QStringList fields{QStringLiteral("Nommer"), QStringLiteral("Grp"),        QStringLiteral("Kode"),
                              QStringLiteral("Bedrag"), QStringLiteral("IndKlaring"), QStringLiteral("Beskrywing")};
+    std::vector<std::vector<int>> indexes;
+    for (auto &writer : writers) {
+        std::vector<int> columns;
+        for (const QString &field : fields)
+            columns.push_back(writer->fieldIndex(field));
+        indexes.push_back(std::move(columns));
+    }
     for (const Employee &employee : sources.employees)
         for (const Row &row : employee.amounts) {
             const int group = row.value(QStringLiteral("Grp")).toInt();
@@ -712,8 +719,8 @@ void rebuildSplitTables(const QString &folder, const Sources &sources)
             if (target < 0)
                 continue;
             store::TableWriter &writer = *writers[size_t(target)];
-            for (const QString &field : fields)
-                writer.set(writer.fieldIndex(field), row.value(field));
+            for (int field = 0; field < int(fields.size()); ++field)
+                writer.set(indexes[size_t(target)][size_t(field)], row.value(fields[field]));
             writer.append();
         }
     for (auto &writer : writers)
