@@ -1,10 +1,13 @@
 #include "returns/CertificateSources.h"
 
 #include "platform/rtl/Errors.h"
+#include "platform/rtl/TextFile.h"
 #include "platform/store/Database.h"
 #include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
 #include "returns/UifFields.h"
+
+#include <QFile>
 
 #include <cmath>
 
@@ -153,6 +156,19 @@ CertificateSources readCertificateSources(const QString &folder, const QStringLi
             names({"No", "Month", "PerEndDate", "StartDate", "DisQ", "ETI", "MNo", "Hrs", "Gross", "Minimum"})},
            "No", [](SourceEmployee &e, const SourceRow &row) { e.etiMonths.push_back(row); });
     return sources;
+}
+
+void commitWithFiles(store::Transaction &transaction, const QString &filePath, const std::function<void()> &writeFile,
+                     const QString &faultPath, const QStringList &faults)
+{
+    writeFile();
+    try {
+        rtl::WriteTextFile(faultPath, faults);
+        transaction.commit();
+    } catch (...) {
+        QFile::remove(filePath);
+        throw;
+    }
 }
 
 }  // namespace kv::returns

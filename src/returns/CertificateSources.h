@@ -11,8 +11,13 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+namespace kv::store {
+class Transaction;
+}
 
 namespace kv::returns {
 
@@ -77,5 +82,12 @@ struct CertificateSources {
 // Reads the sources of the payroll folder with the employee record's
 // fields `employeeFields` ("Nommer" among them).
 CertificateSources readCertificateSources(const QString &payrollFolder, const QStringList &employeeFields);
+
+// The end of a build: `writeFile` writes the file, then the fault list is
+// written and the transaction committed; when either fails the new file is
+// removed and the error goes on, so the tables and the file stand or fall
+// together.
+void commitWithFiles(store::Transaction &transaction, const QString &filePath, const std::function<void()> &writeFile,
+                     const QString &faultPath, const QStringList &faults);
 
 }  // namespace kv::returns

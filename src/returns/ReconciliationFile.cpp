@@ -791,14 +791,9 @@ ReconciliationResult writeReconciliationFile(const ReconciliationRequest &reques
                         request.now},
                        issued);
     rebuildSplitTables(folder, sources);
-    rtl::WriteTextFile(result.filePath, result.lines);
-    try {
-        rtl::WriteTextFile(result.faultPath, result.faults);
-        transaction.commit();
-    } catch (...) {
-        QFile::remove(result.filePath);
-        throw;
-    }
+    commitWithFiles(
+        transaction, result.filePath, [&] { rtl::WriteTextFile(result.filePath, result.lines); }, result.faultPath,
+        result.faults);
     return result;
 }
 

@@ -252,14 +252,9 @@ RegistrationResult writeRegistrationFile(const QString &payrollFolder, bool engl
         split.Open();
         split.EmptyTable();
     }
-    writeUnended(result.filePath, result.lines);
-    try {
-        rtl::WriteTextFile(result.faultPath, result.faults);
-        transaction.commit();
-    } catch (...) {
-        QFile::remove(result.filePath);
-        throw;
-    }
+    commitWithFiles(
+        transaction, result.filePath, [&] { writeUnended(result.filePath, result.lines); }, result.faultPath,
+        result.faults);
     return result;
 }
 

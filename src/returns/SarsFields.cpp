@@ -214,22 +214,30 @@ QString SarsFields::VA(int maxLength, const QString &code, QString value, bool m
     return head + QLatin1Char('"') + value.left(maxLength) + QLatin1Char('"');
 }
 
-QString SarsFields::VN(int maxLength, const QString &code, QString value, bool mandatory)
+// A mandatory number is trimmed, and reported when nothing is left.
+QString SarsFields::mandatoryNumber(const QString &code, QString value, bool mandatory)
 {
-    const QString description = SarsCodeDescription(code);
     if (mandatory) {
         value = value.trimmed();
         if (value.isEmpty())
-            addFault(code + text(" - Mandatory field / ", " - Verpligte veld / ") + description + recordSuffix(code));
+            addFault(code + text(" - Mandatory field / ", " - Verpligte veld / ") + SarsCodeDescription(code)
+                     + recordSuffix(code));
     }
+    return value;
+}
+
+QString SarsFields::VN(int maxLength, const QString &code, QString value, bool mandatory)
+{
+    auto description = [&code] { return SarsCodeDescription(code); };
+    value = mandatoryNumber(code, value, mandatory);
     if (!allDigits(value)) {
         addFault(code + text(" - Numeric field that has letters in it", " - Numeriese veld maar bevat alfa karakters")
-                 + QLatin1Char('/') + description + recordSuffix(code));
+                 + QLatin1Char('/') + description() + recordSuffix(code));
         value.clear();
     }
     if (value.size() > maxLength) {
         addFault(code + text(" - Value is too long.  Please correct", " - Getal is te lank. Stel reg")
-                 + QLatin1Char('/') + description + recordSuffix(code));
+                 + QLatin1Char('/') + description() + recordSuffix(code));
         value.truncate(maxLength);
     }
     return code + QLatin1Char(',') + value;
@@ -237,24 +245,20 @@ QString SarsFields::VN(int maxLength, const QString &code, QString value, bool m
 
 QString SarsFields::VNPresies(int length, const QString &code, QString value, bool mandatory)
 {
-    const QString description = SarsCodeDescription(code);
-    if (mandatory) {
-        value = value.trimmed();
-        if (value.isEmpty())
-            addFault(code + text(" - Mandatory field / ", " - Verpligte veld / ") + description + recordSuffix(code));
-    }
+    auto description = [&code] { return SarsCodeDescription(code); };
+    value = mandatoryNumber(code, value, mandatory);
     if (!allDigits(value)) {
         addFault(code + text(" - Numeric field that has letters in it", " - Numeriese veld maar bevat alfa karakters")
                  + QLatin1Char('/') + m_name);
         value.clear();
     }
     if (value.size() > length) {
-        addFault(code + text(" - Value is too long.", " - Getal is te lank.") + QLatin1Char('/') + description
+        addFault(code + text(" - Value is too long.", " - Getal is te lank.") + QLatin1Char('/') + description()
                  + QLatin1Char('/') + m_name);
         value.truncate(length);
     } else if (value.size() < length) {
         addFault(code + text(" - Value is too short.  Please correct", " - Getal is te kort. Stel reg")
-                 + QLatin1Char('/') + description + recordSuffix(code));
+                 + QLatin1Char('/') + description() + recordSuffix(code));
     }
     return code + QLatin1Char(',') + value;
 }

@@ -54,6 +54,7 @@ private:
     QString text(const char *english, const char *afrikaans) const;
     QString recordSuffix(const QString &code) const;
     QString withoutBreakingCharacters(const QString &code, const QString &value);
+    QString mandatoryNumber(const QString &code, QString value, bool mandatory);
 
     bool m_english;
     QString m_name;
