@@ -17,6 +17,7 @@
 #include "returns/UnitRekon.h"
 #include "returns/TaxPeriod.h"
 #include "returns/TaxPeriodPage.h"
+#include "returns/SarsFilePage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -177,6 +178,7 @@ void TTabbedJoernaalDlg::createFrame()
     CertificateFiles = new CertificateFileButtons(TabSheet9, TabSheet16, *Memo1, *Memo2, *Edit3);
 
     createUifPage();
+    SarsFile = new SarsFilePage({sarsFile, PageControl2->widget(1), TabSheet12, Edit16, ComboBox3, Memo1, Memo2}, this);
     PageControl3->setCurrentWidget(TabSheet13);
     m_previousPage = PageControl3->currentIndex();
     connect(PageControl3, &QTabWidget::currentChanged, this, &TTabbedJoernaalDlg::pageChanged);

@@ -65,6 +65,7 @@ class DBLookupComboBox;
 namespace kv::returns {
 
 class HistoryJournalPage;
+class SarsFilePage;
 class TaxCodesPage;
 class TaxPeriodPage;
 class CertificateProcessPanel;
@@ -191,6 +192,7 @@ public:
     QLineEdit *Edit16 = nullptr;          // the tax file name
     QPlainTextEdit *Memo1 = nullptr;      // "Warnings"
     QPlainTextEdit *Memo2 = nullptr;      // "IRP5 / UIF Text files"
+    SarsFilePage *SarsFile = nullptr;     // "Create SARS File" (SarsFilePage.cpp)
     QLineEdit *Edit3 = nullptr;
     QPushButton *BitBtn10 = nullptr;
 

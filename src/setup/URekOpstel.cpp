@@ -514,7 +514,11 @@ void TFRekOpstel::layOutForAccount()
 }
 
 // The tax account always carries code "4101" and is not taxable; both are
-// stored at once, whatever button closes the form.
+// stored at once, whatever button closes the form. The code stays 4101
+// although the tax authority takes PAYE under 4102 since 2014: the posted
+// history, the reconciliation's sums by code and every stored pay run carry
+// 4101 for account 11, and the certificates move it to 4102 (the
+// reconciliation file reports any 4101 amount that reaches it).
 void TFRekOpstel::fixTaxAccount()
 {
     Table &accounts = *fd().Table1;

@@ -151,6 +151,13 @@ void addCertificateTables(LayoutSet &set)
                                   Str, 60)
                           .fields({"C3810", "D4005"}, Cur)
                           .index("namorder", {"Empl"}));
+    // Every tax-certificate number issued, never to be issued again: the
+    // running part of the number, the whole number, the employee, the tax
+    // year and return, the file it went into and when.
+    set.tables.append(TableLayout("CertificateNumbers")
+                          .field("Number", Int).str("Certificate", 30).field("Employee", Small)
+                          .field("TaxYear", Small).str("Period", 6).str("FileName", 255).field("Issued", Stamp)
+                          .index("Number", {"Number"}));
 }
 
 // ---- ETI ----------------------------------------------------------------

@@ -285,6 +285,7 @@ QStringList templateTableNames()
         "PWDetail",
         "PWMain",
         "PWPosted",
+        "CertificateNumbers",
         // Tables the data module opens in every payroll besides the ones above.
         "Klokdata",
         "Klokstel",

@@ -1,0 +1,174 @@
+#include "returns/CertificateSources.h"
+
+#include "platform/rtl/Errors.h"
+#include "platform/rtl/TextFile.h"
+#include "platform/store/Database.h"
+#include "platform/store/StorageValues.h"
+#include "platform/store/Table.h"
+#include "returns/UifFields.h"
+
+#include <QFile>
+
+#include <cmath>
+
+namespace kv::returns {
+
+namespace {
+
+struct TableRead {
+    QString name;
+    QString order;  // the field the rows come in order of; entry order after it
+    QStringList fields;
+};
+
+// Every row of a table of the folder, in its order, with the fields named,
+// read by one statement and converted as a cursor converts them.
+template <typename Each>
+void readRows(const QString &folder, const TableRead &table, Each &&each)
+{
+    const store::TableLayout *layout = store::Table::knownLayout(table.name);
+    if (!layout)
+        throw KovaldiError(QStringLiteral("No layout is declared for table %1").arg(table.name));
+    std::vector<store::FieldType> types;
+    QStringList columns;
+    for (const QString &name : table.fields) {
+        const store::FieldDef *field = layout->findField(name);
+        if (!field)
+            throw KovaldiError(QStringLiteral("Table %1 has no field %2").arg(table.name, name));
+        types.push_back(field->type);
+        columns << store::quoteIdent(field->name);
+    }
+    const store::Session::Location location = store::Session::instance().resolve(folder);
+    const QString order = table.order.isEmpty() ? QStringLiteral("rowid")
+                                                : store::quoteIdent(table.order) + QStringLiteral(", rowid");
+    store::StatementLease st = location.db->prepare(QStringLiteral("SELECT %1 FROM %2.%3 ORDER BY %4")
+                                                        .arg(columns.join(QLatin1Char(',')),
+                                                             store::quoteIdent(location.schema),
+                                                             store::quoteIdent(table.name), order));
+    auto names = std::make_shared<SourceRow::Names>();
+    for (int column = 0; column < int(table.fields.size()); ++column)
+        names->insert(table.fields[column], column);
+    while (st.step()) {
+        QVariantList values;
+        values.reserve(int(types.size()));
+        for (int column = 0; column < int(types.size()); ++column)
+            values.append(store::fromStorage(st.statement(), column, types[size_t(column)]));
+        const SourceRow row(names, std::move(values));
+        each(row);
+    }
+}
+
+QStringList names(std::initializer_list<const char *> list)
+{
+    QStringList result;
+    for (const char *name : list)
+        result << QString::fromLatin1(name);
+    return result;
+}
+
+}  // namespace
+
+// The key of a field named by a literal, made once: the builders look up
+// every field of every record by its literal name.
+const QString &fieldKey(const char *field)
+{
+    static QHash<const void *, QString> keys;
+    auto found = keys.find(field);
+    if (found == keys.end())
+        found = keys.insert(field, QString::fromLatin1(field));
+    return *found;
+}
+
+QString textOf(const SourceRow &row, const char *field)
+{
+    return row.value(fieldKey(field)).toString();
+}
+
+bool filled(const SourceRow &row, const char *field)
+{
+    return !textOf(row, field).isEmpty();
+}
+
+double numberOf(const SourceRow &row, const char *field)
+{
+    return row.value(fieldKey(field)).toDouble();
+}
+
+QDate dateOf(const SourceRow &row, const char *field)
+{
+    const QDate date = row.value(fieldKey(field)).toDate();
+    return isEmptyDeclarationDate(date) ? QDate() : date;
+}
+
+QString wholeText(double number)
+{
+    return QString::number(std::llround(number));
+}
+
+CertificateSources readCertificateSources(const QString &folder, const QStringList &employeeFields)
+{
+    CertificateSources sources;
+    auto firstOnly = [](SourceRow &target) {
+        return [&target](const SourceRow &row) {
+            if (target.isEmpty())
+                target = row;
+        };
+    };
+    readRows(folder,
+             {QStringLiteral("FIRMA"), QString(),
+              names({"FirmaNaam",  "LBSnommer", "SDLRefNo",      "UIFRefNo",  "Position",
+                     "Fax",        "Epos",      "Belastingjaar", "SIC",       "Diplomatic",
+                     "ComplexNo",  "Complex",   "Adreslyn1",     "Adreslyn2", "Adreslyn3",
+                     "Adreslyn4",  "Poskode",   "Diplomatiek",   "IRP5NO",    "BetaalPeriode",
+                     "TradeClass", "BWspan",    "EWspan",        "BKlok",     "EKlok"})},
+             firstOnly(sources.company));
+    readRows(folder,
+             {QStringLiteral("Skepper"), QString(),
+              names({"Indikator", "Kontakpersoon", "Telefoon", "FindatumEerste", "FindatumLaaste"})},
+             firstOnly(sources.creator));
+    QHash<int, int> position;
+    readRows(folder, {QStringLiteral("BSTAAT"), QStringLiteral("Nommer"), names({"Nommer", "Naam", "Werkspan"})},
+             [&](const SourceRow &row) {
+                 SourceEmployee employee;
+                 employee.number = row.value(QStringLiteral("Nommer")).toInt();
+                 employee.payName = row.value(QStringLiteral("Naam")).toString();
+                 employee.workTeam = row.value(QStringLiteral("Werkspan")).toString();
+                 position.insert(employee.number, int(sources.employees.size()));
+                 sources.employees.push_back(std::move(employee));
+             });
+    auto detail = [&](const TableRead &table, const char *key, auto add) {
+        readRows(folder, table, [&](const SourceRow &row) {
+            const auto found = position.constFind(row.value(QLatin1String(key)).toInt());
+            if (found != position.constEnd())
+                add(sources.employees[size_t(*found)], row);
+        });
+    };
+    detail({QStringLiteral("AANSTEL"), QString(), employeeFields}, "Nommer",
+           [](SourceEmployee &e, const SourceRow &row) {
+               if (e.record.isEmpty())
+                   e.record = row;
+           });
+    detail({QStringLiteral("Ontslag"), QString(), names({"Nommer", "Indiensdatum", "Ontslagdatum"})}, "Nommer",
+           [](SourceEmployee &e, const SourceRow &row) { e.spells.push_back(row); });
+    detail({QStringLiteral("Tax"), QString(), names({"Nommer", "Grp", "Kode", "Bedrag", "IndKlaring", "Beskrywing"})},
+           "Nommer", [](SourceEmployee &e, const SourceRow &row) { e.amounts.push_back(row); });
+    detail({QStringLiteral("ETIReport"), QString(),
+            names({"No", "Month", "PerEndDate", "StartDate", "DisQ", "ETI", "MNo", "Hrs", "Gross", "Minimum"})},
+           "No", [](SourceEmployee &e, const SourceRow &row) { e.etiMonths.push_back(row); });
+    return sources;
+}
+
+void commitWithFiles(store::Transaction &transaction, const QString &filePath, const std::function<void()> &writeFile,
+                     const QString &faultPath, const QStringList &faults)
+{
+    writeFile();
+    try {
+        rtl::WriteTextFile(faultPath, faults);
+        transaction.commit();
+    } catch (...) {
+        QFile::remove(filePath);
+        throw;
+    }
+}
+
+}  // namespace kv::returns

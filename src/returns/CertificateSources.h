@@ -1,0 +1,93 @@
+#pragma once
+// What the tax authority's files are built from, read in one pass per
+// table: the company and creator records, the pay sheets in number order
+// (they fix which employees the file holds and in which order), and per
+// pay sheet its employee record, employment spells, certificate amounts
+// and ETI months, each in its table's order.
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kv::store {
+class Transaction;
+}
+
+namespace kv::returns {
+
+// One row of a table: the values of the fields read, by name. The rows of
+// one table share the list of their field names.
+class SourceRow {
+public:
+    using Names = QHash<QString, int>;
+    SourceRow() = default;
+    SourceRow(std::shared_ptr<const Names> names, QVariantList values)
+        : m_names(std::move(names)), m_values(std::move(values))
+    {
+    }
+
+    QVariant value(const QString &field) const
+    {
+        const int index = m_names ? m_names->value(field, -1) : -1;
+        return index >= 0 ? m_values.at(index) : m_extra.value(field);
+    }
+    bool isEmpty() const { return m_values.isEmpty() && m_extra.isEmpty(); }
+    void insert(const QString &field, const QVariant &value)
+    {
+        const int index = m_names ? m_names->value(field, -1) : -1;
+        if (index >= 0)
+            m_values[index] = value;
+        else
+            m_extra.insert(field, value);
+    }
+
+private:
+    std::shared_ptr<const Names> m_names;
+    QVariantList m_values;
+    QHash<QString, QVariant> m_extra;
+};
+
+// `field` is a literal: its key is kept by its address.
+const QString &fieldKey(const char *field);
+QString textOf(const SourceRow &row, const char *field);
+bool filled(const SourceRow &row, const char *field);
+double numberOf(const SourceRow &row, const char *field);
+// An empty date, or the old program's stand-in for one, is no date.
+QDate dateOf(const SourceRow &row, const char *field);
+// A number written whole, without leading blanks.
+QString wholeText(double number);
+
+struct SourceEmployee {
+    int number = 0;
+    QString payName;   // `BSTAAT` `Naam`
+    QString workTeam;  // `BSTAAT` `Werkspan`
+    SourceRow record;  // `AANSTEL`; empty when the pay sheet has none
+    std::vector<SourceRow> spells;
+    std::vector<SourceRow> amounts;
+    std::vector<SourceRow> etiMonths;
+};
+
+struct CertificateSources {
+    SourceRow company;
+    SourceRow creator;
+    std::vector<SourceEmployee> employees;
+};
+
+// Reads the sources of the payroll folder with the employee record's
+// fields `employeeFields` ("Nommer" among them).
+CertificateSources readCertificateSources(const QString &payrollFolder, const QStringList &employeeFields);
+
+// The end of a build: `writeFile` writes the file, then the fault list is
+// written and the transaction committed; when either fails the new file is
+// removed and the error goes on, so the tables and the file stand or fall
+// together.
+void commitWithFiles(store::Transaction &transaction, const QString &filePath, const std::function<void()> &writeFile,
+                     const QString &faultPath, const QStringList &faults);
+
+}  // namespace kv::returns

@@ -1,0 +1,56 @@
+#pragma once
+// The page "Create SARS File" of the returns dialog: the file name, the
+// TEST/LIVE indicator, the starting certificate number and the button
+// "Skep SARS lêer" that writes the employer reconciliation file
+// (ReconciliationFile.h); the minimum wage per month on the "ETI" page
+// that the file's ETI months carry; and, hidden on the "Creator info"
+// page, "Bundle Old", which writes the income-tax registration file
+// (RegistrationFile.h). Both show their fault list on "Warnings" and the
+// file on "IRP5 / UIF Text files".
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace kv::ui {
+class DBComboBox;
+}
+
+namespace kv::returns {
+
+struct SarsFilePageControls {
+    QWidget *page = nullptr;             // "Create SARS File"
+    QWidget *etiPage = nullptr;          // "ETI"
+    QWidget *creatorPage = nullptr;      // "Creator info"
+    QLineEdit *fileName = nullptr;       // `Edit16`
+    QComboBox *period = nullptr;         // `ComboBox3`
+    QPlainTextEdit *warnings = nullptr;  // `Memo1`
+    QPlainTextEdit *file = nullptr;      // `Memo2`
+};
+
+class SarsFilePage : public QObject {
+    Q_OBJECT
+public:
+    SarsFilePage(const SarsFilePageControls &controls, QWidget *dialog);
+
+    void SpeedButton4Click();  // "Skep SARS lêer"
+    void Button6Click();       // "Bundle Old" (hidden)
+
+    QPushButton *SpeedButton4 = nullptr;
+    QPushButton *Button6 = nullptr;
+    ui::DBComboBox *DBComboBoxIndicator = nullptr;  // `Skepper` `Indikator`
+    ui::DBComboBox *DBComboBoxStartNo = nullptr;    // `FIRMA` `IRP5NO`
+    QLineEdit *Edit15 = nullptr;                    // "Minimum Wage pm"
+
+private:
+    void postPendingEdits();
+    void showResult(const QStringList &faults, const QStringList &lines);
+    void refreshTables();
+
+    SarsFilePageControls m_controls;
+    QWidget *m_dialog;
+};
+
+}  // namespace kv::returns
