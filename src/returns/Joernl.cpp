@@ -179,6 +179,8 @@ void TTabbedJoernaalDlg::createFrame()
 
     createUifPage();
     SarsFile = new SarsFilePage({sarsFile, PageControl2->widget(1), TabSheet12, Edit16, ComboBox3, Memo1, Memo2}, this);
+    createCreatorHelp();
+    createSetPeriodMenu(TaxPeriod->DBEdit18);
     PageControl3->setCurrentWidget(TabSheet13);
     m_previousPage = PageControl3->currentIndex();
     connect(PageControl3, &QTabWidget::currentChanged, this, &TTabbedJoernaalDlg::pageChanged);

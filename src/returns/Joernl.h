@@ -115,7 +115,12 @@ public:
     // "IRP5 Procedure" and the monthly ETI lists (JoernlProcedure.cpp).
     void openProcedureDocument(const QString &document);
     void exportEtiMonth(int month);    // "Export Jan" to "Export Dec"
+    void BitBtn45Click();              // "i" of "Creator info"
+    void SetPeriodforAug20131Click();  // "Set Period for Aug 2013"
     ui::DBGrid *DBGrid8 = nullptr;     // "ETI": the pay sheet's ETI rows
+    QPushButton *BitBtn45 = nullptr;
+    QPlainTextEdit *Memo11 = nullptr;  // the help note of "Creator info"
+    QMenu *PopupMenu3 = nullptr;       // on the tax period's last day
     QMenu *PopupMenu6 = nullptr;       // its "Export Jan" to "Export Dec"
 
     // "WVF / UIF": processing (JoernlUif.cpp).
@@ -266,6 +271,8 @@ private:
     QWidget *createProcedurePage();
     void createIrp5ProcedurePage();
     void createEtiExportPage(QWidget *page);
+    void createCreatorHelp();
+    void createSetPeriodMenu(QWidget *lastDay);
     QWidget *createSendPage();
     QWidget *createOtherReportsPage();
     QWidget *createPreviewPage();

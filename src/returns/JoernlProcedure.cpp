@@ -8,12 +8,15 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "platform/os/Os.h"
+#include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "returns/ReturnHelpers.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -79,6 +82,60 @@ void TTabbedJoernaalDlg::createEtiExportPage(QWidget *page)
     DBGrid8->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid8, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu6->popup(DBGrid8->viewport()->mapToGlobal(at)); });
+}
+
+// The help note of "Creator info" behind its "i" button.
+void TTabbedJoernaalDlg::createCreatorHelp()
+{
+    BitBtn45 = new QPushButton(QStringLiteral("i"), TabSheet12);
+    BitBtn45->setObjectName(QStringLiteral("BitBtn45"));
+    BitBtn45->setToolTip(QStringLiteral("More information on daily worked hours"));
+    Memo11 = new QPlainTextEdit(TabSheet12);
+    Memo11->setObjectName(QStringLiteral("Memo11"));
+    Memo11->setReadOnly(true);
+    Memo11->setPlainText(QStringLiteral("HULP SKERM\n\n\nDIPLOMATIEKE VRYWARING\nSien werknemersbelasting IRP 10(a)"));
+    Memo11->setStyleSheet(QStringLiteral("background-color: silver;"));
+    Memo11->hide();
+    if (auto *form = qobject_cast<QFormLayout *>(TabSheet12->layout())) {
+        form->addRow(BitBtn45);
+        form->addRow(Memo11);
+    } else {
+        auto *box = qobject_cast<QBoxLayout *>(TabSheet12->layout());
+        if (!box)
+            box = new QVBoxLayout(TabSheet12);
+        box->addWidget(BitBtn45);
+        box->addWidget(Memo11);
+    }
+    ui::connectGuarded(BitBtn45, &QPushButton::clicked, this, &TTabbedJoernaalDlg::BitBtn45Click);
+}
+
+void TTabbedJoernaalDlg::BitBtn45Click()
+{
+    Memo11->setVisible(Memo11->isHidden());
+}
+
+// "Set Period for Aug 2013" on the tax period's last day: the return of
+// August 2013, which starts on 1 March as every tax period does.
+void TTabbedJoernaalDlg::createSetPeriodMenu(QWidget *lastDay)
+{
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    QAction *item = PopupMenu3->addAction(QStringLiteral("Set Period for Aug 2013"));
+    item->setObjectName(QStringLiteral("SetPeriodforAug20131"));
+    ui::connectGuarded(item, &QAction::triggered, this, &TTabbedJoernaalDlg::SetPeriodforAug20131Click);
+    lastDay->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lastDay, &QWidget::customContextMenuRequested, this,
+            [this, lastDay](const QPoint &at) { PopupMenu3->popup(lastDay->mapToGlobal(at)); });
+}
+
+void TTabbedJoernaalDlg::SetPeriodforAug20131Click()
+{
+    store::Table &creator = *data::fd().Table45;
+    creator.Open();
+    creator.Edit();
+    creator.FieldByName(QStringLiteral("FindatumLaaste")).SetValue(QDate(2013, 8, 31));
+    creator.FieldByName(QStringLiteral("FindatumEerste")).SetValue(QDate(2013, 3, 1));
+    creator.Post();
 }
 
 // A missing document or one without a viewer changes nothing; the page's

@@ -502,4 +502,22 @@ TEST_F(Certificates, TheEtiPagesMenuListsAMonth)
     EXPECT_TRUE(bytes(payrollFile(QStringLiteral("ETIMar.csv"))).endsWith("Totaal vir Mar: R1000\r\n"));
 }
 
+// "i" shows the help note of "Creator info" and hides it again; "Set
+// Period for Aug 2013" stores that return's tax period.
+TEST_F(Certificates, TheCreatorHelpAndTheAugust2013Period)
+{
+    TTabbedJoernaalDlg &dialog = openDialog();
+    EXPECT_TRUE(dialog.Memo11->isHidden());
+    dialog.BitBtn45->click();
+    EXPECT_FALSE(dialog.Memo11->isHidden());
+    EXPECT_TRUE(dialog.Memo11->toPlainText().startsWith(QStringLiteral("HULP SKERM\n\n\nDIPLOMATIEKE VRYWARING")));
+    dialog.BitBtn45->click();
+    EXPECT_TRUE(dialog.Memo11->isHidden());
+
+    dialog.findChild<QAction *>(QStringLiteral("SetPeriodforAug20131"))->trigger();
+    store::Table &creator = *fd().Table45;
+    EXPECT_EQ(creator.FieldByName(QStringLiteral("FindatumLaaste")).AsDate(), QDate(2013, 8, 31));
+    EXPECT_EQ(creator.FieldByName(QStringLiteral("FindatumEerste")).AsDate(), QDate(2013, 3, 1));
+}
+
 }  // namespace kv::returns::test
