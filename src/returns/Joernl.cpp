@@ -143,7 +143,6 @@ void TTabbedJoernaalDlg::createFrame()
     QWidget *taxPeriod = page(PageControl5, "TabSheetTaxPeriod", QStringLiteral("Tax Period"));
     QWidget *processRecon = page(PageControl5, "TabSheetProcessRecon", QStringLiteral("Process and Recon"));
     QWidget *sarsFile = page(PageControl5, "TabSheetCreateSarsFile", QStringLiteral("Create SARS File"));
-    SpeedButton5 = addReconciliationButton(processRecon, *Table2);
     PageControl2 = tabsOn(TabSheet13, "PageControl2");
     QWidget *certificatePages[4] = {};
     int certificatePage = 0;
@@ -160,6 +159,7 @@ void TTabbedJoernaalDlg::createFrame()
     Memo1->setReadOnly(true);
     (new QVBoxLayout(TabSheet15))->addWidget(Memo1);
     CertificateProcess = new CertificateProcessPanel(processRecon, *TaxPeriod, *Memo1);
+    SpeedButton5 = addReconciliationButton(processRecon, *Table2);  // step "6." after "4." and "5."
     CertificateExports = new CertificateExportPages(certificatePages[0], certificatePages[2]);
     createEtiExportPage(certificatePages[1]);
 

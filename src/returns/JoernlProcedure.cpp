@@ -90,6 +90,7 @@ void TTabbedJoernaalDlg::createCreatorHelp()
     BitBtn45 = new QPushButton(QStringLiteral("i"), TabSheet12);
     BitBtn45->setObjectName(QStringLiteral("BitBtn45"));
     BitBtn45->setToolTip(QStringLiteral("More information on daily worked hours"));
+    BitBtn45->setFixedWidth(BitBtn45->fontMetrics().horizontalAdvance(QStringLiteral("  i  ")) + 16);
     Memo11 = new QPlainTextEdit(TabSheet12);
     Memo11->setObjectName(QStringLiteral("Memo11"));
     Memo11->setReadOnly(true);
@@ -103,8 +104,9 @@ void TTabbedJoernaalDlg::createCreatorHelp()
         auto *box = qobject_cast<QBoxLayout *>(TabSheet12->layout());
         if (!box)
             box = new QVBoxLayout(TabSheet12);
-        box->addWidget(BitBtn45);
+        box->addWidget(BitBtn45, 0, Qt::AlignLeft | Qt::AlignTop);
         box->addWidget(Memo11);
+        box->addStretch();
     }
     ui::connectGuarded(BitBtn45, &QPushButton::clicked, this, &TTabbedJoernaalDlg::BitBtn45Click);
 }
