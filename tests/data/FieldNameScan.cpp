@@ -867,7 +867,8 @@ void FieldNameScan::Impl::scanFile(const Source &s)
 
     // The helpers this file defines, and those of the files that define
     // what a header it includes declares.
-    const QSet<QString> &mine = headersOf(s.name);
+    // A copy: looking up another file's headers may grow the table it lies in.
+    const QSet<QString> mine = headersOf(s.name);
     auto declaredHere = [&](const QString &name, const QString &definer) {
         for (const QString &header : headersOf(definer))
             if (mine.contains(header) && declarations.value(header).contains(name))
