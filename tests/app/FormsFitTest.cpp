@@ -83,6 +83,7 @@
 #include "reports/Verjaarsdag.h"
 #include "returns/Joernl.h"
 #include "returns/UnitEMP.h"
+#include "returns/UnitEMP201.h"
 #include "returns/UnitEMPPost.h"
 #include "returns/UnitETI.h"
 #include "setup/Opstel.h"
@@ -417,6 +418,7 @@ std::vector<FormCase> FormsFit::everyForm()
              form.ShowModal();
          }},
         {"EMP post", modal<returns::TFormEMPPost>(QList<int>{1, 2})},
+        {"EMP201 reconciliation", modal<returns::TFormEMP201>()},
         {"monthly ETI", modal<returns::TFormETI>()},
         {"UIF declaration",
          [] {
