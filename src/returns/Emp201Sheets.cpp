@@ -333,7 +333,8 @@ QString exportAnnualReport(const QString &company, const QString &finYear, const
     }
     const QString path = QDir(data::ProgramFolder).filePath(QStringLiteral("Annual_Report.csv"));
     rtl::WriteTextFile(path, annualCsvLines(company, finYear, months));
-    os::OpenWithDesktop(path);
+    if (!os::OpenWithDesktop(path))
+        ui::ShowMessage(QStringLiteral("The annual report was written to %1.").arg(QDir::toNativeSeparators(path)));
     return path;
 }
 

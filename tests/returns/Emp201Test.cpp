@@ -9,7 +9,9 @@
 #include "platform/store/Table.h"
 #include "platform/excel/Workbook.h"
 #include "platform/excel/WorkbookValues.h"
+#include "platform/rtl/TextFile.h"
 #include "platform/store/ClientDataSet.h"
+#include "reports/ExportSheet.h"
 #include "returns/Emp201Rules.h"
 #include "returns/Emp201Sheets.h"
 #include "returns/UnitEMP201.h"
@@ -18,6 +20,7 @@
 #include "../platform/excel/XlsxParts.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -497,6 +500,28 @@ TEST_F(Emp201Sheets, TheYearSheetAndTheCsvShowTheGeneratedMonths)
     EXPECT_EQ(lines[0], "\"Acme, Ltd\",FinYear : 2025");
     EXPECT_EQ(lines[2], "Mar,100.5,100,0.5,0,0,0,0,300,-300,0,1200,-1200");
     EXPECT_EQ(lines[13], "Feb,0,0,0,0,0,0,0,0,0,1234.5,0,1234.5");
+}
+
+TEST_F(Emp201Sheets, WhenTheYearSheetCannotBeWrittenTheMonthsGoToTheCsv)
+{
+    QFile blocker(QDir(m_folder.path()).filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    reports::ExportSheet::setExportFolder(QDir(m_folder.path()).filePath("blocker/Exports"));
+    std::vector<AnnualMonth> months(12);
+    for (int m = 0; m < 12; ++m)
+        months[size_t(m)].month = financialMonths().at(m);
+    months[1].amount[kSdl] = cur(75.125);
+
+    const QString path = exportAnnualReport("Acme", "2025", months);
+    reports::ExportSheet::setExportFolder(QString());
+
+    EXPECT_EQ(QFileInfo(path).fileName(), "Annual_Report.csv");
+    const QStringList lines = rtl::ReadTextFile(path);
+    QFile::remove(path);
+    ASSERT_EQ(lines.size(), 14);
+    EXPECT_EQ(lines[0], "Acme,FinYear : 2025");
+    EXPECT_EQ(lines[3], "Apr,0,0,0,75.125,0,75.125,0,0,0,0,0,0");
 }
 
 }  // namespace
