@@ -32,6 +32,7 @@
 #include "reports/Kriteria.h"
 #include "reports/UnitExcelSummary.h"
 #include "reports/Verjaarsdag.h"
+#include "returns/UnitEMP201.h"
 #include "returns/UnitETI.h"
 #include "returns/Joernl.h"
 #include "setup/Opstel.h"
@@ -133,7 +134,8 @@ void TMainForm::BitBtn8Click()
 
 void TMainForm::BitBtn9Click()
 {
-    notBuiltYet(QStringLiteral("EMP201"));
+    returns::TFormEMP201 form(this);
+    form.ShowModal();
 }
 
 void TMainForm::Label12Click()

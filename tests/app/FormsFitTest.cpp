@@ -86,6 +86,7 @@
 #include "reports/Verjaarsdag.h"
 #include "returns/Joernl.h"
 #include "returns/UnitEMP.h"
+#include "returns/UnitEMP201.h"
 #include "returns/UnitEMPPost.h"
 #include "returns/UnitETI.h"
 #include "returns/UnitReconPost.h"
@@ -424,6 +425,7 @@ std::vector<FormCase> FormsFit::everyForm()
              form.ShowModal();
          }},
         {"EMP post", modal<returns::TFormEMPPost>(QList<int>{1, 2})},
+        {"EMP201 reconciliation", modal<returns::TFormEMP201>()},
         {"monthly ETI", modal<returns::TFormETI>()},
         {"IRP5 reconciliation", modal<returns::TFormRekon>()},
         {"reconciliation posting", modal<returns::TFormReconPost>(returns::ReconFigures{})},
