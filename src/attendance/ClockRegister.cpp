@@ -172,6 +172,17 @@ ClockPeriod takeCurrentPeriod(ClockTables &t)
     return period;
 }
 
+void setWorkgroupFilter(store::Table &sheets, bool on, const QString &group)
+{
+    if (on) {
+        sheets.SetFilter(QStringLiteral("(Werkspan = ") + store::QuotedFilterText(group.left(20)) + QLatin1Char(')'));
+        sheets.SetFiltered(true);
+    } else {
+        sheets.SetFiltered(false);
+        sheets.SetFilter(QString());
+    }
+}
+
 QString unknownPeriodMessage()
 {
     return QStringLiteral("The current pay period is not in the pay-period calendar. Add it there (or choose "

@@ -59,6 +59,10 @@ ClockPeriod takeCurrentPeriod(ClockTables &t);
 QString unknownPeriodMessage();
 void requirePeriod(const ClockPeriod &period);
 
+// Narrows the pay sheets to one work group (its first 20 characters, held
+// as a value in the filter), or lifts the filter when `on` is false.
+void setWorkgroupFilter(store::Table &sheets, bool on, const QString &group);
+
 // ---- the pay-period day table -----------------------------------------------
 
 // Dates the rows from the Monday on or before `periodStart`, one day each.

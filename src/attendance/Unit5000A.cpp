@@ -643,8 +643,7 @@ void TForm5000A::untickWorkgroupFilter()
         CheckBox6->setChecked(false);
         CheckBox6Click();
     }
-    tables().sheets.SetFiltered(false);
-    tables().sheets.SetFilter(QString());
+    setWorkgroupFilter(tables().sheets, false, QString());
 }
 
 bool TForm5000A::holidaySlotReady()
@@ -960,15 +959,7 @@ void TForm5000A::PrintClick()
 
 void TForm5000A::CheckBox6Click()
 {
-    store::Table &sheets = tables().sheets;
-    if (CheckBox6->isChecked()) {
-        sheets.SetFilter(QStringLiteral("(Werkspan = ") + store::QuotedFilterText(Box1->currentText().left(20))
-                         + QLatin1Char(')'));
-        sheets.SetFiltered(true);
-    } else {
-        sheets.SetFiltered(false);
-        sheets.SetFilter(QString());
-    }
+    setWorkgroupFilter(tables().sheets, CheckBox6->isChecked(), Box1->currentText());
 }
 
 void TForm5000A::BitBtn5Click()

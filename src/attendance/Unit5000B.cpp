@@ -598,8 +598,7 @@ void TForm5000B::untickWorkgroupFilter()
         CheckBox6->setChecked(false);
         CheckBox6Click();
     }
-    tables().sheets.SetFiltered(false);
-    tables().sheets.SetFilter(QString());
+    setWorkgroupFilter(tables().sheets, false, QString());
 }
 
 void TForm5000B::untickClockFilter()
@@ -802,15 +801,7 @@ void TForm5000B::Autocreateclocknumber1Click()
 
 void TForm5000B::CheckBox6Click()
 {
-    store::Table &sheets = tables().sheets;
-    if (CheckBox6->isChecked()) {
-        sheets.SetFilter(QStringLiteral("(Werkspan = ") + store::QuotedFilterText(Box1->currentText().left(20))
-                         + QLatin1Char(')'));
-        sheets.SetFiltered(true);
-    } else {
-        sheets.SetFiltered(false);
-        sheets.SetFilter(QString());
-    }
+    setWorkgroupFilter(tables().sheets, CheckBox6->isChecked(), Box1->currentText());
 }
 
 void TForm5000B::PrintClick()

@@ -116,6 +116,25 @@ bool confirmed(const QString &question)
 
 const QString kLastWarning = QStringLiteral("LAASTE WAARSKUWING. ");
 
+// Lays out a page: its grids side by side, a row of controls under them
+// and the notes below.
+void layOutPage(QWidget *page, std::initializer_list<QWidget *> grids, std::initializer_list<QWidget *> row,
+                std::initializer_list<QWidget *> notes)
+{
+    auto *layout = new QVBoxLayout(page);
+    auto *side = new QHBoxLayout;
+    for (QWidget *grid : grids)
+        side->addWidget(grid);
+    layout->addLayout(side);
+    auto *controls = new QHBoxLayout;
+    for (QWidget *control : row)
+        controls->addWidget(control);
+    controls->addStretch();
+    layout->addLayout(controls);
+    for (QWidget *note : notes)
+        layout->addWidget(note);
+}
+
 }  // namespace
 
 TRegisterForm::TRegisterForm(QWidget *parent, const QString &helpFolder)
@@ -208,20 +227,7 @@ QWidget *TRegisterForm::createLeavePage()
                    QStringLiteral("Wanneer daar op hierdie blasy gepos word, word die verlof bladsy by "
                                   "spoedinskrywings in die betaallegger outomaties ge-aktiveer."),
                    TabSheet5);
-    auto *layout = new QVBoxLayout(TabSheet5);
-    auto *grids = new QHBoxLayout;
-    grids->addWidget(DBGrid4);
-    grids->addWidget(DBGrid5);
-    layout->addLayout(grids);
-    auto *row = new QHBoxLayout;
-    row->addWidget(DBNavigator2);
-    row->addWidget(SpeedButton3);
-    row->addWidget(BitBtn3);
-    row->addWidget(SpeedButton2);
-    row->addStretch();
-    layout->addLayout(row);
-    layout->addWidget(Label5);
-    layout->addWidget(Label6);
+    layOutPage(TabSheet5, {DBGrid4, DBGrid5}, {DBNavigator2, SpeedButton3, BitBtn3, SpeedButton2}, {Label5, Label6});
     return TabSheet5;
 }
 
@@ -267,19 +273,7 @@ QWidget *TRegisterForm::createRegisterPage()
                    QStringLiteral("Hoev1 : Normale Uurloon (Uurloon) ; Hoev2 : Normale Oortyd uurloon (Oortyd) ; "
                                   "Hoev3 : Dubbel uurloon ( UurX2) ; Hoev5 : Dubbel dagloon (DagX2)"),
                    TabSheet1);
-    auto *layout = new QVBoxLayout(TabSheet1);
-    auto *grids = new QHBoxLayout;
-    grids->addWidget(DBGrid3);
-    grids->addWidget(InleesGrid);
-    layout->addLayout(grids);
-    auto *row = new QHBoxLayout;
-    row->addWidget(DBNavigator1);
-    row->addWidget(SkepButton);
-    row->addWidget(DrukButton);
-    row->addWidget(SpeedButton4);
-    row->addStretch();
-    layout->addLayout(row);
-    layout->addWidget(Label4);
+    layOutPage(TabSheet1, {DBGrid3, InleesGrid}, {DBNavigator1, SkepButton, DrukButton, SpeedButton4}, {Label4});
     return TabSheet1;
 }
 
@@ -316,15 +310,7 @@ QWidget *TRegisterForm::createWeekPage()
                               TabSheet3);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(true);
-    auto *layout = new QVBoxLayout(TabSheet3);
-    layout->addWidget(DBGrid1);
-    auto *row = new QHBoxLayout;
-    row->addWidget(Label3);
-    row->addWidget(Edit1);
-    row->addStretch();
-    layout->addLayout(row);
-    layout->addWidget(Label2);
-    layout->addWidget(CheckBox1);
+    layOutPage(TabSheet3, {DBGrid1}, {Label3, Edit1}, {Label2, CheckBox1});
     return TabSheet3;
 }
 
