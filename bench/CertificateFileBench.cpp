@@ -196,6 +196,9 @@ int main(int argc, char **argv)
     std::printf("  floor (SQL sum by employee and code): %9.1f ms\n", ms(floor));
     std::printf("  reconciliation file:                  %9.1f ms (%d certificates, %d faults)\n", ms(building),
                 built.certificates, int(built.faults.size()));
-    std::printf("  file / floor:                         %9.2f (target at most 5)\n", double(building) / double(floor));
+    // The target stands on processing and the file together, against the
+    // history's sum (certificates_bench); this floor is the far smaller
+    // sum of the certificate rows alone.
+    std::printf("  file / floor:                         %9.2f\n", double(building) / double(floor));
     return built.certificates == count ? 0 : 1;
 }

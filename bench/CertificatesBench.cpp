@@ -1,9 +1,9 @@
 // The tax-certificate processing for 5 000 employees with a year of monthly
 // payment history (salary, travel allowance, pension, PAYE, UIF and SDL
-// each month): the checks, the certificate rows and the employee fields.
-// In the same run, one SQL query sums the history by employee and code,
-// the floor that processing cannot go below. Prints both times and their
-// ratio.
+// each month): the checks, the certificate rows and the employee fields;
+// then the reconciliation file from those certificates. In the same run,
+// one SQL query sums the history by employee and code, the floor that
+// processing cannot go below. Prints the times and their ratios.
 //
 //   certificates_bench [employees]      default 5000
 
@@ -14,6 +14,7 @@
 #include "platform/store/Query.h"
 #include "platform/store/Table.h"
 #include "returns/CertificateRun.h"
+#include "returns/ReconciliationFile.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 
@@ -43,7 +44,7 @@ void setUp(data::TFormdata &m, int count)
 {
     store::Database &db = m.Table12->database();
     store::Transaction transaction(db);
-    db.exec(QStringLiteral("UPDATE FIRMA SET BetaalPeriode = 'Maandeliks'"));
+    db.exec(QStringLiteral("UPDATE FIRMA SET BetaalPeriode = 'Maandeliks', IRP5NO = '00000001'"));
     db.exec(QStringLiteral("DELETE FROM Skepper"));
     db.exec(QStringLiteral("INSERT INTO Skepper (FindatumEerste, FindatumLaaste) VALUES ('2025-03-01', '2026-02-28')"));
     db.exec(QStringLiteral("DELETE FROM Kodes"));
@@ -132,13 +133,25 @@ int main(int argc, char **argv)
     const qint64 processing = timer.nsecsElapsed();
     const int rows = m.Table12->database().scalar(QStringLiteral("SELECT COUNT(*) FROM Tax")).toInt();
 
+    returns::ReconciliationRequest request;
+    request.payrollFolder = payroll.payrollFolder();
+    request.period = QStringLiteral("202602");
+    request.fileName = QStringLiteral("IRP5.26F");
+    request.minimumWage = QStringLiteral("2000");
+    request.now = QDateTime(QDate(2026, 3, 10), QTime(9, 0));
+    timer.restart();
+    const returns::ReconciliationResult file = returns::writeReconciliationFile(request);
+    const qint64 writing = timer.nsecsElapsed();
+
     std::printf("certificates_bench: %d employees, %d history rows, %d employee-code sums\n", count,
                 count * kMonths * int(std::size(kMonth)), groups);
     std::printf("  floor (SQL sum by employee and code): %9.1f ms\n", ms(floor));
     std::printf("  processing:                           %9.1f ms (%d employees, %d certificate rows, %d faults)\n",
                 ms(processing), outcome.employees, rows, int(outcome.faults.size()));
-    std::printf("  processing / floor:                   %9.2f (target at most 5)\n",
-                double(processing) / double(floor));
+    std::printf("  processing / floor:                   %9.2f\n", double(processing) / double(floor));
+    std::printf("  reconciliation file:                  %9.1f ms (%d certificates)\n", ms(writing), file.certificates);
+    std::printf("  processing and file / floor:          %9.2f (target at most 5)\n",
+                double(processing + writing) / double(floor));
     m.closeAll();
-    return outcome.employees == count && outcome.faults.isEmpty() ? 0 : 1;
+    return outcome.employees == count && outcome.faults.isEmpty() && file.certificates == count ? 0 : 1;
 }

@@ -79,9 +79,34 @@ const QString &fieldKey(const char *field)
     return *found;
 }
 
+namespace {
+
+// Where a field named by a literal stands in the rows of the last table it
+// was read from: the builders read the same fields of thousands of rows
+// of one table, so the name is looked up once per table, not once per row.
+// The slot keeps the table's names alive, so no other table's names can
+// take their place unnoticed.
+struct FieldSlot {
+    std::shared_ptr<const SourceRow::Names> names;
+    int index = -1;
+};
+
+QVariant valueOf(const SourceRow &row, const char *field)
+{
+    static QHash<const void *, FieldSlot> found;
+    FieldSlot &slot = found[field];
+    if (slot.names != row.names()) {
+        slot.names = row.names();
+        slot.index = slot.names ? slot.names->value(fieldKey(field), -1) : -1;
+    }
+    return slot.index >= 0 ? row.at(slot.index) : row.value(fieldKey(field));
+}
+
+}  // namespace
+
 QString textOf(const SourceRow &row, const char *field)
 {
-    return row.value(fieldKey(field)).toString();
+    return valueOf(row, field).toString();
 }
 
 bool filled(const SourceRow &row, const char *field)
@@ -91,12 +116,12 @@ bool filled(const SourceRow &row, const char *field)
 
 double numberOf(const SourceRow &row, const char *field)
 {
-    return row.value(fieldKey(field)).toDouble();
+    return valueOf(row, field).toDouble();
 }
 
 QDate dateOf(const SourceRow &row, const char *field)
 {
-    const QDate date = row.value(fieldKey(field)).toDate();
+    const QDate date = valueOf(row, field).toDate();
     return isEmptyDeclarationDate(date) ? QDate() : date;
 }
 
@@ -150,8 +175,8 @@ CertificateSources readCertificateSources(const QString &folder, const QStringLi
            });
     detail({QStringLiteral("Ontslag"), QString(), names({"Nommer", "Indiensdatum", "Ontslagdatum"})}, "Nommer",
            [](SourceEmployee &e, const SourceRow &row) { e.spells.push_back(row); });
-    detail({QStringLiteral("Tax"), QString(), names({"Nommer", "Grp", "Kode", "Bedrag", "IndKlaring", "Beskrywing"})},
-           "Nommer", [](SourceEmployee &e, const SourceRow &row) { e.amounts.push_back(row); });
+    detail({QStringLiteral("Tax"), QString(), names({"Nommer", "Kode", "Bedrag"})}, "Nommer",
+           [](SourceEmployee &e, const SourceRow &row) { e.amounts.push_back(row); });
     detail({QStringLiteral("ETIReport"), QString(),
             names({"No", "Month", "PerEndDate", "StartDate", "DisQ", "ETI", "MNo", "Hrs", "Gross", "Minimum"})},
            "No", [](SourceEmployee &e, const SourceRow &row) { e.etiMonths.push_back(row); });

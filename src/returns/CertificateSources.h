@@ -37,6 +37,9 @@ public:
         const int index = m_names ? m_names->value(field, -1) : -1;
         return index >= 0 ? m_values.at(index) : m_extra.value(field);
     }
+    // The value of the field at `index` of the row's names; -1 for none.
+    const QVariant &at(int index) const { return m_values.at(index); }
+    const std::shared_ptr<const Names> &names() const { return m_names; }
     bool isEmpty() const { return m_values.isEmpty() && m_extra.isEmpty(); }
     void insert(const QString &field, const QVariant &value)
     {

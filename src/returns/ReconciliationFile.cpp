@@ -31,14 +31,28 @@ QString eightDigitDate(const QDate &date)
     return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString();
 }
 
+// The amount in whole cents, rounded as RoundToCents rounds. Most stored
+// amounts are whole cents already (within a millionth of a cent): those
+// are taken as they stand, which is what the rounding gives them too.
 qint64 centsOf(double amount)
 {
+    const double hundredfold = amount * 100;
+    const double whole = std::nearbyint(hundredfold);
+    if (std::fabs(hundredfold - whole) < 1e-6 && std::fabs(whole) < 1e15)
+        return qint64(whole);
     return std::llround(data::RoundToCents(amount) * 100);
 }
 
 QString centsText(qint64 cents)
 {
-    return QStringLiteral("%1.%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'));
+    const qint64 whole = cents < 0 ? -cents : cents;
+    const int fraction = int(whole % 100);
+    QString text = cents < 0 ? QStringLiteral("-") : QString();
+    text += QString::number(whole / 100);
+    text += QLatin1Char('.');
+    text += QLatin1Char(char('0' + fraction / 10));
+    text += QLatin1Char(char('0' + fraction % 10));
+    return text;
 }
 
 QStringList fieldList(std::initializer_list<const char *> names)
@@ -531,8 +545,9 @@ void FileBuilder::amounts(const Employee &employee, bool irp5)
             else if (code == 4115 || code == 4120)
                 written = amount >= 0;
             if (written) {
-                put(head + declarationAmount(amount));
-                m_totalCents += centsOf(amount);
+                const qint64 cents = centsOf(amount);
+                put(head + centsText(cents));
+                m_totalCents += cents;
                 if (code == 4101 && amount > 0)
                     fault(QStringLiteral("4101")
                           + text(QStringLiteral(" - SITE is not used since 2014: the tax authority takes PAYE "
@@ -688,43 +703,34 @@ void markEmployees(store::Table &staff, const std::vector<Numbered> &numbered)
     }
 }
 
-// The split certificate tables, from `Tax` by group, in pay-sheet order.
-void rebuildSplitTables(const QString &folder, const Sources &sources)
+// The split certificate tables, from `Tax` by group: the rows of the
+// employees on a pay sheet, in pay-sheet order and in `Tax`'s order within
+// one employee, each table numbered on from its next AutoInc number. The
+// rows are copied in SQL: `Tax` has the split tables' fields and sizes, so
+// every value is stored as it stands.
+void rebuildSplitTables(const QString &folder)
 {
-    const QStringList names{QStringLiteral("Tax1"), QStringLiteral("Tax2"), QStringLiteral("Tax3"),
-                            QStringLiteral("Tax4")};
-    std::vector<std::unique_ptr<store::Table>> tables;
-    std::vector<std::unique_ptr<store::TableWriter>> writers;
-    for (const QString &name : names) {
-        auto table = std::make_unique<store::Table>(QStringLiteral("Reconciliation") + name);
-        openOn(*table, folder, name);
-        table->EmptyTable();
-        table->Close();
-        writers.push_back(std::make_unique<store::TableWriter>(*table));
-        tables.push_back(std::move(table));
+    // Groups 1-4, 5, 6, and the rest up to 8 (an empty group counts as 0).
+    const char *const groups[] = {"g BETWEEN 1 AND 4", "g = 5", "g = 6", "g <= 8 AND NOT (g BETWEEN 1 AND 6)"};
+    for (int split = 0; split < 4; ++split) {
+        store::Table table(QStringLiteral("ReconciliationTax%1").arg(split + 1));
+        openOn(table, folder, QStringLiteral("Tax%1").arg(split + 1));
+        table.EmptyTable();
+        table.Close();
+        store::Database &db = table.database();
+        const QString schema = store::quoteIdent(table.schema());
+        const qint64 first = db.nextAutoInc(table.schema(), table.TableName(), QStringLiteral("Nr"));
+        db.exec(QStringLiteral("INSERT INTO %1 (Nr, Nommer, Grp, Kode, IndKlaring, Bedrag, Beskrywing) "
+                               "SELECT ? - 1 + ROW_NUMBER() OVER (ORDER BY Nommer, rowid), "
+                               "Nommer, Grp, Kode, IndKlaring, Bedrag, Beskrywing FROM "
+                               "(SELECT rowid, *, IFNULL(Grp, 0) AS g FROM %2.Tax) "
+                               "WHERE Nommer IN (SELECT Nommer FROM %2.BSTAAT) AND %3 ORDER BY Nommer, rowid")
+                    .arg(table.qualifiedName(), schema, QLatin1String(groups[split])),
+                {first});
+        const qint64 last = db.scalar(QStringLiteral("SELECT MAX(Nr) FROM %1").arg(table.qualifiedName())).toLongLong();
+        if (last >= first)
+            db.autoIncUsed(table.schema(), table.TableName(), QStringLiteral("Nr"), last);
     }
-    const QStringList fields{QStringLiteral("Nommer"), QStringLiteral("Grp"),        QStringLiteral("Kode"),
-                             QStringLiteral("Bedrag"), QStringLiteral("IndKlaring"), QStringLiteral("Beskrywing")};
-    std::vector<std::vector<int>> indexes;
-    for (auto &writer : writers) {
-        std::vector<int> columns;
-        for (const QString &field : fields)
-            columns.push_back(writer->fieldIndex(field));
-        indexes.push_back(std::move(columns));
-    }
-    for (const Employee &employee : sources.employees)
-        for (const Row &row : employee.amounts) {
-            const int group = row.value(QStringLiteral("Grp")).toInt();
-            const int target = group >= 1 && group <= 4 ? 0 : group == 5 ? 1 : group == 6 ? 2 : group <= 8 ? 3 : -1;
-            if (target < 0)
-                continue;
-            store::TableWriter &writer = *writers[size_t(target)];
-            for (int field = 0; field < int(fields.size()); ++field)
-                writer.set(indexes[size_t(target)][size_t(field)], row.value(fields[field]));
-            writer.append();
-        }
-    for (auto &writer : writers)
-        writer->finish();
 }
 
 }  // namespace
@@ -790,7 +796,7 @@ ReconciliationResult writeReconciliationFile(const ReconciliationRequest &reques
                        {int(std::llround(numberOf(sources.company, "Belastingjaar"))), request.period, result.filePath,
                         request.now},
                        issued);
-    rebuildSplitTables(folder, sources);
+    rebuildSplitTables(folder);
     commitWithFiles(
         transaction, result.filePath, [&] { rtl::WriteTextFile(result.filePath, result.lines); }, result.faultPath,
         result.faults);

@@ -1,5 +1,7 @@
 #include "returns/SarsFields.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace kv::returns {
@@ -150,11 +152,14 @@ bool CheckReferenceNumber(const QString &reference)
 
 QString SarsCodeDescription(const QString &code)
 {
-    QString name;
-    for (const CodeName &entry : kCodeNames)
-        if (code == QLatin1String(entry.code))
-            name = QString::fromLatin1(entry.name);
-    return name;
+    // Built once: a file with many faults asks for thousands of names.
+    static const QHash<QString, QString> names = [] {
+        QHash<QString, QString> byCode;
+        for (const CodeName &entry : kCodeNames)
+            byCode.insert(QString::fromLatin1(entry.code), QString::fromLatin1(entry.name));
+        return byCode;
+    }();
+    return names.value(code);
 }
 
 SarsFields::SarsFields(bool english) : m_english(english) {}
@@ -211,7 +216,13 @@ QString SarsFields::VA(int maxLength, const QString &code, QString value, bool m
     }
     if (value.isEmpty())
         return head;
-    return head + QLatin1Char('"') + value.left(maxLength) + QLatin1Char('"');
+    QString field;
+    field.reserve(head.size() + std::min<qsizetype>(value.size(), maxLength) + 2);
+    field += head;
+    field += QLatin1Char('"');
+    field += QStringView(value).left(maxLength);
+    field += QLatin1Char('"');
+    return field;
 }
 
 // A mandatory number is trimmed, and reported when nothing is left.
@@ -263,10 +274,30 @@ QString SarsFields::VNPresies(int length, const QString &code, QString value, bo
     return code + QLatin1Char(',') + value;
 }
 
+// The code a field begins with: its first four characters as a number, 0
+// when they are none.
+qint64 leadingCode(const QString &field)
+{
+    if (field.size() >= 4) {
+        qint64 code = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char16_t c = field.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return field.left(4).toLongLong();
+            code = code * 10 + (c - u'0');
+        }
+        return code;
+    }
+    return field.toLongLong();
+}
+
 void SarsRecords::put(const QString &field)
 {
-    m_line += field + QLatin1Char(',');
-    m_codeSum += field.left(4).toLongLong();
+    if (m_line.isEmpty())
+        m_line.reserve(2048);
+    m_line += field;
+    m_line += QLatin1Char(',');
+    m_codeSum += leadingCode(field);
 }
 
 void SarsRecords::endRecord()

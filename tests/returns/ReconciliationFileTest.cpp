@@ -381,6 +381,54 @@ TEST_F(ReconciliationFile, ThreeCertificatesByteForByte)
               QDate(2026, 3, 10));
 }
 
+// The split tables take the rows of the employees on a pay sheet, in
+// pay-sheet order and in the order of the certificate rows within one
+// employee, numbered from 1: groups 1 to 4, 5, 6, and the rest up to 8
+// (an empty group among them).
+TEST_F(ReconciliationFile, TheSplitTablesFollowTheGroupsInPaySheetOrder)
+{
+    QVariantMap second = firstEmployee();
+    second.insert(QStringLiteral("Nommer"), 2);
+    addEmployee(second, QStringLiteral("Venter K"), {{QDate(2020, 3, 1), QDate()}}, {});
+    addEmployee(firstEmployee(), QStringLiteral("Botha J"), {{QDate(2020, 3, 1), QDate()}}, {});
+    struct Line {
+        int employee;
+        QVariant group;
+        const char *code;
+        const char *description;
+    };
+    const Line lines[] = {{2, 5, "3701", "two-five"}, {1, 1, "3601", "one-one"},   {1, 6, "4001", "one-six"},
+                          {9, 1, "3601", "not paid"}, {1, {}, "3605", "one-none"}, {2, 7, "4102", "two-seven"},
+                          {1, 9, "4150", "one-nine"}, {1, 4, "3699", "one-four"},  {2, 8, "4141", "two-eight"}};
+    for (const Line &l : lines)
+        putRow(folder(), QStringLiteral("Tax"),
+               {{"Nommer", l.employee},
+                {"Grp", l.group},
+                {"Kode", l.code},
+                {"Bedrag", 100.0},
+                {"IndKlaring", "Y"},
+                {"Beskrywing", l.description}});
+    writeReconciliationFile(request());
+
+    auto split = [](int table) {
+        QStringList rows;
+        for (const auto &row : rowsOf(folder(), QStringLiteral("Tax%1").arg(table)))
+            rows << QStringLiteral("%1:%2:%3:%4:%5:%6")
+                        .arg(row.value(QStringLiteral("Nr")).toInt())
+                        .arg(row.value(QStringLiteral("Nommer")).toInt())
+                        .arg(row.value(QStringLiteral("Kode")).toString(),
+                             row.value(QStringLiteral("Bedrag")).toString(),
+                             row.value(QStringLiteral("IndKlaring")).toString(),
+                             row.value(QStringLiteral("Beskrywing")).toString());
+        return rows;
+    };
+    EXPECT_EQ(split(1), QStringList({"1:1:3601:100:Y:one-one", "2:1:3699:100:Y:one-four"}));
+    EXPECT_EQ(split(2), QStringList({"1:2:3701:100:Y:two-five"}));
+    EXPECT_EQ(split(3), QStringList({"1:1:4001:100:Y:one-six"}));
+    EXPECT_EQ(split(4),
+              QStringList({"1:1:3605:100:Y:one-none", "2:2:4102:100:Y:two-seven", "3:2:4141:100:Y:two-eight"}));
+}
+
 TEST_F(ReconciliationFile, ARerunIssuesNewNumbersAndAnIssuedStartIsRefused)
 {
     addEmployee(firstEmployee(), QStringLiteral("Botha J"), {{QDate(2020, 3, 1), QDate()}}, {{"4102", 100}});
