@@ -33,21 +33,25 @@ report::Expression slotText(const QString &fieldName)
     };
 }
 
-}  // namespace
+// The bands the two clock-times reports share: the title, the page header,
+// each pay sheet in scope with the column headings, and its register rows
+// with the day's hours and the first `pairs` IN/OUT pairs.
+struct ClockTimesLayout {
+    QString name;
+    int pairs = 0;
+    bool centredTitle = false;
+};
 
-std::unique_ptr<report::Report> clockTimesReport(ClockTables &t)
+std::unique_ptr<report::Report> clockTimesLayout(ClockTables &t, const ClockTimesLayout &layout,
+                                                 const report::PageSetup &page)
 {
-    auto r = std::make_unique<report::Report>(QStringLiteral("FR_PDFKlokDetail"));
-    r->page.paper = report::PaperSize::Custom;
-    r->page.customWidth = 297;
-    r->page.customHeight = 450;
-    r->page.orientation = report::Orientation::Landscape;
-    r->page.margins = report::Margins::all(10);
+    auto r = std::make_unique<report::Report>(layout.name);
+    r->page = page;
     const double width = r->page.bandWidth();
     r->addBand(BandKind::ReportTitle, 10)
         .addText({0, 0, width, 8}, QStringLiteral("REPORT -  CLOCK TIMES :"))
         .setFont(arial(14, true))
-        .setAlignment(HAlign::Center);
+        .setAlignment(layout.centredTitle ? HAlign::Center : HAlign::Left);
     report::Band &header = r->addBand(BandKind::PageHeader, 7);
     header.addText({0, 0, 60, 5}, QStringLiteral("Page : [Page#]")).setFont(arial(9));
     header.addText({width - 90, 0, 90, 5}, QStringLiteral("Printed : [Date], [Time]"))
@@ -63,7 +67,7 @@ std::unique_ptr<report::Report> clockTimesReport(ClockTables &t)
         x += x == 0 ? 24 : 18;
     }
     const double pairLeft = x;
-    for (int k = 0; k < 9; ++k) {
+    for (int k = 0; k < layout.pairs; ++k) {
         sheet.addText({pairLeft + k * 36, 8, 18, 5}, QStringLiteral("IN")).setFont(arial(8, true));
         sheet.addText({pairLeft + k * 36 + 18, 8, 18, 5}, QStringLiteral("OUT")).setFont(arial(8, true));
     }
@@ -76,13 +80,63 @@ std::unique_ptr<report::Report> clockTimesReport(ClockTables &t)
             .setFormat(QStringLiteral("#0.00"));
         x += 18;
     }
-    for (int k = 0; k < 9; ++k) {
+    for (int k = 0; k < layout.pairs; ++k) {
         rows.data.addExpression({pairLeft + k * 36, 0, 18, 5}, slotText(QStringLiteral("In%1").arg(k)))
             .setFont(arial(8));
         rows.data.addExpression({pairLeft + k * 36 + 18, 0, 18, 5}, slotText(QStringLiteral("Out%1").arg(k)))
             .setFont(arial(8));
     }
     return r;
+}
+
+}  // namespace
+
+std::unique_ptr<report::Report> clockTimesReport(ClockTables &t)
+{
+    report::PageSetup page;
+    page.paper = report::PaperSize::Custom;
+    page.customWidth = 297;
+    page.customHeight = 450;
+    page.orientation = report::Orientation::Landscape;
+    page.margins = report::Margins::all(10);
+    return clockTimesLayout(t, {QStringLiteral("FR_PDFKlokDetail"), 9, true}, page);
+}
+
+std::unique_ptr<report::Report> clockDetailReport(ClockTables &t)
+{
+    report::PageSetup page;
+    page.paper = report::PaperSize::A4;
+    page.orientation = report::Orientation::Landscape;
+    page.margins = report::Margins::all(10);
+    return clockTimesLayout(t, {QStringLiteral("FR_KlokReport2"), 4, false}, page);
+}
+
+QString detailRangeFilter(int first, int last)
+{
+    return QStringLiteral("(Nommer >= %1) and (Nommer <= %2)").arg(first).arg(last);
+}
+
+report::Document prepareClockDetail(ClockTables &t)
+{
+    t.company.First();
+    const int first = t.company.FieldByName(QStringLiteral("BKlok")).AsInteger();
+    const int last = t.company.FieldByName(QStringLiteral("EKlok")).AsInteger();
+    store::Table &sheets = t.sheets;
+    const auto lift = [&sheets] {
+        sheets.SetFiltered(false);
+        sheets.SetFilter(QString());
+    };
+    sheets.SetFilter(detailRangeFilter(first, last));
+    sheets.SetFiltered(true);
+    try {
+        const std::unique_ptr<report::Report> r = clockDetailReport(t);
+        report::Document document = report::Prepare(*r);
+        lift();
+        return document;
+    } catch (...) {
+        lift();
+        throw;
+    }
 }
 
 QString clockPdfFolder(const QString &payrollFolder)

@@ -114,6 +114,7 @@ public:
     void Button4Click();    // "CSV Import"
     void Button5Click();    // "Import FA7000"
     void Button6Click();    // "Import FA7000 Update"
+    void ImportCSVFileFormat1Click();  // "Import CSV File Format": the CSV layout
     void Button2Click();    // "Download Coin system"
     void ReadCoin1Click();  // "ReadCoin and place in Magneetnr"
     void ReadCoin2Click();  // "Read Coin and place in Alfanr"
@@ -138,6 +139,7 @@ public:
     void Edit2Change();      // Detail: "Search Name"
     void PDFDetail1Click();  // "Save Clock Data"
     void Button7Click();     // "View Clock Detail"
+    void BitBtn12Click();    // "Detail": the clock times of a range of employees
     QString lastHistory() const { return m_lastHistory; }
     // Detail
     void ComboBox1Change();  // the status list sets the filter text
@@ -198,7 +200,7 @@ public:
     QCheckBox *CheckBox7 = nullptr, *CheckBox8 = nullptr;
     QPushButton *Button1 = nullptr;
     QLineEdit *Edit15 = nullptr, *Edit1 = nullptr, *Edit2 = nullptr;
-    QPushButton *Button7 = nullptr;
+    QPushButton *Button7 = nullptr, *BitBtn12 = nullptr;
     // Notifications
     QTableWidget *NotificationsGrid = nullptr;
     QPushButton *SpeedButton12 = nullptr, *SpeedButton13 = nullptr;
@@ -224,7 +226,6 @@ private:
     void createControls();
     void createMenus();
     QAction *menuItem(QMenu *menu, const QString &caption, void (TForm5000A::*handler)());
-    QAction *notBuiltItem(QMenu *menu, const QString &caption);
     void showTab(QWidget *page);
     QWidget *mobileSetupPage();
     QWidget *clockManualsPage();

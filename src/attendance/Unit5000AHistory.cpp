@@ -7,9 +7,12 @@
 #include "attendance/ClockHistory.h"
 #include "attendance/ClockReports.h"
 #include "attendance/Unit5000A.h"
+#include "attendance/UnitAttendanceOptions.h"
 
 #include "data/Globals.h"
+#include "data/Unitdata.h"
 #include "platform/os/Os.h"
+#include "platform/report/Preview.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
@@ -72,12 +75,16 @@ QWidget *TForm5000A::attendanceSearch()
     Edit15 = namedEdit("Edit15");
     Button7 = new QPushButton(QStringLiteral("View Clock Detail"));
     Button7->setObjectName(QStringLiteral("Button7"));
+    BitBtn12 = new QPushButton(QStringLiteral("Detail"));
+    BitBtn12->setObjectName(QStringLiteral("BitBtn12"));
     layout->addWidget(new QLabel(QStringLiteral("Search no :")));
     layout->addWidget(Edit15);
     layout->addStretch();
+    layout->addWidget(BitBtn12);
     layout->addWidget(Button7);
     ui::connectGuarded(Edit15, &QLineEdit::textChanged, this, &TForm5000A::Edit15Change);
     ui::connectGuarded(Button7, &QPushButton::clicked, this, &TForm5000A::Button7Click);
+    ui::connectGuarded(BitBtn12, &QPushButton::clicked, this, &TForm5000A::BitBtn12Click);
     return row;
 }
 
@@ -193,6 +200,20 @@ void TForm5000A::Button7Click()
     const QString folder = clockPdfFolder(data::payrollFolder());
     QDir().mkpath(folder);
     os::OpenWithDesktop(folder);
+}
+
+void TForm5000A::BitBtn12Click()
+{
+    // The range replaces a work-group filter, which is not put back: it is
+    // lifted (and its box unticked) first, so that the range is chosen from
+    // every pay sheet the report can show.
+    untickWorkgroupFilter();
+    {
+        TFormAttendanceOptions options(data::fd(), this);
+        options.ShowModal();
+    }
+    const report::Document document = prepareClockDetail(tables());
+    report::ShowPreview(document, this);
 }
 
 }  // namespace kv::attendance

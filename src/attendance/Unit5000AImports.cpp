@@ -7,6 +7,7 @@
 
 #include "attendance/ClockDriver.h"
 #include "attendance/Unit5000A.h"
+#include "attendance/UnitImportFormatForm5000A.h"
 
 #include "data/Globals.h"
 #include "platform/os/Os.h"
@@ -147,6 +148,12 @@ void TForm5000A::importVendorFile(VendorFile format, const QString &filter)
 void TForm5000A::ImportHorusH11Click()
 {
     importVendorFile(VendorFile::HorusH1, kCsvFilter);
+}
+
+void TForm5000A::ImportCSVFileFormat1Click()
+{
+    TFormImportFormatForm5000A box(this);
+    box.ShowModal();
 }
 
 void TForm5000A::ImportZKTeco8001Click()

@@ -37,15 +37,6 @@ QAction *TForm5000A::menuItem(QMenu *menu, const QString &caption, Handler handl
     return action;
 }
 
-QAction *TForm5000A::notBuiltItem(QMenu *menu, const QString &caption)
-{
-    QAction *action = menu->addAction(caption);
-    QString command = caption;
-    command.remove(QLatin1Char('&'));
-    connect(action, &QAction::triggered, this, [command] { ui::notBuiltYet(command); });
-    return action;
-}
-
 void TForm5000A::showTab(QWidget *page)
 {
     PageControl1->setCurrentWidget(page);
@@ -64,7 +55,7 @@ void TForm5000A::createMenus()
     menuItem(clock, QStringLiteral("&Download from flashdrive"), &F::BitBtn1Click);
     menuItem(clock, QStringLiteral("&Load from clockdata harddisk"), &F::BitBtn11Click);
     menuItem(clock, QStringLiteral("&Fill names"), &F::FillNamesClick);
-    notBuiltItem(clock, QStringLiteral("Import CSV File Format"));
+    menuItem(clock, QStringLiteral("Import CSV File Format"), &F::ImportCSVFileFormat1Click);
     menuItem(clock, QStringLiteral("Remove do&uble clockings"), &F::BitBtn13Click);
     QMenu *toDate = clock->addMenu(QStringLiteral("Reset to date"));
     connect(toDate->addAction(QStringLiteral("Select TO date")), &QAction::triggered, this,

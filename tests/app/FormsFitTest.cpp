@@ -19,8 +19,10 @@
 #include "attendance/ClockRegister.h"
 #include "attendance/Unit5000A.h"
 #include "attendance/Unit5000B.h"
+#include "attendance/UnitAttendanceOptions.h"
 #include "attendance/UnitClearAttendance.h"
 #include "attendance/UnitDateSelect.h"
+#include "attendance/UnitImportFormatForm5000A.h"
 #include "attendance/hours/UreF.h"
 #include "attendance/registers/RegisterF.h"
 #include "attendance/registers/BRegist.h"
@@ -464,6 +466,12 @@ std::vector<FormCase> FormsFit::everyForm()
              attendance::TFormClearAttendance form(tables);
              form.ShowModal();
          }},
+        {"clock detail range",
+         [] {
+             attendance::TFormAttendanceOptions form(fd());
+             form.ShowModal();
+         }},
+        {"clock import format", modal<attendance::TFormImportFormatForm5000A>()},
         // The hours form of hand-kept attendance.
         {"hours form", modal<attendance::hours::TUreForm>()},
         // The attendance register form of hand-kept attendance.

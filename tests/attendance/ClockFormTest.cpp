@@ -8,8 +8,11 @@
 #include "app/PayRunCommands.h"
 #include "attendance/DayGridDelegate.h"
 #include "attendance/Unit5000A.h"
+#include "attendance/UnitAttendanceOptions.h"
 #include "attendance/UnitDateSelect.h"
+#include "attendance/UnitImportFormatForm5000A.h"
 #include "paysheet/Bstate.h"
+#include "platform/report/Preview.h"
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/Regional.h"
 #include "platform/store/Table.h"
@@ -24,6 +27,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimeEdit>
 
@@ -31,6 +35,30 @@
 
 namespace kv::attendance::test {
 namespace {
+
+// The import-format box, line by line (three rule lines end in a blank).
+const QString kCsvImportFormat =
+    QStringList{
+        "This InfoBox shows the format of the import and export files.",
+        "1. The file must be plain text.  2. Each line represents one record  3. Each ",
+        "field in a record must be seperated with a comma 4. The Fields itself must ",
+        "not contain a comma  5. The last field should not be followed by a comma  ",
+        "6. Do not put spaces between the lines",
+        QString(108, '-'),
+        "CSV Import",
+        "File Exaple :",
+        "2023/01/01,06:08:52,1,101,Johan,101,User",
+        "",
+        "First Record :",
+        "2023/01/01 = Clock Date",
+        "06:08:52 = Clock Time",
+        "1 = Terminal Id",
+        "101 = User Id",
+        "Johan = Employee Name",
+        "101 = Employee ID",
+        "User = Class (Type of User)",
+    }
+        .join('\n');
 
 class ClockForm : public ClockData {
 protected:
@@ -317,6 +345,63 @@ TEST_F(ClockForm, TheSmallCommandsOfThePopUpsAndTheSetupMenu)
     EXPECT_DOUBLE_EQ(sheet(2, "Hoev2").toDouble(), 3);
 }
 
+TEST_F(ClockForm, DetailStoresTheChosenRangeAndPreviewsItsPaySheetsWithoutTheWorkgroupFilter)
+{
+    addSheet(1, "Anna", "15", {{"Werkspan", "A"}});
+    addSheet(2, "Ben", "22", {{"Werkspan", "B"}});
+    addSheet(3, "Carl", "23", {{"Werkspan", "A"}});
+    punch("22", QDate(2025, 3, 3), QTime(8, 0), "IN");
+    punch("22", QDate(2025, 3, 3), QTime(17, 0), "OUT");
+    resetAndProcess();
+    QStringList sheets, days;
+    int dayRows = 0;
+    otherForm = [&](ui::Form &form) {
+        if (auto *options = dynamic_cast<TFormAttendanceOptions *>(&form)) {
+            EXPECT_EQ(options->Label1->text(), "From");
+            EXPECT_EQ(options->Label2->text(), "to");
+            const auto choose = [](ui::DBLookupComboBox *box, const QString &number) {
+                const int entry = box->findText(number);
+                ASSERT_GE(entry, 0) << number.toStdString();
+                box->setCurrentIndex(entry);
+                emit box->activated(entry);
+            };
+            // Every pay sheet is offered: the work-group filter is off.
+            EXPECT_EQ(options->DBLookupComboBox1->count(), 3);
+            EXPECT_EQ(options->DBLookupComboBox1->ListTexts(1), (QStringList{"2", "Ben"}));
+            choose(options->DBLookupComboBox1, "2");
+            choose(options->DBLookupComboBox2, "3");
+            options->BitBtn1->click();
+        } else if (auto *preview = qobject_cast<report::TPreviewForm *>(&form)) {
+            for (const report::Page &page : preview->document().pages) {
+                sheets << page.texts(report::BandKind::MasterData);
+                days << page.texts(report::BandKind::DetailData).join('|');
+                for (const report::PlacedBand &band : page.bands)
+                    dayRows += band.kind == report::BandKind::DetailData ? 1 : 0;
+            }
+        } else
+            ADD_FAILURE() << "unexpected form";
+        return int(ui::mrCancel);
+    };
+    showClock([&](TForm5000A &form) {
+        ASSERT_EQ(form.BitBtn12->text(), "Detail");
+        form.Box1->addItem("A");
+        form.Box1->setCurrentIndex(form.Box1->count() - 1);
+        form.CheckBox6->click();
+        ASSERT_EQ(fd().Table16->RecordCount(), 2);
+        form.BitBtn12->click();
+        EXPECT_FALSE(form.CheckBox6->isChecked());  // the box says the filter is gone
+        EXPECT_FALSE(fd().Table16->Filtered());
+        EXPECT_EQ(fd().Table16->RecordCount(), 3);
+    });
+    // Ben and Carl, of two work groups, with a register row for every day of March.
+    const QString headings = "Date|Normal|Overtime|Double|Holiday|IN|OUT|IN|OUT|IN|OUT|IN|OUT";
+    EXPECT_EQ(sheets.join('|'), "2|Ben|" + headings + "|3|Carl|" + headings);
+    EXPECT_EQ(dayRows, 62);
+    EXPECT_TRUE(days.join('|').contains("|2025/03/03|||||08:00:00|17:00:00||||||")) << days.join('|').toStdString();
+    EXPECT_EQ(kv::test::storedValue(payroll().payrollFolder(), "FIRMA", "Periode", 1, "BKlok").toInt(), 2);
+    EXPECT_EQ(kv::test::storedValue(payroll().payrollFolder(), "FIRMA", "Periode", 1, "EKlok").toInt(), 3);
+}
+
 TEST_F(ClockForm, TheMenusOpenTheirTabsAndTheMobileSettingsAreKept)
 {
     const auto item = [](QMenu *menu, const QString &caption) -> QAction * {
@@ -324,6 +409,19 @@ TEST_F(ClockForm, TheMenusOpenTheirTabsAndTheMobileSettingsAreKept)
             if (a->text() == caption)
                 return a;
         return nullptr;
+    };
+    QString formatBox;
+    otherForm = [&](ui::Form &shown) {
+        auto *box = dynamic_cast<TFormImportFormatForm5000A *>(&shown);
+        EXPECT_NE(box, nullptr);
+        if (box) {
+            EXPECT_EQ(box->windowTitle(), "Import Format");
+            EXPECT_TRUE(box->Memo1->isReadOnly());
+            formatBox = box->Memo1->toPlainText();
+            EXPECT_EQ(box->Button1->text(), "Close");
+            box->Button1->click();
+        }
+        return int(ui::mrNone);
     };
     showClock([&](TForm5000A &form) {
         EXPECT_EQ(form.Edit11->text(), "");
@@ -337,13 +435,13 @@ TEST_F(ClockForm, TheMenusOpenTheirTabsAndTheMobileSettingsAreKept)
         QAction *csv = item(form.Clockdatamenu1, "Import CSV File Format");
         ASSERT_NE(csv, nullptr);
         csv->trigger();
+        EXPECT_EQ(formatBox, kCsvImportFormat);
         EXPECT_FALSE(form.openManual("5000A_MountedScanner.pdf"));  // no manual: nothing happens
         ASSERT_NE(form.EditTable1, nullptr);
         form.EditTable1->trigger();
         EXPECT_FALSE(form.DBGrid5->Column("Day").readOnly);
     });
-    EXPECT_EQ(dialogs().texts(),
-              QStringList{"\"Import CSV File Format\" is not built yet in this version of Kovaldi."});
+    EXPECT_EQ(dialogs().texts(), QStringList{});
     EXPECT_EQ(resetIni("MOBILE_CLOCK", "FILENAME"), "clock_17.txt");
     EXPECT_EQ(resetIni("MOBILE_CLOCK", "LONGITUDE"), "18.623");
 }
