@@ -158,4 +158,12 @@ std::vector<ReconTotals> reconSummary(store::DataSet &reconDetail, const QString
     return totals;
 }
 
+Currency columnTotal(store::DataSet &rows, const QString &field)
+{
+    Currency total;
+    for (rows.First(); !rows.Eof(); rows.Next())
+        total += currencyOf(rows, field);
+    return total;
+}
+
 }  // namespace kv::returns::emp201

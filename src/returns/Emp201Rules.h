@@ -103,4 +103,8 @@ struct ReconTotals {
 std::vector<ReconTotals> reconSummary(store::DataSet &reconDetail, const QString &finYear,
                                       const std::vector<AnnualMonth> &months);
 
+// The sum of an amount over the rows in view, each read as currency, as the
+// comparisons add them. Leaves the dataset after its last row.
+Currency columnTotal(store::DataSet &rows, const QString &field);
+
 }  // namespace kv::returns::emp201

@@ -11,6 +11,8 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "platform/report/Preview.h"
+#include "returns/Emp201Reports.h"
 #include "returns/Emp201Sheets.h"
 #include "returns/UnitEMP.h"
 
@@ -194,7 +196,7 @@ QWidget *TFormEMP201::createDetailTab()
     SpeedButton1 = button(page, "SpeedButton1", QStringLiteral("Print Report"));
     SpeedButton12 = button(page, "SpeedButton12", QStringLiteral("Delete Data In Table"));
     SpeedButton13 = button(page, "SpeedButton13", QStringLiteral("Compare Payroll Totals"));
-    SpeedButton1->setEnabled(false);
+    ui::connectGuarded(SpeedButton1, &QPushButton::clicked, this, &TFormEMP201::SpeedButton1Click);
     ui::connectGuarded(SpeedButton12, &QPushButton::clicked, this, &TFormEMP201::SpeedButton12Click);
     ui::connectGuarded(SpeedButton13, &QPushButton::clicked, this, &TFormEMP201::SpeedButton13Click);
     auto *buttons = new QHBoxLayout;
@@ -257,8 +259,8 @@ QWidget *TFormEMP201::createSummaryTab()
     DatePicker2 = yearPicker(page, "DatePicker2");
     SpeedButton4 = button(page, "SpeedButton4", QStringLiteral("Generate Report"));
     SpeedButton5 = button(page, "SpeedButton5", QStringLiteral("Print Report"));
-    SpeedButton5->setEnabled(false);
     ui::connectGuarded(SpeedButton4, &QPushButton::clicked, this, &TFormEMP201::SpeedButton4Click);
+    ui::connectGuarded(SpeedButton5, &QPushButton::clicked, this, &TFormEMP201::SpeedButton5Click);
     ui::connectGuarded(DatePicker2, &QDateEdit::editingFinished, this, &TFormEMP201::DatePicker2CloseUp);
     DBGrid3 = grid(page, m_summarySource, QStringList{"Code"} + kSummaryFields, {});
     auto *top = new QFormLayout;
@@ -307,7 +309,7 @@ QWidget *TFormEMP201::createReconTab()
         ++column;
     }
     SpeedButton6 = button(page, "SpeedButton6", QStringLiteral("Print Report"));
-    SpeedButton6->setEnabled(false);
+    ui::connectGuarded(SpeedButton6, &QPushButton::clicked, this, &TFormEMP201::SpeedButton6Click);
     DBGrid4 = grid(page, fd().DS_ReconDetail,
                    {"FinYear", "Payroll", "Return", "Code", "CodedAmount", "CertAmount", "DateStamp"}, {});
     auto *layout = new QVBoxLayout(page);
@@ -325,8 +327,8 @@ QWidget *TFormEMP201::createReconSummaryTab()
     DatePicker3 = yearPicker(page, "DatePicker3");
     SpeedButton7 = button(page, "SpeedButton7", QStringLiteral("Generate Report"));
     SpeedButton8 = button(page, "SpeedButton8", QStringLiteral("Print Report"));
-    SpeedButton8->setEnabled(false);
     ui::connectGuarded(SpeedButton7, &QPushButton::clicked, this, &TFormEMP201::SpeedButton7Click);
+    ui::connectGuarded(SpeedButton8, &QPushButton::clicked, this, &TFormEMP201::SpeedButton8Click);
     ui::connectGuarded(DatePicker3, &QDateEdit::editingFinished, this, &TFormEMP201::DatePicker3CloseUp);
     DBGrid5 = grid(page, m_reconSource, QStringList{"Code"} + kReconFields, {});
     auto *top = new QFormLayout;
@@ -375,8 +377,8 @@ void TFormEMP201::createMonthPanel(QWidget *page)
     ComboBox5 = list(Panel6, "ComboBox5", financialMonths());
     ComboBox6 = list(Panel6, "ComboBox6", financialMonths());
     SpeedButton10 = button(Panel6, "SpeedButton10", QStringLiteral("Print"));
-    SpeedButton10->setEnabled(false);
     SpeedButton11 = button(Panel6, "SpeedButton11", QStringLiteral("Cancel"));
+    ui::connectGuarded(SpeedButton10, &QPushButton::clicked, this, &TFormEMP201::SpeedButton10Click);
     ui::connectGuarded(SpeedButton11, &QPushButton::clicked, this, &TFormEMP201::SpeedButton11Click);
     auto *layout = new QFormLayout(Panel6);
     layout->addRow(QStringLiteral("From Month:"), ComboBox5);
@@ -506,6 +508,21 @@ void TFormEMP201::DatePicker3CloseUp()
     DatePicker1->setDate(DatePicker3->date());
 }
 
+QString TFormEMP201::printedYear(const QString &generated, const QDateEdit *picker)
+{
+    return generated.isEmpty() ? finYearText(picker->date()) : generated;
+}
+
+void TFormEMP201::SpeedButton1Click()
+{
+    report::ShowPreview(*FR_EMPDetail(*fd().EMP_Detail, m_company), this);
+}
+
+void TFormEMP201::SpeedButton6Click()
+{
+    report::ShowPreview(*FR_ReconDetail(*fd().Recon_Detail, m_company), this);
+}
+
 void TFormEMP201::SpeedButton12Click()
 {
     if (ui::MessageDlg(QStringLiteral("Are you sure you want to delete the data in the table?"), ui::mtConfirmation,
@@ -571,6 +588,7 @@ bool TFormEMP201::SpeedButton2Click()
     std::vector<AnnualMonth> months = annualMonths(*fd().EMP_Detail, year);
     carryEtiForward(months, *carried);
     m_months = months;
+    m_annualYear = year;
     ClientDataSet &rows = *m_annualReport;
     rows.EmptyDataSet();
     for (const AnnualMonth &month : months) {
@@ -607,6 +625,21 @@ void TFormEMP201::SpeedButton9Click()
     centre(Panel6);
 }
 
+void TFormEMP201::SpeedButton10Click()
+{
+    const int from = ComboBox5->currentIndex();
+    const int to = ComboBox6->currentIndex();
+    if (from < 0 || to < 0) {
+        ui::MessageDlg(QStringLiteral("Please Select both Months."), ui::mtWarning, ui::mbOK);
+        return;
+    }
+    {
+        store::KeepFilter range(*m_annualReport, monthRangeFilter(from, to));
+        report::ShowPreview(*FR_MontlyReport(*m_annualReport, m_company, printedYear(m_annualYear, DatePicker1)), this);
+    }
+    Panel6->hide();
+}
+
 void TFormEMP201::SpeedButton11Click()
 {
     Panel6->hide();
@@ -619,6 +652,7 @@ void TFormEMP201::SpeedButton4Click()
     ClientDataSet &rows = *m_annualSummary;
     rows.EmptyDataSet();
     const QString year = finYearText(DatePicker2->date());
+    m_summaryYear = year;
     for (const CodeTotals &t : emp201::annualSummary(m_months)) {
         rows.Append();
         rows.FieldByName(QStringLiteral("Code")).SetAsString(t.code);
@@ -638,6 +672,7 @@ void TFormEMP201::SpeedButton7Click()
     ClientDataSet &rows = *m_reconSummary;
     rows.EmptyDataSet();
     const QString year = finYearText(DatePicker3->date());
+    m_reconYear = year;
     for (const ReconTotals &t : emp201::reconSummary(*fd().Recon_Detail, year, m_months)) {
         rows.Append();
         rows.FieldByName(QStringLiteral("Code")).SetAsString(t.code);
@@ -648,6 +683,16 @@ void TFormEMP201::SpeedButton7Click()
         rows.Post();
     }
     rows.First();
+}
+
+void TFormEMP201::SpeedButton5Click()
+{
+    report::ShowPreview(*FR_AnnualSummary(*m_annualSummary, m_company, printedYear(m_summaryYear, DatePicker2)), this);
+}
+
+void TFormEMP201::SpeedButton8Click()
+{
+    report::ShowPreview(*FR_ReconSummary(*m_reconSummary, m_company, printedYear(m_reconYear, DatePicker3)), this);
 }
 
 }  // namespace kv::returns

@@ -58,6 +58,7 @@ public:
     void DatePicker1CloseUp();
     void DatePicker2CloseUp();
     void DatePicker3CloseUp();
+    void SpeedButton1Click();   // "Print Report" of the stored amounts
     void SpeedButton12Click();  // "Delete Data In Table"
     void SpeedButton13Click();  // "Compare Payroll Totals"
     void BitBtn1Click();        // "Cancel" of the comparison panel
@@ -67,9 +68,13 @@ public:
     bool SpeedButton2Click();
     void SpeedButton3Click();   // "Export To Excel"
     void SpeedButton9Click();   // "Monthly Report"
+    void SpeedButton10Click();  // "Print" of the month panel: the months chosen
     void SpeedButton11Click();  // "Cancel" of the month panel
     void SpeedButton4Click();   // "Generate Report", annual summary
+    void SpeedButton5Click();   // "Print Report", annual summary
+    void SpeedButton6Click();   // "Print Report" of the reconciliation rows
     void SpeedButton7Click();   // "Generate Report", reconciliation summary
+    void SpeedButton8Click();   // "Print Report", reconciliation summary
 
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabSheet1 = nullptr;
@@ -146,6 +151,8 @@ private:
     void centre(QWidget *panel);
     void tabChanged(int index);
     bool anyDetailFilter() const;
+    // The year a table was last generated for; the picker's before then.
+    static QString printedYear(const QString &generated, const QDateEdit *picker);
 
     std::unique_ptr<store::ClientDataSet> m_annualReport;
     std::unique_ptr<store::ClientDataSet> m_annualSummary;
@@ -156,6 +163,10 @@ private:
     std::unique_ptr<store::OpenedTables> m_tables;
     int m_currentTab = 0;
     QString m_company;
+    // The years the in-memory tables were last generated for.
+    QString m_annualYear;
+    QString m_summaryYear;
+    QString m_reconYear;
     // The annual report as last generated: what the year sheet and the CSV show.
     std::vector<emp201::AnnualMonth> m_months;
 };

@@ -12,6 +12,8 @@
 #include "platform/rtl/TextFile.h"
 #include "platform/store/ClientDataSet.h"
 #include "reports/ExportSheet.h"
+#include "platform/report/Preview.h"
+#include "returns/Emp201Reports.h"
 #include "returns/Emp201Rules.h"
 #include "returns/Emp201Sheets.h"
 #include "returns/UnitEMP201.h"
@@ -70,7 +72,7 @@ protected:
     static ui::ScriptedDialogs &dialogs() { return s_payroll->dialogs(); }
 
     static void addAmount(const QString &payroll, const QString &year, const QString &month, const QString &code,
-                          double amount, double declared = 0)
+                          double amount, double declared = 0, const QString &reason = QString())
     {
         store::Table &rows = *fd().EMP_Detail;
         store::OpenFor open(rows);
@@ -81,10 +83,12 @@ protected:
         rows.FieldByName(QStringLiteral("Code")).SetAsString(code);
         rows.FieldByName(QStringLiteral("Amount")).SetAsCurrency(amount);
         rows.FieldByName(QStringLiteral("Declared")).SetAsCurrency(declared);
+        rows.FieldByName(QStringLiteral("Reason")).SetAsString(reason);
         rows.Post();
     }
 
-    static void addRecon(const QString &year, const QString &ret, const QString &code, double coded, double cert)
+    static void addRecon(const QString &year, const QString &ret, const QString &code, double coded, double cert,
+                         const QString &payroll = QStringLiteral("P1"))
     {
         store::Table &rows = *fd().Recon_Detail;
         store::OpenFor open(rows);
@@ -94,7 +98,7 @@ protected:
         rows.FieldByName(QStringLiteral("Code")).SetAsString(code);
         rows.FieldByName(QStringLiteral("CodedAmount")).SetAsFloat(coded);
         rows.FieldByName(QStringLiteral("CertAmount")).SetAsFloat(cert);
-        rows.FieldByName(QStringLiteral("Payroll")).SetAsString(QStringLiteral("P1"));
+        rows.FieldByName(QStringLiteral("Payroll")).SetAsString(payroll);
         rows.Post();
     }
 
@@ -522,6 +526,218 @@ TEST_F(Emp201Sheets, WhenTheYearSheetCannotBeWrittenTheMonthsGoToTheCsv)
     ASSERT_EQ(lines.size(), 14);
     EXPECT_EQ(lines[0], "Acme,FinYear : 2025");
     EXPECT_EQ(lines[3], "Apr,0,0,0,75.125,0,75.125,0,0,0,0,0,0");
+}
+
+// ---------------------------------------------------------------- printed reports
+
+// The texts of the items of that name on every page, in printing order.
+QStringList printed(const report::Document &document, const QString &name)
+{
+    QStringList texts;
+    for (const report::Page &page : document.pages)
+        for (const report::PlacedItem &item : page.items)
+            if (item.name == name)
+                texts << item.text;
+    return texts;
+}
+
+class Emp201Prints : public Emp201 {
+protected:
+    // What the form previewed, one document a preview.
+    std::vector<report::Document> m_previews;
+    ui::ScopedModalHook m_hook{[this](ui::Form &form) {
+        if (auto *preview = qobject_cast<report::TPreviewForm *>(&form))
+            m_previews.push_back(preview->document());
+        return int(ui::mrCancel);
+    }};
+};
+
+TEST_F(Emp201Prints, TheAmountsReportPrintsTheRowsInViewWithTheirReasonsAndCurrencyTotals)
+{
+    addAmount("P1", "2025", "Apr", "UIF", 0.1, 0.2);
+    addAmount("P1", "2025", "Mar", "UIF", 1234.5, 1000, "Late payment");
+    addAmount("P1", "2025", "May", "UIF", 0.2, 0);
+    addAmount("P2", "2025", "Mar", "UIF", 999, 0, "Not this payroll");
+    store::Table &rows = *fd().EMP_Detail;
+    store::OpenFor open(rows);
+    rows.SetFilter(gridFilterText({{"Payroll", "P1", true}}));
+    rows.SetFiltered(true);
+
+    const report::Document document = report::Prepare(*FR_EMPDetail(rows, "Acme"));
+
+    ASSERT_EQ(document.pageCount(), 1);
+    EXPECT_EQ(document.pages[0].orientation, report::Orientation::Landscape);
+    EXPECT_EQ(printed(document, "Title"), QStringList{"EMP Information"});
+    EXPECT_EQ(printed(document, "Company"), QStringList{"Acme"});
+    EXPECT_EQ(printed(document, "Payroll"), (QStringList{"P1", "P1", "P1"}));
+    EXPECT_EQ(printed(document, "Month"), (QStringList{"Apr", "Mar", "May"}));
+    EXPECT_EQ(printed(document, "Amount"), (QStringList{"0.10", "1,234.50", "0.20"}));
+    EXPECT_EQ(printed(document, "Difference"), (QStringList{"-0.10", "234.50", "0.20"}));
+    // The reason line under the one row that gives a reason, and only there.
+    EXPECT_EQ(printed(document, "Reason"), QStringList{"Late payment"});
+    EXPECT_EQ(printed(document, "ReasonLabel"), QStringList{"Reason"});
+    EXPECT_EQ(printed(document, "Totals"), QStringList{"Totals"});
+    EXPECT_EQ(printed(document, "TotalAmount"), QStringList{"1,234.80"});
+    EXPECT_EQ(printed(document, "TotalDeclared"), QStringList{"1,000.20"});
+    EXPECT_EQ(printed(document, "TotalDifference"), QStringList{"234.60"});
+    EXPECT_FALSE(document.pages[0].texts(report::BandKind::PageFooter).filter("Page 1").isEmpty());
+}
+
+TEST_F(Emp201Prints, AmountsPrintWithAPointWhateverTheRegionalSeparators)
+{
+    rtl::RegionalOverride comma{{QLatin1Char(','), QLatin1Char('.'), QStringLiteral("dd/MM/yyyy")}};
+    addAmount("P1", "2025", "Mar", "PAYE", 12345.675, 0.005);
+    store::Table &rows = *fd().EMP_Detail;
+    store::OpenFor open(rows);
+    const report::Document document = report::Prepare(*FR_EMPDetail(rows, "Acme"));
+    EXPECT_EQ(printed(document, "Amount"), QStringList{"12,345.68"});
+    EXPECT_EQ(printed(document, "Declared"), QStringList{"0.01"});
+}
+
+TEST_F(Emp201Prints, TheReconRowsReportHonoursTheGridFilterAndAddsBothAmounts)
+{
+    addRecon("2025", "AUG", "PAYE", 100.25, 100, "P1");
+    addRecon("2025", "AUG", "UIF", 20.00004, 19.99996, "P2");
+    addRecon("2025", "FEB", "PAYE", 999, 999, "P1");
+    store::Table &rows = *fd().Recon_Detail;
+    store::OpenFor open(rows);
+    rows.SetFilter(gridFilterText({{"Return", "AUG", true}}));
+    rows.SetFiltered(true);
+
+    const report::Document document = report::Prepare(*FR_ReconDetail(rows, "Acme"));
+
+    EXPECT_EQ(printed(document, "Title"), QStringList{"Recon Detail"});
+    EXPECT_EQ(printed(document, "Payroll"), (QStringList{"P1", "P2"}));
+    EXPECT_EQ(printed(document, "CodedAmount"), (QStringList{"100.25", "20.00"}));
+    EXPECT_EQ(printed(document, "Totals"), QStringList{"Totals:"});
+    EXPECT_EQ(printed(document, "TotalCodedAmount"), QStringList{"120.25"});
+    EXPECT_EQ(printed(document, "TotalCertAmount"), QStringList{"120.00"});
+}
+
+TEST_F(Emp201Prints, AnEmptySelectionPrintsTheHeadingAndZeroTotals)
+{
+    addAmount("P1", "2025", "Mar", "UIF", 10);
+    store::Table &rows = *fd().EMP_Detail;
+    store::OpenFor open(rows);
+    rows.SetFilter(gridFilterText({{"Payroll", "", true}}));
+    rows.SetFiltered(true);
+    const report::Document document = report::Prepare(*FR_EMPDetail(rows, "Acme"));
+    ASSERT_EQ(document.pageCount(), 1);
+    EXPECT_TRUE(document.pages[0].texts(report::BandKind::MasterData).isEmpty());
+    EXPECT_EQ(printed(document, "TotalAmount"), QStringList{"0.00"});
+}
+
+TEST_F(Emp201Prints, ThePrintButtonsPreviewTheirTabsReports)
+{
+    addAmount("P1", "2025", "Mar", "PAYE", 1000, 1200, "Penalty");
+    addAmount("P1", "2025", "Mar", "UIF", 150, 150);
+    addAmount("P2", "2025", "Apr", "SDL", 75, 70);
+    addRecon("2025", "AUG", "PAYE", 600, 590);
+    addRecon("2025", "FEB", "PAYE", 700, 690);
+    TFormEMP201 form;
+    for (QPushButton *b :
+         {form.SpeedButton1, form.SpeedButton5, form.SpeedButton6, form.SpeedButton8, form.SpeedButton10})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    for (QDateEdit *picker : {form.DatePicker1, form.DatePicker2, form.DatePicker3})
+        picker->setDate(QDate(2025, 1, 1));
+
+    form.Edit2->setText("P1");
+    form.CheckBox4->click();
+    form.SpeedButton1->click();
+    form.SpeedButton4->click();
+    form.SpeedButton5->click();
+    form.PageControl1->setCurrentIndex(3);
+    form.Edit3->setText("2025");
+    form.CheckBox5->click();
+    form.SpeedButton6->click();
+    form.SpeedButton7->click();
+    form.SpeedButton8->click();
+
+    ASSERT_EQ(m_previews.size(), 4u);
+    const report::Document &amounts = m_previews[0];
+    EXPECT_EQ(printed(amounts, "Payroll"), (QStringList{"P1", "P1"}));
+    EXPECT_EQ(printed(amounts, "Reason"), QStringList{"Penalty"});
+    EXPECT_EQ(printed(amounts, "TotalDifference"), QStringList{"-200.00"});
+
+    const report::Document &summary = m_previews[1];
+    EXPECT_EQ(printed(summary, "Title"), QStringList{"Annual Summary"});
+    EXPECT_EQ(printed(summary, "FinancialYear"), QStringList{"Financial Year: 2025"});
+    EXPECT_EQ(printed(summary, "Code"), (QStringList{"UIF", "SDL", "ETI", "PAYE"}));
+    EXPECT_EQ(printed(summary, "Declared"), (QStringList{"150.00", "70.00", "0.00", "1,200.00"}));
+    EXPECT_EQ(printed(summary, "Difference"), (QStringList{"0.00", "5.00", "0.00", "-200.00"}));
+
+    EXPECT_EQ(printed(m_previews[2], "CodedAmount"), (QStringList{"600.00", "700.00"}));
+    EXPECT_EQ(printed(m_previews[2], "TotalCertAmount"), QStringList{"1,280.00"});
+
+    const report::Document &recon = m_previews[3];
+    EXPECT_EQ(printed(recon, "Title"), QStringList{"Recon Summary"});
+    EXPECT_EQ(printed(recon, "Code"), (QStringList{"UIF", "SDL", "ETI", "PAYE"}));
+    EXPECT_EQ(printed(recon, "CodedAmount").last(), "1,300.00");
+    EXPECT_EQ(printed(recon, "CertAmount").last(), "1,280.00");
+    EXPECT_EQ(printed(recon, "Declared").last(), "1,200.00");
+}
+
+TEST_F(Emp201Prints, TheMonthRangePrintsTheChosenMonthsOfTheLastGeneration)
+{
+    addAmount("P1", "2025", "Mar", "PAYE", 1000, 1200);
+    addAmount("P1", "2025", "Mar", "ETI", 300, 300);
+    addAmount("P1", "2025", "Jan", "UIF", 42, 40);
+    TFormEMP201 form;
+    form.DatePicker1->setDate(QDate(2025, 1, 1));
+    form.Edit5->setText("500");
+    form.SpeedButton2->click();
+    form.DatePicker1->setDate(QDate(2030, 1, 1));  // printing does not generate again
+    form.SpeedButton9->click();
+    ASSERT_FALSE(form.Panel6->isHidden());
+
+    form.ComboBox5->setCurrentIndex(2);
+    form.SpeedButton10->click();
+    ASSERT_EQ(dialogs().texts(), QStringList{"Please Select both Months."});
+    EXPECT_TRUE(m_previews.empty());
+    EXPECT_FALSE(form.Panel6->isHidden());
+
+    const struct {
+        const char *from, *to;
+        QStringList months;
+    } cases[] = {
+        {"May", "Mar", {}},
+        {"Jan", "Jan", {"Jan"}},
+        {"Mar", "May", {"Mar", "Apr", "May"}},
+    };
+    std::vector<report::Document> documents;
+    for (const auto &c : cases) {
+        m_previews.clear();
+        form.SpeedButton9->click();
+        form.ComboBox5->setCurrentText(c.from);
+        form.ComboBox6->setCurrentText(c.to);
+        form.SpeedButton10->click();
+        ASSERT_EQ(m_previews.size(), 1u) << c.from;
+        EXPECT_EQ(printed(m_previews[0], "Month"), c.months) << c.from;
+        EXPECT_EQ(printed(m_previews[0], "FinancialYear"), QStringList{"Financial Year: 2025"});
+        EXPECT_TRUE(form.Panel6->isHidden());
+        EXPECT_FALSE(form.annualReport().Filtered());
+        EXPECT_EQ(form.annualReport().RecordCount(), 12);
+        documents.push_back(m_previews[0]);
+    }
+    EXPECT_EQ(printed(documents[1], "UIF").value(0), "42.00");
+    EXPECT_EQ(printed(documents[1], "UIF_Difference").value(0), "2.00");
+
+    // March's block: each of the seventeen amounts under its field name.
+    const report::Document &march = documents[2];
+    QStringList labels;
+    for (const QString &code : codes())
+        labels << code << code + "_Declared" << code + "_Difference";
+    labels << QStringList{"CarryOver", "Balance", "CarryForward", "TaxPayable", "TotalPayable"};
+    for (const QString &label : labels)
+        EXPECT_EQ(printed(march, label + "Label").value(0), label);
+    const struct {
+        const char *field;
+        const char *march;
+    } amounts[] = {
+        {"PAYE_Declared", "1,200.00"}, {"PAYE_Difference", "-200.00"}, {"CarryOver", "500.00"}, {"Balance", "-400.00"},
+        {"TaxPayable", "400.00"},      {"TotalPayable", "400.00"},     {"UIF", "0.00"}};
+    for (const auto &a : amounts)
+        EXPECT_EQ(printed(march, a.field).value(0), a.march) << a.field;
 }
 
 }  // namespace
