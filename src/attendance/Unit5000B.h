@@ -47,8 +47,6 @@ class ProgressBar;
 
 namespace kv::attendance {
 
-struct PunchFile;
-
 class TForm5000B : public ui::Form {
     Q_OBJECT
 public:
