@@ -137,7 +137,8 @@ LogLayout layoutOf(ClockLog variant)
     case ClockLog::Download2: return {true, 9, 33};
     case ClockLog::Download3: return {true, 9, 34};
     case ClockLog::Download4: return {false, 14, 38};
-    case ClockLog::Backup: break;
+    case ClockLog::Backup:
+    case ClockLog::SecondForm: break;
     }
     return {false, 5, 29};
 }

@@ -49,8 +49,10 @@ struct PunchFile {
 };
 
 // The fingerprint clock's log: "5000A : Download from flashdrive" and its
-// variants 2, 3 and 4, and "Load clockdata from harddisk" of a backup.
-enum class ClockLog { Download, Download2, Download3, Download4, Backup };
+// variants 2, 3 and 4, "Load clockdata from harddisk" of a backup, and the
+// second clock form's download, which reads the log as a backup is read
+// (no control lines) and writes a backup copy.
+enum class ClockLog { Download, Download2, Download3, Download4, Backup, SecondForm };
 PunchFile readClockLog(const QString &path, ClockLog variant);
 // Whether the variant advances the backup counter and writes a backup copy.
 bool writesBackup(ClockLog variant);

@@ -1,6 +1,7 @@
 #include "attendance/Unit5000A.h"
 
 #include "attendance/ClockExchange.h"
+#include "attendance/ClockFormSteps.h"
 #include "attendance/ClockReports.h"
 #include "attendance/DayGridDelegate.h"
 #include "attendance/UnitClearAttendance.h"
@@ -624,28 +625,6 @@ void TForm5000A::showHolidaySlot()
 
 // ---------------------------------------------------------------- helpers
 
-bool TForm5000A::askYes(const QString &text, int type)
-{
-    return ui::MessageDlg(text, ui::DialogType(type), ui::mbYesNo) == ui::mrYes;
-}
-
-bool TForm5000A::periodKnown()
-{
-    if (m_period.known())
-        return true;
-    ui::MessageDlg(unknownPeriodMessage(), ui::mtWarning, ui::mbOK);
-    return false;
-}
-
-void TForm5000A::untickWorkgroupFilter()
-{
-    if (CheckBox6->isChecked()) {
-        CheckBox6->setChecked(false);
-        CheckBox6Click();
-    }
-    setWorkgroupFilter(tables().sheets, false, QString());
-}
-
 bool TForm5000A::holidaySlotReady()
 {
     const ClockSettings s = settingsFromControls();
@@ -686,7 +665,7 @@ QString TForm5000A::saveClockPdf(const QString &ending)
 
 void TForm5000A::AllocateClick()
 {
-    untickWorkgroupFilter();
+    untickWorkgroupFilter(CheckBox6, tables().sheets);
     if (!askYes(QStringLiteral("Make the ClockNo The same as the EmployeNo for all?"), ui::mtConfirmation))
         return;
     allocateClockNumbers(tables(), stepper(ProgressBar1, tables().sheets.RecordCount()));
@@ -704,7 +683,7 @@ void TForm5000A::ResetAllDataClick()
 
 void TForm5000A::TrimClick()
 {
-    if (!periodKnown() || !askYes(QStringLiteral("Trim Clock Data to Pay Period dates?"), ui::mtConfirmation))
+    if (!periodKnown(m_period) || !askYes(QStringLiteral("Trim Clock Data to Pay Period dates?"), ui::mtConfirmation))
         return;
     trimPunches(tables(), m_period, stepper(ProgressBar1, tables().punches.RecordCount()));
     ProgressBar1->SetPosition(0);
@@ -730,7 +709,7 @@ void TForm5000A::BitBtn13Click()
 
 void TForm5000A::BitBtn3Click()
 {
-    if (!periodKnown())
+    if (!periodKnown(m_period))
         return;
     if (!askYes(QStringLiteral("Process clock data?"), ui::mtInformation))
         return;
@@ -746,7 +725,7 @@ void TForm5000A::BitBtn3Click()
         if (weeks)
             resetRegisterWeeks(t);  // the pay sheets the table shows
         removePunchDoubles(t, minutes);
-        untickWorkgroupFilter();
+        untickWorkgroupFilter(CheckBox6, tables().sheets);
         const int sheets = t.sheets.RecordCount();
         if (registers)
             resetAllRegisters(t, m_period, stepper(ProgressBar1, sheets));
@@ -762,7 +741,7 @@ void TForm5000A::BitBtn3Click()
 
 void TForm5000A::BitBtn9Click()
 {
-    if (!periodKnown())
+    if (!periodKnown(m_period))
         return;
     BitBtn13Click();
     if (!askYes(QStringLiteral("Process clock data?"), ui::mtInformation))
@@ -777,7 +756,7 @@ void TForm5000A::BitBtn9Click()
 
 void TForm5000A::FillNamesClick()
 {
-    untickWorkgroupFilter();
+    untickWorkgroupFilter(CheckBox6, tables().sheets);
     if (!askYes(QStringLiteral("Fill in the names?"), ui::mtConfirmation))
         return;
     fillNames(tables());
@@ -833,7 +812,7 @@ void TForm5000A::ChangeFollowingClick()
 
 void TForm5000A::BitBtn14Click()
 {
-    if (periodKnown())
+    if (periodKnown(m_period))
         dateDayTable(tables().days, m_period.first, true);
 }
 
@@ -882,7 +861,7 @@ void TForm5000A::BitBtn22Click()
 
 void TForm5000A::BitBtn20Click()
 {
-    if (!periodKnown())
+    if (!periodKnown(m_period))
         return;
     if (!askYes(QStringLiteral("Bring into account - unpaid lunch hours + holidays + allowance? "), ui::mtWarning))
         return;
@@ -924,7 +903,7 @@ void TForm5000A::Recalchavethenormaltimenotexceededfulltime1Click()
 
 void TForm5000A::Autocreateclocknumber1Click()
 {
-    untickWorkgroupFilter();
+    untickWorkgroupFilter(CheckBox6, tables().sheets);
     if (askYes(QStringLiteral("Autocreate a clocknumber from employeenr. Are you sure - current clocknumbers will be "
                               "replaced?"),
                ui::mtConfirmation))
@@ -946,7 +925,7 @@ void TForm5000A::BitBtn23Click()
 
 void TForm5000A::PrintClick()
 {
-    if (!periodKnown())
+    if (!periodKnown(m_period))
         return;
     const WeeklyHeading heading = fillWeeklyHours(tables(), m_period.first, ComboBox2->currentIndex() + 1);
     store::Table &company = tables().company;
@@ -964,7 +943,7 @@ void TForm5000A::CheckBox6Click()
 
 void TForm5000A::BitBtn5Click()
 {
-    if (!periodKnown() || !askYes(QStringLiteral("Reset the attendance register?"), ui::mtConfirmation))
+    if (!periodKnown(m_period) || !askYes(QStringLiteral("Reset the attendance register?"), ui::mtConfirmation))
         return;
     resetAllRegisters(tables(), m_period, stepper(ProgressBar2, tables().sheets.RecordCount()));
     ProgressBar2->SetPosition(0);
@@ -972,7 +951,7 @@ void TForm5000A::BitBtn5Click()
 
 void TForm5000A::BitBtn6Click()
 {
-    if (periodKnown())
+    if (periodKnown(m_period))
         resetCurrentWorker(tables(), m_period);
 }
 

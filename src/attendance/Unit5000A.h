@@ -239,10 +239,6 @@ private:
     QWidget *pieceworkPage();
     void showSettings(const ClockSettings &settings);
     void showHolidaySlot();
-    bool askYes(const QString &text, int type);
-    // Refuses, with the message, a command bounded by an unknown period.
-    bool periodKnown();
-    void untickWorkgroupFilter();
     // False, with the message, when the holiday slot is to be kept apart but none is chosen.
     bool holidaySlotReady();
     // The day hours, then the pay-sheet summary, in one transaction; false
@@ -253,16 +249,13 @@ private:
     void createImportMenu();
     void downloadLog(ClockLog variant, const QString &title);
     void importVendorFile(VendorFile format, const QString &filter);
-    // Appends the file's punches (and writes its backup copy, `backupName`
-    // in the program folder, unless empty) in one transaction, fills the
-    // names and tells the clerk what was taken.
+    // Appends the file's punches with their backup copy (ClockFormSteps.h)
+    // and fills the names.
     void takePunches(const PunchFile &file, const QString &backupName = QString());
-    void readCoinInto(const char *field);
     QWidget *notificationsPage();
     QWidget *clockFilterPanel();
     QWidget *attendanceSearch();
     QWidget *detailSearch();
-    void setPunchFilter(const QString &filter);
     void showNotifications();
 
     std::unique_ptr<ClockTables> m_tables;

@@ -4,6 +4,7 @@
 // the Attendance and Detail tabs, the clock-times PDF of the period and its
 // folder.
 
+#include "attendance/ClockFormSteps.h"
 #include "attendance/ClockHistory.h"
 #include "attendance/ClockReports.h"
 #include "attendance/Unit5000A.h"
@@ -103,27 +104,17 @@ QWidget *TForm5000A::detailSearch()
     return row;
 }
 
-void TForm5000A::setPunchFilter(const QString &filter)
-{
-    store::Table &punches = tables().punches;
-    if (filter.isEmpty()) {
-        punches.SetFiltered(false);
-        punches.SetFilter(QString());
-        return;
-    }
-    punches.SetFilter(filter);
-    punches.SetFiltered(true);
-}
-
 void TForm5000A::CheckBox7Click()
 {
-    setPunchFilter(CheckBox7->isChecked() ? clockNumberFilter(Edit7->text(), Edit9->text()) : QString());
+    setPunchFilter(tables().punches,
+                   CheckBox7->isChecked() ? clockNumberFilter(Edit7->text(), Edit9->text()) : QString());
 }
 
 void TForm5000A::CheckBox8Click()
 {
-    setPunchFilter(CheckBox8->isChecked() ? clockNumberAndDateFilter(Edit7->text(), Edit9->text(), Edit10->text())
-                                          : QString());
+    setPunchFilter(tables().punches, CheckBox8->isChecked()
+                                         ? clockNumberAndDateFilter(Edit7->text(), Edit9->text(), Edit10->text())
+                                         : QString());
 }
 
 void TForm5000A::EnterFROMclocknumber1Click()
@@ -151,42 +142,22 @@ void TForm5000A::Button1Click()
                                       "it. Open it with a spreadsheet program.")
                            .arg(QDir::toNativeSeparators(m_lastHistory)),
                        ui::mtInformation, ui::mbOK);
-    CheckBox7->setChecked(false);
-    setPunchFilter(QString());
+    untickPunchFilter(CheckBox7, tables().punches);
 }
 
 void TForm5000A::Edit15Change()
 {
-    int number = 0;
-    if (rtl::TryStrToInt(Edit15->text(), number))
-        tables().sheets.Locate(QStringLiteral("Nommer"), number);
+    locateSheet(tables().sheets, Edit15->text());
 }
 
 void TForm5000A::Edit1Change()
 {
-    store::Table &sheets = tables().sheets;
-    sheets.SetIndexName(QStringLiteral("Numeries"));
-    int number = 0;
-    if (rtl::TryStrToInt(Edit1->text(), number))
-        sheets.Locate(QStringLiteral("Nommer"), number);
+    searchSheetNumber(tables().sheets, Edit1->text());
 }
 
 void TForm5000A::Edit2Change()
 {
-    store::Table &sheets = tables().sheets;
-    sheets.SetIndexName(QStringLiteral("Numeries"));
-    const QString wanted = Edit2->text().toUpper();
-    bool found = false;
-    {
-        store::ControlsOff quiet(sheets);
-        for (sheets.First(); !wanted.isEmpty() && !sheets.Eof(); sheets.Next())
-            if (sheets.FieldByName(QStringLiteral("Naam")).AsString().toUpper().contains(wanted)) {
-                found = true;
-                break;
-            }
-        if (!found)
-            sheets.First();
-    }
+    searchSheetName(tables().sheets, Edit2->text());
 }
 
 void TForm5000A::PDFDetail1Click()

@@ -5,20 +5,15 @@
 // leaves the punches as they were; the clerk is told how many punches were
 // taken and, where a stop rule ended them, at which line and why.
 
-#include "attendance/ClockDriver.h"
+#include "attendance/ClockFormSteps.h"
 #include "attendance/Unit5000A.h"
 #include "attendance/UnitImportFormatForm5000A.h"
 
-#include "data/Globals.h"
-#include "platform/os/Os.h"
-#include "platform/rtl/TextFile.h"
 #include "platform/store/Table.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 
 #include <QCursor>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -35,11 +30,6 @@ const QString kTextFilter = QStringLiteral("Text Files|*.txt");
 void showDone(const PunchFile &file)
 {
     ui::ShowMessage(QStringLiteral("Done\n\n") + importSummary(file));
-}
-
-ClockDriver clockDriver()
-{
-    return ClockDriver(readClockDriverSettings(data::ProgramFolder), data::ProgramFolder, os::ExecutableFolder());
 }
 
 }  // namespace
@@ -77,30 +67,16 @@ void TForm5000A::BitBtn19Click()
 
 void TForm5000A::takePunches(const PunchFile &file, const QString &backupName)
 {
-    const QString backup = backupName.isEmpty() ? QString() : QDir(data::ProgramFolder).filePath(backupName);
-    appendPunches(tables(), file.punches, [&] {
-        if (!backup.isEmpty())
-            rtl::WriteTextFile(backup, file.backupLines);
-    });
+    takePunchFile(tables(), file, backupName);
     fillNames(tables());
 }
 
 void TForm5000A::downloadLog(ClockLog variant, const QString &title)
 {
-    const QString path = ui::PromptForOpenFileName(title, kLogFilter, QString(), QStringLiteral("*.dat"));
-    if (path.isEmpty()) {
-        fillNames(tables());
-        return;
-    }
-    const PunchFile file = readClockLog(path, variant);
-    if (!writesBackup(variant)) {
-        takePunches(file);
-    } else {
-        const int counter = nextBackupCounter(Edit3->text().toInt());
-        takePunches(file, backupFileName(QDate::currentDate(), counter));
-        Edit3->setText(QString::number(counter));
-    }
-    showDone(file);
+    const std::optional<PunchFile> file = takeClockLog(tables(), variant, title, kLogFilter, Edit3);
+    fillNames(tables());
+    if (file)
+        showDone(*file);
 }
 
 void TForm5000A::BitBtn1Click()
@@ -178,39 +154,19 @@ void TForm5000A::Button6Click()
 
 void TForm5000A::Button2Click()
 {
-    const QString records = clockDriver().downloadRecords();
-    const PunchFile file = readClockRecords(records);
-    takePunches(file);
-    // Taken once: the file goes only after its punches are committed.
-    if (!QFile::remove(records))
-        ui::MessageDlg(QStringLiteral("The punches were imported, but the records file %1 could not be removed: "
-                                      "remove it before the next download, or its punches are taken again.")
-                           .arg(QDir::toNativeSeparators(records)),
-                       ui::mtWarning, ui::mbOK);
+    const PunchFile file = takeCoinRecords(tables());
+    fillNames(tables());
     showDone(file);
-}
-
-void TForm5000A::readCoinInto(const char *field)
-{
-    if (!askYes(QStringLiteral("Read coin and replace coin number?"), ui::mtConfirmation)
-        || !askYes(QStringLiteral("Final warning - Read coin and replace coin number?"), ui::mtConfirmation))
-        return;
-    // Read first: without a number the pay sheet is not touched.
-    const QString number = clockDriver().readNumber();
-    store::Table &sheets = tables().sheets;
-    sheets.Edit();
-    sheets.FieldByName(QString::fromLatin1(field)).SetAsString(number);
-    sheets.Post();
 }
 
 void TForm5000A::ReadCoin1Click()
 {
-    readCoinInto("Magneetnr");
+    readCoinInto(tables().sheets, QStringLiteral("Magneetnr"));
 }
 
 void TForm5000A::ReadCoin2Click()
 {
-    readCoinInto("Alfanommer");
+    readCoinInto(tables().sheets, QStringLiteral("Alfanommer"));
 }
 
 }  // namespace kv::attendance

@@ -6,6 +6,7 @@
 #include "attendance/Unit5000A.h"
 
 #include "attendance/ClockExchange.h"
+#include "attendance/ClockFormSteps.h"
 #include "data/ExchangeServer.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
@@ -225,7 +226,7 @@ void TForm5000A::BitBtn18Click()
 
 void TForm5000A::AutocreateMobilenumberasclocknumber1Click()
 {
-    untickWorkgroupFilter();
+    untickWorkgroupFilter(CheckBox6, tables().sheets);
     if (!askYes(QStringLiteral("Autocreate a clocknumber from mobile no. Are you sure - current second clocknumbers "
                                "will be replaced?"),
                 ui::mtConfirmation))

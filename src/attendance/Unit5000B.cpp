@@ -1,6 +1,6 @@
 #include "attendance/Unit5000B.h"
 
-#include "attendance/ClockDriver.h"
+#include "attendance/ClockFormSteps.h"
 #include "attendance/ClockHistory.h"
 #include "attendance/ClockReports.h"
 #include "attendance/PunchFiles.h"
@@ -164,7 +164,7 @@ void TForm5000B::FormCreate()
 
 void TForm5000B::FormShow()
 {
-    Label71->setText(clockDriver().header());
+    Label71->setText(installedClockDriver().header());
     DateTimePicker1->setDate(QDate::currentDate());
     DateTimePicker2->setDate(QDate::currentDate());
     ComboBox2->setCurrentIndex(0);
@@ -179,7 +179,7 @@ void TForm5000B::FormClose()
 {
     m_settings = settingsFromControls();
     writeSecondClockSettings(m_settings, data::payrollFolder(), data::ProgramFolder);
-    untickClockFilter();
+    untickPunchFilter(CheckBox7, tables().punches);
     m_register->Close();
     data::fd().Tablekdata->Close();
 }
@@ -219,7 +219,9 @@ void TForm5000B::connectHandlers()
     };
     for (const auto &[b, handler] : handlers)
         ui::connectGuarded(b, &QPushButton::clicked, this, handler);
-    connect(BitBtn1, &QPushButton::clicked, this, [] { ui::notBuiltYet(QStringLiteral("Download from flashdrive")); });
+    ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TForm5000B::BitBtn1Click);
+    ui::connectGuarded(Edit1, &QLineEdit::textChanged, this, &TForm5000B::Edit1Change);
+    ui::connectGuarded(Edit2, &QLineEdit::textChanged, this, &TForm5000B::Edit2Change);
     ui::connectGuarded(CheckBox7, &QCheckBox::clicked, this, &TForm5000B::CheckBox7Click);
     ui::connectGuarded(CheckBox6, &QCheckBox::clicked, this, &TForm5000B::CheckBox6Click);
     ui::connectGuarded(CheckBox5, &QCheckBox::clicked, this, &TForm5000B::CheckBox5Click);
@@ -476,8 +478,32 @@ QWidget *TForm5000B::attendancePage()
 
 QWidget *TForm5000B::detailPage()
 {
+    store::DataSource *sheets = data::fd().DataSource16;
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
+    // The employee whose punches the grid shows, and the two searches.
+    auto *strip = new QHBoxLayout;
+    auto *navigator = new ui::DBNavigator;
+    navigator->setObjectName(QStringLiteral("DBNavigator1"));
+    navigator->SetDataSource(sheets);
+    navigator->SetVisibleButtons(ui::nbFirst | ui::nbPrior | ui::nbNext | ui::nbLast);
+    strip->addWidget(navigator);
+    for (const char *field : {"Nommer", "Naam"}) {
+        auto *text = new ui::DBText;
+        text->setObjectName(QStringLiteral("DBText") + QString::fromLatin1(field));
+        text->SetDataSource(sheets);
+        text->SetDataField(QString::fromLatin1(field));
+        text->setMinimumWidth(60);
+        strip->addWidget(text);
+    }
+    Edit1 = edit(QStringLiteral("Edit1"));
+    Edit2 = edit(QStringLiteral("Edit2"));
+    strip->addWidget(new QLabel(QStringLiteral("Search Number")));
+    strip->addWidget(Edit1);
+    strip->addWidget(new QLabel(QStringLiteral("Search Name")));
+    strip->addWidget(Edit2);
+    strip->addStretch();
+    layout->addLayout(strip);
     auto *filter = new QHBoxLayout;
     ComboBox1 = new QComboBox;
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -488,9 +514,14 @@ QWidget *TForm5000B::detailPage()
     filter->addWidget(new QLabel(QStringLiteral("WHEN FINISHED, REMEMBER TO UNCHECK \"FILTERED\" ")));
     filter->addStretch();
     layout->addLayout(filter);
+    auto *grids = new QHBoxLayout;
     DBGrid4 = grid(QStringLiteral("DBGrid4"), data::fd().SKlokdetail,
                    {{"No", ""}, {"Datum", ""}, {"Tyd", ""}, {"Clockno", ""}, {"Status", ""}});
-    layout->addWidget(DBGrid4, 1);
+    grids->addWidget(DBGrid4, 2);
+    // The pay sheets beside their punches: choosing one shows its detail.
+    DBGrid6 = grid(QStringLiteral("DBGrid6"), sheets, {{"Nommer", "", true}, {"Naam", "", true}});
+    grids->addWidget(DBGrid6, 1);
+    layout->addLayout(grids, 1);
     return page;
 }
 
@@ -579,36 +610,10 @@ TimeSlots TForm5000B::windows() const
 
 // ---------------------------------------------------------------- helpers
 
-bool TForm5000B::askYes(const QString &text, int type)
+void TForm5000B::tookPunches(const PunchFile &file)
 {
-    return ui::MessageDlg(text, ui::DialogType(type), ui::mbYesNo) == ui::mrYes;
-}
-
-bool TForm5000B::periodKnown()
-{
-    if (m_period.known())
-        return true;
-    ui::MessageDlg(unknownPeriodMessage(), ui::mtWarning, ui::mbOK);
-    return false;
-}
-
-void TForm5000B::untickWorkgroupFilter()
-{
-    if (CheckBox6->isChecked()) {
-        CheckBox6->setChecked(false);
-        CheckBox6Click();
-    }
-    setWorkgroupFilter(tables().sheets, false, QString());
-}
-
-void TForm5000B::untickClockFilter()
-{
-    CheckBox7->setChecked(false);
-    store::Table &punches = tables().punches;
-    if (!punches.Active())
-        return;
-    punches.SetFiltered(false);
-    punches.SetFilter(QString());
+    ui::MessageDlg(importSummary(file), ui::mtInformation, ui::mbOK);
+    BitBtn2Click();
 }
 
 // ---------------------------------------------------------------- Clock Data
@@ -619,20 +624,30 @@ void TForm5000B::BitBtn4Click()
         resetAllClockData(tables());
 }
 
+void TForm5000B::BitBtn1Click()
+{
+    const std::optional<PunchFile> file = takeClockLog(tables(), ClockLog::SecondForm,
+                                                       QStringLiteral("Get 5000A Datafile"),
+                                                       QStringLiteral("*attlog.dat"), Edit3);
+    if (file)
+        tookPunches(*file);
+    else
+        BitBtn2Click();
+}
+
 void TForm5000B::BitBtn11Click()
 {
-    const QString path = ui::PromptForOpenFileName(QStringLiteral("Get Backup Datafile"), QString());
-    if (!path.isEmpty()) {
-        const PunchFile file = readClockLog(path, ClockLog::Backup);  // the whole file before one row
-        appendPunches(tables(), file.punches);
-        ui::MessageDlg(importSummary(file), ui::mtInformation, ui::mbOK);
-    }
-    BitBtn2Click();
+    const std::optional<PunchFile> file = takeClockLog(tables(), ClockLog::Backup,
+                                                       QStringLiteral("Get Backup Datafile"), QString(), Edit3);
+    if (file)
+        tookPunches(*file);
+    else
+        BitBtn2Click();
 }
 
 void TForm5000B::BitBtn2Click()
 {
-    untickWorkgroupFilter();
+    untickWorkgroupFilter(CheckBox6, tables().sheets);
     if (askYes(QStringLiteral("Fill in the names?"), ui::mtConfirmation))
         fillNames(tables());
 }
@@ -652,7 +667,7 @@ void TForm5000B::BitBtn10Click()
 
 void TForm5000B::BitBtn3Click()
 {
-    if (!periodKnown() || !askYes(QStringLiteral("Process clock data?"), ui::mtInformation))
+    if (!periodKnown(m_period) || !askYes(QStringLiteral("Process clock data?"), ui::mtInformation))
         return;
     // Every question first, then all the work in one transaction.
     const bool weeks = askYes(QStringLiteral("Reset all weeks of register?"), ui::mtInformation);
@@ -664,7 +679,7 @@ void TForm5000B::BitBtn3Click()
         if (weeks)
             resetRegisterWeeks(t);  // the pay sheets the table shows
         removePunchDoubles(t, kDoubleClockingMinutes);
-        untickWorkgroupFilter();
+        untickWorkgroupFilter(CheckBox6, tables().sheets);
         const int sheets = t.sheets.RecordCount();
         if (registers)
             resetAllRegisters(t, m_period, stepper(ProgressBar2, sheets));
@@ -685,7 +700,7 @@ void TForm5000B::Button3Click()
 
 void TForm5000B::BitBtn9Click()
 {
-    if (!periodKnown())
+    if (!periodKnown(m_period))
         return;
     BitBtn13Click();
     if (!askYes(QStringLiteral("Process clock data?"), ui::mtInformation))
@@ -717,20 +732,14 @@ void TForm5000B::Resetthecounter1Click()
 
 void TForm5000B::CheckBox7Click()
 {
-    store::Table &punches = tables().punches;
-    if (CheckBox7->isChecked()) {
-        punches.SetFilter(clockRangeFilter(Edit7->text(), Edit9->text()));
-        punches.SetFiltered(true);
-    } else {
-        punches.SetFiltered(false);
-        punches.SetFilter(QString());
-    }
+    setPunchFilter(tables().punches,
+                   CheckBox7->isChecked() ? clockNumberFilter(Edit7->text(), Edit9->text()) : QString());
 }
 
 void TForm5000B::Button1Click()
 {
     m_lastHistory = writeClockHistory(tables().punches, data::payrollFolder());
-    untickClockFilter();
+    untickPunchFilter(CheckBox7, tables().punches);
     if (!os::OpenWithDesktop(m_lastHistory))
         ui::ShowMessage(QStringLiteral("The clock history was written to %1; no program opened it.")
                             .arg(QDir::toNativeSeparators(m_lastHistory)));
@@ -740,7 +749,7 @@ void TForm5000B::Button1Click()
 
 void TForm5000B::BitBtn5Click()
 {
-    if (!periodKnown() || !askYes(QStringLiteral("Reset the attendance register?"), ui::mtInformation))
+    if (!periodKnown(m_period) || !askYes(QStringLiteral("Reset the attendance register?"), ui::mtInformation))
         return;
     resetAllRegisters(tables(), m_period, stepper(ProgressBar2, tables().sheets.RecordCount()));
     ProgressBar2->SetPosition(0);
@@ -748,7 +757,7 @@ void TForm5000B::BitBtn5Click()
 
 void TForm5000B::BitBtn6Click()
 {
-    if (periodKnown())
+    if (periodKnown(m_period))
         resetCurrentWorker(tables(), m_period);
 }
 
@@ -792,7 +801,7 @@ void TForm5000B::Determineovertimeafterworkingthefulltime1Click()
 
 void TForm5000B::Autocreateclocknumber1Click()
 {
-    untickWorkgroupFilter();
+    untickWorkgroupFilter(CheckBox6, tables().sheets);
     if (askYes(QStringLiteral("Autocreate a clocknumber from employeenr. Are you sure - current clocknumbers will be "
                               "replaced?"),
                ui::mtConfirmation))
@@ -806,7 +815,7 @@ void TForm5000B::CheckBox6Click()
 
 void TForm5000B::PrintClick()
 {
-    if (!periodKnown())
+    if (!periodKnown(m_period))
         return;
     const WeeklyHeading heading = fillWeeklyHours(tables(), m_period.first, ComboBox2->currentIndex() + 1);
     store::Table &company = tables().company;
@@ -824,6 +833,16 @@ void TForm5000B::BitBtn12Click()
 }
 
 // ---------------------------------------------------------------- Detail and Setup
+
+void TForm5000B::Edit1Change()
+{
+    searchSheetNumber(tables().sheets, Edit1->text());
+}
+
+void TForm5000B::Edit2Change()
+{
+    searchSheetName(tables().sheets, Edit2->text());
+}
 
 void TForm5000B::ComboBox1Change()
 {

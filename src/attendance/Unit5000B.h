@@ -5,8 +5,9 @@
 // Process sel. Data from a date) into the form's own register, whose slots
 // hold the full date and time, works out the normal, overtime and holiday
 // hours, prints the week and exports the clock history. The commands on the
-// tables are in Register5000B.h, Capture5000B.h and ClockRegister.h; this
-// form asks, reads its controls and shows.
+// tables are in Register5000B.h and ClockRegister.h, the steps it shares
+// with the first clock form in ClockFormSteps.h; this form asks, reads its
+// controls and shows.
 //
 // The settings it keeps are the first clock form's keys of the same names
 // (ClockSettings.h), read when the form is created and written back when it
@@ -46,8 +47,6 @@ class ProgressBar;
 
 namespace kv::attendance {
 
-class ClockDriver;
-
 class TForm5000B : public ui::Form {
     Q_OBJECT
 public:
@@ -61,6 +60,7 @@ public:
 
     // Clock Data
     void BitBtn4Click();   // "Reset all data"
+    void BitBtn1Click();   // "Download from flashdrive"
     void BitBtn11Click();  // "Load clockdata from harddisk, ..."
     void BitBtn2Click();   // "Fill Names - optional"
     void BitBtn13Click();  // "Remove double clockings"
@@ -86,6 +86,8 @@ public:
     void PrintClick();
     void BitBtn12Click();  // "Detail"
     // Detail
+    void Edit1Change();  // "Search Number"
+    void Edit2Change();  // "Search Name"
     void ComboBox1Change();
     void CheckBox5Click();
     // Setup
@@ -132,7 +134,8 @@ public:
     QAction *Autocreateclocknumber1 = nullptr, *Calcworkinghours1 = nullptr,
             *Determineovertimeafterworkingthefulltime1 = nullptr;
     // Detail
-    ui::DBGrid *DBGrid4 = nullptr;
+    ui::DBGrid *DBGrid4 = nullptr, *DBGrid6 = nullptr;
+    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;
     QComboBox *ComboBox1 = nullptr;
     QCheckBox *CheckBox5 = nullptr;
     // Setup
@@ -150,18 +153,10 @@ private:
     QWidget *setupPage();
     void connectHandlers();
     void showSettings(const ClockSettings &settings);
-    bool askYes(const QString &text, int type);
-    bool periodKnown();
-    void untickWorkgroupFilter();
-    void untickClockFilter();
     TimeSlots windows() const;
     void showPage(QWidget *page, QWidget *focus = nullptr);
-    // The coin clock's reader as PKLOK.INI of the program folder sets it up.
-    ClockDriver clockDriver() const;
-    // The number of the coin at the reader; raises when none was read.
-    QString KryMagneetNr() const;
-    // Puts the coin's number into the current pay sheet's `field` after two Yes.
-    void readCoinInto(const QString &field);
+    // Tells the clerk what a file gave, then runs the name fill.
+    void tookPunches(const PunchFile &file);
 
     // The register outlives the sources that show it.
     std::unique_ptr<store::Table> m_register;

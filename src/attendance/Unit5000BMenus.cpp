@@ -1,24 +1,15 @@
 // The second clock form's menu bar: its entries open the pages, put the
 // focus on the date and clock-number boxes and run the buttons' commands;
 // the coin clock's download and the coin reader's commands through the
-// clock reader (ClockDriver.h).
+// clock reader (ClockDriver.h, ClockFormSteps.h).
 
 #include "attendance/Unit5000B.h"
 
-#include "attendance/ClockDriver.h"
-#include "attendance/PunchFiles.h"
-#include "data/Globals.h"
-#include "platform/os/Os.h"
-#include "platform/store/Table.h"
-#include "platform/ui/Dialogs.h"
+#include "attendance/ClockFormSteps.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "platform/ui/NotBuilt.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -49,8 +40,7 @@ void TForm5000B::createMenus()
     clock->setObjectName(QStringLiteral("Clockdata1"));
     connect(clock, &QMenu::aboutToShow, this, [this] { Clockdata1Click(); });
     item(this, clock, QStringLiteral("&Reset all data"), &F::BitBtn4Click);
-    connect(clock->addAction(QStringLiteral("&Download from flashdrive")), &QAction::triggered, this,
-            [] { ui::notBuiltYet(QStringLiteral("Download from flashdrive")); });
+    item(this, clock, QStringLiteral("&Download from flashdrive"), &F::BitBtn1Click);
     item(this, clock, QStringLiteral("&Load from clockdata harddisk"), &F::BitBtn11Click);
     item(this, clock, QStringLiteral("&Fill names"), &F::BitBtn2Click);
     item(this, clock, QStringLiteral("Remove do&uble clockings"), &F::BitBtn13Click);
@@ -146,51 +136,21 @@ void TForm5000B::Filter1Click()
 
 // ---------------------------------------------------------------- coin reader
 
-ClockDriver TForm5000B::clockDriver() const
-{
-    return ClockDriver(readClockDriverSettings(data::ProgramFolder), data::ProgramFolder, os::ExecutableFolder());
-}
-
 void TForm5000B::Button2Click()
 {
-    // Each failure (no reader, a library refused or failing, no records)
-    // raises its own message and nothing is imported.
-    const QString path = clockDriver().downloadRecords();
-    const PunchFile file = readClockRecords(path);
-    appendPunches(tables(), file.punches);
-    // The library's RECORDS.DAT goes once its punches are stored; a clock
-    // program's own records file stays where it wrote it.
-    if (QFileInfo(path) == QFileInfo(QDir(data::ProgramFolder).filePath(kClockRecordsFile)))
-        QFile::remove(path);
-    ui::MessageDlg(importSummary(file), ui::mtInformation, ui::mbOK);
-    BitBtn2Click();
-}
-
-QString TForm5000B::KryMagneetNr() const
-{
-    return clockDriver().readNumber();
-}
-
-void TForm5000B::readCoinInto(const QString &field)
-{
-    if (!askYes(QStringLiteral("Read coin and replace coin number?"), ui::mtConfirmation)
-        || !askYes(QStringLiteral("Final warning - Read coin and replace coin number?"), ui::mtWarning))
-        return;
-    const QString number = KryMagneetNr();  // raises, changing nothing, when no number was read
-    store::Table &sheets = tables().sheets;
-    sheets.Edit();
-    sheets.FieldByName(field).SetAsString(number);
-    sheets.Post();
+    // Each failure (no reader, a library refused or failing, no records, a
+    // bad line) raises its own message and nothing is imported.
+    tookPunches(takeCoinRecords(tables()));
 }
 
 void TForm5000B::ReadCoin1Click()
 {
-    readCoinInto(QStringLiteral("Magneetnr"));
+    readCoinInto(tables().sheets, QStringLiteral("Magneetnr"));
 }
 
 void TForm5000B::ReadCoin2Click()
 {
-    readCoinInto(QStringLiteral("Alfanommer"));
+    readCoinInto(tables().sheets, QStringLiteral("Alfanommer"));
 }
 
 }  // namespace kv::attendance

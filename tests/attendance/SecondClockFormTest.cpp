@@ -1,15 +1,17 @@
 // The second clock form driven as the clerk drives it: the settings it
 // keeps, the refusals without the current period, the questions that go on
 // only after a Yes, Reset and Process over a night shift and a double
-// clocking, Process sel. Data twice, Reset all data, a backup file with a
-// stop line and one with a bad line, the clock-number range and the clock
-// history file, the coin clock through the clock reader's files, the
-// allowance asked again, the menu's page commands and the
-// pay-sheet form's launcher.
+// clocking, Process sel. Data twice, Reset all data, the flash-drive log
+// with its backup copy and a bad log, a backup file with a stop line and
+// one with a bad line, the clock-number range and the clock history file,
+// the coin clock through the clock reader's files and through the tests'
+// own clock-reader library, the Detail page's searches, the allowance asked
+// again, the menu's page commands and the pay-sheet form's launcher.
 
 #include "ClockFixture.h"
 
 #include "app/PayRunCommands.h"
+#include "attendance/ClockDriver.h"
 #include "attendance/Register5000B.h"
 #include "attendance/Unit5000B.h"
 #include "data/Globals.h"
@@ -19,16 +21,21 @@
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/DataSource.h"
 #include "platform/store/Table.h"
+#include "platform/ui/DataControls.h"
 #include "support/UrlRecorder.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimeEdit>
 
 #include <functional>
@@ -235,6 +242,166 @@ TEST_F(SecondClockForm, ResetAllDataEmptiesThePunchesTheRegisterAndTheDetailOnYe
     EXPECT_EQ(punchCount(), 0);
     EXPECT_EQ(detailRows(1), 0);
     EXPECT_EQ(dialogs().texts().size(), 2);  // no closing message
+}
+
+TEST_F(SecondClockForm, TheFlashDriveLogComesInWithItsBackupCopyAndABadLogTakesNothing)
+{
+    addSheet(1, "Anna", "15");
+    const QDir program(payroll().programFolder());
+    for (int counter : {1, 2})
+        QFile::remove(program.filePath(backupFileName(QDate::currentDate(), counter)));
+    const QString log = payrollFile("1_attlog.dat"), bad = payrollFile("2_attlog.dat");
+    const QByteArray lines = "   15 2025/03/03 07:58:45   0\r\n"
+                             "   15 2025/03/03 17:01:00   1\r\n"
+                             "\r\n"  // no clock number: the punches end here, the copy goes on
+                             "   15 2025/03/04 07:58:45   0\r\n";
+    writeFile(log, lines);
+    // This form reads every line as a punch, so a header line is a bad line.
+    writeFile(bad, "   15 2025/03/05 07:58:45   0\r\nCH clock header\r\n");
+    dialogs()
+        .openFile(log)
+        .answer(ui::mrYes, "Fill in the names?")
+        .openFile(bad)
+        .openFile(QString())
+        .answer(ui::mrNo, "Fill in the names?");
+    showForm([&](TForm5000B &form) {
+        form.Edit3->setText("99");
+        form.BitBtn1->click();
+        EXPECT_EQ(form.Edit3->text(), "1");
+        form.BitBtn1->click();
+        EXPECT_EQ(form.Edit3->text(), "1");  // nothing taken, no number used
+        EXPECT_EQ(punchCount(), 2);
+        QAction *menu = nullptr;
+        for (QAction *a : form.findChildren<QAction *>())
+            if (a->text() == "&Download from flashdrive")
+                menu = a;
+        ASSERT_TRUE(menu);
+        menu->trigger();  // cancelled: only the name fill
+    });
+    EXPECT_EQ(dialogs().pending(), 0);
+    const QStringList texts = dialogs().texts();
+    ASSERT_EQ(texts.size(), 7);
+    EXPECT_EQ(texts.at(0), "Get 5000A Datafile");
+    EXPECT_EQ(texts.at(1), "2 punches were imported from " + QDir::toNativeSeparators(log)
+                               + ".\nThe import stopped at line 3: it has no clock number, so no line from there on "
+                                 "was imported.");
+    EXPECT_TRUE(texts.at(4).contains(QDir::toNativeSeparators(bad) + " is not imported: line 2"))
+        << texts.at(4).toStdString();
+    EXPECT_FALSE(texts.contains("Done"));
+    QFile copy(program.filePath(backupFileName(QDate::currentDate(), 1)));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), lines);
+    EXPECT_FALSE(QFile::exists(program.filePath(backupFileName(QDate::currentDate(), 2))));
+    EXPECT_EQ(ini::IniFile(program.filePath("klok.ini")).ReadInteger("COUNTER", "TELLER", 0), 1);
+    store::Table &punches = *fd().Tablekdata;
+    store::OpenFor open(punches);
+    QStringList taken;
+    for (punches.First(); !punches.Eof(); punches.Next())
+        taken << punches.FieldByName("Datum").AsDate().toString(Qt::ISODate) + " "
+                     + punches.FieldByName("Tyd").AsTime().toString() + " " + punches.FieldByName("Naam").AsString()
+                     + " " + punches.FieldByName("Status").AsString();
+    EXPECT_EQ(taken, QStringList({"2025-03-03 07:58:45 Anna IN", "2025-03-03 17:01:00 Anna OUT"}));
+}
+
+TEST_F(SecondClockForm, TheCoinClockLibraryIsLoadedFromTheProgramsOwnFolderAndEveryFailureIsSaid)
+{
+    addSheet(1, "Anna", "1234");
+    const QDir program(payroll().programFolder());
+    const QString records = program.filePath(kClockRecordsFile);
+    QFile::remove(records);
+    ini::IniFile(program.filePath(kClockDriverIni)).WriteString("KLOK", "HUIDIGEDLL", "libfake_clock_driver.so");
+    const QTemporaryDir numbers;
+    qputenv("FAKE_CLOCK_NUMBER_FILE", QFile::encodeName(numbers.filePath("coin.txt")));
+    struct Case {
+        const char *what;
+        const char *records;
+        bool fail;
+        int punches;  // after the download
+        const char *message;
+    };
+    const Case cases[] = {
+        {"the library's download fails", "", true, 0, "reported a failure of Clock_Download"},
+        {"a bad record", "1234,5/3/25,07:58:00\n1234,5/x/25,07:58:00", false, 0, "line 2"},
+        {"two records, 99 as 2099", "1234,5/3/25,07:58:00\n1234,5/3/99,17:00:00", false, 2,
+         "2 punches were imported from "},
+    };
+    QString header;
+    showForm([&](TForm5000B &form) {
+        header = form.Label71->text();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            dialogs().clear();
+            qputenv("FAKE_CLOCK_RECORDS", c.records);
+            if (c.fail)
+                qputenv("FAKE_CLOCK_FAIL", "1");
+            else
+                qunsetenv("FAKE_CLOCK_FAIL");
+            if (c.punches > 0)
+                dialogs().answer(ui::mrYes, "Fill in the names?");
+            form.Button2->click();
+            ASSERT_FALSE(dialogs().texts().isEmpty());
+            const QString shown = dialogs().texts().first();
+            EXPECT_TRUE(shown.contains(QString::fromLatin1(c.message))) << shown.toStdString();
+            EXPECT_EQ(punchCount(), c.punches);
+            EXPECT_EQ(QFile::exists(records), c.punches == 0 && !c.fail);  // a bad file stays to be looked at
+        }
+        dialogs().clear();
+        dialogs()
+            .answer(ui::mrYes, "Read coin and replace coin number?")
+            .answer(ui::mrYes, "Final warning - Read coin and replace coin number?");
+        qputenv("FAKE_CLOCK_NUMBER", "4711");
+        goTo(1);
+        form.ReadCoin2Click();
+    });
+    for (const char *name : {"FAKE_CLOCK_RECORDS", "FAKE_CLOCK_FAIL", "FAKE_CLOCK_NUMBER", "FAKE_CLOCK_NUMBER_FILE"})
+        qunsetenv(name);
+    QFile::remove(program.filePath(kClockDriverIni));
+    EXPECT_EQ(header, "Kovaldi test clock");
+    EXPECT_EQ(dialogs().pending(), 0);
+    EXPECT_EQ(sheet(1, "Alfanommer").toString(), "4711");
+    store::Table &punches = *fd().Tablekdata;
+    store::OpenFor open(punches);
+    punches.Last();
+    EXPECT_EQ(punches.FieldByName("Datum").AsDate(), QDate(2099, 3, 5));
+    EXPECT_EQ(punches.FieldByName("Naam").AsString(), "Anna");
+}
+
+TEST_F(SecondClockForm, TheDetailPageFindsAnEmployeeByNumberOrPartOfTheNameAndShowsTheirPunches)
+{
+    addSheet(1, "Zoe Annandale", "15");
+    addSheet(2, "Anna Bok", "16");
+    addSheet(3, "Carl", "17");
+    punch("15", kMon, QTime(8, 0), "IN");
+    for (const QTime &t : {QTime(8, 0), QTime(17, 0)})
+        punch("16", kMon, t, t.hour() < 12 ? "IN" : "OUT");
+    const struct {
+        const char *number, *name;
+        int expected;
+    } cases[] = {{"2", nullptr, 2},   {"x", nullptr, 3},   {"8", nullptr, 3}, {nullptr, "ANNA", 1},
+                 {nullptr, "bok", 2}, {nullptr, "zzz", 1}, {nullptr, "", 1}};
+    const int detailRowsOf[] = {0, 1, 2, 0};  // by employee number
+    showForm([&](TForm5000B &form) {
+        resetAllRegisters(form.tables(), form.period());
+        fileMoments(form.tables(), form.period(), {form.period().first});
+        form.Detail1Click();
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.number ? c.number : c.name);
+            // The employees in name order, on the third: a search goes by number.
+            fd().Table16->SetIndexName("Alfabeties");
+            goTo(3);
+            if (c.number) {
+                form.Edit1->setText(QString::fromLatin1(c.number));
+            } else {
+                form.Edit2->setText("?");
+                form.Edit2->setText(QString::fromLatin1(c.name));
+            }
+            EXPECT_EQ(fd().Table16->IndexName(), "Numeries");
+            EXPECT_EQ(fd().Table16->FieldByName("Nommer").AsInteger(), c.expected);
+            QApplication::processEvents();
+            EXPECT_EQ(form.DBGrid4->model()->rowCount(), detailRowsOf[c.expected]);
+            EXPECT_EQ(form.findChild<QLabel *>("DBTextNaam")->text(), fd().Table16->FieldByName("Naam").AsString());
+        }
+    });
 }
 
 TEST_F(SecondClockForm, ABackupFileStopsAtALineWithoutNumberAndABadLineWritesNothing)

@@ -1,0 +1,79 @@
+#pragma once
+// The steps both clock forms take the same way, so that each form's handler
+// only names its own controls: the Yes question, the refusal without the
+// current period, taking "Filter workgroup" and the punch filter off, the
+// employee searches, a fingerprint log or backup taken with its backup copy,
+// and the coin clock read through the clock reader of the program folder.
+
+#include "attendance/ClockDriver.h"
+#include "attendance/ClockRegister.h"
+#include "attendance/PunchFiles.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QString>
+
+#include <optional>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace kv::store {
+class Table;
+}
+
+namespace kv::attendance {
+
+// Whether the clerk answered Yes to `text` (Yes and No).
+bool askYes(const QString &text, ui::DialogType type);
+
+// Whether the current period is in the calendar; when it is not, says so.
+bool periodKnown(const ClockPeriod &period);
+
+// Unticks "Filter workgroup" and lifts the work-group filter of the pay sheets.
+void untickWorkgroupFilter(QCheckBox *box, store::Table &sheets);
+
+// Puts `filter` on the punches; an empty filter takes it off.
+void setPunchFilter(store::Table &punches, const QString &filter);
+// Unticks the punch filter's box and takes the filter off an open table.
+void untickPunchFilter(QCheckBox *box, store::Table &punches);
+
+// "Search no :": the pay sheet of the number typed, in the table's index;
+// a text that is no number, or a number no pay sheet has, changes nothing.
+void locateSheet(store::Table &sheets, const QString &text);
+// "Search Number": the same by employee number (index "Numeries").
+void searchSheetNumber(store::Table &sheets, const QString &text);
+// "Search Name": by employee number, the first pay sheet whose name holds
+// the text in any letter case; when none does (or the text is empty), the
+// first pay sheet.
+void searchSheetName(store::Table &sheets, const QString &text);
+
+// Appends the file's punches in one transaction with its backup copy,
+// `backupName` in the program folder (no copy when it is empty): a copy that
+// cannot be written takes the punches back.
+void takePunchFile(ClockTables &t, const PunchFile &file, const QString &backupName = QString());
+
+// The fingerprint log (or a backup) the clerk chooses in the file dialog
+// `title`, read whole, its punches appended in one transaction with its
+// backup copy: when the variant writes one, under the next number after
+// `counter`'s into the program folder, and `counter` shows that number once
+// the punches are in. Empty when the clerk cancelled. A bad line raises
+// PunchFileError, and a backup that cannot be written the write error,
+// with no punch taken and the counter as it was.
+std::optional<PunchFile> takeClockLog(ClockTables &t, ClockLog variant, const QString &title, const QString &filter,
+                                      QLineEdit *counter);
+
+// The clock reader that PKLOK.INI of the program folder sets up.
+ClockDriver installedClockDriver();
+
+// The coin clock's punches, downloaded through the reader and appended in
+// one transaction; the records file goes once they are in, so that they are
+// taken once (the clerk is warned when it cannot be removed). Every failure
+// of the reader or of a line raises before a punch is taken.
+PunchFile takeCoinRecords(ClockTables &t);
+
+// After "Read coin and replace coin number?" and its final warning, both
+// answered Yes: the number of the coin at the reader into the current pay
+// sheet's `field`. No number read raises, the pay sheet unchanged.
+void readCoinInto(store::Table &sheets, const QString &field);
+
+}  // namespace kv::attendance
