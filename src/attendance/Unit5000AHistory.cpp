@@ -178,7 +178,7 @@ void TForm5000A::BitBtn12Click()
     // The range replaces a work-group filter, which is not put back: it is
     // lifted (and its box unticked) first, so that the range is chosen from
     // every pay sheet the report can show.
-    untickWorkgroupFilter();
+    untickWorkgroupFilter(CheckBox6, tables().sheets);
     {
         TFormAttendanceOptions options(data::fd(), this);
         options.ShowModal();
