@@ -33,6 +33,10 @@ protected:
         write(".notes", "hidden");
         write("Verslae/kopie.sqlite-journal", "left by a crash");
         QDir(payroll()).mkdir(QStringLiteral("Leeg"));
+        // A link to a folder outside: the copy keeps the link, not the folder.
+        QDir(program()).mkdir(QStringLiteral("Buite"));
+        QFile::link(QDir(program()).filePath(QStringLiteral("Buite")),
+                    QDir(payroll()).filePath(QStringLiteral("Skakel")));
     }
 
     void exec(const char *sql) { store::Session::instance().database(payroll())->exec(QString::fromUtf8(sql)); }
@@ -100,6 +104,7 @@ TEST_F(PayrollDuplicateTest, TheCopyHoldsEveryFileAndSubFolderAndTheDatabaseAsIt
     expected.remove(QStringLiteral("Verslae/kopie.sqlite-journal"));  // a journal is no file of the payroll
     EXPECT_EQ(tree(made), expected);
     EXPECT_TRUE(expected.contains(QStringLiteral("Leeg")) && expected.contains(QStringLiteral(".notes")));
+    EXPECT_EQ(QFileInfo(QDir(made).filePath(QStringLiteral("Skakel"))).symLinkTarget(), folder("Buite"));
     EXPECT_TRUE(isPayrollFolder(made));
     EXPECT_EQ(value(made, "SELECT COUNT(*) || ' ' || MIN(\"Van & voorletters\") FROM AANSTEL").toString(),
               QStringLiteral("1 Botha JP"));
