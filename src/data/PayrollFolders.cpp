@@ -3,6 +3,7 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "data/open/RestoreSwap.h"
+#include "data/payrolls/PayrollDuplicate.h"
 #include "data/payrolls/YearEnd.h"
 #include "platform/rtl/Errors.h"
 #include "platform/store/Database.h"
@@ -47,7 +48,8 @@ QString databaseProblemText(int sqliteCode)
 
 QStringList recoverInterruptedWork(const QString &programFolder)
 {
-    return recoverInterruptedRestores(programFolder) + removeLeftYearEndFolders(programFolder);
+    return recoverInterruptedRestores(programFolder) + removeLeftYearEndFolders(programFolder)
+           + removeLeftDuplicateFolders(programFolder);
 }
 
 QList<PayrollFolderEntry> payrollFolders(const QString &programFolder)

@@ -32,10 +32,10 @@ struct PayrollFolderEntry {
     QString problem;
 };
 
-// Sets right what restores and year ends that were killed or lost their
-// power left under `programFolder` (their hidden working folders, and a
-// payroll that was being swapped: see RestoreSwap.h); the work of a restore
-// or year end still running is left alone. Run at the start and before every
+// Sets right what restores, year ends and payroll copies that were killed or
+// lost their power left under `programFolder` (their hidden working folders,
+// and a payroll that was being swapped: see RestoreSwap.h); the work of a
+// restore, year end or copy still running is left alone. Run at the start and before every
 // list of payrolls. Returns a line for each folder that could not be set
 // right (it is tried again next time); never throws.
 QStringList recoverInterruptedWork(const QString &programFolder);

@@ -132,6 +132,7 @@ void TTabbedJoernaalDlg::createFrame()
     TabSheet16 = page(PageControl3, "TabSheet16", QStringLiteral("IRP5 / UIF Text files"));
 
     createIrp5ProcedurePage();
+    createDuplicatePage();
 
     Edit17 = new QLineEdit(TabSheet10);
     Edit17->setObjectName(QStringLiteral("Edit17"));

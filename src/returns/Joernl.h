@@ -123,6 +123,12 @@ public:
     QMenu *PopupMenu3 = nullptr;       // on the tax period's last day
     QMenu *PopupMenu6 = nullptr;       // its "Export Jan" to "Export Dec"
 
+    // "Duplicate Payroll" (JoernlDuplicate.cpp): the copy of the payroll for
+    // the reconciliation at the end of August or February.
+    void Button13Click();  // "Create Duplicate Payroll for End of August"
+    void Button14Click();  // "Create Duplicate Payroll for End of February"
+    QPushButton *Button13 = nullptr, *Button14 = nullptr;
+
     // "WVF / UIF": processing (JoernlUif.cpp).
     void ComboBox1Click();
     void ComboBox2Change();
@@ -270,6 +276,8 @@ private:
     QWidget *createEmployerPage();
     QWidget *createProcedurePage();
     void createIrp5ProcedurePage();
+    void createDuplicatePage();
+    void duplicatePayroll(const QString &suffix);
     void createEtiExportPage(QWidget *page);
     void createCreatorHelp();
     void createSetPeriodMenu(QWidget *lastDay);

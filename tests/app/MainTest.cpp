@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -191,6 +192,26 @@ TEST_F(MainWindowTest, PersonnelMenuOpensTheEvaluationWhileAPayrollIsOpen)
     form.ClosePayroll1Click();
     EXPECT_FALSE(form.Personnel1Action->isVisible());
     form.close();
+}
+
+TEST_F(MainWindowTest, ADuplicatePayrollMadeOnTheReturnsDialogClosesThePayroll)
+{
+    const QString programFolder = data::ProgramFolder;
+    data::ProgramFolder = payroll.programFolder();
+    TMainForm form(options());
+    form.SetStelsel("TOETS");
+    form.SwitchToPayrollOpen("TOETS");
+    data::UserLevel = 5;
+    payroll.dialogs().answer(ui::mrYes, "Make Duplicate Payroll for the IRP5 Reconciliation - are you sure?");
+    ui::ScopedModalHook hook([](ui::Form &dialog) {
+        dialog.findChild<QPushButton *>("Button13")->click();
+        return int(ui::mrCancel);
+    });
+    form.SpeedButton10Click();
+    EXPECT_TRUE(QDir(payroll.programFolder()).exists("TOETS_IRP5AUG"));
+    EXPECT_EQ(form.Stelsel(), QString());
+    form.close();
+    data::ProgramFolder = programFolder;
 }
 
 }  // namespace

@@ -425,7 +425,16 @@ TEST_F(Emp201Sheets, TwoPayrollsGetTheirBlocksTheCombinedTotalsAndTheDeclaredDif
     EXPECT_EQ(parts.formula(1, "D16"), "SUM(D4:D15)");
     EXPECT_DOUBLE_EQ(sheet.cell(16, 4).toNumber(), 110);
     EXPECT_DOUBLE_EQ(sheet.cell(4, 13).toNumber(), 7);  // P2's UIF
-    EXPECT_TRUE(parts.cellStyle(1, "D16").bold);
+    // The totals row of every block, payrolls, combined and declared: bold,
+    // bordered, in the money format; the month columns beside it are not.
+    for (const char *total : {"D16", "G16", "L16", "O16", "R16", "U16", "X16", "Y16", "AE16"}) {
+        const excel::CellStyle style = parts.cellStyle(1, QString::fromLatin1(total));
+        EXPECT_TRUE(style.bold) << total;
+        EXPECT_EQ(style.bottom, excel::Border::Thin) << total;
+        EXPECT_EQ(style.numberFormat, kCompareMoneyFormat) << total;
+    }
+    for (const char *plain : {"A16", "C16", "Q16", "W16", "D15"})
+        EXPECT_FALSE(parts.cellStyle(1, QString::fromLatin1(plain)).bold) << plain;
     EXPECT_EQ(parts.cellStyle(1, "D5").numberFormat, kCompareMoneyFormat);
     EXPECT_EQ(parts.cellStyle(1, "Y5").fillColour, 0xC0C0C0);
     EXPECT_TRUE(parts.merges(1).contains("A1:G1"));

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <exception>
 
@@ -106,6 +107,26 @@ void removeFolderTreeInside(const QString &root, const QString &folder)
         throw rtl::InOutError(
             QStringLiteral("Cannot remove the folder '%1'").arg(QDir::toNativeSeparators(folder)), folder);
     }
+}
+
+WorkFolder::WorkFolder(const QString &programFolder, const QString &prefix, const QString &what)
+{
+    const QDir dir(programFolder);
+    for (int attempt = 0; attempt < 16 && m_path.isEmpty(); ++attempt) {
+        const QString name = prefix + QString::number(QRandomGenerator::global()->generate64(), 36);
+        if (dir.mkdir(name))
+            m_path = dir.filePath(name);
+        else if (!dir.exists(name))
+            break;
+    }
+    if (m_path.isEmpty())
+        throw rtl::InOutError(QStringLiteral("Cannot create %1 in %2").arg(what, programFolder), programFolder);
+}
+
+WorkFolder::~WorkFolder()
+{
+    if (!m_kept)
+        QDir(m_path).removeRecursively();
 }
 
 namespace {

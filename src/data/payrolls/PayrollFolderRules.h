@@ -39,6 +39,29 @@ bool isFolderDirectlyInside(const QString &root, const QString &folder);
 // through a link; a removal that fails also throws.
 void removeFolderTreeInside(const QString &root, const QString &folder);
 
+// A hidden working folder directly under `programFolder`, named `prefix`
+// (".yearend-") and a random tail, in which work builds a new payroll before
+// renaming it into place. It is made as the payroll creation makes a
+// payroll's folder (mkdir under the user's umask), so that the new payroll
+// has the permissions of every other rather than those of a temporary folder
+// (0700, which shuts the other users of the computer out). Removed with
+// everything in it unless kept. Throws InOutError ("Cannot create <what> in
+// <programFolder>") when no such folder can be made.
+class WorkFolder {
+public:
+    WorkFolder(const QString &programFolder, const QString &prefix, const QString &what);
+    ~WorkFolder();
+    WorkFolder(const WorkFolder &) = delete;
+    WorkFolder &operator=(const WorkFolder &) = delete;
+
+    const QString &path() const { return m_path; }
+    void keep() { m_kept = true; }
+
+private:
+    QString m_path;
+    bool m_kept = false;
+};
+
 // Removes the folders directly under `programFolder` whose names begin with
 // `prefix` (".yearend-"): the working folders of work that ended before its
 // end. A folder whose in-use lock (store::FolderUse) is held belongs to work

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <memory>
 
@@ -255,43 +254,6 @@ private:
     QStringList m_copied;
 };
 
-// The hidden folder the new year is built in, beside the old payroll. It is
-// made as the payroll creation makes a payroll's folder (mkdir under the
-// user's umask), so that the new payroll has the permissions of every other
-// rather than those of a temporary folder (0700, which shuts the other users
-// of the computer out). Removed with everything in it unless kept.
-class BuildFolder {
-public:
-    explicit BuildFolder(const QString &programFolder)
-    {
-        const QDir dir(programFolder);
-        for (int attempt = 0; attempt < 16 && m_path.isEmpty(); ++attempt) {
-            const QString name = kBuildPrefix + QString::number(QRandomGenerator::global()->generate64(), 36);
-            if (dir.mkdir(name))
-                m_path = dir.filePath(name);
-            else if (!dir.exists(name))
-                break;
-        }
-        if (m_path.isEmpty())
-            throw rtl::InOutError(QStringLiteral("Cannot create a folder for the new year in %1").arg(programFolder),
-                                  programFolder);
-    }
-    ~BuildFolder()
-    {
-        if (!m_kept)
-            QDir(m_path).removeRecursively();
-    }
-    BuildFolder(const BuildFolder &) = delete;
-    BuildFolder &operator=(const BuildFolder &) = delete;
-
-    const QString &path() const { return m_path; }
-    void keep() { m_kept = true; }
-
-private:
-    QString m_path;
-    bool m_kept = false;
-};
-
 }  // namespace
 
 QString yearEndNameProblem(const QString &name, bool english)
@@ -324,7 +286,7 @@ void runYearEnd(const YearEndRun &run, QStringList &missing, const YearEndStep &
 {
     if (yearEndNameTaken(run.programFolder, run.newName))
         throw KovaldiError(kYearEndNameInvalid);
-    BuildFolder building(run.programFolder);
+    WorkFolder building(run.programFolder, kBuildPrefix, QStringLiteral("a folder for the new year"));
     // Held to the end: the removal of folders that a killed year end left
     // behind leaves this one alone.
     const store::FolderUse running(building.path(), store::FolderUse::Shared);

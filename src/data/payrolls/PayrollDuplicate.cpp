@@ -1,0 +1,118 @@
+#include "data/payrolls/PayrollDuplicate.h"
+
+#include "data/open/PayrollArchive.h"
+#include "data/payrolls/PayrollFolderRules.h"
+#include "platform/rtl/RtlErrors.h"
+#include "platform/store/Database.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kv::data {
+
+namespace {
+
+const QString kBuildPrefix = QStringLiteral(".duplicate-");
+const QString kRenameStep = QStringLiteral("rename");
+
+QString nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// What the copy takes besides the database, by path inside the payroll
+// folder, a folder before what it holds: everything but the database, which
+// is snapshotted, and the files of the open connections.
+QStringList entriesToCopy(const QString &payrollFolder)
+{
+    const QDir payroll(payrollFolder);
+    const QString database = QLatin1String(store::databaseFileName());
+    const QString inUse = QLatin1String(store::inUseFileName());
+    QStringList entries;
+    QDirIterator it(payrollFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString relative = payroll.relativeFilePath(it.next());
+        if (relative == database || relative == inUse || relative.endsWith(QLatin1String("-journal")))
+            continue;
+        entries << relative;
+    }
+    entries.sort();
+    return entries;
+}
+
+void copyEntry(const QString &from, const QString &to)
+{
+    const QFileInfo source(from);
+    bool copied = false;
+    if (source.isSymLink())
+        copied = QFile::link(source.symLinkTarget(), to);
+    else if (source.isDir())
+        copied = QDir().mkdir(to);
+    else
+        copied = QFile::copy(from, to);
+    if (!copied)
+        throw rtl::InOutError(QStringLiteral("Cannot copy %1 to %2").arg(nativePath(from), nativePath(to)), to);
+}
+
+}  // namespace
+
+DuplicateNameTaken::DuplicateNameTaken(const QString &existing)
+    : KovaldiError(kDuplicateNameExists + QStringLiteral(": ") + nativePath(existing)), m_existing(existing)
+{
+}
+
+QString duplicatePayroll(const QString &programFolder, const QString &payrollName, const QString &suffix,
+                         const DuplicateStep &step)
+{
+    const QString newName = payrollName + suffix;
+    const QDir program(programFolder);
+    const QString target = program.filePath(newName);
+    if (!isPlainFolderName(payrollName) || !isPlainFolderName(newName))
+        throw rtl::InOutError(QStringLiteral("%1 cannot name a payroll folder").arg(newName), target);
+    if (const QString existing = findEntryIgnoringCase(programFolder, newName); !existing.isEmpty())
+        throw DuplicateNameTaken(existing);
+
+    const QString payroll = program.filePath(payrollName);
+    WorkFolder building(programFolder, kBuildPrefix, QStringLiteral("a folder for the copy of ") + payrollName);
+    // Held to the end: the removal of folders that a killed copy left behind
+    // leaves this one alone.
+    const store::FolderUse running(building.path(), store::FolderUse::Shared);
+    const QDir copy(building.path());
+    const QStringList entries = entriesToCopy(payroll);
+    const int total = int(entries.size()) + 2;
+    int done = 0;
+    const auto tell = [&](const QString &item) {
+        if (step)
+            step(item, done, total);
+        ++done;
+    };
+
+    const QString database = QLatin1String(store::databaseFileName());
+    tell(database);
+    snapshotDatabase(payroll, copy.filePath(database));
+    for (const QString &entry : entries) {
+        tell(entry);
+        copyEntry(QDir(payroll).filePath(entry), copy.filePath(entry));
+    }
+    tell(kRenameStep);
+    if (const QString existing = findEntryIgnoringCase(programFolder, newName); !existing.isEmpty())
+        throw DuplicateNameTaken(existing);
+    if (!QDir().rename(building.path(), target)) {
+        if (const QString existing = findEntryIgnoringCase(programFolder, newName); !existing.isEmpty())
+            throw DuplicateNameTaken(existing);
+        throw rtl::InOutError(
+            QStringLiteral("Cannot rename %1 to %2").arg(nativePath(building.path()), nativePath(target)), target);
+    }
+    building.keep();
+    return target;
+}
+
+QStringList removeLeftDuplicateFolders(const QString &programFolder)
+{
+    return removeLeftWorkFolders(programFolder, kBuildPrefix);
+}
+
+}  // namespace kv::data
