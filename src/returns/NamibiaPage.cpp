@@ -26,9 +26,47 @@ data::TFormdata &fd()
     return *data::Formdata;
 }
 
+// What the help page tells: the codes the certificate shows and what it
+// takes from the records.
+const char *const kHelpText =
+    "Namibian tax certificates\n"
+    "\n"
+    "The certificate is made from the payment history: each history row carries the certificate code of its "
+    "account (set the codes in the account setup, then re-code the history on the page \"Payment history\").\n"
+    "\n"
+    "Income:\n"
+    "3601  Salary, wages\n"
+    "3606  Commission\n"
+    "3805  Tax value of free housing\n"
+    "3602  Tax value of housing allowance\n"
+    "3603  Mortgage bond subsidies\n"
+    "3604  Entertainment allowance\n"
+    "3605  Vehicle subsidies\n"
+    "3816  Tax value of company vehicles\n"
+    "3701  Travelling allowance\n"
+    "3713  Other allowances\n"
+    "3607  Provident fund refund\n"
+    "3810  Medical aid contributions (employer)\n"
+    "\n"
+    "Deductions:\n"
+    "4472  Pension fund\n"
+    "4473  Provident fund\n"
+    "4475  Retirement fund\n"
+    "4474  Assurance or study policy\n"
+    "4005  Medical aid deductions\n"
+    "4101  PAYE\n"
+    "\n"
+    "Fill in on the company record the registered name and the employer's identification number, and on the "
+    "page \"Creator info\" the first and last day of the financial year. Fill in on each employee record the "
+    "income tax reference, surname and initials, the spouse's initials, the identity number, the postal and "
+    "residential addresses and the employment periods.\n"
+    "\n"
+    "Then type the fund names and registration numbers on the page \"Namibia\", press \"NAM Verwerk\" and "
+    "preview the certificates.";
+
 }  // namespace
 
-NamibiaPage::NamibiaPage(QWidget *page) : QWidget(page)
+NamibiaPage::NamibiaPage(QWidget *page, QWidget *helpPage) : QWidget(page)
 {
     setObjectName(QStringLiteral("NamibiaPage"));
     auto *layout = new QVBoxLayout(this);
@@ -61,6 +99,13 @@ NamibiaPage::NamibiaPage(QWidget *page) : QWidget(page)
     if (!pageLayout)
         pageLayout = new QVBoxLayout(page);
     pageLayout->insertWidget(0, this, 1);
+
+    NamibiaHelp = new QPlainTextEdit(helpPage);
+    NamibiaHelp->setObjectName(QStringLiteral("NamibiaHelp"));
+    NamibiaHelp->setReadOnly(true);
+    NamibiaHelp->setPlainText(QString::fromUtf8(kHelpText));
+    auto *helpLayout = qobject_cast<QBoxLayout *>(helpPage->layout());
+    (helpLayout ? helpLayout : new QVBoxLayout(helpPage))->addWidget(NamibiaHelp);
 
     ui::connectGuarded(Button12, &QPushButton::clicked, this, &NamibiaPage::Button12Click);
     ui::connectGuarded(Button11, &QPushButton::clicked, this, &NamibiaPage::Button11Click);

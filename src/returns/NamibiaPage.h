@@ -3,11 +3,13 @@
 // the current pay-sheet employee's Namibian certificate amounts in a grid,
 // the fund names and registration numbers the clerk types in, "NAM
 // Verwerk" (the certificates made from the history, NamibianCertificates.h)
-// and "Namibia IRP5" (their preview). The preview with medical aid
-// ("Namibia IRP5 (With Medical Aid)") is the certificate pages' own.
+// and "Namibia IRP5" (their preview); and the page "Namibia Help". The
+// preview with medical aid ("Namibia IRP5 (With Medical Aid)") is the
+// certificate pages' own.
 
 #include "platform/ui/ProgressForm.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -21,8 +23,9 @@ namespace kv::returns {
 class NamibiaPage : public QWidget {
     Q_OBJECT
 public:
-    // Builds the page's controls into `page`, above what it holds already.
-    explicit NamibiaPage(QWidget *page);
+    // Builds the page's controls into `page`, above what it holds already,
+    // and the help text into `helpPage` ("Namibia Help").
+    NamibiaPage(QWidget *page, QWidget *helpPage);
 
     void Button12Click();  // "NAM Verwerk"
     void Button11Click();  // "Namibia IRP5"
@@ -34,6 +37,7 @@ public:
     ui::DBEdit *EditR4472 = nullptr, *EditR4473 = nullptr, *EditR4475 = nullptr, *EditR4474 = nullptr;
     QPushButton *Button12 = nullptr, *Button11 = nullptr;
     ui::ProgressBar *NamibiaProgress = nullptr;  // shown while "NAM Verwerk" runs
+    QPlainTextEdit *NamibiaHelp = nullptr;       // the codes and what to fill in
 
 private:
     QWidget *createFundBoxes();
