@@ -128,10 +128,16 @@ QString certificateCsvFile()
     return payrollFile(QStringLiteral("IRP5CertData.csv"));
 }
 
-std::unique_ptr<report::Report> FR_NamIrp5MA(store::DataSet &paySheets)
+namespace {
+
+// The Namibian certificate of both previews: `medicalAid` adds the medical
+// aid lines, `indent` goes before the captions of the income and of the
+// gross remuneration.
+std::unique_ptr<report::Report> namibianCertificate(store::DataSet &paySheets, const QString &name, bool medicalAid,
+                                                    const QString &indent)
 {
     data::TFormdata &module = fd();
-    auto layout = std::make_unique<report::Report>(QStringLiteral("FR_NamIrp5MA"));
+    auto layout = std::make_unique<report::Report>(name);
     layout->page.orientation = report::Orientation::Landscape;
     const report::Font heading{QStringLiteral("Arial"), 12, true};
     const report::Font bold{QStringLiteral("Arial"), 9, true};
@@ -222,7 +228,9 @@ std::unique_ptr<report::Report> FR_NamIrp5MA(store::DataSet &paySheets)
                            {"Provident Fund Refund", "C3607"},
                            {"Medical Aid Contributions", "C3810"}};
     for (const Line &line : income) {
-        caption(0, 60, QString::fromUtf8(line.caption));
+        if (!medicalAid && qstrcmp(line.field, "C3810") == 0)
+            continue;
+        caption(0, 60, indent + QString::fromUtf8(line.caption));
         if (line.field)
             amount(70, QString::fromLatin1(line.field));
         top += 5;
@@ -256,11 +264,26 @@ std::unique_ptr<report::Report> FR_NamIrp5MA(store::DataSet &paySheets)
                            {"PAYE DEDUCTED", "D4101"},
                            {"Medical Aid Deductions", "D4005"}};
     for (const Line &line : totals) {
-        caption(0, 60, QString::fromUtf8(line.caption), &bold);
-        amount(70, QString::fromLatin1(line.field));
+        const QString field = QString::fromLatin1(line.field);
+        if (!medicalAid && field == QLatin1String("D4005"))
+            continue;
+        caption(0, 60, (field == QLatin1String("T3699") ? indent : QString()) + QString::fromUtf8(line.caption), &bold);
+        amount(70, field);
         top += 5;
     }
     return layout;
+}
+
+}  // namespace
+
+std::unique_ptr<report::Report> FR_NamIrp5(store::DataSet &paySheets)
+{
+    return namibianCertificate(paySheets, QStringLiteral("FR_NamIrp5"), false, QStringLiteral(" "));
+}
+
+std::unique_ptr<report::Report> FR_NamIrp5MA(store::DataSet &paySheets)
+{
+    return namibianCertificate(paySheets, QStringLiteral("FR_NamIrp5MA"), true, QString());
 }
 
 }  // namespace kv::returns

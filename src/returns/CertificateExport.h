@@ -3,7 +3,7 @@
 // PAYE, UIF and SDL of every pay-sheet employee's certificate (the sheet
 // "IRP5CertData", or the file "IRP5CertData.csv" when no sheet can be made)
 // to help find differences with the books, and the Namibian tax certificate
-// with medical aid (`FR_NamIrp5MA`).
+// without and with medical aid (`FR_NamIrp5`, `FR_NamIrp5MA`).
 
 #include <QString>
 #include <QStringList>
@@ -46,9 +46,12 @@ QStringList certificateCsvLines(const std::vector<CertificateTotals> &rows);
 // Where the file is written: the payroll folder.
 QString certificateCsvFile();
 
-// "Namibia IRP5 (With Medical Aid)": one page per employee of `paySheets`
-// (the data module's pay sheet, with the employee record and the Namibian
-// amounts following it).
+// "Namibia IRP5": one page per employee of `paySheets` (the data module's
+// pay sheet, with the employee record and the Namibian amounts following
+// it).
+std::unique_ptr<report::Report> FR_NamIrp5(store::DataSet &paySheets);
+// "Namibia IRP5 (With Medical Aid)": the same pages with the medical aid
+// contributions and deductions.
 std::unique_ptr<report::Report> FR_NamIrp5MA(store::DataSet &paySheets);
 
 }  // namespace kv::returns

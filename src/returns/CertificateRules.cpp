@@ -130,20 +130,23 @@ bool isSourceCode(int code)
     return code >= kFirstSourceCode && code <= kLastSourceCode;
 }
 
+double roundCodeAmount(int code, double amount)
+{
+    if (amount == 0)
+        return amount;
+    if (code >= 4101 && code <= 4999)
+        return data::RoundToCents(amount);
+    // Adding 0 turns a negative zero into zero.
+    return std::trunc(data::RoundToCents(amount)) + 0.0;
+}
+
 void roundCodeAmounts(CodeAmounts &amounts)
 {
     for (int code = kFirstSourceCode; code <= kLastSourceCode; ++code) {
         double &amount = amounts[size_t(code)];
-        if (amount == 0)
-            continue;
-        if (code >= 4101 && code <= 4999) {
-            amount = data::RoundToCents(amount);
-            if (code == 4141)
-                amount *= 2;
-        } else {
-            // Adding 0 turns a negative zero into zero.
-            amount = std::trunc(data::RoundToCents(amount)) + 0.0;
-        }
+        amount = roundCodeAmount(code, amount);
+        if (code == 4141)
+            amount *= 2;
     }
 }
 
@@ -177,7 +180,12 @@ double siteCap(double yearCeiling, double worked, double returnPeriods)
 
 CertificateKind certificateKind(const CodeAmounts &amounts, const QString &reasonCode)
 {
-    if (amounts[4101] > 0 || amounts[4102] > 0)
+    return certificateKind(amounts[4101] > 0 || amounts[4102] > 0, reasonCode);
+}
+
+CertificateKind certificateKind(bool taxed, const QString &reasonCode)
+{
+    if (taxed)
         return {QStringLiteral("00 - Nie van toepassing"), QStringLiteral("IRP5"), true};
     if (reasonCode.left(2) == QLatin1String("00"))
         return {QStringLiteral("02 - Vergoeding is minder as belastingdrempel"), QStringLiteral("IT3(a)"), true};

@@ -62,9 +62,11 @@ bool isSourceCode(int code);
 // One employee's amounts by source code (index = code; 0 unused).
 using CodeAmounts = std::array<double, kLastSourceCode + 1>;
 
-// Rounds every amount: codes 4101 to 4999 to the cent (4141, the
-// employee's UIF, then doubled for the employer's share); every other code
-// to the cent and then to whole rand, towards zero.
+// One code's amount as the certificate holds it: codes 4101 to 4999 to the
+// cent; every other code to the cent and then to whole units, towards zero.
+double roundCodeAmount(int code, double amount);
+// Rounds every amount as roundCodeAmount does, 4141 (the employee's UIF)
+// then doubled for the employer's share.
 void roundCodeAmounts(CodeAmounts &amounts);
 
 // Forms the derived codes, in this order: 3696 (non-taxable income), 3699
@@ -87,5 +89,7 @@ struct CertificateKind {
 // zero; else, only for a reason that starts "00", "IT3(a)" with reason "02 -
 // Vergoeding is minder as belastingdrempel".
 CertificateKind certificateKind(const CodeAmounts &amounts, const QString &reasonCode);
+// The same choice for a certificate on which the tax is `taxed` (above zero).
+CertificateKind certificateKind(bool taxed, const QString &reasonCode);
 
 }  // namespace kv::returns

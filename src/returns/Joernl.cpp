@@ -14,6 +14,7 @@
 #include "platform/ui/ErrorDisplay.h"
 #include "returns/CertificatePages.h"
 #include "returns/JoernlHistory.h"
+#include "returns/NamibiaPage.h"
 #include "returns/UnitRekon.h"
 #include "returns/TaxPeriod.h"
 #include "returns/TaxPeriodPage.h"
@@ -162,6 +163,7 @@ void TTabbedJoernaalDlg::createFrame()
     CertificateProcess = new CertificateProcessPanel(processRecon, *TaxPeriod, *Memo1);
     SpeedButton5 = addReconciliationButton(processRecon, *Table2);  // step "6." after "4." and "5."
     CertificateExports = new CertificateExportPages(certificatePages[0], certificatePages[2]);
+    Namibia = new NamibiaPage(certificatePages[2], certificatePages[3]);
     createEtiExportPage(certificatePages[1]);
 
     auto *files = new QVBoxLayout(TabSheet16);

@@ -71,6 +71,7 @@ class TaxPeriodPage;
 class CertificateProcessPanel;
 class CertificateExportPages;
 class CertificateFileButtons;
+class NamibiaPage;
 
 // The report months of the "Create and Send UIF File" page: the two
 // multi-month items, then every month from March 2024 to `today`'s month
@@ -199,6 +200,7 @@ public:
     TaxPeriodPage *TaxPeriod = nullptr;   // "Tax Period" (TaxPeriodPage.cpp)
     CertificateProcessPanel *CertificateProcess = nullptr;  // steps "4." and "5." (CertificatePages.cpp)
     CertificateExportPages *CertificateExports = nullptr;   // "Certificate", "Namibia"
+    NamibiaPage *Namibia = nullptr;                         // "Namibia": the Namibian certificates
     CertificateFileButtons *CertificateFiles = nullptr;     // the warnings, a text file, the procedure
     QLineEdit *Edit16 = nullptr;          // the tax file name
     QPlainTextEdit *Memo1 = nullptr;      // "Warnings"
