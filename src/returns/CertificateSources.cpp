@@ -5,6 +5,7 @@
 #include "platform/store/Database.h"
 #include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
+#include "platform/store/TableWriter.h"
 #include "returns/UifFields.h"
 
 #include <QFile>
@@ -64,6 +65,13 @@ QStringList names(std::initializer_list<const char *> list)
     for (const char *name : list)
         result << QString::fromLatin1(name);
     return result;
+}
+
+void openOn(store::Table &table, const QString &folder, const QString &name)
+{
+    table.SetDatabaseName(folder);
+    table.SetTableName(name);
+    table.Open();
 }
 
 }  // namespace
@@ -156,6 +164,100 @@ CertificateSources readCertificateSources(const QString &folder, const QStringLi
             names({"No", "Month", "PerEndDate", "StartDate", "DisQ", "ETI", "MNo", "Hrs", "Gross", "Minimum"})},
            "No", [](SourceEmployee &e, const SourceRow &row) { e.etiMonths.push_back(row); });
     return sources;
+}
+
+EmploymentDates employmentDates(const SourceEmployee &employee, const QDate &periodStart, const QDate &periodEnd)
+{
+    EmploymentDates dates;
+    bool chosen = false;
+    for (auto spell = employee.spells.rbegin(); spell != employee.spells.rend() && !chosen; ++spell) {
+        const QDate start = dateOf(*spell, "Indiensdatum");
+        if (!start.isValid() || start <= periodStart) {
+            dates.from = start;
+            chosen = true;
+        }
+    }
+    if (!chosen && !employee.spells.empty())
+        dates.from = dateOf(employee.spells.front(), "Indiensdatum");
+    if (dates.from.isValid() && periodStart.isValid() && periodStart > dates.from)
+        dates.from = periodStart;
+    dates.to = periodEnd;
+    if (!employee.spells.empty()) {
+        const QDate left = dateOf(employee.spells.back(), "Ontslagdatum");
+        if (left.isValid() && (!dates.to.isValid() || left < dates.to))
+            dates.to = left;
+    }
+    return dates;
+}
+
+void stampCreator(const QString &folder, const QDateTime &now, const std::optional<QDate> &periodEnd)
+{
+    store::Table creator(QStringLiteral("CertificateCreator"));
+    openOn(creator, folder, QStringLiteral("Skepper"));
+    if (creator.IsEmpty())
+        creator.Append();
+    else
+        creator.Edit();
+    creator.FieldByName(QStringLiteral("Datum")).SetValue(now.date());
+    if (periodEnd)
+        creator.FieldByName(QStringLiteral("FindatumLaaste")).SetValue(*periodEnd);
+    creator.Post();
+}
+
+void issueNumbers(const QString &folder, const CertificateBuild &build, const std::vector<NumberedEmployee> &numbered)
+{
+    store::Table staff(QStringLiteral("CertificateStaff"));
+    openOn(staff, folder, QStringLiteral("AANSTEL"));
+    store::StatementLease update = staff.database().prepare(
+        QStringLiteral("UPDATE %1 SET IRP5 = ?, Betaalper = ? WHERE Nommer = ?").arg(staff.qualifiedName()));
+    QList<IssuedCertificate> issued;
+    issued.reserve(qsizetype(numbered.size()));
+    for (const NumberedEmployee &n : numbered) {
+        update.reset();
+        update.bindAll({shortCertificateNumber(n.number), n.payPeriods, n.employee});
+        update.statement().step();
+        issued.append({n.number, n.certificate, n.employee});
+    }
+    recordCertificates(folder, build, issued);
+}
+
+// The split certificate tables, from `Tax` by group, in pay-sheet order.
+void rebuildSplitTables(const QString &folder, const CertificateSources &sources)
+{
+    const QStringList names{QStringLiteral("Tax1"), QStringLiteral("Tax2"), QStringLiteral("Tax3"),
+                            QStringLiteral("Tax4")};
+    std::vector<std::unique_ptr<store::Table>> tables;
+    std::vector<std::unique_ptr<store::TableWriter>> writers;
+    for (const QString &name : names) {
+        auto table = std::make_unique<store::Table>(QStringLiteral("CertificateSplit") + name);
+        openOn(*table, folder, name);
+        table->EmptyTable();
+        table->Close();
+        writers.push_back(std::make_unique<store::TableWriter>(*table));
+        tables.push_back(std::move(table));
+    }
+    const QStringList fields{QStringLiteral("Nommer"), QStringLiteral("Grp"),        QStringLiteral("Kode"),
+                             QStringLiteral("Bedrag"), QStringLiteral("IndKlaring"), QStringLiteral("Beskrywing")};
+    std::vector<std::vector<int>> indexes;
+    for (auto &writer : writers) {
+        std::vector<int> columns;
+        for (const QString &field : fields)
+            columns.push_back(writer->fieldIndex(field));
+        indexes.push_back(std::move(columns));
+    }
+    for (const SourceEmployee &employee : sources.employees)
+        for (const SourceRow &row : employee.amounts) {
+            const int group = row.value(QStringLiteral("Grp")).toInt();
+            const int target = group >= 1 && group <= 4 ? 0 : group == 5 ? 1 : group == 6 ? 2 : group <= 8 ? 3 : -1;
+            if (target < 0)
+                continue;
+            store::TableWriter &writer = *writers[size_t(target)];
+            for (int field = 0; field < int(fields.size()); ++field)
+                writer.set(indexes[size_t(target)][size_t(field)], row.value(fields[field]));
+            writer.append();
+        }
+    for (auto &writer : writers)
+        writer->finish();
 }
 
 void commitWithFiles(store::Transaction &transaction, const QString &filePath, const std::function<void()> &writeFile,

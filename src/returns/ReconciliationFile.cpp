@@ -114,13 +114,7 @@ const QStringList &employeeFields()
     return fields;
 }
 
-// One certificate issued by the build: its number and pay periods.
-struct Numbered {
-    int employee = 0;
-    qint64 number = 0;
-    QString certificate;
-    double payPeriods = 0;
-};
+using Numbered = NumberedEmployee;
 
 class FileBuilder {
 public:
@@ -374,31 +368,11 @@ void FileBuilder::contact(const Row &e, QChar nature)
 void FileBuilder::employment(const Employee &employee, bool irp5)
 {
     auto &f = m_fields;
-    const QDate periodStart = dateOf(m_sources.creator, "FindatumEerste");
-    const QDate periodEnd = dateOf(m_sources.creator, "FindatumLaaste");
-    QDate from;
-    bool chosen = false;
-    for (auto spell = employee.spells.rbegin(); spell != employee.spells.rend() && !chosen; ++spell) {
-        const QDate start = dateOf(*spell, "Indiensdatum");
-        if (!start.isValid() || start <= periodStart) {
-            from = start;
-            chosen = true;
-        }
-    }
-    if (!chosen && !employee.spells.empty())
-        from = dateOf(employee.spells.front(), "Indiensdatum");
-    // An unknown start stays empty, and the writer reports it.
-    if (from.isValid() && periodStart.isValid() && periodStart > from)
-        from = periodStart;
-    QDate to = periodEnd;
-    if (!employee.spells.empty()) {
-        const QDate left = dateOf(employee.spells.back(), "Ontslagdatum");
-        if (left.isValid() && (!to.isValid() || left < to))
-            to = left;
-    }
+    const EmploymentDates dates = employmentDates(employee, dateOf(m_sources.creator, "FindatumEerste"),
+                                                  dateOf(m_sources.creator, "FindatumLaaste"));
     const QDate firstStart = employee.spells.empty() ? QDate() : dateOf(employee.spells.front(), "Indiensdatum");
-    put(f.VN(8, QStringLiteral("3170"), eightDigitDate(from), true));
-    put(f.VN(8, QStringLiteral("3180"), eightDigitDate(to), true));
+    put(f.VN(8, QStringLiteral("3170"), eightDigitDate(dates.from), true));
+    put(f.VN(8, QStringLiteral("3180"), eightDigitDate(dates.to), true));
     put(f.VN(8, QStringLiteral("3190"), eightDigitDate(firstStart), true));
     putIf(irp5, f.VA(1, QStringLiteral("3195"), QStringLiteral("N"), true));
 }
@@ -656,77 +630,6 @@ QString resolvedPath(const QString &folder, const QString &name)
     return QDir(folder).absoluteFilePath(name);
 }
 
-void openOn(store::Table &table, const QString &folder, const QString &name)
-{
-    table.SetDatabaseName(folder);
-    table.SetTableName(name);
-    table.Open();
-}
-
-void stampCreator(const QString &folder, const QDateTime &now, const std::optional<QDate> &periodEnd)
-{
-    store::Table creator(QStringLiteral("ReconciliationCreator"));
-    openOn(creator, folder, QStringLiteral("Skepper"));
-    if (creator.IsEmpty())
-        creator.Append();
-    else
-        creator.Edit();
-    creator.FieldByName(QStringLiteral("Datum")).SetValue(now.date());
-    if (periodEnd)
-        creator.FieldByName(QStringLiteral("FindatumLaaste")).SetValue(*periodEnd);
-    creator.Post();
-}
-
-void markEmployees(store::Table &staff, const std::vector<Numbered> &numbered)
-{
-    store::StatementLease update = staff.database().prepare(
-        QStringLiteral("UPDATE %1 SET IRP5 = ?, Betaalper = ? WHERE Nommer = ?").arg(staff.qualifiedName()));
-    for (const Numbered &n : numbered) {
-        update.reset();
-        update.bindAll({shortCertificateNumber(n.number), n.payPeriods, n.employee});
-        update.statement().step();
-    }
-}
-
-// The split certificate tables, from `Tax` by group, in pay-sheet order.
-void rebuildSplitTables(const QString &folder, const Sources &sources)
-{
-    const QStringList names{QStringLiteral("Tax1"), QStringLiteral("Tax2"), QStringLiteral("Tax3"),
-                            QStringLiteral("Tax4")};
-    std::vector<std::unique_ptr<store::Table>> tables;
-    std::vector<std::unique_ptr<store::TableWriter>> writers;
-    for (const QString &name : names) {
-        auto table = std::make_unique<store::Table>(QStringLiteral("Reconciliation") + name);
-        openOn(*table, folder, name);
-        table->EmptyTable();
-        table->Close();
-        writers.push_back(std::make_unique<store::TableWriter>(*table));
-        tables.push_back(std::move(table));
-    }
-    const QStringList fields{QStringLiteral("Nommer"), QStringLiteral("Grp"),        QStringLiteral("Kode"),
-                             QStringLiteral("Bedrag"), QStringLiteral("IndKlaring"), QStringLiteral("Beskrywing")};
-    std::vector<std::vector<int>> indexes;
-    for (auto &writer : writers) {
-        std::vector<int> columns;
-        for (const QString &field : fields)
-            columns.push_back(writer->fieldIndex(field));
-        indexes.push_back(std::move(columns));
-    }
-    for (const Employee &employee : sources.employees)
-        for (const Row &row : employee.amounts) {
-            const int group = row.value(QStringLiteral("Grp")).toInt();
-            const int target = group >= 1 && group <= 4 ? 0 : group == 5 ? 1 : group == 6 ? 2 : group <= 8 ? 3 : -1;
-            if (target < 0)
-                continue;
-            store::TableWriter &writer = *writers[size_t(target)];
-            for (int field = 0; field < int(fields.size()); ++field)
-                writer.set(indexes[size_t(target)][size_t(field)], row.value(fields[field]));
-            writer.append();
-        }
-    for (auto &writer : writers)
-        writer->finish();
-}
-
 }  // namespace
 
 double payPeriodsInYear(const QString &frequency, bool augustReturn)
@@ -757,7 +660,9 @@ ReconciliationResult writeReconciliationFile(const ReconciliationRequest &reques
     // One transaction from the first read to the last write: the file says
     // what the tables hold when it is written.
     store::Table staff(QStringLiteral("ReconciliationStaff"));
-    openOn(staff, folder, QStringLiteral("AANSTEL"));
+    staff.SetDatabaseName(folder);
+    staff.SetTableName(QStringLiteral("AANSTEL"));
+    staff.Open();
     store::Transaction transaction(staff.database(), store::TransactionKind::Immediate);
     Sources sources = readCertificateSources(folder, employeeFields());
     std::optional<QDate> augustEnd;
@@ -782,14 +687,10 @@ ReconciliationResult writeReconciliationFile(const ReconciliationRequest &reques
     result.lastNumber = count == 0 ? 0 : first + count - 1;
 
     stampCreator(folder, request.now, augustEnd);
-    markEmployees(staff, builder.numbered());
-    QList<IssuedCertificate> issued;
-    for (const Numbered &n : builder.numbered())
-        issued.append({n.number, n.certificate, n.employee});
-    recordCertificates(folder,
-                       {int(std::llround(numberOf(sources.company, "Belastingjaar"))), request.period, result.filePath,
-                        request.now},
-                       issued);
+    issueNumbers(folder,
+                 {int(std::llround(numberOf(sources.company, "Belastingjaar"))), request.period, result.filePath,
+                  request.now},
+                 builder.numbered());
     rebuildSplitTables(folder, sources);
     commitWithFiles(
         transaction, result.filePath, [&] { rtl::WriteTextFile(result.filePath, result.lines); }, result.faultPath,
