@@ -276,6 +276,26 @@ TEST_F(RegistrationBundle, EveryRunTakesNewNumbersFromTheRegister)
     EXPECT_EQ(first.lines, second.lines);
 }
 
+// A passport instead of an identity number: the passport fields are
+// written, 3060 is left out, and the identity checks still report.
+TEST_F(RegistrationBundle, APassportHolderIsReportedWithoutAnIdentityNumber)
+{
+    addEmployee(changed(firstEmployee(), {{"Handelsnaam", "Silva"},
+                                          {"ID nommer", QVariant()},
+                                          {"Paspoortno", "P1234567"},
+                                          {"PasspCountry", "PRT"}}),
+                QStringLiteral("Silva P"), QDate(2020, 3, 1));
+    const RegistrationBundleResult result = writeRegistrationBundle(request());
+    EXPECT_TRUE(result.lines.value(1).startsWith(
+        QStringLiteral("3015,\"ITREG\",3020,\"A\",3030,\"Silva\",3040,\"Jan Piet\",3050,\"JP\",3070,\"P1234567\","
+                       "3075,\"PRT\",3080,20030305,3100,0123456789,")))
+        << result.lines.value(1).toStdString();
+    EXPECT_EQ(result.faults,
+              QStringList({QStringLiteral("3060 - IDNo of employee is invalid/Silva P/1"),
+                           QStringLiteral("IDnommer korrespondeer nie met die geboortedatum nie /Silva P / 1"),
+                           QStringLiteral("3060 - Value is too short.  Please correct/Identity number/Silva P/1")}));
+}
+
 TEST_F(RegistrationBundle, PostalAndBankFieldsByAddressAndAccount)
 {
     const QString account = QStringLiteral("3241,62000000001,3242,250655,3243,\"FNB\",3244,\"Stellenbosch\",3245,"
