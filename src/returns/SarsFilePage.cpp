@@ -113,19 +113,27 @@ void SarsFilePage::refreshTables()
             table->Refresh();
 }
 
-void SarsFilePage::SpeedButton4Click()
+std::optional<QString> SarsFilePage::confirmedPeriod()
 {
     if (!confirmed(QStringLiteral("Generate SARS file - Are you sure ?")))
-        return;
+        return std::nullopt;
     const QString period = m_controls.period->currentText();
     if (period.isEmpty()) {
         ui::ShowMessage(QStringLiteral("No reconciliation period has been selected - see combobox above"));
-        return;
+        return std::nullopt;
     }
     postPendingEdits();
+    return period;
+}
+
+void SarsFilePage::SpeedButton4Click()
+{
+    const std::optional<QString> period = confirmedPeriod();
+    if (!period)
+        return;
     ReconciliationRequest request;
     request.payrollFolder = data::payrollFolder();
-    request.period = period;
+    request.period = *period;
     request.fileName = m_controls.fileName->text();
     request.minimumWage = Edit15->text();
     request.english = english();
@@ -138,17 +146,12 @@ void SarsFilePage::SpeedButton4Click()
 
 void SarsFilePage::BitBtn30Click()
 {
-    if (!confirmed(QStringLiteral("Generate SARS file - Are you sure ?")))
+    const std::optional<QString> period = confirmedPeriod();
+    if (!period)
         return;
-    const QString period = m_controls.period->currentText();
-    if (period.isEmpty()) {
-        ui::ShowMessage(QStringLiteral("No reconciliation period has been selected - see combobox above"));
-        return;
-    }
-    postPendingEdits();
     RegistrationBundleRequest request;
     request.payrollFolder = data::payrollFolder();
-    request.period = period;
+    request.period = *period;
     request.fileName = registrationBundleFileName(request.payrollFolder);
     request.english = english();
     request.now = QDateTime::currentDateTime();

@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <optional>
+
 namespace kv::ui {
 class DBComboBox;
 }
@@ -51,6 +53,9 @@ public:
     QLineEdit *Edit15 = nullptr;                    // "Minimum Wage pm"
 
 private:
+    // The return period once the clerk has confirmed, with the typed edits
+    // posted; none after No or when no period is chosen (which is said).
+    std::optional<QString> confirmedPeriod();
     void postPendingEdits();
     void showResult(const QStringList &faults, const QStringList &lines);
     void refreshTables();
