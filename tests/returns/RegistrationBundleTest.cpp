@@ -78,7 +78,8 @@ QVariantMap firstEmployee()
 }
 
 // Born in 1983, employed for part of the year, postal address the
-// residential one, paid in cash.
+// residential one, paid in cash; a suburb the file carries in one byte a
+// letter (Windows-1252).
 QVariantMap secondEmployee()
 {
     return {{"Nommer", 2},
@@ -97,7 +98,7 @@ QVariantMap secondEmployee()
             {"BusPostal", "7646"},
             {"Betaalpergewerk", 20.0},
             {"ResStreet", "Dorpstraat"},
-            {"ResSuburb", "Noord"},
+            {"ResSuburb", "Môreson"},
             {"ResCity", "Paarl"},
             {"ResPostal", "7646"},
             {"Postal3218", "X"},
@@ -233,7 +234,7 @@ TEST_F(RegistrationBundle, TwoEmployeesByteForByte)
         QStringLiteral("3015,\"ITREG\",3020,\"A\",3030,\"Meyer\",3040,\"Anna\",3050,\"A\",3060,8303055009088,3080,"
                        "19830305,3100,0987654321,3136,\"0219876543\",3147,\"Hoofweg\",3148,\"Noord\",3149,\"Paarl\","
                        "3150,\"7646\",3160,\"2\",3170,20250601,3180,20251130,3200,53.0000,3210,20.0000,3214,"
-                       "\"Dorpstraat\",3215,\"Noord\",3216,\"Paarl\",3217,\"7646\",3218,\"X\",3240,0,9999")};
+                       "\"Dorpstraat\",3215,\"Môreson\",3216,\"Paarl\",3217,\"7646\",3218,\"X\",3240,0,9999")};
     const QString end = QStringLiteral("6010,3,6020,%1,6030,0.00,9999").arg(codeTotal(records));
     EXPECT_EQ(
         fileBytes(result.filePath),
