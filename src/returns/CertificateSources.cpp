@@ -66,6 +66,13 @@ QStringList names(std::initializer_list<const char *> list)
     return result;
 }
 
+void openOn(store::Table &table, const QString &folder, const QString &name)
+{
+    table.SetDatabaseName(folder);
+    table.SetTableName(name);
+    table.Open();
+}
+
 }  // namespace
 
 // The key of a field named by a literal, made once: the builders look up
@@ -181,6 +188,91 @@ CertificateSources readCertificateSources(const QString &folder, const QStringLi
             names({"No", "Month", "PerEndDate", "StartDate", "DisQ", "ETI", "MNo", "Hrs", "Gross", "Minimum"})},
            "No", [](SourceEmployee &e, const SourceRow &row) { e.etiMonths.push_back(row); });
     return sources;
+}
+
+EmploymentDates employmentDates(const SourceEmployee &employee, const QDate &periodStart, const QDate &periodEnd)
+{
+    EmploymentDates dates;
+    bool chosen = false;
+    for (auto spell = employee.spells.rbegin(); spell != employee.spells.rend() && !chosen; ++spell) {
+        const QDate start = dateOf(*spell, "Indiensdatum");
+        if (!start.isValid() || start <= periodStart) {
+            dates.from = start;
+            chosen = true;
+        }
+    }
+    if (!chosen && !employee.spells.empty())
+        dates.from = dateOf(employee.spells.front(), "Indiensdatum");
+    if (dates.from.isValid() && periodStart.isValid() && periodStart > dates.from)
+        dates.from = periodStart;
+    dates.to = periodEnd;
+    if (!employee.spells.empty()) {
+        const QDate left = dateOf(employee.spells.back(), "Ontslagdatum");
+        if (left.isValid() && (!dates.to.isValid() || left < dates.to))
+            dates.to = left;
+    }
+    return dates;
+}
+
+void stampCreator(const QString &folder, const QDateTime &now, const std::optional<QDate> &periodEnd)
+{
+    store::Table creator(QStringLiteral("CertificateCreator"));
+    openOn(creator, folder, QStringLiteral("Skepper"));
+    if (creator.IsEmpty())
+        creator.Append();
+    else
+        creator.Edit();
+    creator.FieldByName(QStringLiteral("Datum")).SetValue(now.date());
+    if (periodEnd)
+        creator.FieldByName(QStringLiteral("FindatumLaaste")).SetValue(*periodEnd);
+    creator.Post();
+}
+
+void issueNumbers(const QString &folder, const CertificateBuild &build, const std::vector<NumberedEmployee> &numbered)
+{
+    store::Table staff(QStringLiteral("CertificateStaff"));
+    openOn(staff, folder, QStringLiteral("AANSTEL"));
+    store::StatementLease update = staff.database().prepare(
+        QStringLiteral("UPDATE %1 SET IRP5 = ?, Betaalper = ? WHERE Nommer = ?").arg(staff.qualifiedName()));
+    QList<IssuedCertificate> issued;
+    issued.reserve(qsizetype(numbered.size()));
+    for (const NumberedEmployee &n : numbered) {
+        update.reset();
+        update.bindAll({shortCertificateNumber(n.number), n.payPeriods, n.employee});
+        update.statement().step();
+        issued.append({n.number, n.certificate, n.employee});
+    }
+    recordCertificates(folder, build, issued);
+}
+
+// The split certificate tables, from `Tax` by group: the rows of the
+// employees on a pay sheet, in pay-sheet order and in `Tax`'s order within
+// one employee, each table numbered on from its next AutoInc number. The
+// rows are copied in SQL: `Tax` has the split tables' fields and sizes, so
+// every value is stored as it stands.
+void rebuildSplitTables(const QString &folder)
+{
+    // Groups 1-4, 5, 6, and the rest up to 8 (an empty group counts as 0).
+    const char *const groups[] = {"g BETWEEN 1 AND 4", "g = 5", "g = 6", "g <= 8 AND NOT (g BETWEEN 1 AND 6)"};
+    for (int split = 0; split < 4; ++split) {
+        store::Table table(QStringLiteral("CertificateSplitTax%1").arg(split + 1));
+        openOn(table, folder, QStringLiteral("Tax%1").arg(split + 1));
+        table.EmptyTable();
+        table.Close();
+        store::Database &db = table.database();
+        const QString schema = store::quoteIdent(table.schema());
+        const qint64 first = db.nextAutoInc(table.schema(), table.TableName(), QStringLiteral("Nr"));
+        db.exec(QStringLiteral("INSERT INTO %1 (Nr, Nommer, Grp, Kode, IndKlaring, Bedrag, Beskrywing) "
+                               "SELECT ? - 1 + ROW_NUMBER() OVER (ORDER BY Nommer, rowid), "
+                               "Nommer, Grp, Kode, IndKlaring, Bedrag, Beskrywing FROM "
+                               "(SELECT rowid, *, IFNULL(Grp, 0) AS g FROM %2.Tax) "
+                               "WHERE Nommer IN (SELECT Nommer FROM %2.BSTAAT) AND %3 ORDER BY Nommer, rowid")
+                    .arg(table.qualifiedName(), schema, QLatin1String(groups[split])),
+                {first});
+        const qint64 last = db.scalar(QStringLiteral("SELECT MAX(Nr) FROM %1").arg(table.qualifiedName())).toLongLong();
+        if (last >= first)
+            db.autoIncUsed(table.schema(), table.TableName(), QStringLiteral("Nr"), last);
+    }
 }
 
 void commitWithFiles(store::Transaction &transaction, const QString &filePath, const std::function<void()> &writeFile,

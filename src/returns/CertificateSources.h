@@ -5,7 +5,10 @@
 // pay sheet its employee record, employment spells, certificate amounts
 // and ETI months, each in its table's order.
 
+#include "returns/CertificateRegister.h"
+
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -13,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kv::store {
@@ -85,6 +89,35 @@ struct CertificateSources {
 // Reads the sources of the payroll folder with the employee record's
 // fields `employeeFields` ("Nommer" among them).
 CertificateSources readCertificateSources(const QString &payrollFolder, const QStringList &employeeFields);
+
+// The dates of employment a file reports for the tax period from
+// `periodStart` to `periodEnd`: the start of the last spell begun on or
+// before the period's first day (else the first spell's), not before that
+// day; the end the last spell's dismissal, not after the period's last day.
+// An unknown start stays empty, for the writer to report.
+struct EmploymentDates {
+    QDate from;
+    QDate to;
+};
+EmploymentDates employmentDates(const SourceEmployee &employee, const QDate &periodStart, const QDate &periodEnd);
+
+// One certificate number a build issued, with the employee's pay periods
+// in the year.
+struct NumberedEmployee {
+    int employee = 0;
+    qint64 number = 0;
+    QString certificate;  // the whole number as the register keeps it
+    double payPeriods = 0;
+};
+
+// What a build writes back inside its transaction: the creator record's
+// `Datum` (and, for the interim return, `FindatumLaaste`); each
+// employee's number (`IRP5`) and pay periods (`Betaalper`) with the
+// numbers registered; the split certificate tables `Tax1` to `Tax4`
+// rebuilt from `Tax` by group, in pay-sheet order.
+void stampCreator(const QString &folder, const QDateTime &now, const std::optional<QDate> &periodEnd);
+void issueNumbers(const QString &folder, const CertificateBuild &build, const std::vector<NumberedEmployee> &numbered);
+void rebuildSplitTables(const QString &folder);
 
 // The end of a build: `writeFile` writes the file, then the fault list is
 // written and the transaction committed; when either fails the new file is

@@ -13,6 +13,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "returns/CertificatePages.h"
+#include "returns/CreatorInfoPage.h"
 #include "returns/JoernlHistory.h"
 #include "returns/NamibiaPage.h"
 #include "returns/UnitRekon.h"
@@ -181,7 +182,10 @@ void TTabbedJoernaalDlg::createFrame()
     CertificateFiles = new CertificateFileButtons(TabSheet9, TabSheet16, *Memo1, *Memo2, *Edit3);
 
     createUifPage();
-    SarsFile = new SarsFilePage({sarsFile, PageControl2->widget(1), TabSheet12, Edit16, ComboBox3, Memo1, Memo2}, this);
+    CreatorInfo = new CreatorInfoPage(TabSheet12, this);
+    SarsFile = new SarsFilePage({sarsFile, PageControl2->widget(1), TabSheet12, Edit16, ComboBox3, Memo1, Memo2,
+                                 CertificateExports->SpeedButton3, CertificateExports->SpeedButton9},
+                                this);
     createCreatorHelp();
     createSetPeriodMenu(TaxPeriod->DBEdit18);
     PageControl3->setCurrentWidget(TabSheet13);
@@ -399,6 +403,7 @@ void TTabbedJoernaalDlg::FormClose()
 {
     HistoryPage->pageHidden();
     writeCloseSettings();
+    CreatorInfo->save();
     for (store::Table *table : {fd().Tablemagt, fd().Table45})
         if (table->State() == store::DataSetState::Edit || table->State() == store::DataSetState::Insert)
             table->Post();
@@ -446,9 +451,7 @@ void TTabbedJoernaalDlg::TabSheet10Hide()
 
 void TTabbedJoernaalDlg::TabSheet12Hide()
 {
-    store::Table &company = *fd().Tablemagt;
-    if (company.State() == store::DataSetState::Edit || company.State() == store::DataSetState::Insert)
-        company.Post();
+    CreatorInfo->save();
 }
 
 void TTabbedJoernaalDlg::TabSheet13Show()

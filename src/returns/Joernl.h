@@ -66,6 +66,7 @@ namespace kv::returns {
 
 class HistoryJournalPage;
 class SarsFilePage;
+class CreatorInfoPage;
 class TaxCodesPage;
 class TaxPeriodPage;
 class CertificateProcessPanel;
@@ -206,6 +207,7 @@ public:
     QPlainTextEdit *Memo1 = nullptr;      // "Warnings"
     QPlainTextEdit *Memo2 = nullptr;      // "IRP5 / UIF Text files"
     SarsFilePage *SarsFile = nullptr;     // "Create SARS File" (SarsFilePage.cpp)
+    CreatorInfoPage *CreatorInfo = nullptr;  // "Creator info" (CreatorInfoPage.cpp)
     QLineEdit *Edit3 = nullptr;
     QPushButton *BitBtn10 = nullptr;
 

@@ -128,13 +128,7 @@ const QStringList &employeeFields()
     return fields;
 }
 
-// One certificate issued by the build: its number and pay periods.
-struct Numbered {
-    int employee = 0;
-    qint64 number = 0;
-    QString certificate;
-    double payPeriods = 0;
-};
+using Numbered = NumberedEmployee;
 
 class FileBuilder {
 public:
@@ -388,31 +382,11 @@ void FileBuilder::contact(const Row &e, QChar nature)
 void FileBuilder::employment(const Employee &employee, bool irp5)
 {
     auto &f = m_fields;
-    const QDate periodStart = dateOf(m_sources.creator, "FindatumEerste");
-    const QDate periodEnd = dateOf(m_sources.creator, "FindatumLaaste");
-    QDate from;
-    bool chosen = false;
-    for (auto spell = employee.spells.rbegin(); spell != employee.spells.rend() && !chosen; ++spell) {
-        const QDate start = dateOf(*spell, "Indiensdatum");
-        if (!start.isValid() || start <= periodStart) {
-            from = start;
-            chosen = true;
-        }
-    }
-    if (!chosen && !employee.spells.empty())
-        from = dateOf(employee.spells.front(), "Indiensdatum");
-    // An unknown start stays empty, and the writer reports it.
-    if (from.isValid() && periodStart.isValid() && periodStart > from)
-        from = periodStart;
-    QDate to = periodEnd;
-    if (!employee.spells.empty()) {
-        const QDate left = dateOf(employee.spells.back(), "Ontslagdatum");
-        if (left.isValid() && (!to.isValid() || left < to))
-            to = left;
-    }
+    const EmploymentDates dates = employmentDates(employee, dateOf(m_sources.creator, "FindatumEerste"),
+                                                  dateOf(m_sources.creator, "FindatumLaaste"));
     const QDate firstStart = employee.spells.empty() ? QDate() : dateOf(employee.spells.front(), "Indiensdatum");
-    put(f.VN(8, QStringLiteral("3170"), eightDigitDate(from), true));
-    put(f.VN(8, QStringLiteral("3180"), eightDigitDate(to), true));
+    put(f.VN(8, QStringLiteral("3170"), eightDigitDate(dates.from), true));
+    put(f.VN(8, QStringLiteral("3180"), eightDigitDate(dates.to), true));
     put(f.VN(8, QStringLiteral("3190"), eightDigitDate(firstStart), true));
     putIf(irp5, f.VA(1, QStringLiteral("3195"), QStringLiteral("N"), true));
 }
@@ -671,68 +645,6 @@ QString resolvedPath(const QString &folder, const QString &name)
     return QDir(folder).absoluteFilePath(name);
 }
 
-void openOn(store::Table &table, const QString &folder, const QString &name)
-{
-    table.SetDatabaseName(folder);
-    table.SetTableName(name);
-    table.Open();
-}
-
-void stampCreator(const QString &folder, const QDateTime &now, const std::optional<QDate> &periodEnd)
-{
-    store::Table creator(QStringLiteral("ReconciliationCreator"));
-    openOn(creator, folder, QStringLiteral("Skepper"));
-    if (creator.IsEmpty())
-        creator.Append();
-    else
-        creator.Edit();
-    creator.FieldByName(QStringLiteral("Datum")).SetValue(now.date());
-    if (periodEnd)
-        creator.FieldByName(QStringLiteral("FindatumLaaste")).SetValue(*periodEnd);
-    creator.Post();
-}
-
-void markEmployees(store::Table &staff, const std::vector<Numbered> &numbered)
-{
-    store::StatementLease update = staff.database().prepare(
-        QStringLiteral("UPDATE %1 SET IRP5 = ?, Betaalper = ? WHERE Nommer = ?").arg(staff.qualifiedName()));
-    for (const Numbered &n : numbered) {
-        update.reset();
-        update.bindAll({shortCertificateNumber(n.number), n.payPeriods, n.employee});
-        update.statement().step();
-    }
-}
-
-// The split certificate tables, from `Tax` by group: the rows of the
-// employees on a pay sheet, in pay-sheet order and in `Tax`'s order within
-// one employee, each table numbered on from its next AutoInc number. The
-// rows are copied in SQL: `Tax` has the split tables' fields and sizes, so
-// every value is stored as it stands.
-void rebuildSplitTables(const QString &folder)
-{
-    // Groups 1-4, 5, 6, and the rest up to 8 (an empty group counts as 0).
-    const char *const groups[] = {"g BETWEEN 1 AND 4", "g = 5", "g = 6", "g <= 8 AND NOT (g BETWEEN 1 AND 6)"};
-    for (int split = 0; split < 4; ++split) {
-        store::Table table(QStringLiteral("ReconciliationTax%1").arg(split + 1));
-        openOn(table, folder, QStringLiteral("Tax%1").arg(split + 1));
-        table.EmptyTable();
-        table.Close();
-        store::Database &db = table.database();
-        const QString schema = store::quoteIdent(table.schema());
-        const qint64 first = db.nextAutoInc(table.schema(), table.TableName(), QStringLiteral("Nr"));
-        db.exec(QStringLiteral("INSERT INTO %1 (Nr, Nommer, Grp, Kode, IndKlaring, Bedrag, Beskrywing) "
-                               "SELECT ? - 1 + ROW_NUMBER() OVER (ORDER BY Nommer, rowid), "
-                               "Nommer, Grp, Kode, IndKlaring, Bedrag, Beskrywing FROM "
-                               "(SELECT rowid, *, IFNULL(Grp, 0) AS g FROM %2.Tax) "
-                               "WHERE Nommer IN (SELECT Nommer FROM %2.BSTAAT) AND %3 ORDER BY Nommer, rowid")
-                    .arg(table.qualifiedName(), schema, QLatin1String(groups[split])),
-                {first});
-        const qint64 last = db.scalar(QStringLiteral("SELECT MAX(Nr) FROM %1").arg(table.qualifiedName())).toLongLong();
-        if (last >= first)
-            db.autoIncUsed(table.schema(), table.TableName(), QStringLiteral("Nr"), last);
-    }
-}
-
 }  // namespace
 
 double payPeriodsInYear(const QString &frequency, bool augustReturn)
@@ -763,7 +675,9 @@ ReconciliationResult writeReconciliationFile(const ReconciliationRequest &reques
     // One transaction from the first read to the last write: the file says
     // what the tables hold when it is written.
     store::Table staff(QStringLiteral("ReconciliationStaff"));
-    openOn(staff, folder, QStringLiteral("AANSTEL"));
+    staff.SetDatabaseName(folder);
+    staff.SetTableName(QStringLiteral("AANSTEL"));
+    staff.Open();
     store::Transaction transaction(staff.database(), store::TransactionKind::Immediate);
     Sources sources = readCertificateSources(folder, employeeFields());
     std::optional<QDate> augustEnd;
@@ -788,14 +702,10 @@ ReconciliationResult writeReconciliationFile(const ReconciliationRequest &reques
     result.lastNumber = count == 0 ? 0 : first + count - 1;
 
     stampCreator(folder, request.now, augustEnd);
-    markEmployees(staff, builder.numbered());
-    QList<IssuedCertificate> issued;
-    for (const Numbered &n : builder.numbered())
-        issued.append({n.number, n.certificate, n.employee});
-    recordCertificates(folder,
-                       {int(std::llround(numberOf(sources.company, "Belastingjaar"))), request.period, result.filePath,
-                        request.now},
-                       issued);
+    issueNumbers(folder,
+                 {int(std::llround(numberOf(sources.company, "Belastingjaar"))), request.period, result.filePath,
+                  request.now},
+                 builder.numbered());
     rebuildSplitTables(folder);
     commitWithFiles(
         transaction, result.filePath, [&] { rtl::WriteTextFile(result.filePath, result.lines); }, result.faultPath,

@@ -6,6 +6,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "returns/RegistrationBundle.h"
 #include "returns/RegistrationFile.h"
 #include "returns/ReconciliationFile.h"
 
@@ -24,6 +25,8 @@ data::TFormdata &fd()
 
 QFormLayout *formOn(QWidget *page)
 {
+    if (auto *form = qobject_cast<QFormLayout *>(page->layout()))
+        return form;
     auto *form = new QFormLayout;
     if (auto *layout = qobject_cast<QBoxLayout *>(page->layout()))
         layout->addLayout(form);
@@ -79,6 +82,10 @@ SarsFilePage::SarsFilePage(const SarsFilePageControls &controls, QWidget *dialog
     Button6->setObjectName(QStringLiteral("Button6"));
     Button6->setVisible(false);
     ui::connectGuarded(Button6, &QPushButton::clicked, m_dialog, [this] { Button6Click(); });
+    BitBtn30 = new QPushButton(QStringLiteral("Bundle Registration"), controls.creatorPage);
+    BitBtn30->setObjectName(QStringLiteral("BitBtn30"));
+    formOn(controls.creatorPage)->addRow(BitBtn30);
+    ui::connectGuarded(BitBtn30, &QPushButton::clicked, m_dialog, [this] { BitBtn30Click(); });
 }
 
 // What the clerk typed into the company and creator records counts.
@@ -106,24 +113,52 @@ void SarsFilePage::refreshTables()
             table->Refresh();
 }
 
-void SarsFilePage::SpeedButton4Click()
+std::optional<QString> SarsFilePage::confirmedPeriod()
 {
     if (!confirmed(QStringLiteral("Generate SARS file - Are you sure ?")))
-        return;
+        return std::nullopt;
     const QString period = m_controls.period->currentText();
     if (period.isEmpty()) {
         ui::ShowMessage(QStringLiteral("No reconciliation period has been selected - see combobox above"));
-        return;
+        return std::nullopt;
     }
     postPendingEdits();
+    return period;
+}
+
+void SarsFilePage::SpeedButton4Click()
+{
+    const std::optional<QString> period = confirmedPeriod();
+    if (!period)
+        return;
     ReconciliationRequest request;
     request.payrollFolder = data::payrollFolder();
-    request.period = period;
+    request.period = *period;
     request.fileName = m_controls.fileName->text();
     request.minimumWage = Edit15->text();
     request.english = english();
     request.now = QDateTime::currentDateTime();
     const ReconciliationResult result = writeReconciliationFile(request);
+    refreshTables();
+    showResult(result.faults, result.lines);
+    ui::ShowMessage(QStringLiteral("Done"));
+}
+
+void SarsFilePage::BitBtn30Click()
+{
+    const std::optional<QString> period = confirmedPeriod();
+    if (!period)
+        return;
+    RegistrationBundleRequest request;
+    request.payrollFolder = data::payrollFolder();
+    request.period = *period;
+    request.fileName = registrationBundleFileName(request.payrollFolder);
+    request.english = english();
+    request.now = QDateTime::currentDateTime();
+    const RegistrationBundleResult result = writeRegistrationBundle(request);
+    for (QPushButton *button : {m_controls.printCertificates, m_controls.viewCertificates})
+        if (button)
+            button->setEnabled(true);
     refreshTables();
     showResult(result.faults, result.lines);
     ui::ShowMessage(QStringLiteral("Done"));

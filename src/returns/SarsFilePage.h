@@ -5,14 +5,17 @@
 // (ReconciliationFile.h); the minimum wage per month on the "ETI" page
 // that the file's ETI months carry; and, hidden on the "Creator info"
 // page, "Bundle Old", which writes the income-tax registration file
-// (RegistrationFile.h). Both show their fault list on "Warnings" and the
-// file on "IRP5 / UIF Text files".
+// (RegistrationFile.h), and beside it "Bundle Registration", which writes
+// the registration bundle (RegistrationBundle.h). Each shows its fault
+// list on "Warnings" and the file on "IRP5 / UIF Text files".
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <optional>
 
 namespace kv::ui {
 class DBComboBox;
@@ -28,6 +31,9 @@ struct SarsFilePageControls {
     QComboBox *period = nullptr;         // `ComboBox3`
     QPlainTextEdit *warnings = nullptr;  // `Memo1`
     QPlainTextEdit *file = nullptr;      // `Memo2`
+    // "Druk sertifikate" and "Besigtig sertifikate", enabled by the bundle.
+    QPushButton *printCertificates = nullptr;
+    QPushButton *viewCertificates = nullptr;
 };
 
 class SarsFilePage : public QObject {
@@ -37,14 +43,19 @@ public:
 
     void SpeedButton4Click();  // "Skep SARS lêer"
     void Button6Click();       // "Bundle Old" (hidden)
+    void BitBtn30Click();      // "Bundle Registration"
 
     QPushButton *SpeedButton4 = nullptr;
     QPushButton *Button6 = nullptr;
+    QPushButton *BitBtn30 = nullptr;
     ui::DBComboBox *DBComboBoxIndicator = nullptr;  // `Skepper` `Indikator`
     ui::DBComboBox *DBComboBoxStartNo = nullptr;    // `FIRMA` `IRP5NO`
     QLineEdit *Edit15 = nullptr;                    // "Minimum Wage pm"
 
 private:
+    // The return period once the clerk has confirmed, with the typed edits
+    // posted; none after No or when no period is chosen (which is said).
+    std::optional<QString> confirmedPeriod();
     void postPendingEdits();
     void showResult(const QStringList &faults, const QStringList &lines);
     void refreshTables();

@@ -5,6 +5,7 @@
 #include "support/TableRows.h"
 
 #include <QDate>
+#include <QFile>
 #include <QString>
 #include <QVariant>
 
@@ -30,6 +31,29 @@ inline void putValues(const QString &folder, const char *table, FieldValues valu
     for (const auto &[field, value] : values)
         row.insert(QString::fromLatin1(field), value);
     kv::test::putRow(folder, QString::fromLatin1(table), row);
+}
+
+// Sets fields of the first row of a one-row table (appended when empty).
+inline void putFirstRow(const QString &folder, const char *name, FieldValues values)
+{
+    store::Table table;
+    table.SetDatabaseName(folder);
+    table.SetTableName(QString::fromLatin1(name));
+    table.Open();
+    table.First();
+    if (table.IsEmpty())
+        table.Append();
+    else
+        table.Edit();
+    for (const auto &[field, value] : values)
+        table.FieldByName(QString::fromLatin1(field)).SetValue(value);
+    table.Post();
+}
+
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
 }
 
 // The pay periods 1 to `count`, a calendar month each from March 2025.
