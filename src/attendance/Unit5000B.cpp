@@ -17,7 +17,6 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "platform/ui/NotBuilt.h"
 #include "platform/ui/ProgressForm.h"
 
 #include <QCheckBox>
@@ -32,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -829,7 +829,8 @@ void TForm5000B::PrintClick()
 void TForm5000B::BitBtn12Click()
 {
     // A printer choice that nothing follows: the weekly print's preview prints.
-    ui::notBuiltYet(QStringLiteral("Detail"));
+    QPrinter printer;
+    report::choosePrinter(printer, 1, this);
 }
 
 // ---------------------------------------------------------------- Detail and Setup

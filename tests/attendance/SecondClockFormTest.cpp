@@ -17,6 +17,7 @@
 #include "data/Globals.h"
 #include "paysheet/Bstate.h"
 #include "platform/ini/IniFile.h"
+#include "platform/report/Preview.h"
 #include "platform/rtl/Regional.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/DataSource.h"
@@ -578,6 +579,20 @@ TEST_F(SecondClockForm, TheMenusPageCommandsBringUpTheClockDataPage)
         EXPECT_FALSE(form.BitBtn8->isVisibleTo(&form));
         form.Resetthecounter1->trigger();
         EXPECT_TRUE(form.BitBtn8->isVisibleTo(&form));
+    });
+}
+
+TEST_F(SecondClockForm, DetailOnTheAttendancePageOnlyAsksForAPrinter)
+{
+    showForm([](TForm5000B &form) {
+        int asked = 0;
+        const report::ScopedPrintDialogHook hook([&](QPrinter &, int, QWidget *) {
+            ++asked;
+            return true;
+        });
+        form.BitBtn12->click();
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(dialogs().texts().isEmpty());
     });
 }
 

@@ -55,6 +55,12 @@ PrintDialogHook setPrintDialogHook(PrintDialogHook hook)
     return previous;
 }
 
+bool choosePrinter(QPrinter &printer, int pageCount, QWidget *parent)
+{
+    const PrintDialogHook &hook = printDialogHook();
+    return hook ? hook(printer, pageCount, parent) : showPrintDialog(printer, pageCount, parent);
+}
+
 TPreviewForm::TPreviewForm(Document document, QWidget *parent)
     : kv::ui::Form(parent), csvSeparator(defaultCsvSeparator()), m_document(std::move(document))
 {
@@ -173,8 +179,7 @@ void TPreviewForm::printClick()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_document.title);
-    const PrintDialogHook &hook = printDialogHook();
-    const bool accepted = hook ? hook(printer, pageCount(), this) : showPrintDialog(printer, pageCount(), this);
+    const bool accepted = choosePrinter(printer, pageCount(), this);
     if (accepted)
         printDocument(printer, m_document);
 }

@@ -24,6 +24,10 @@ using PrintDialogHook = std::function<bool(QPrinter &printer, int pageCount, QWi
 // Installs a hook (empty: QPrintDialog again) and returns the previous one.
 PrintDialogHook setPrintDialogHook(PrintDialogHook hook);
 
+// Shows the print dialog (or the installed hook) for a printer of
+// `pageCount` pages; false when the user cancelled.
+bool choosePrinter(QPrinter &printer, int pageCount, QWidget *parent);
+
 class ScopedPrintDialogHook {
 public:
     explicit ScopedPrintDialogHook(PrintDialogHook hook) : m_previous(setPrintDialogHook(std::move(hook))) {}
