@@ -142,8 +142,12 @@ double roundCodeAmount(int code, double amount)
 
 void roundCodeAmounts(CodeAmounts &amounts)
 {
+    // Most of the ten thousand codes are zero for any one employee: they
+    // are passed over without a call.
     for (int code = kFirstSourceCode; code <= kLastSourceCode; ++code) {
         double &amount = amounts[size_t(code)];
+        if (amount == 0)
+            continue;
         amount = roundCodeAmount(code, amount);
         if (code == 4141)
             amount *= 2;

@@ -390,27 +390,40 @@ void Database::holdWriteLock(const QString &schema, const QString &table)
     lock.reset();
 }
 
+Database::AutoIncKey Database::autoIncKey(const QString &schema, const QString &table, const QString &column)
+{
+    return {schema, table, column, autoIncTableKey(schema, table), column.toLower()};
+}
+
 qint64 Database::nextAutoInc(const QString &schema, const QString &table, const QString &column)
 {
-    holdWriteLock(schema, table);
-    const QString tableKey = autoIncTableKey(schema, table);
-    const QString columnKey = column.toLower();
-    if (const auto t = m_nextAutoInc.constFind(tableKey); t != m_nextAutoInc.cend())
-        if (const auto c = t->constFind(columnKey); c != t->cend())
+    return nextAutoInc(autoIncKey(schema, table, column));
+}
+
+qint64 Database::nextAutoInc(const AutoIncKey &key)
+{
+    holdWriteLock(key.schema, key.table);
+    if (const auto t = m_nextAutoInc.constFind(key.tableKey); t != m_nextAutoInc.cend())
+        if (const auto c = t->constFind(key.columnKey); c != t->cend())
             return *c;
     const qint64 next = scalar(QStringLiteral("SELECT COALESCE(MAX(%1),0)+1 FROM %2.%3")
-                                   .arg(quoteIdent(column), quoteIdent(schema), quoteIdent(table)))
+                                   .arg(quoteIdent(key.column), quoteIdent(key.schema), quoteIdent(key.table)))
                             .toLongLong();
-    m_nextAutoInc[tableKey].insert(columnKey, next);
+    m_nextAutoInc[key.tableKey].insert(key.columnKey, next);
     return next;
 }
 
 void Database::autoIncUsed(const QString &schema, const QString &table, const QString &column, qint64 number)
 {
-    const auto t = m_nextAutoInc.find(autoIncTableKey(schema, table));
+    autoIncUsed(autoIncKey(schema, table, column), number);
+}
+
+void Database::autoIncUsed(const AutoIncKey &key, qint64 number)
+{
+    const auto t = m_nextAutoInc.find(key.tableKey);
     if (t == m_nextAutoInc.end())
         return;
-    const auto c = t->find(column.toLower());
+    const auto c = t->find(key.columnKey);
     if (c != t->end() && number >= *c)
         *c = number + 1;
 }

@@ -196,6 +196,15 @@ public:
     qint64 nextAutoInc(const QString &schema, const QString &table, const QString &column);
     // A row was stored with this number given by its writer.
     void autoIncUsed(const QString &schema, const QString &table, const QString &column, qint64 number);
+    // The same two with the column's key made once, for a writer that
+    // stores many rows.
+    struct AutoIncKey {
+        QString schema, table, column;  // as named
+        QString tableKey, columnKey;    // as the counters are kept
+    };
+    static AutoIncKey autoIncKey(const QString &schema, const QString &table, const QString &column);
+    qint64 nextAutoInc(const AutoIncKey &key);
+    void autoIncUsed(const AutoIncKey &key, qint64 number);
     void forgetAutoInc(const QString &schema, const QString &table);
 
     // Runs `write` in a transaction level of its own (the whole transaction

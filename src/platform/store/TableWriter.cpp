@@ -40,6 +40,12 @@ TableInserter::TableInserter(Database &db, const QString &schema, const QString 
       m_undeclared(undeclaredAutoIncs(db, schema, table, layout))
 {
     QStringList cols, marks;
+    m_fieldKeys.resize(size_t(m_defs.size()));
+    for (int i = 0; i < m_defs.size(); ++i)
+        if (m_defs[i].type == FieldType::AutoInc)
+            m_fieldKeys[size_t(i)] = Database::autoIncKey(schema, table, m_defs[i].name);
+    for (const QString &c : m_undeclared)
+        m_undeclaredKeys.push_back(Database::autoIncKey(schema, table, c));
     for (int i = 0; i < m_defs.size(); ++i) {
         if (m_defs[i].calculated)
             continue;
@@ -83,10 +89,10 @@ qint64 TableInserter::insert(QVector<QVariant> &buffer)
 qint64 TableInserter::numberAndStore(QVector<QVariant> &buffer, const std::vector<int> &numbered)
 {
     for (int i : numbered)
-        buffer[i] = int(m_db.nextAutoInc(m_schema, m_table, m_defs[i].name));
+        buffer[i] = int(m_db.nextAutoInc(m_fieldKeys[size_t(i)]));
     std::vector<qint64> undeclared;
-    for (const QString &c : m_undeclared)
-        undeclared.push_back(m_db.nextAutoInc(m_schema, m_table, c));
+    for (const Database::AutoIncKey &key : m_undeclaredKeys)
+        undeclared.push_back(m_db.nextAutoInc(key));
     return store(buffer, undeclared);
 }
 
@@ -104,9 +110,9 @@ qint64 TableInserter::store(const QVector<QVariant> &buffer, const std::vector<q
     st.reset();
     for (int i : m_stored)
         if (m_defs[i].type == FieldType::AutoInc && !values[i].isNull())
-            m_db.autoIncUsed(m_schema, m_table, m_defs[i].name, values[i].toLongLong());
-    for (qsizetype c = 0; c < m_undeclared.size(); ++c)
-        m_db.autoIncUsed(m_schema, m_table, m_undeclared[c], undeclared[size_t(c)]);
+            m_db.autoIncUsed(m_fieldKeys[size_t(i)], values[i].toLongLong());
+    for (size_t c = 0; c < m_undeclaredKeys.size(); ++c)
+        m_db.autoIncUsed(m_undeclaredKeys[c], undeclared[c]);
     return m_db.lastInsertRowId();
 }
 

@@ -43,6 +43,10 @@ private:
     QList<FieldDef> m_defs;
     std::vector<int> m_stored;    // buffer index of each column of the statement
     QStringList m_undeclared;     // AutoInc columns after them that the buffer lacks
+    // The counters' keys of the AutoInc fields (by buffer index) and of
+    // the undeclared columns, made once.
+    std::vector<Database::AutoIncKey> m_fieldKeys;
+    std::vector<Database::AutoIncKey> m_undeclaredKeys;
     std::shared_ptr<Statement> m_statement;
 };
 
