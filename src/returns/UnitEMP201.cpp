@@ -515,11 +515,13 @@ QString TFormEMP201::printedYear(const QString &generated, const QDateEdit *pick
 
 void TFormEMP201::SpeedButton1Click()
 {
+    const store::KeepRow row(*fd().EMP_Detail);
     report::ShowPreview(*FR_EMPDetail(*fd().EMP_Detail, m_company), this);
 }
 
 void TFormEMP201::SpeedButton6Click()
 {
+    const store::KeepRow row(*fd().Recon_Detail);
     report::ShowPreview(*FR_ReconDetail(*fd().Recon_Detail, m_company), this);
 }
 
@@ -634,6 +636,7 @@ void TFormEMP201::SpeedButton10Click()
         return;
     }
     {
+        const store::KeepRow row(*m_annualReport);
         store::KeepFilter range(*m_annualReport, monthRangeFilter(from, to));
         report::ShowPreview(*FR_MontlyReport(*m_annualReport, m_company, printedYear(m_annualYear, DatePicker1)), this);
     }
@@ -687,11 +690,13 @@ void TFormEMP201::SpeedButton7Click()
 
 void TFormEMP201::SpeedButton5Click()
 {
+    const store::KeepRow row(*m_annualSummary);
     report::ShowPreview(*FR_AnnualSummary(*m_annualSummary, m_company, printedYear(m_summaryYear, DatePicker2)), this);
 }
 
 void TFormEMP201::SpeedButton8Click()
 {
+    const store::KeepRow row(*m_reconSummary);
     report::ShowPreview(*FR_ReconSummary(*m_reconSummary, m_company, printedYear(m_reconYear, DatePicker3)), this);
 }
 

@@ -652,7 +652,11 @@ TEST_F(Emp201Prints, ThePrintButtonsPreviewTheirTabsReports)
 
     form.Edit2->setText("P1");
     form.CheckBox4->click();
+    fd().EMP_Detail->First();  // the clerk's row stays current through the print
+    const QString clerksRow = fd().EMP_Detail->FieldByName("Code").AsString();
     form.SpeedButton1->click();
+    EXPECT_EQ(fd().EMP_Detail->RecNo(), 1);
+    EXPECT_EQ(fd().EMP_Detail->FieldByName("Code").AsString(), clerksRow);
     form.SpeedButton4->click();
     form.SpeedButton5->click();
     form.PageControl1->setCurrentIndex(3);

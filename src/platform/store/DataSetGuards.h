@@ -6,6 +6,7 @@
 #include "platform/store/Table.h"
 
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,32 @@ private:
     DataSet &m_ds;
     QString m_filter;
     bool m_filtered;
+};
+
+// Keeps the dataset's current row and goes back to it when the scope ends
+// (a walk such as a report's leaves the cursor on the last row), if the
+// row is still there; a failure then is dropped, as for KeepFilter.
+class KeepRow {
+public:
+    explicit KeepRow(DataSet &ds) : m_ds(ds)
+    {
+        if (ds.Active() && !ds.IsEmpty())
+            m_row = ds.GetBookmark();
+    }
+    ~KeepRow()
+    {
+        try {
+            if (m_row && m_ds.Active() && m_ds.BookmarkValid(*m_row))
+                m_ds.GotoBookmark(*m_row);
+        } catch (...) {
+        }
+    }
+    KeepRow(const KeepRow &) = delete;
+    KeepRow &operator=(const KeepRow &) = delete;
+
+private:
+    DataSet &m_ds;
+    std::optional<Bookmark> m_row;
 };
 
 // Writes of a scope that set many fields need no recalculation of the
