@@ -308,17 +308,15 @@ TEST_F(HoursForm, AFailureMidPostLeavesPaySheetsAndLeaveFileAsTheyWere)
     TUreForm form;
     exampleWeek(form);
     typeHours(form, 2, {{"BV", 9.0}});
-    int posts = 0;
-    const store::DataSetEvent rules = m_savedBeforePost;
-    fd().Table16->BeforePost = [&posts, rules](store::DataSet &ds) {
-        if (++posts == 2)
-            throw KovaldiError(QStringLiteral("injected"));
-        if (rules)
-            rules(ds);
-    };
+    // The second pay sheet's write fails in the database, after the first
+    // pay sheet and its leave row were written.
+    store::Database &db = fd().Table16->database();
+    db.exec(QStringLiteral("CREATE TEMP TRIGGER injected BEFORE UPDATE ON %1 WHEN OLD.\"Nommer\" = 2 "
+                           "BEGIN SELECT RAISE(ABORT, 'injected'); END")
+                .arg(fd().Table16->qualifiedName()));
     dialogs().input(QStringLiteral("8"));
     EXPECT_THROW(form.SpeedButton3Click(), KovaldiError);
-    fd().Table16->BeforePost = m_savedBeforePost;
+    db.exec(QStringLiteral("DROP TRIGGER temp.injected"));
     EXPECT_TRUE(stored(1, "Hoev1").isNull());
     EXPECT_TRUE(stored(2, "Hoev1").isNull());
     EXPECT_TRUE(leaveRows().isEmpty());
@@ -433,8 +431,12 @@ TEST_F(HoursForm, EachCommandWritesExactlyTheseRows)
         "BDatum=t2025-03-01 EDatum=t2025-03-31 BV=r0 OV=r0 SV=r1.5 MV=r0 ASV=r0.75 VerlofRede=tGriep KlokNr=i1\n"
         "BDatum=t2025-03-01 EDatum=t2025-03-31 BV=r1.125 OV=r0 SV=r0 MV=r0 ASV=r0.5 KlokNr=i2\n"
         "BDatum=t2025-03-01 EDatum=t2025-03-31 BV=r0 OV=r0.5 SV=r0 MV=r0 ASV=r5.125 KlokNr=i3\n";
+    sheets.First();
     dialogs().input(QStringLiteral("8"));
     form.SpeedButton3Click();
+    // The pay-sheet cursor stays on its row and shows it as it now stands.
+    EXPECT_EQ(sheets.FieldByName(QStringLiteral("Nommer")).AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(sheets.FieldByName(QStringLiteral("Hoev1")).AsFloat(), 43);
     EXPECT_EQ(storedRows(QStringLiteral("BSTAAT")),
               "1: Nommer=i1 Naam=tAdams Werkspan=tA Betaal=tBetaal Hoev1=r43 Hoev2=r1.5 Hoev3=r6 Tarief1=r12.5 "
               "Opstelling=i0 2M=r3\n"
