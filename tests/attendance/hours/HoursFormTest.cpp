@@ -473,6 +473,29 @@ TEST_F(HoursForm, EachCommandWritesExactlyTheseRows)
     EXPECT_EQ(storedRows(QStringLiteral("Ure")), processed);
 }
 
+// An empty pay sheet without a number (left by an old payroll) gets an
+// hours row but no hours, and does not stop the post of the others.
+TEST_F(HoursForm, AnEmptyPaySheetWithoutANumberIsLeftAloneByThePost)
+{
+    addSheet(1, QStringLiteral("Adams"));
+    withTable(QStringLiteral("BSTAAT"), [](Table &t) {
+        t.Append();
+        t.FieldByName(QStringLiteral("Naam")).SetAsString(QStringLiteral("Leeg"));
+        t.Post();
+    });
+    TUreForm form;
+    form.SpeedButton1Click();
+    EXPECT_EQ(form.UreTable.RecordCount(), 2);
+    form.SpeedButton2Click();
+    dialogs().input(QStringLiteral("8"));
+    form.SpeedButton3Click();
+    EXPECT_DOUBLE_EQ(stored(1, "Hoev1").toDouble(), 45);
+    withTable(QStringLiteral("BSTAAT"), [](Table &t) {
+        ASSERT_TRUE(t.Locate(QStringLiteral("Naam"), QStringLiteral("Leeg")));
+        EXPECT_TRUE(t.FieldByName(QStringLiteral("Hoev1")).IsNull());
+    });
+}
+
 TEST_F(HoursForm, ProcessTwiceGivesTheSameSplit)
 {
     TUreForm form;
