@@ -1,7 +1,10 @@
 // The hours form's Reset, Process and "Post - Reset" over 5 000 pay sheets
 // (every tenth with leave), each beside a raw SQLite insert of the same
 // number of rows in one transaction. Prints the times and the ratios
-// (target: within 3x of the raw insert).
+// (target: within 3x of the raw insert). A post that changes every pay
+// sheet is bound by SQLite's rewrite of each wide pay-sheet row: the last
+// line, a raw UPDATE of the three quantities of every pay sheet, shows
+// that floor.
 //
 //   hours_bench [pay sheets]      default 5000
 
@@ -73,6 +76,28 @@ qint64 rawInsert(const QString &folder, int count)
     const qint64 elapsed = timer.nsecsElapsed();
     sqlite3_close(db);
     return elapsed;
+}
+
+// The floor of a post on these wide rows, for reference: the three
+// quantities of every pay sheet written by row id through one prepared
+// UPDATE in one transaction, past the table engine.
+qint64 rawSheetUpdate(sqlite3 *db, int count)
+{
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *update = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE BSTAAT SET Hoev1=?,Hoev2=?,Hoev3=? WHERE rowid=?", -1, &update, nullptr);
+    for (int row = 1; row <= count; ++row) {
+        for (int column = 1; column <= 3; ++column)
+            sqlite3_bind_double(update, column, row * 0.25 + column);
+        sqlite3_bind_int64(update, 4, row);
+        sqlite3_step(update);
+        sqlite3_reset(update);
+    }
+    sqlite3_finalize(update);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return timer.nsecsElapsed();
 }
 
 qint64 timed(const std::function<void()> &work)
@@ -151,5 +176,8 @@ int main(int argc, char **argv)
                attendance::hours::postHours(hours, *m.Table16, leave, post);
            }),
            floor);
+    post.kind = attendance::hours::PostKind::AddSlots;
+    report("Post - Add", timed([&] { attendance::hours::postHours(hours, *m.Table16, leave, post); }), floor);
+    report("Raw update", rawSheetUpdate(m.Table16->database().handle(), count), floor);
     return 0;
 }

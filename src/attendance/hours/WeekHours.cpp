@@ -3,10 +3,16 @@
 #include "platform/rtl/Errors.h"
 #include "platform/store/Database.h"
 #include "platform/store/DataSetGuards.h"
+#include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
+#include "platform/store/TableWriter.h"
 
 #include <QHash>
 #include <QStringList>
+#include <QVector>
+
+#include <span>
+#include <vector>
 
 namespace kv::attendance::hours {
 
@@ -25,13 +31,110 @@ double number(Table &t, const QString &field)
     return t.FieldByName(field).AsFloat();
 }
 
-WeekHours weekOf(Table &hours)
+// Values as the cursor's fields read them: empty is 0 or "".
+double numberOf(const QVariant &v)
 {
-    WeekHours week{};
-    for (int day = 0; day < 7; ++day)
-        week[size_t(day)] = number(hours, kDays[day]);
-    return week;
+    return v.isNull() ? 0.0 : v.toDouble();
 }
+
+int integerOf(const QVariant &v)
+{
+    return v.isNull() ? 0 : v.toInt();
+}
+
+QString textOf(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+// Some stored fields of a row the cursor shows, in the order asked for.
+struct StoredRow {
+    store::Bookmark id = 0;
+    QVector<QVariant> values;
+};
+
+// The stored `fields` of every row the cursor of `t` shows (its order,
+// range and filter), read through one statement past the cursor, which
+// would read every field of each row and work out its calculated fields.
+// A row gone since the cursor listed it is left out.
+std::vector<StoredRow> shownRows(Table &t, const QStringList &fields)
+{
+    QStringList columns;
+    std::vector<store::FieldType> types;
+    for (const QString &field : fields) {
+        columns << store::quoteIdent(field);
+        types.push_back(t.FieldByName(field).DataType());
+    }
+    QHash<qint64, QVector<QVariant>> stored;
+    stored.reserve(t.RecordCount());
+    store::StatementLease select = t.database().prepare(
+        QStringLiteral("SELECT rowid, %1 FROM %2").arg(columns.join(QLatin1Char(',')), t.qualifiedName()));
+    while (select.step()) {
+        QVector<QVariant> values(fields.size());
+        for (int i = 0; i < fields.size(); ++i)
+            values[i] = store::fromStorage(select.statement(), i + 1, types[size_t(i)]);
+        stored.insert(select.columnInt(0), values);
+    }
+    select.reset();
+    std::vector<StoredRow> rows;
+    rows.reserve(size_t(stored.size()));
+    for (const store::Bookmark id : t.ShownBookmarks()) {
+        const auto row = stored.constFind(id);
+        if (row != stored.constEnd())
+            rows.push_back({id, *row});
+    }
+    return rows;
+}
+
+// One prepared UPDATE of some fields of a table's rows by row id; each
+// value is converted and checked as a post of the cursor stores it. The
+// cursors on the table read their rows again before they edit one.
+class RowUpdate {
+public:
+    RowUpdate(Table &t, const QStringList &fields)
+        : m_update(t.database().prepare(
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(t.qualifiedName(), assignments(fields)))),
+          m_values(size_t(fields.size()))
+    {
+        for (const QString &field : fields)
+            m_fields.push_back(&t.FieldByName(field));
+        ++*t.database().writeCounter(t.schema(), t.TableName());
+    }
+
+    // Writes the fields' values, in the order they were given, unless each
+    // is what the row holds already (`stored`: its values of the same
+    // fields), as a post of the cursor then writes nothing.
+    void write(store::Bookmark id, std::span<const double> values, const QVariant *stored)
+    {
+        bool changed = false;
+        for (size_t i = 0; i < m_fields.size(); ++i) {
+            m_values[i] = m_fields[i]->checkedValue(values[i]);
+            changed = changed || m_values[i] != stored[i];
+        }
+        if (!changed)
+            return;
+        m_update.reset();
+        int param = 0;
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            m_update.bind(++param, store::toStorage(m_fields[i]->def(), m_values[i]));
+        m_update.bind(++param, id);
+        m_update.step();
+        m_update.reset();
+    }
+
+private:
+    static QString assignments(const QStringList &fields)
+    {
+        QStringList sets;
+        for (const QString &field : fields)
+            sets << store::quoteIdent(field) + QStringLiteral("=?");
+        return sets.join(QLatin1Char(','));
+    }
+
+    store::StatementLease m_update;
+    std::vector<const store::Field *> m_fields;
+    std::vector<QVariant> m_values;
+};
 
 // The leave row an hours row gives: the five kinds in days, unrounded.
 struct LeaveRow {
@@ -41,61 +144,102 @@ struct LeaveRow {
     bool empty = true;
 };
 
-LeaveRow leaveRowOf(Table &hours, int hoursPerDay)
+// The hours row's fields a leave row is made of: "No", the five kinds and
+// the reason.
+QStringList leaveFields()
+{
+    return QStringList{QStringLiteral("No")} + kLeaveKinds + QStringList{QStringLiteral("Rede")};
+}
+
+LeaveRow leaveRowOf(const QVector<QVariant> &values, int hoursPerDay)
 {
     LeaveRow row;
-    row.employee = hours.FieldByName(QStringLiteral("No")).AsInteger();
+    row.employee = integerOf(values[0]);
     double sum = 0;
     for (int kind = 0; kind < 5; ++kind) {
-        const double h = number(hours, kLeaveKinds[kind]);
+        const double h = numberOf(values[1 + kind]);
         sum += h;
         row.days[size_t(kind)] = h / hoursPerDay;
     }
     row.empty = sum == 0;
-    row.reason = hours.FieldByName(QStringLiteral("Rede")).AsString().left(kReasonLength);
+    row.reason = textOf(values[6]).left(kReasonLength);
     return row;
 }
 
-bool sameLeave(Table &leave, const LeaveRow &row, const HoursPost &post)
+// The leave file's fields, compared with a leave row by sameLeave.
+const QStringList kLeaveFileFields{"KlokNr", "BDatum", "EDatum", "BV", "OV", "SV", "MV", "ASV", "VerlofRede"};
+
+bool sameLeave(const QVector<QVariant> &leave, const LeaveRow &row, const HoursPost &post)
 {
-    if (leave.FieldByName(QStringLiteral("KlokNr")).AsInteger() != row.employee
-        || leave.FieldByName(QStringLiteral("BDatum")).AsDate() != post.begin
-        || leave.FieldByName(QStringLiteral("EDatum")).AsDate() != post.end
-        || leave.FieldByName(QStringLiteral("VerlofRede")).AsString() != row.reason)
+    if (integerOf(leave[0]) != row.employee || leave[1].toDate() != post.begin || leave[2].toDate() != post.end
+        || textOf(leave[8]) != row.reason)
         return false;
     for (int kind = 0; kind < 5; ++kind)
-        if (number(leave, kLeaveKinds[kind]) != row.days[size_t(kind)])
+        if (numberOf(leave[3 + kind]) != row.days[size_t(kind)])
             return false;
     return true;
 }
 
-void appendLeave(Table &leave, const LeaveRow &row, const HoursPost &post)
+// Appends leave rows without the leave file's cursor.
+class LeaveAppender {
+public:
+    explicit LeaveAppender(Table &leave) : m_writer(leave)
+    {
+        m_employee = m_writer.fieldIndex(QStringLiteral("KlokNr"));
+        m_begin = m_writer.fieldIndex(QStringLiteral("BDatum"));
+        m_end = m_writer.fieldIndex(QStringLiteral("EDatum"));
+        m_reason = m_writer.fieldIndex(QStringLiteral("VerlofRede"));
+        for (int kind = 0; kind < 5; ++kind)
+            m_kinds[size_t(kind)] = m_writer.fieldIndex(kLeaveKinds[kind]);
+    }
+
+    void append(const LeaveRow &row, const HoursPost &post)
+    {
+        m_writer.set(m_employee, row.employee);
+        m_writer.set(m_begin, post.begin);
+        m_writer.set(m_end, post.end);
+        for (int kind = 0; kind < 5; ++kind)
+            m_writer.set(m_kinds[size_t(kind)], row.days[size_t(kind)]);
+        m_writer.set(m_reason, row.reason);
+        m_writer.append();
+    }
+
+    void finish() { m_writer.finish(); }
+
+private:
+    store::TableWriter m_writer;
+    int m_employee = 0, m_begin = 0, m_end = 0, m_reason = 0;
+    std::array<int, 5> m_kinds{};
+};
+
+// The pay-sheet fields a post writes: the day fields of its week, or the
+// three quantities.
+QStringList sheetFields(const HoursPost &post)
 {
-    leave.Append();
-    leave.FieldByName(QStringLiteral("KlokNr")).SetAsInteger(row.employee);
-    leave.FieldByName(QStringLiteral("BDatum")).SetValue(post.begin);
-    leave.FieldByName(QStringLiteral("EDatum")).SetValue(post.end);
-    for (int kind = 0; kind < 5; ++kind)
-        leave.FieldByName(kLeaveKinds[kind]).SetAsFloat(row.days[size_t(kind)]);
-    leave.FieldByName(QStringLiteral("VerlofRede")).SetAsString(row.reason);
-    leave.Post();
+    QStringList fields;
+    if (post.kind == PostKind::WeekDays) {
+        for (const QString &suffix : kDaySuffixes)
+            fields << QString::number(post.week) + suffix;
+    } else {
+        fields = QStringList{"Hoev1", "Hoev2", "Hoev3"};
+    }
+    return fields;
 }
 
-void writeSheet(Table &sheet, Table &hours, const HoursPost &post)
+// The pay sheet a post writes for each number: the first the cursor shows
+// with that number, as a Locate on the number finds it, with the values
+// the fields hold now. A pay sheet without a number is never written.
+QHash<int, StoredRow> sheetsByNumber(Table &sheets, const QStringList &fields)
 {
-    sheet.Edit();
-    if (post.kind == PostKind::WeekDays) {
-        for (int day = 0; day < 7; ++day)
-            sheet.FieldByName(QString::number(post.week) + kDaySuffixes[day]).SetAsFloat(number(hours, kDays[day]));
-    } else {
-        const QStringList split{"N", "O1", "O2"};
-        for (int slot = 0; slot < 3; ++slot) {
-            store::Field &quantity = sheet.FieldByName(QStringLiteral("Hoev%1").arg(slot + 1));
-            const double value = number(hours, split[slot]);
-            quantity.SetAsFloat(post.kind == PostKind::AddSlots ? quantity.AsFloat() + value : value);
-        }
+    QHash<int, StoredRow> byNumber;
+    for (StoredRow &row : shownRows(sheets, QStringList{QStringLiteral("Nommer")} + fields)) {
+        if (row.values[0].isNull())
+            continue;
+        const int number = row.values[0].toInt();
+        if (!byNumber.contains(number))
+            byNumber.insert(number, std::move(row));
     }
-    sheet.Post();
+    return byNumber;
 }
 
 }  // namespace
@@ -145,21 +289,26 @@ void resetHours(Table &hours, Table &setup, Table &sheets)
 {
     const WeekSetup week = readWeekSetup(setup);
     store::OpenFor open(hours);
+    store::OpenFor sheetsOpen(sheets);
     hours.CheckBrowseMode();
-    store::ControlsOff off(hours);
-    store::ControlsOff sheetsOff(sheets);
     store::Transaction transaction(hours.database());
     hours.EmptyTable();
-    for (sheets.First(); !sheets.Eof(); sheets.Next()) {
-        hours.Append();
-        hours.FieldByName(QStringLiteral("No")).SetValue(sheets.FieldByName(QStringLiteral("Nommer")).Value());
-        hours.FieldByName(QStringLiteral("Naam")).SetValue(sheets.FieldByName(QStringLiteral("Naam")).Value());
+    sheets.CheckBrowseMode();
+    store::TableWriter writer(hours);
+    const int number = writer.fieldIndex(QStringLiteral("No"));
+    const int name = writer.fieldIndex(QStringLiteral("Naam"));
+    std::array<int, 7> days{};
+    for (int day = 0; day < 7; ++day)
+        days[size_t(day)] = writer.fieldIndex(kDays[day]);
+    for (const StoredRow &sheet : shownRows(sheets, {QStringLiteral("Nommer"), QStringLiteral("Naam")})) {
+        writer.set(number, sheet.values[0]);
+        writer.set(name, sheet.values[1]);
         for (int day = 0; day < 7; ++day)
-            hours.FieldByName(kDays[day]).SetAsFloat(week[size_t(day)].normal);
-        hours.Post();
+            writer.set(days[size_t(day)], week[size_t(day)].normal);
+        writer.append();
     }
     transaction.commit();
-    sheets.First();
+    writer.finish();
     hours.First();
 }
 
@@ -168,18 +317,19 @@ void processHours(Table &hours, Table &setup)
     const WeekSetup week = readWeekSetup(setup);
     store::OpenFor open(hours);
     hours.CheckBrowseMode();
-    store::ControlsOff off(hours);
     store::Transaction transaction(hours.database());
-    for (hours.First(); !hours.Eof(); hours.Next()) {
-        const WeekSplit split = splitWeek(weekOf(hours), week);
-        hours.Edit();
-        hours.FieldByName(QStringLiteral("N")).SetAsFloat(split.normal);
-        hours.FieldByName(QStringLiteral("O1")).SetAsFloat(split.overtime);
-        hours.FieldByName(QStringLiteral("O2")).SetAsFloat(split.holiday);
-        hours.FieldByName(QStringLiteral("ASV")).SetAsFloat(split.absent);
-        hours.Post();
+    const QStringList splitFields{"N", "O1", "O2", "ASV"};
+    RowUpdate update(hours, splitFields);
+    for (const StoredRow &row : shownRows(hours, kDays + splitFields)) {
+        WeekHours worked{};
+        for (int day = 0; day < 7; ++day)
+            worked[size_t(day)] = numberOf(row.values[day]);
+        const WeekSplit split = splitWeek(worked, week);
+        const std::array<double, 4> values{split.normal, split.overtime, split.holiday, split.absent};
+        update.write(row.id, values, &row.values[7]);
     }
     transaction.commit();
+    hours.Refresh();
     hours.First();
 }
 
@@ -200,20 +350,17 @@ bool leaveAlreadyPosted(Table &hours, Table &leave, const HoursPost &post)
     store::OpenFor open(hours);
     store::OpenFor leaveOpen(leave);
     hours.CheckBrowseMode();
-    store::ControlsOff off(hours);
     QHash<int, LeaveRow> rows;
-    for (hours.First(); !hours.Eof(); hours.Next()) {
-        const LeaveRow row = leaveRowOf(hours, post.hoursPerDay);
+    for (const StoredRow &hoursRow : shownRows(hours, leaveFields())) {
+        const LeaveRow row = leaveRowOf(hoursRow.values, post.hoursPerDay);
         if (!row.empty)
             rows.insert(row.employee, row);
     }
-    hours.First();
     if (rows.isEmpty())
         return false;
-    store::ControlsOff leaveOff(leave);
-    for (leave.First(); !leave.Eof(); leave.Next()) {
-        const auto row = rows.constFind(leave.FieldByName(QStringLiteral("KlokNr")).AsInteger());
-        if (row != rows.constEnd() && sameLeave(leave, *row, post))
+    for (const StoredRow &leaveRow : shownRows(leave, kLeaveFileFields)) {
+        const auto row = rows.constFind(integerOf(leaveRow.values[0]));
+        if (row != rows.constEnd() && sameLeave(leaveRow.values, *row, post))
             return true;
     }
     return false;
@@ -222,21 +369,39 @@ bool leaveAlreadyPosted(Table &hours, Table &leave, const HoursPost &post)
 void postHours(Table &hours, Table &sheets, Table &leave, const HoursPost &post)
 {
     store::OpenFor open(hours);
+    store::OpenFor sheetsOpen(sheets);
     store::OpenFor leaveOpen(leave);
     hours.CheckBrowseMode();
     sheets.CheckBrowseMode();
-    store::ControlsOff off(hours);
-    store::ControlsOff sheetsOff(sheets);
-    store::ControlsOff leaveOff(leave);
+    const bool days = post.kind == PostKind::WeekDays;
+    const bool adding = post.kind == PostKind::AddSlots;
+    // The hours row's fields: the leave row's, then the week's days or N, O1, O2.
+    const QStringList fields = leaveFields() + (days ? kDays : QStringList{"N", "O1", "O2"});
+    const int from = int(leaveFields().size());
+    const QStringList written = sheetFields(post);
     store::Transaction transaction(sheets.database());
-    for (hours.First(); !hours.Eof(); hours.Next()) {
-        if (sheets.Locate(QStringLiteral("Nommer"), hours.FieldByName(QStringLiteral("No")).Value()))
-            writeSheet(sheets, hours, post);
-        const LeaveRow row = leaveRowOf(hours, post.hoursPerDay);
+    const QHash<int, StoredRow> byNumber = sheetsByNumber(sheets, written);
+    RowUpdate update(sheets, written);
+    LeaveAppender leaveFile(leave);
+    for (const StoredRow &hoursRow : shownRows(hours, fields)) {
+        const QVariant &number = hoursRow.values[0];
+        const auto sheet = number.isNull() ? byNumber.constEnd() : byNumber.constFind(number.toInt());
+        if (sheet != byNumber.constEnd()) {
+            std::array<double, 7> values{};
+            for (int i = 0; i < written.size(); ++i) {
+                values[size_t(i)] = numberOf(hoursRow.values[from + i]);
+                if (adding)
+                    values[size_t(i)] += numberOf(sheet->values[1 + i]);
+            }
+            update.write(sheet->id, values, &sheet->values[1]);
+        }
+        const LeaveRow row = leaveRowOf(hoursRow.values, post.hoursPerDay);
         if (post.withLeave && !row.empty)
-            appendLeave(leave, row, post);
+            leaveFile.append(row, post);
     }
     transaction.commit();
+    sheets.Refresh();
+    leaveFile.finish();
     hours.First();
 }
 

@@ -13,7 +13,11 @@
 //
 // Each command runs in one transaction: a failure (a setup of other than
 // seven rows included, checked before anything is written) leaves the hours
-// table, the pay sheets and the leave file as they were.
+// table, the pay sheets and the leave file as they were. The commands work
+// on the rows the cursors they are given show (a pay-sheet cursor's filter
+// and range hold), but read and write them through statements of their own
+// with the fields they need, stored as a post of the cursor stores them;
+// the cursors then show the rows as they now stand.
 
 #include <QDate>
 #include <QString>
@@ -81,9 +85,10 @@ inline constexpr int kReasonLength = 50;
 // (same employee, period dates, the five kinds in days and reason).
 bool leaveAlreadyPosted(store::Table &hours, store::Table &leave, const HoursPost &post);
 
-// Posts every hours row, in key order, into the pay sheet of its number
-// (found through `sheets`' employee-number index; a row without one writes
-// no pay sheet) and, with `withLeave`, appends a leave row in days for every
+// Posts every hours row, in the order `hours` shows them, into the pay
+// sheet of its number (the first that `sheets` shows with it; a row
+// without one writes no pay sheet, and neither does an hours row without
+// a number) and, with `withLeave`, appends a leave row in days for every
 // row whose ASV + BV + OV + MV + SV is not 0.
 void postHours(store::Table &hours, store::Table &sheets, store::Table &leave, const HoursPost &post);
 

@@ -817,6 +817,15 @@ Bookmark DataSet::GetBookmark() const
     return (m_current >= 0 && m_current < int(m_rows.size())) ? m_rows[m_current].id : -1;
 }
 
+std::vector<Bookmark> DataSet::ShownBookmarks() const
+{
+    std::vector<Bookmark> shown;
+    shown.reserve(m_rows.size());
+    for (const Row &row : m_rows)
+        shown.push_back(row.id);
+    return shown;
+}
+
 void DataSet::GotoBookmark(Bookmark bookmark)
 {
     CheckBrowseMode();

@@ -128,6 +128,10 @@ public:
     Bookmark GetBookmark() const;
     void GotoBookmark(Bookmark bookmark);   // throws DataSetError when the row is gone
     bool BookmarkValid(Bookmark bookmark) const;
+    // The bookmarks of the rows the cursor shows (its range, filter and
+    // master link applied), in its order, read without reading a row: for
+    // work on those rows through statements of its own.
+    std::vector<Bookmark> ShownBookmarks() const;
 
     // Filters: an expression parsed into a predicate, and/or OnFilterRecord.
     void SetFilter(const QString &expression);

@@ -7,6 +7,7 @@
 #include "data/Unitdata.h"
 #include "platform/rtl/Errors.h"
 #include "platform/store/DataSetGuards.h"
+#include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 #include "support/TestMainWindow.h"
@@ -142,6 +143,51 @@ protected:
         return rows;
     }
 
+    // Every stored row of a table in row order, a line each, as "rowid:
+    // column=value ..." with only the columns that hold a value, each value with its storage
+    // class (i integer, r real, t text), so that any row, field or type a
+    // command writes differently shows.
+    static std::string storedRows(const QString &table)
+    {
+        QString rows;
+        withTable(table, [&](Table &t) {
+            store::Database &db = t.database();
+            const QStringList names = db.columnNames(t.schema(), table);
+            store::StatementLease st =
+                db.prepare(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(t.qualifiedName()));
+            while (st.step()) {
+                QString row = QString::number(st.columnInt(0)) + QLatin1Char(':');
+                for (int i = 1; i < st.columnCount(); ++i) {
+                    const QVariant v = st.column(i);
+                    if (v.isNull())
+                        continue;
+                    const char kind = v.typeId() == QMetaType::LongLong ? 'i'
+                                      : v.typeId() == QMetaType::Double ? 'r'
+                                                                        : 't';
+                    row += QLatin1Char(' ') + names[i - 1] + QLatin1Char('=') + QLatin1Char(kind)
+                           + (kind == 'r' ? QString::number(v.toDouble(), 'g', 17) : v.toString());
+                }
+                rows += row + QLatin1Char('\n');
+            }
+            st.reset();
+        });
+        return rows.toStdString();
+    }
+
+    // `rows` (a line each) numbered "n: " from `first` on, as storedRows
+    // shows them.
+    static std::string numbered(const std::string &rows, int first)
+    {
+        std::string out;
+        size_t at = 0;
+        for (int n = first; at < rows.size(); ++n) {
+            const size_t end = rows.find('\n', at);
+            out += std::to_string(n) + ": " + rows.substr(at, end + 1 - at);
+            at = end + 1;
+        }
+        return out;
+    }
+
     // The example week: Monday to Friday 9 hours, worked 10, 7, 9, 9, 9 and
     // 12 hours of sick leave; processed.
     void exampleWeek(TUreForm &form)
@@ -262,17 +308,15 @@ TEST_F(HoursForm, AFailureMidPostLeavesPaySheetsAndLeaveFileAsTheyWere)
     TUreForm form;
     exampleWeek(form);
     typeHours(form, 2, {{"BV", 9.0}});
-    int posts = 0;
-    const store::DataSetEvent rules = m_savedBeforePost;
-    fd().Table16->BeforePost = [&posts, rules](store::DataSet &ds) {
-        if (++posts == 2)
-            throw KovaldiError(QStringLiteral("injected"));
-        if (rules)
-            rules(ds);
-    };
+    // The second pay sheet's write fails in the database, after the first
+    // pay sheet and its leave row were written.
+    store::Database &db = fd().Table16->database();
+    db.exec(QStringLiteral("CREATE TEMP TRIGGER injected BEFORE UPDATE ON %1 WHEN OLD.\"Nommer\" = 2 "
+                           "BEGIN SELECT RAISE(ABORT, 'injected'); END")
+                .arg(fd().Table16->qualifiedName()));
     dialogs().input(QStringLiteral("8"));
     EXPECT_THROW(form.SpeedButton3Click(), KovaldiError);
-    fd().Table16->BeforePost = m_savedBeforePost;
+    db.exec(QStringLiteral("DROP TRIGGER temp.injected"));
     EXPECT_TRUE(stored(1, "Hoev1").isNull());
     EXPECT_TRUE(stored(2, "Hoev1").isNull());
     EXPECT_TRUE(leaveRows().isEmpty());
@@ -344,6 +388,112 @@ TEST_F(HoursForm, EnglishCaptionsAndColumnTitlesButNotTheWeekButtons)
         titles << column.title;
     EXPECT_EQ(titles, (QStringList{"No", "Name", "AWOL", "PL", "UL", "HL", "ML", "Reason"}));
     EXPECT_EQ(form.BitBtn[2]->text(), QStringLiteral("Pos ure vir elke dag en verlof totale vir week3"));
+}
+
+// Every row that Reset, Process and each post write, compared whole, on pay
+// sheets shown through a work-group filter: a sheet the filter hides gets
+// no hours row and no hours, an hours row without a shown sheet still
+// books its leave, and the other fields of a sheet stay as they were.
+TEST_F(HoursForm, EachCommandWritesExactlyTheseRows)
+{
+    setSetup({9, 9, 9, 9, 9, 4, 0}, 5);  // Saturday a holiday of 4 normal hours
+    addSheet(1, QStringLiteral("Adams"), {{"Werkspan", "A"}, {"Hoev1", 5.0}, {"2M", 3.0}, {"Tarief1", 12.5}});
+    addSheet(2, QStringLiteral("Botha"), {{"Werkspan", "A"}});
+    addSheet(3, QStringLiteral("Cele"), {{"Werkspan", "B"}, {"Hoev2", 7.0}});
+    const std::string sheetsBefore = storedRows(QStringLiteral("BSTAAT"));
+    Table &sheets = *fd().Table16;
+    store::OpenFor open(sheets);
+    store::KeepFilter shown(sheets, QStringLiteral("Werkspan = 'A'"));
+    TUreForm form;
+
+    form.SpeedButton1Click();
+    EXPECT_EQ(storedRows(QStringLiteral("Ure")), "1: No=i1 Naam=tAdams Ma=r9 Di=r9 Wo=r9 Do=r9 Vr=r9 Sa=r4 So=r0\n"
+                                                 "2: No=i2 Naam=tBotha Ma=r9 Di=r9 Wo=r9 Do=r9 Vr=r9 Sa=r4 So=r0\n");
+    EXPECT_EQ(storedRows(QStringLiteral("BSTAAT")), sheetsBefore);
+
+    typeHours(form, 1, {{"Ma", 10.5}, {"Di", 7.0}, {"Sa", 6.0}, {"SV", 12.0}, {"Rede", "Griep"}});
+    typeHours(form, 2, {{"So", 3.0}, {"BV", 9.0}});
+    form.UreTable.Append();
+    form.UreTable.FieldByName(QStringLiteral("No")).SetAsInteger(3);
+    form.UreTable.FieldByName(QStringLiteral("Ma")).SetAsFloat(8);
+    form.UreTable.FieldByName(QStringLiteral("OV")).SetAsFloat(4);
+    form.UreTable.Post();
+    form.SpeedButton2Click();
+    const std::string processed =
+        "1: No=i1 Naam=tAdams Ma=r10.5 Di=r7 Wo=r9 Do=r9 Vr=r9 Sa=r6 So=r0 N=r43 O1=r1.5 O2=r6 ASV=r6 SV=r12 "
+        "Rede=tGriep\n"
+        "2: No=i2 Naam=tBotha Ma=r9 Di=r9 Wo=r9 Do=r9 Vr=r9 Sa=r4 So=r3 N=r45 O1=r3 O2=r4 ASV=r4 BV=r9\n"
+        "3: No=i3 Ma=r8 N=r8 O1=r0 O2=r0 ASV=r41 OV=r4\n";
+    EXPECT_EQ(storedRows(QStringLiteral("Ure")), processed);
+
+    const std::string sheet3 = "3: Nommer=i3 Naam=tCele Werkspan=tB Betaal=tBetaal Hoev2=r7 Opstelling=i0\n";
+    const std::string leaveAtEight =
+        "BDatum=t2025-03-01 EDatum=t2025-03-31 BV=r0 OV=r0 SV=r1.5 MV=r0 ASV=r0.75 VerlofRede=tGriep KlokNr=i1\n"
+        "BDatum=t2025-03-01 EDatum=t2025-03-31 BV=r1.125 OV=r0 SV=r0 MV=r0 ASV=r0.5 KlokNr=i2\n"
+        "BDatum=t2025-03-01 EDatum=t2025-03-31 BV=r0 OV=r0.5 SV=r0 MV=r0 ASV=r5.125 KlokNr=i3\n";
+    sheets.First();
+    dialogs().input(QStringLiteral("8"));
+    form.SpeedButton3Click();
+    // The pay-sheet cursor stays on its row and shows it as it now stands.
+    EXPECT_EQ(sheets.FieldByName(QStringLiteral("Nommer")).AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(sheets.FieldByName(QStringLiteral("Hoev1")).AsFloat(), 43);
+    EXPECT_EQ(storedRows(QStringLiteral("BSTAAT")),
+              "1: Nommer=i1 Naam=tAdams Werkspan=tA Betaal=tBetaal Hoev1=r43 Hoev2=r1.5 Hoev3=r6 Tarief1=r12.5 "
+              "Opstelling=i0 2M=r3\n"
+              "2: Nommer=i2 Naam=tBotha Werkspan=tA Betaal=tBetaal Hoev1=r45 Hoev2=r3 Hoev3=r4 Opstelling=i0\n"
+                  + sheet3);
+    EXPECT_EQ(storedRows(QStringLiteral("LEAVE")), numbered(leaveAtEight, 1));
+
+    dialogs().input(QStringLiteral("8")).answer(ui::mrYes);
+    form.SpeedButton4Click();
+    EXPECT_EQ(storedRows(QStringLiteral("BSTAAT")),
+              "1: Nommer=i1 Naam=tAdams Werkspan=tA Betaal=tBetaal Hoev1=r86 Hoev2=r3 Hoev3=r12 Tarief1=r12.5 "
+              "Opstelling=i0 2M=r3\n"
+              "2: Nommer=i2 Naam=tBotha Werkspan=tA Betaal=tBetaal Hoev1=r90 Hoev2=r6 Hoev3=r8 Opstelling=i0\n"
+                  + sheet3);
+    EXPECT_EQ(storedRows(QStringLiteral("LEAVE")), numbered(leaveAtEight + leaveAtEight, 1));
+
+    dialogs().input(QStringLiteral("6"));
+    form.BitBtnWeekClick(2);
+    EXPECT_EQ(storedRows(QStringLiteral("BSTAAT")),
+              "1: Nommer=i1 Naam=tAdams Werkspan=tA Betaal=tBetaal Hoev1=r86 Hoev2=r3 Hoev3=r12 Tarief1=r12.5 "
+              "Opstelling=i0 2M=r10.5 2T=r7 2W=r9 2Th=r9 2F=r9 2S=r6 2Su=r0\n"
+              "2: Nommer=i2 Naam=tBotha Werkspan=tA Betaal=tBetaal Hoev1=r90 Hoev2=r6 Hoev3=r8 Opstelling=i0 "
+              "2M=r9 2T=r9 2W=r9 2Th=r9 2F=r9 2S=r4 2Su=r3\n"
+                  + sheet3);
+    EXPECT_EQ(storedRows(QStringLiteral("LEAVE")),
+              numbered(leaveAtEight + leaveAtEight
+                           + "BDatum=t2025-03-01 EDatum=t2025-03-31 BV=r0 OV=r0 SV=r2 MV=r0 ASV=r1 "
+                             "VerlofRede=tGriep KlokNr=i1\n"
+                             "BDatum=t2025-03-01 EDatum=t2025-03-31 BV=r1.5 OV=r0 SV=r0 MV=r0 "
+                             "ASV=r0.66666666666666663 KlokNr=i2\n"
+                             "BDatum=t2025-03-01 EDatum=t2025-03-31 BV=r0 OV=r0.66666666666666663 SV=r0 MV=r0 "
+                             "ASV=r6.833333333333333 KlokNr=i3\n",
+                       1));
+    EXPECT_EQ(storedRows(QStringLiteral("Ure")), processed);
+}
+
+// An empty pay sheet without a number (left by an old payroll) gets an
+// hours row but no hours, and does not stop the post of the others.
+TEST_F(HoursForm, AnEmptyPaySheetWithoutANumberIsLeftAloneByThePost)
+{
+    addSheet(1, QStringLiteral("Adams"));
+    withTable(QStringLiteral("BSTAAT"), [](Table &t) {
+        t.Append();
+        t.FieldByName(QStringLiteral("Naam")).SetAsString(QStringLiteral("Leeg"));
+        t.Post();
+    });
+    TUreForm form;
+    form.SpeedButton1Click();
+    EXPECT_EQ(form.UreTable.RecordCount(), 2);
+    form.SpeedButton2Click();
+    dialogs().input(QStringLiteral("8"));
+    form.SpeedButton3Click();
+    EXPECT_DOUBLE_EQ(stored(1, "Hoev1").toDouble(), 45);
+    withTable(QStringLiteral("BSTAAT"), [](Table &t) {
+        ASSERT_TRUE(t.Locate(QStringLiteral("Naam"), QStringLiteral("Leeg")));
+        EXPECT_TRUE(t.FieldByName(QStringLiteral("Hoev1")).IsNull());
+    });
 }
 
 TEST_F(HoursForm, ProcessTwiceGivesTheSameSplit)

@@ -681,6 +681,34 @@ TEST_F(StoreTest, BookmarksSurviveDeletesOfOtherRows)
     EXPECT_THROW(t->GotoBookmark(mark), kv::DataSetError);
 }
 
+// The shown bookmarks are the rows a walk visits, in its order, under the
+// cursor's order, range and filter, and leave the current row where it is.
+TEST_F(StoreTest, ShownBookmarksAreTheRowsAWalkVisits)
+{
+    auto t = staff();
+    seed(*t);
+    const auto walked = [&t] {
+        std::vector<Bookmark> marks;
+        for (t->First(); !t->Eof(); t->Next())
+            marks.push_back(t->GetBookmark());
+        return marks;
+    };
+    t->SetIndexName("Alfabeties");
+    const std::vector<Bookmark> all = walked();
+    EXPECT_EQ(all.size(), 4u);
+    ASSERT_TRUE(t->Locate("Nommer", 30));
+    EXPECT_EQ(t->ShownBookmarks(), all);
+    EXPECT_EQ(t->FieldByName("Nommer").AsInteger(), 30);
+
+    t->SetIndexName("Numeries");
+    t->SetRange({15}, {40});
+    t->SetFilter("Werkspan = 'A'");
+    t->SetFiltered(true);
+    const std::vector<Bookmark> shown = t->ShownBookmarks();
+    EXPECT_EQ(shown, walked());
+    EXPECT_EQ(numbers(*t), (QList<int>{20, 30}));
+}
+
 TEST_F(StoreTest, EditingAKeyMovesTheRowInPlace)
 {
     auto t = staff();
