@@ -1,6 +1,7 @@
 #include "attendance/ClockFiling.h"
 
 #include "platform/store/Filter.h"
+#include "platform/store/StorageValues.h"
 
 #include <algorithm>
 #include <iterator>
@@ -31,18 +32,171 @@ void deleteEmployeeRows(Table &table, int number, const QDate &from)
     table.Refresh();
 }
 
+namespace {
+
+// The value of `count` ASCII digits from `at`, or -1.
+int digitsAt(const QString &text, qsizetype at, qsizetype count)
+{
+    int v = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// Text as a cursor reads it: empty text is no value.
+QString storedText(const store::Statement &st, int column)
+{
+    QString text = st.columnText(column);
+    return text.isEmpty() ? QString() : text;
+}
+
+// A punch's place in the cursor's order: by date, then time (an empty value
+// first, as the cursor sorts them), then row id.
+struct OrderKey {
+    bool hasDate, hasTime;
+    QDate date;
+    QTime time;
+    qint64 id;
+    bool operator<(const OrderKey &o) const
+    {
+        if (hasDate != o.hasDate)
+            return !hasDate;
+        if (hasDate && date != o.date)
+            return date < o.date;
+        if (hasTime != o.hasTime)
+            return !hasTime;
+        if (hasTime && time != o.time)
+            return time < o.time;
+        return id < o.id;
+    }
+};
+
+bool inDateTimeOrder(const Table &punches)
+{
+    const QStringList order = punches.indexFields();
+    return order.size() == 2 && order[0].trimmed().compare(QLatin1String("Datum"), Qt::CaseInsensitive) == 0
+           && order[1].trimmed().compare(QLatin1String("Tyd"), Qt::CaseInsensitive) == 0;
+}
+
+// The cursor shows every row of the table in date and time order, and the
+// fields read are stored as the punch table's layout has them.
+bool showsWholeTable(const Table &punches)
+{
+    if (!punches.Active() || punches.Filtered() || punches.MasterSource() || !inDateTimeOrder(punches))
+        return false;
+    using store::FieldType;
+    const std::pair<const char *, FieldType> fields[] = {{"Datum", FieldType::Date},
+                                                         {"Tyd", FieldType::Time},
+                                                         {"Magneetnr", FieldType::String},
+                                                         {"Status", FieldType::String}};
+    for (const auto &[name, type] : fields) {
+        const store::FieldDef *def = punches.layout().findField(QString::fromLatin1(name));
+        if (!def || def->type != type || def->calculated)
+            return false;
+    }
+    return true;
+}
+
+PunchRows queriedPunches(Table &punches)
+{
+    store::StatementLease st =
+        punches.database().prepare(QStringLiteral("SELECT rowid, \"Datum\", \"Tyd\", \"Magneetnr\", \"Status\" FROM %1 "
+                                                  "ORDER BY \"Datum\", \"Tyd\", rowid")
+                                       .arg(punches.qualifiedName()));
+    std::vector<OrderKey> keys;
+    PunchRows rows;
+    while (st.step()) {
+        OrderKey key{!st.columnIsNull(1), !st.columnIsNull(2), {}, {}, st.columnInt(0)};
+        if (key.hasDate)
+            key.date = storedDate(st.columnText(1));
+        if (key.hasTime)
+            key.time = storedTime(st.columnText(2));
+        rows.punches.push_back({key.date, key.time, storedText(st, 3), storedText(st, 4)});
+        keys.push_back(key);
+    }
+    st.reset();
+    rows.ids.reserve(keys.size());
+    for (const OrderKey &key : keys)
+        rows.ids.push_back(key.id);
+    // SQL orders the text; the cursor the values. They differ only for a
+    // value stored in another shape.
+    if (std::is_sorted(keys.begin(), keys.end()))
+        return rows;
+    std::vector<size_t> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    PunchRows sorted;
+    sorted.ids.reserve(order.size());
+    sorted.punches.reserve(order.size());
+    for (size_t i : order) {
+        sorted.ids.push_back(keys[i].id);
+        sorted.punches.push_back(std::move(rows.punches[i]));
+    }
+    return sorted;
+}
+
+PunchRows walkedPunches(Table &punches)
+{
+    PunchRows rows;
+    store::ControlsOff quiet(punches);
+    const store::Field &datum = punches.FieldByName(QStringLiteral("Datum"));
+    const store::Field &tyd = punches.FieldByName(QStringLiteral("Tyd"));
+    const store::Field &clock = punches.FieldByName(QStringLiteral("Magneetnr"));
+    const store::Field &status = punches.FieldByName(QStringLiteral("Status"));
+    for (punches.First(); !punches.Eof(); punches.Next()) {
+        rows.ids.push_back(punches.GetBookmark());
+        rows.punches.push_back({datum.AsDate(), tyd.AsTime(), clock.AsString(), status.AsString()});
+    }
+    return rows;
+}
+
+}  // namespace
+
+QDate storedDate(const QString &text)
+{
+    if (text.size() >= 10 && text.at(4) == u'-' && text.at(7) == u'-') {
+        const int y = digitsAt(text, 0, 4), m = digitsAt(text, 5, 2), d = digitsAt(text, 8, 2);
+        const QDate date(y, m, d);
+        if (y >= 0 && m >= 0 && d >= 0 && date.isValid())
+            return date;
+    }
+    return QDate::fromString(text.left(10), Qt::ISODate);
+}
+
+QTime storedTime(const QString &text)
+{
+    if (text.size() == 12 && text.at(2) == u':' && text.at(5) == u':' && text.at(8) == u'.') {
+        const int h = digitsAt(text, 0, 2), m = digitsAt(text, 3, 2), s = digitsAt(text, 6, 2),
+                  ms = digitsAt(text, 9, 3);
+        if (h >= 0 && m >= 0 && s >= 0 && ms >= 0 && QTime::isValid(h, m, s, ms))
+            return QTime(h, m, s, ms);
+    }
+    const QTime t = QTime::fromString(text, QStringLiteral("HH:mm:ss.zzz"));
+    return t.isValid() ? t : QTime::fromString(text, Qt::ISODate);
+}
+
+PunchRows punchesInOrder(Table &punches)
+{
+    if (!showsWholeTable(punches))
+        return walkedPunches(punches);
+    punches.CheckBrowseMode();
+    PunchRows rows = queriedPunches(punches);
+    punches.Last();
+    return rows;
+}
+
 std::vector<Punch> readPunches(Table &punches, const QDate &from, const ClockPeriod &period)
 {
+    PunchRows rows = punchesInOrder(punches);
     std::vector<Punch> out;
-    store::ControlsOff quiet(punches);
-    for (punches.First(); !punches.Eof(); punches.Next()) {
-        const QDate date = punches.FieldByName(QStringLiteral("Datum")).AsDate();
-        if (date < from || date < period.first || date > period.last)
-            continue;
-        out.push_back({date, punches.FieldByName(QStringLiteral("Tyd")).AsTime(),
-                       punches.FieldByName(QStringLiteral("Magneetnr")).AsString(),
-                       punches.FieldByName(QStringLiteral("Status")).AsString()});
-    }
+    for (Punch &punch : rows.punches)
+        if (punch.date >= from && punch.date >= period.first && punch.date <= period.last)
+            out.push_back(std::move(punch));
     return out;
 }
 

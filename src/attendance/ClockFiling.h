@@ -93,8 +93,26 @@ struct Punch {
 // The punch codes counted into Hoev5 to Hoev8.
 extern const std::array<const char *, 4> kPieceworkStatus;
 
+// The punches the punch cursor shows, in its order, with their row ids.
+struct PunchRows {
+    std::vector<store::Bookmark> ids;
+    std::vector<Punch> punches;
+};
+// Read by one query when the cursor shows the whole table in date and time
+// order, as the clock forms keep it (a stored date or time that is not the
+// engine's text is read as the cursor reads it); through the cursor when it
+// is filtered or ordered otherwise. Either way the cursor ends on its last
+// punch, as a walk through it does.
+PunchRows punchesInOrder(store::Table &punches);
+
 // The punches dated from `from` and inside the period, in the cursor's order.
 std::vector<Punch> readPunches(store::Table &punches, const QDate &from, const ClockPeriod &period);
+
+// A stored date and a stored time of day (not null) as a cursor reads
+// them; the text the engine writes ("yyyy-MM-dd", "HH:mm:ss.zzz") without
+// Qt's parser.
+QDate storedDate(const QString &text);
+QTime storedTime(const QString &text);
 
 // The positions of the punches by clock number.
 using ClockIndex = QHash<QString, std::vector<int>>;

@@ -331,19 +331,17 @@ void clearAttendance(ClockTables &t, const QDate &from, const QDate &to)
 
 int removePunchDoubles(ClockTables &t, double minutes, const Step &step)
 {
+    PunchRows rows = punchesInOrder(t.punches);
     std::vector<PunchKey> keys;
-    std::vector<store::Bookmark> marks;
-    store::ControlsOff quiet(t.punches);
-    for (t.punches.First(); !t.punches.Eof(); t.punches.Next()) {
-        keys.push_back({field(t.punches, "Magneetnr").AsString(),
-                        QDateTime(field(t.punches, "Datum").AsDate(), wholeSecond(field(t.punches, "Tyd").AsTime()))});
-        marks.push_back(t.punches.GetBookmark());
+    keys.reserve(rows.punches.size());
+    for (Punch &punch : rows.punches) {
+        keys.push_back({std::move(punch.clock), QDateTime(punch.date, wholeSecond(punch.time))});
         if (step)
             step();
     }
     std::vector<store::Bookmark> doomed;
     for (int i : doubleClockings(keys, minutes))
-        doomed.push_back(marks[size_t(i)]);
+        doomed.push_back(rows.ids[size_t(i)]);
     inOneTransaction(t, [&] { deleteRows(t.punches, doomed); });
     t.punches.First();
     return int(doomed.size());

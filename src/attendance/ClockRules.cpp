@@ -171,7 +171,7 @@ std::vector<int> doubleClockings(const std::vector<PunchKey> &punches, double mi
     for (size_t i = 1; i < punches.size(); ++i) {
         const PunchKey &reference = punches[ref];
         const PunchKey &punch = punches[i];
-        const bool sameClock = punch.clock.left(20) == reference.clock.left(20);
+        const bool sameClock = QStringView(punch.clock).left(20) == QStringView(reference.clock).left(20);
         if (!sameClock || reference.at.msecsTo(punch.at) >= limitMs) {
             ref = i;
             continue;

@@ -1,12 +1,15 @@
 // The clock form's rules without tables: the day split, the pay-sheet sums,
 // the full hours, the day codes and normal hours, the status windows, the
 // double clockings, the filing of punches into a day's pairs, the printed
-// week and the PDF names.
+// week, the PDF names and the punches' stored dates and times.
 
 #include "attendance/ClockRules.h"
 
+#include "attendance/ClockFiling.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/Regional.h"
+#include "platform/store/Database.h"
+#include "platform/store/StorageValues.h"
 
 #include <gtest/gtest.h>
 
@@ -305,6 +308,39 @@ TEST(PdfNames, PunctuationGoesAndHyphensAndBlanksStay)
     EXPECT_EQ(clockPdfName("01-01-2025", "31-01-2025", ".pdf"), "Clk_01-01-2025_31-01-2025.pdf");
     EXPECT_EQ(RemoveCharsInSet(QStringLiteral("!\"#$%&'()*,./:;@[]^_|a -+~\u00e9\u20ac")),
               QStringLiteral("a -+~\u00e9\u20ac"));
+}
+
+// ---- stored dates and times ------------------------------------------------------------------
+
+// The punches' dates and times read without the engine's cursor come out as
+// the cursor reads them, for the engine's own text and for any other.
+TEST(StoredPunchText, DatesAndTimesReadAsTheCursorReadsThem)
+{
+    using kv::store::FieldType;
+    const std::shared_ptr<kv::store::Database> db = kv::store::Database::openMemory();
+    const auto cursorReads = [&](const char *text, FieldType type) {
+        kv::store::StatementLease st = db->prepare(QStringLiteral("SELECT ?"));
+        st.bind(1, QString::fromLatin1(text));
+        st.step();
+        const QVariant v = kv::store::fromStorage(st, 0, type);
+        st.reset();
+        return v;
+    };
+    for (const char *text : {"2025-03-27", "2025-03-27T08:00:00.000", "2024-02-29", "2025-02-29", "0000-01-01",
+                             "9999-12-31", "2025-3-27", "2025/03/27", "20250327", "2025-03-2x", "", "+025-03-27"}) {
+        const QDate expected = cursorReads(text, FieldType::Date).toDate();
+        const QDate read = kv::attendance::filing::storedDate(QString::fromLatin1(text));
+        EXPECT_EQ(read, expected) << text;
+        EXPECT_EQ(read.isValid(), expected.isValid()) << text;
+    }
+    for (const char *text :
+         {"07:00:00.000", "00:00:00.000", "23:59:59.999", "16:30:15.250", "24:00:00.000", "07:60:00.000", "07:00:00",
+          "7:00:00.000", "07:00", "07:00:00.5", "07:00:00,000", "", "0a:00:00.000", "07:00:00.0000"}) {
+        const QTime expected = cursorReads(text, FieldType::Time).toTime();
+        const QTime read = kv::attendance::filing::storedTime(QString::fromLatin1(text));
+        EXPECT_EQ(read, expected) << text;
+        EXPECT_EQ(read.isValid(), expected.isValid()) << text;
+    }
 }
 
 }  // namespace
