@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace kv::attendance::filing {
 
@@ -19,7 +20,7 @@ void cancelPending(std::initializer_list<store::DataSet *> sets)
             ds->Cancel();
 }
 
-void deleteEmployeeRows(Table &table, int number, const QDate &from)
+void removeEmployeeRows(Table &table, int number, const QDate &from)
 {
     QString sql = QStringLiteral("DELETE FROM %1 WHERE \"No\" = ?").arg(table.qualifiedName());
     if (from.isValid())
@@ -29,6 +30,11 @@ void deleteEmployeeRows(Table &table, int number, const QDate &from)
     if (from.isValid())
         remove.bind(2, from.toString(Qt::ISODate));
     remove.step();
+}
+
+void deleteEmployeeRows(Table &table, int number, const QDate &from)
+{
+    removeEmployeeRows(table, number, from);
     table.Refresh();
 }
 
@@ -45,6 +51,29 @@ int digitsAt(const QString &text, qsizetype at, qsizetype count)
         v = v * 10 + (c - u'0');
     }
     return v;
+}
+
+// A valid date written as the engine writes it ("yyyy-MM-dd") at `at`.
+std::optional<QDate> engineDate(const QString &text, qsizetype at)
+{
+    if (text.size() < at + 10 || text.at(at + 4) != u'-' || text.at(at + 7) != u'-')
+        return std::nullopt;
+    const int y = digitsAt(text, at, 4), m = digitsAt(text, at + 5, 2), d = digitsAt(text, at + 8, 2);
+    if (y < 0 || m < 0 || d < 0 || !QDate::isValid(y, m, d))
+        return std::nullopt;
+    return QDate(y, m, d);
+}
+
+// A valid time of day written as the engine writes it ("HH:mm:ss.zzz") at `at`.
+std::optional<QTime> engineTime(const QString &text, qsizetype at)
+{
+    if (text.size() < at + 12 || text.at(at + 2) != u':' || text.at(at + 5) != u':' || text.at(at + 8) != u'.')
+        return std::nullopt;
+    const int h = digitsAt(text, at, 2), m = digitsAt(text, at + 3, 2), s = digitsAt(text, at + 6, 2),
+              ms = digitsAt(text, at + 9, 3);
+    if (h < 0 || m < 0 || s < 0 || ms < 0 || !QTime::isValid(h, m, s, ms))
+        return std::nullopt;
+    return QTime(h, m, s, ms);
 }
 
 // Text as a cursor reads it: empty text is no value.
@@ -159,23 +188,16 @@ PunchRows walkedPunches(Table &punches)
 
 QDate storedDate(const QString &text)
 {
-    if (text.size() >= 10 && text.at(4) == u'-' && text.at(7) == u'-') {
-        const int y = digitsAt(text, 0, 4), m = digitsAt(text, 5, 2), d = digitsAt(text, 8, 2);
-        const QDate date(y, m, d);
-        if (y >= 0 && m >= 0 && d >= 0 && date.isValid())
-            return date;
-    }
+    if (const std::optional<QDate> date = engineDate(text, 0))
+        return *date;
     return QDate::fromString(text.left(10), Qt::ISODate);
 }
 
 QTime storedTime(const QString &text)
 {
-    if (text.size() == 12 && text.at(2) == u':' && text.at(5) == u':' && text.at(8) == u'.') {
-        const int h = digitsAt(text, 0, 2), m = digitsAt(text, 3, 2), s = digitsAt(text, 6, 2),
-                  ms = digitsAt(text, 9, 3);
-        if (h >= 0 && m >= 0 && s >= 0 && ms >= 0 && QTime::isValid(h, m, s, ms))
-            return QTime(h, m, s, ms);
-    }
+    if (text.size() == 12)
+        if (const std::optional<QTime> time = engineTime(text, 0))
+            return *time;
     const QTime t = QTime::fromString(text, QStringLiteral("HH:mm:ss.zzz"));
     return t.isValid() ? t : QTime::fromString(text, Qt::ISODate);
 }
@@ -240,10 +262,55 @@ void DetailRows::append(int number, const Punch &punch)
     m_writer.append();
 }
 
-int countStatus(Table &detail, const char *status)
+int countStatus(Table &detail, int number, const char *status)
 {
-    store::KeepFilter only(detail, QStringLiteral("Status = ") + store::QuotedFilterText(QString::fromLatin1(status)));
-    return detail.RecordCount();
+    store::StatementLease count = detail.database().prepare(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE \"No\" = ? AND \"Status\" = ?").arg(detail.qualifiedName()));
+    count.bind(1, number);
+    count.bind(2, QString::fromLatin1(status));
+    count.step();
+    const int n = int(count.columnInt(0));
+    count.reset();
+    return n;
+}
+
+QDateTime wallMoment(const QDate &date, const QTime &time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QString momentText(const QDateTime &moment)
+{
+    const QDate date = moment.date();
+    if (!moment.isValid() || date.year() < 1 || date.year() > 9999)
+        return moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    const QTime time = moment.time();
+    char text[13];
+    const auto digits = [&text](int at, int count, int value) {
+        for (int i = at + count - 1; i >= at; --i, value /= 10)
+            text[i] = char('0' + value % 10);
+    };
+    text[0] = 'T';
+    digits(1, 2, time.hour());
+    text[3] = ':';
+    digits(4, 2, time.minute());
+    text[6] = ':';
+    digits(7, 2, time.second());
+    text[9] = '.';
+    digits(10, 3, time.msec());
+    return store::isoDateText(date) + QLatin1String(text, 13);
+}
+
+QDateTime storedMoment(const QString &text)
+{
+    if (text.size() == 23 && text.at(10) == u'T')
+        if (const std::optional<QDate> date = engineDate(text, 0))
+            if (const std::optional<QTime> time = engineTime(text, 11))
+                return wallMoment(*date, *time);
+    QDateTime read = QDateTime::fromString(text, QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    if (!read.isValid())
+        read = QDateTime::fromString(text, Qt::ISODate);
+    return read.isValid() ? wallMoment(read.date(), read.time()) : QDateTime();
 }
 
 }  // namespace kv::attendance::filing

@@ -12,6 +12,7 @@
 #include "platform/store/TableWriter.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QTime>
@@ -82,6 +83,9 @@ void eachSheet(ClockTables &t, Scope scope, const Step &step, Visit &&visit, boo
 // append find the highest row number afresh by a scan of the whole table,
 // for every pay sheet.
 void deleteEmployeeRows(store::Table &table, int number, const QDate &from = QDate());
+// The same without fetching the cursor's rows: for a walk over the pay
+// sheets that fetches them once at its end.
+void removeEmployeeRows(store::Table &table, int number, const QDate &from = QDate());
 
 struct Punch {
     QDate date;
@@ -133,7 +137,16 @@ private:
     int m_no, m_datum, m_tyd, m_clockno, m_status;
 };
 
-// The clock-detail rows of the current employee with the status.
-int countStatus(store::Table &detail, const char *status);
+// The clock-detail rows of employee `number` with the status, as the
+// detail's filter "Status = '...'" counts them.
+int countStatus(store::Table &detail, int number, const char *status);
+
+// A slot of the second clock form's register: its full date and time as the
+// register stores it ("yyyy-MM-ddTHH:mm:ss.zzz") and as it is read back.
+// The date and time are held in a value of no time zone (UTC), so that
+// building and comparing moments asks nothing of the system's zone.
+QDateTime wallMoment(const QDate &date, const QTime &time);
+QString momentText(const QDateTime &moment);
+QDateTime storedMoment(const QString &text);
 
 }  // namespace kv::attendance::filing

@@ -593,7 +593,7 @@ void processSheet(ClockTables &t, DetailRows &detailRows, const std::vector<Punc
     std::array<int, 4> counts{};
     for (size_t i = 0; i < counts.size(); ++i)
         if (options.piecework[i])
-            counts[i] = countStatus(t.detail, kPieceworkStatus[i]);
+            counts[i] = countStatus(t.detail, number, kPieceworkStatus[i]);
     QHash<QDate, size_t> rowOfDate;
     for (size_t i = rows.size(); i-- > 0;)
         rowOfDate.insert(rows[i].date, i);

@@ -76,6 +76,11 @@ struct Form {
     bool filtered;
 };
 
+void PrintTo(const Form &form, std::ostream *out)
+{
+    *out << form.name;
+}
+
 class ClockRows : public ClockData, public ::testing::WithParamInterface<Form> {
 protected:
     void SetUp() override

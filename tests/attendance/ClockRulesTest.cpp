@@ -341,6 +341,32 @@ TEST(StoredPunchText, DatesAndTimesReadAsTheCursorReadsThem)
         EXPECT_EQ(read, expected) << text;
         EXPECT_EQ(read.isValid(), expected.isValid()) << text;
     }
+    for (const char *text : {"2025-03-27T07:00:00.000", "2025-03-28T23:59:59.999", "0001-01-01T00:00:00.000",
+                             "2025-02-29T07:00:00.000", "2025-03-27T24:00:00.000", "2025-03-27T07:00:00",
+                             "2025-03-27 07:00:00.000", "2025-03-27T7:00:00.000", "2025-03-27", ""}) {
+        const QDateTime expected = cursorReads(text, FieldType::DateTime).toDateTime();
+        const QDateTime read = kv::attendance::filing::storedMoment(QString::fromLatin1(text));
+        EXPECT_EQ(read.isValid(), expected.isValid()) << text;
+        EXPECT_EQ(read.date(), expected.date()) << text;
+        EXPECT_EQ(read.time(), expected.time()) << text;
+    }
+}
+
+// A moment is written as the engine writes a date and time.
+TEST(StoredPunchText, MomentsAreWrittenAsTheEngineWritesThem)
+{
+    kv::store::FieldDef stamp;
+    stamp.type = kv::store::FieldType::DateTime;
+    const QDate dates[] = {QDate(2025, 3, 27),  QDate(1, 1, 1),     QDate(999, 12, 31),
+                           QDate(9999, 12, 31), QDate(10000, 1, 1), QDate()};
+    const QTime times[] = {QTime(0, 0), QTime(7, 5, 9, 7), QTime(23, 59, 59, 999), QTime(16, 30, 15, 250)};
+    for (const QDate &date : dates)
+        for (const QTime &time : times) {
+            const QDateTime moment = kv::attendance::filing::wallMoment(date, time);
+            EXPECT_EQ(kv::attendance::filing::momentText(moment),
+                      kv::store::toStorage(stamp, QDateTime(date, time)).toString())
+                << date.toString().toStdString() << " " << time.toString().toStdString();
+        }
 }
 
 }  // namespace
