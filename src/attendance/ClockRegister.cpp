@@ -335,7 +335,7 @@ int removePunchDoubles(ClockTables &t, double minutes, const Step &step)
     std::vector<PunchKey> keys;
     keys.reserve(rows.punches.size());
     for (Punch &punch : rows.punches) {
-        keys.push_back({std::move(punch.clock), QDateTime(punch.date, wholeSecond(punch.time))});
+        keys.push_back({std::move(punch.clock), wallMoment(punch.date, wholeSecond(punch.time))});
         if (step)
             step();
     }

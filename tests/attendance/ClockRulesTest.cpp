@@ -196,6 +196,7 @@ TEST(DoubleClockings, ThePunchAfterADeletedOneIsTheReferenceUnchecked)
         {"a later reference", {{"15", at(9, 0)}, {"15", at(8, 0)}}, {1}},
         {"first 20 characters", {{"123456789012345678901", at(8, 0)}, {"123456789012345678902", at(8, 1)}}, {1}},
         {"case counts", {{"a1", at(8, 0)}, {"A1", at(8, 1)}}, {}},
+        {"an undated punch", {{"15", QDateTime()}, {"15", at(8, 0)}}, {1}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(doubleClockings(c.punches, 6), c.deleted) << c.what;
