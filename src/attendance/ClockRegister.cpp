@@ -111,38 +111,91 @@ void clearHours(DataSet &sheet)
         sheet.FieldByName(name).Clear();
 }
 
-void buildRegister(ClockTables &t, const ClockPeriod &period, const std::vector<DayRow> &dayRows)
-{
-    const int number = t.sheets.FieldByName(kNommer).AsInteger();
-    const DayRow *found = nullptr;
-    for (QDate d = period.first; d <= period.last; d = d.addDays(1)) {
-        const auto match = std::find_if(dayRows.begin(), dayRows.end(), [&](const DayRow &r) { return r.date == d; });
-        if (match != dayRows.end())
-            found = &*match;
-        t.reg.Append();
-        field(t.reg, "No").SetAsInteger(number);
-        field(t.reg, "Date").SetValue(d);
-        field(t.reg, "DOW").SetAsString(registerWeekdayName(d));
-        if (found) {
-            field(t.reg, "Dagno").SetAsString(found->day.left(5));
-            field(t.reg, "NHrs").SetAsFloat(found->nhrs);
-            field(t.reg, "Holiday").SetAsBoolean(found->holiday);
+// Empties pay sheets' register hours, their clock detail and their
+// register, and builds one register row per day of the period: the rows
+// appended without the register's cursor, which fetches its rows once at
+// the end, as does the clock detail's.
+class RegisterReset {
+public:
+    RegisterReset(ClockTables &t, const ClockPeriod &period, const std::vector<DayRow> &dayRows)
+        : m_t(t), m_nommer(t.sheets.FieldByName(kNommer)), m_writer(t.reg),
+          m_no(m_writer.fieldIndex(QStringLiteral("No"))), m_date(m_writer.fieldIndex(QStringLiteral("Date"))),
+          m_dow(m_writer.fieldIndex(QStringLiteral("DOW"))), m_dagno(m_writer.fieldIndex(QStringLiteral("Dagno"))),
+          m_nhrs(m_writer.fieldIndex(QStringLiteral("NHrs"))), m_holiday(m_writer.fieldIndex(QStringLiteral("Holiday")))
+    {
+        for (const QString &name : registerHourFields())
+            m_hours.push_back(&t.sheets.FieldByName(name));
+        // A date the day table lacks takes the values of the last date
+        // before it that the table has.
+        const DayRow *found = nullptr;
+        for (QDate d = period.first; d <= period.last; d = d.addDays(1)) {
+            const auto match = std::find_if(dayRows.begin(), dayRows.end(),
+                                            [&](const DayRow &r) { return r.date == d; });
+            if (match != dayRows.end())
+                found = &*match;
+            m_days.push_back({d, registerWeekdayName(d), found ? found->day.left(5) : QString(), found});
         }
-        t.reg.Post();
     }
-}
 
-void resetWorker(ClockTables &t, const ClockPeriod &period, const std::vector<DayRow> &dayRows)
+    // The current pay sheet's.
+    void resetSheet()
+    {
+        m_t.sheets.Edit();
+        for (store::Field *hours : m_hours)
+            hours->Clear();
+        m_t.sheets.Post();
+        const int number = m_nommer.AsInteger();
+        removeEmployeeRows(m_t.detail, number);
+        removeEmployeeRows(m_t.reg, number);
+        for (const PlannedDay &day : m_days) {
+            m_writer.set(m_no, number);
+            m_writer.set(m_date, day.date);
+            m_writer.set(m_dow, day.dow);
+            if (day.row) {
+                m_writer.set(m_dagno, day.dagno);
+                m_writer.set(m_nhrs, day.row->nhrs);
+                m_writer.set(m_holiday, day.row->holiday);
+            }
+            m_writer.append();
+        }
+    }
+
+    // The cursors of the register and the clock detail show the current
+    // pay sheet's rows again.
+    void finish()
+    {
+        m_t.reg.FollowMaster();
+        m_writer.finish();
+        m_t.detail.FollowMaster();
+        if (m_t.detail.Active())
+            m_t.detail.Refresh();
+    }
+
+private:
+    struct PlannedDay {
+        QDate date;
+        QString dow, dagno;
+        const DayRow *row;
+    };
+
+    ClockTables &m_t;
+    const store::Field &m_nommer;
+    std::vector<store::Field *> m_hours;
+    std::vector<PlannedDay> m_days;
+    store::TableWriter m_writer;
+    int m_no, m_date, m_dow, m_dagno, m_nhrs, m_holiday;
+};
+
+void resetSheets(ClockTables &t, const ClockPeriod &period, Scope scope, const Step &step)
 {
-    t.sheets.Edit();
-    clearHours(t.sheets);
-    t.sheets.Post();
-    const int number = t.sheets.FieldByName(kNommer).AsInteger();
-    t.reg.FollowMaster();
-    t.detail.FollowMaster();
-    deleteEmployeeRows(t.detail, number);
-    deleteEmployeeRows(t.reg, number);
-    buildRegister(t, period, dayRows);
+    requirePeriod(period);
+    const std::vector<DayRow> dayRows = readDayTable(t.days);
+    inOneTransaction(t, [&] {
+        RegisterReset reset(t, period, dayRows);
+        eachSheet(
+            t, scope, step, [&] { reset.resetSheet(); }, false);
+        reset.finish();
+    });
 }
 
 }  // namespace
@@ -259,15 +312,12 @@ void resetCurrentWorker(ClockTables &t, const ClockPeriod &period)
     requirePeriod(period);
     if (t.sheets.IsEmpty())
         return;
-    const std::vector<DayRow> dayRows = readDayTable(t.days);
-    inOneTransaction(t, [&] { resetWorker(t, period, dayRows); });
+    resetSheets(t, period, Scope::Current, {});
 }
 
 void resetAllRegisters(ClockTables &t, const ClockPeriod &period, const Step &step)
 {
-    requirePeriod(period);
-    const std::vector<DayRow> dayRows = readDayTable(t.days);
-    inOneTransaction(t, [&] { eachSheet(t, Scope::All, step, [&] { resetWorker(t, period, dayRows); }); });
+    resetSheets(t, period, Scope::All, step);
 }
 
 void resetRegisterWeeks(ClockTables &t, const Step &step)
