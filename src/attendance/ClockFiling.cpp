@@ -3,6 +3,8 @@
 #include "platform/store/Filter.h"
 #include "platform/store/StorageValues.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -30,12 +32,6 @@ void removeEmployeeRows(Table &table, int number, const QDate &from)
     if (from.isValid())
         remove.bind(2, from.toString(Qt::ISODate));
     remove.step();
-}
-
-void deleteEmployeeRows(Table &table, int number, const QDate &from)
-{
-    removeEmployeeRows(table, number, from);
-    table.Refresh();
 }
 
 namespace {
@@ -279,26 +275,31 @@ QDateTime wallMoment(const QDate &date, const QTime &time)
     return QDateTime(date, time, Qt::UTC);
 }
 
+QString timeText(const QTime &time)
+{
+    if (!time.isValid())
+        return time.toString(QStringLiteral("HH:mm:ss.zzz"));
+    char text[12];
+    const auto digits = [&text](int at, int count, int value) {
+        for (int i = at + count - 1; i >= at; --i, value /= 10)
+            text[i] = char('0' + value % 10);
+    };
+    digits(0, 2, time.hour());
+    text[2] = ':';
+    digits(3, 2, time.minute());
+    text[5] = ':';
+    digits(6, 2, time.second());
+    text[8] = '.';
+    digits(9, 3, time.msec());
+    return QString::fromLatin1(text, 12);
+}
+
 QString momentText(const QDateTime &moment)
 {
     const QDate date = moment.date();
     if (!moment.isValid() || date.year() < 1 || date.year() > 9999)
         return moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-    const QTime time = moment.time();
-    char text[13];
-    const auto digits = [&text](int at, int count, int value) {
-        for (int i = at + count - 1; i >= at; --i, value /= 10)
-            text[i] = char('0' + value % 10);
-    };
-    text[0] = 'T';
-    digits(1, 2, time.hour());
-    text[3] = ':';
-    digits(4, 2, time.minute());
-    text[6] = ':';
-    digits(7, 2, time.second());
-    text[9] = '.';
-    digits(10, 3, time.msec());
-    return store::isoDateText(date) + QLatin1String(text, 13);
+    return store::isoDateText(date) + QLatin1Char('T') + timeText(moment.time());
 }
 
 QDateTime storedMoment(const QString &text)
@@ -311,6 +312,81 @@ QDateTime storedMoment(const QString &text)
     if (!read.isValid())
         read = QDateTime::fromString(text, Qt::ISODate);
     return read.isValid() ? wallMoment(read.date(), read.time()) : QDateTime();
+}
+
+SheetFields::SheetFields(Table &sheets, const std::array<bool, 4> &piecework,
+                         std::function<QString(const QString &)> dayFieldName)
+    : m_sheets(sheets), m_dayFieldName(std::move(dayFieldName)), m_nommer(sheets.FieldByName(QStringLiteral("Nommer"))),
+      m_clock(sheets.FieldByName(QStringLiteral("Magneetnr"))),
+      m_second(sheets.FieldByName(QStringLiteral("Alfanommer")))
+{
+    for (size_t i = 0; i < m_piecework.size(); ++i)
+        if (piecework[i])
+            m_piecework[i] = &sheets.FieldByName(QStringLiteral("Hoev%1").arg(i + 5));
+}
+
+store::Field *SheetFields::dayField(const QString &dagno)
+{
+    const auto known = m_days.constFind(dagno);
+    if (known != m_days.constEnd())
+        return *known;
+    const QString name = m_dayFieldName(dagno);
+    store::Field *field = name.isEmpty() ? nullptr : &m_sheets.FieldByName(name);
+    m_days.insert(dagno, field);
+    return field;
+}
+
+RegisterRows::RegisterRows(Table &reg) : m_reg(reg)
+{
+    QStringList pairs;
+    for (int k = 0; k < 10; ++k)
+        pairs << QStringLiteral("\"In%1\", \"Out%1\"").arg(k);
+    m_select = reg.database().prepareShared(
+        QStringLiteral("SELECT rowid, \"Date\", \"Dagno\", %1 FROM %2 WHERE \"No\" = ? ORDER BY \"Date\", rowid")
+            .arg(pairs.join(QStringLiteral(", ")), reg.qualifiedName()));
+}
+
+store::Statement &RegisterRows::select(int number)
+{
+    m_select->reset();
+    m_select->bind(1, number);
+    return *m_select;
+}
+
+store::Statement &RegisterRows::update(quint32 mask)
+{
+    std::shared_ptr<store::Statement> &st = m_updates[mask];
+    if (!st) {
+        QStringList sets;
+        for (int k = 0; k < 20; ++k)
+            if (mask & (1u << k))
+                sets << QStringLiteral("\"%1%2\" = ?")
+                            .arg(k % 2 == 0 ? QStringLiteral("In") : QStringLiteral("Out"))
+                            .arg(k / 2);
+        st = m_reg.database().prepareShared(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                                .arg(m_reg.qualifiedName(), sets.join(QStringLiteral(", "))));
+    }
+    st->reset();
+    return *st;
+}
+
+std::vector<size_t> RegisterRows::cursorOrder(const std::vector<bool> &undated, const std::vector<QDate> &dates,
+                                              const std::vector<qint64> &ids)
+{
+    const auto before = [&](size_t a, size_t b) {
+        if (undated[a] != undated[b])
+            return bool(undated[a]);
+        if (dates[a] != dates[b])
+            return dates[a] < dates[b];
+        return ids[a] < ids[b];
+    };
+    std::vector<size_t> order(ids.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    if (std::is_sorted(order.begin(), order.end(), before))
+        return {};
+    std::sort(order.begin(), order.end(), before);
+    return order;
 }
 
 }  // namespace kv::attendance::filing

@@ -18,7 +18,10 @@
 #include <QTime>
 
 #include <array>
+#include <functional>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace kv::attendance::filing {
@@ -78,13 +81,11 @@ void eachSheet(ClockTables &t, Scope scope, const Step &step, Visit &&visit, boo
 }
 
 // Deletes the rows of employee `number` (from `from` on when given) from a
-// detail table of the pay sheet and fetches its cursor's rows again. One
-// prepared statement: the cursor's own Delete per row would make the next
-// append find the highest row number afresh by a scan of the whole table,
-// for every pay sheet.
-void deleteEmployeeRows(store::Table &table, int number, const QDate &from = QDate());
-// The same without fetching the cursor's rows: for a walk over the pay
-// sheets that fetches them once at its end.
+// detail table of the pay sheet by one prepared statement, without fetching
+// the cursor's rows: a walk over the pay sheets fetches them once at its
+// end. (The cursor's own Delete per row would make the next append find the
+// highest row number afresh by a scan of the whole table, for every pay
+// sheet.)
 void removeEmployeeRows(store::Table &table, int number, const QDate &from = QDate());
 
 struct Punch {
@@ -148,5 +149,136 @@ int countStatus(store::Table &detail, int number, const char *status);
 QDateTime wallMoment(const QDate &date, const QTime &time);
 QString momentText(const QDateTime &moment);
 QDateTime storedMoment(const QString &text);
+// A slot of the clock form's register: its time of day as stored ("HH:mm:ss.zzz").
+QString timeText(const QTime &time);
+
+// The pay sheet's fields that a run over the pay sheets reads and writes,
+// looked up once.
+class SheetFields {
+public:
+    // `dayFieldName` names the day field of a register row's day code (none
+    // for a code without one); `piecework` the counts asked for.
+    SheetFields(store::Table &sheets, const std::array<bool, 4> &piecework,
+                std::function<QString(const QString &)> dayFieldName);
+    int number() const { return m_nommer.AsInteger(); }
+    QString clock() const { return m_clock.AsString(); }
+    QString secondClock() const { return m_second.AsString(); }
+    store::Field *dayField(const QString &dagno);
+    // Hoev5 to Hoev8 where the piecework count is asked for.
+    store::Field *piecework(size_t i) const { return m_piecework[i]; }
+
+private:
+    store::Table &m_sheets;
+    std::function<QString(const QString &)> m_dayFieldName;
+    const store::Field &m_nommer, &m_clock, &m_second;
+    std::array<store::Field *, 4> m_piecework{};
+    QHash<QString, store::Field *> m_days;
+};
+
+// ---- a register's rows without its cursor ---------------------------------------
+
+// An employee's register rows in the register cursor's order, the slots as
+// stored beside the slots the filing works on.
+template <typename Time>
+struct EmployeeRegister {
+    std::vector<qint64> ids;
+    std::vector<QDate> dates;
+    std::vector<QString> dagno;
+    std::vector<Pairs<Time>> days, stored;
+};
+
+// The statements of a run over a register, prepared once: an employee's
+// rows read, and the slots that changed written by row id, each set of
+// changed slots by an update of its own, as a post of the cursor writes
+// only the fields that changed.
+class RegisterRows {
+public:
+    explicit RegisterRows(store::Table &reg);
+
+    template <typename Time>
+    EmployeeRegister<Time> read(int number)
+    {
+        EmployeeRegister<Time> r;
+        std::vector<bool> undated;
+        store::Statement &st = select(number);
+        while (st.step()) {
+            r.ids.push_back(st.columnInt(0));
+            undated.push_back(st.columnIsNull(1));
+            r.dates.push_back(undated.back() ? QDate() : storedDate(st.columnText(1)));
+            r.dagno.push_back(st.columnText(2));
+            if (r.dagno.back().isEmpty())
+                r.dagno.back() = QString();
+            Pairs<Time> &day = r.days.emplace_back();
+            for (size_t k = 0; k < 20; ++k)
+                if (!st.columnIsNull(3 + int(k)))
+                    readSlot(st.columnText(3 + int(k)), slot(day, k));
+        }
+        st.reset();
+        const std::vector<size_t> order = cursorOrder(undated, r.dates, r.ids);
+        if (!order.empty()) {
+            EmployeeRegister<Time> sorted;
+            for (size_t i : order) {
+                sorted.ids.push_back(r.ids[i]);
+                sorted.dates.push_back(r.dates[i]);
+                sorted.dagno.push_back(r.dagno[i]);
+                sorted.days.push_back(r.days[i]);
+            }
+            r = std::move(sorted);
+        }
+        r.stored = r.days;
+        return r;
+    }
+
+    template <typename Time>
+    void writeChanged(const EmployeeRegister<Time> &r)
+    {
+        for (size_t i = 0; i < r.days.size(); ++i) {
+            if (r.days[i] == r.stored[i])
+                continue;
+            quint32 mask = 0;
+            for (size_t k = 0; k < 20; ++k)
+                if (slot(r.days[i], k) != slot(r.stored[i], k))
+                    mask |= 1u << k;
+            store::Statement &st = update(mask);
+            int param = 0;
+            for (size_t k = 0; k < 20; ++k)
+                if (mask & (1u << k)) {
+                    const std::optional<Time> &now = slot(r.days[i], k);
+                    st.bind(++param, now ? QVariant(slotText(*now)) : QVariant());
+                }
+            st.bind(++param, r.ids[i]);
+            st.step();
+            st.reset();
+        }
+    }
+
+private:
+    // Slot k: In0, Out0, In1 ... Out9, as the columns are read.
+    template <typename Time>
+    static std::optional<Time> &slot(Pairs<Time> &day, size_t k)
+    {
+        return k % 2 == 0 ? day.in[k / 2] : day.out[k / 2];
+    }
+    template <typename Time>
+    static const std::optional<Time> &slot(const Pairs<Time> &day, size_t k)
+    {
+        return k % 2 == 0 ? day.in[k / 2] : day.out[k / 2];
+    }
+    static void readSlot(const QString &text, std::optional<QTime> &slot) { slot = storedTime(text); }
+    static void readSlot(const QString &text, std::optional<QDateTime> &slot) { slot = storedMoment(text); }
+    static QString slotText(const QTime &time) { return timeText(time); }
+    static QString slotText(const QDateTime &moment) { return momentText(moment); }
+    // The rows' positions in the cursor's order (by the value of Date, an
+    // empty one first, then by row id) when SQL's order of the text differs
+    // from it, as for a date stored in another shape; else none.
+    static std::vector<size_t> cursorOrder(const std::vector<bool> &undated, const std::vector<QDate> &dates,
+                                           const std::vector<qint64> &ids);
+    store::Statement &select(int number);
+    store::Statement &update(quint32 mask);
+
+    store::Table &m_reg;
+    std::shared_ptr<store::Statement> m_select;
+    QHash<quint32, std::shared_ptr<store::Statement>> m_updates;
+};
 
 }  // namespace kv::attendance::filing

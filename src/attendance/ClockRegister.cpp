@@ -573,46 +573,27 @@ void appendPunches(ClockTables &t, const std::vector<PunchRow> &punches, const S
 
 namespace {
 
-struct RegisterRow {
-    store::Bookmark mark;
-    QDate date;
-    QString dagno;
-    DaySlots pairs;
-    DaySlots stored;
-};
+using TimeRegister = EmployeeRegister<QTime>;
 
-std::vector<RegisterRow> readRegister(Table &reg)
+// Clears what an earlier run filed from `from` on: the slots of those days
+// and the closing time it carried into the day before.
+void unfileFrom(TimeRegister &r, const QDate &from)
 {
-    std::vector<RegisterRow> rows;
-    for (reg.First(); !reg.Eof(); reg.Next()) {
-        RegisterRow row{
-            reg.GetBookmark(), field(reg, "Date").AsDate(), field(reg, "Dagno").AsString(), readSlots(reg), {}};
-        row.stored = row.pairs;
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
-// Clears what an earlier run filed from `from` on: the slots of those days,
-// the closing time it carried into the day before, and their clock detail.
-void unfileFrom(Table &detail, int number, std::vector<RegisterRow> &rows, const QDate &from)
-{
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].date < from)
+    for (size_t i = 0; i < r.days.size(); ++i) {
+        if (r.dates[i] < from)
             continue;
-        if (i > 0 && rows[i - 1].date < from)
-            for (Slot &out : rows[i - 1].pairs.out)
+        if (i > 0 && r.dates[i - 1] < from)
+            for (Slot &out : r.days[i - 1].out)
                 if (out == carryOverClosingTime())
                     out.reset();
-        rows[i].pairs = DaySlots{};
+        r.days[i] = DaySlots{};
     }
-    deleteEmployeeRows(detail, number, from);
 }
 
-void fileInto(std::vector<RegisterRow> &rows, size_t i, const Punch &punch)
+void fileInto(TimeRegister &r, size_t i, const Punch &punch)
 {
-    DaySlots &day = rows[i].pairs;
-    if (punch.status == QLatin1String("OUT") && !day.in[0] && i > 0 && closeOpenPair(rows[i - 1].pairs))
+    DaySlots &day = r.days[i];
+    if (punch.status == QLatin1String("OUT") && !day.in[0] && i > 0 && closeOpenPair(r.days[i - 1]))
         day.in[0] = QTime(0, 0);
     if (punch.status == QLatin1String("IN"))
         fileIn(day, punch.time);
@@ -620,61 +601,61 @@ void fileInto(std::vector<RegisterRow> &rows, size_t i, const Punch &punch)
         fileOut(day, punch.time);
 }
 
-void writeChangedRows(Table &reg, const std::vector<RegisterRow> &rows)
-{
-    for (const RegisterRow &row : rows) {
-        if (row.pairs == row.stored)
-            continue;
-        reg.GotoBookmark(row.mark);
-        reg.Edit();
-        writeSlots(reg, row.pairs);
-        reg.Post();
-    }
-}
+struct ProcessRun {
+    ClockTables &t;
+    const ProcessOptions &options;
+    QDate from;
+    const std::vector<Punch> &punches;
+    const ClockIndex &byClock;
+    DetailRows &detailRows;
+    RegisterRows &reg;
+    SheetFields &sheet;
+};
 
-void processSheet(ClockTables &t, DetailRows &detailRows, const std::vector<Punch> &punches, const ClockIndex &byClock,
-                  const ProcessOptions &options, const QDate &from)
+void processSheet(ProcessRun &run)
 {
-    const int number = t.sheets.FieldByName(kNommer).AsInteger();
-    std::vector<RegisterRow> rows = readRegister(t.reg);
-    if (options.refile)
-        unfileFrom(t.detail, number, rows, from);
+    const ProcessOptions &options = run.options;
+    const int number = run.sheet.number();
+    TimeRegister r = run.reg.read<QTime>(number);
+    if (options.refile) {
+        unfileFrom(r, run.from);
+        removeEmployeeRows(run.t.detail, number, run.from);
+    }
     // The piecework counts: the rows filed before, and those filed now.
     std::array<int, 4> counts{};
     for (size_t i = 0; i < counts.size(); ++i)
         if (options.piecework[i])
-            counts[i] = countStatus(t.detail, number, kPieceworkStatus[i]);
+            counts[i] = countStatus(run.t.detail, number, kPieceworkStatus[i]);
     QHash<QDate, size_t> rowOfDate;
-    for (size_t i = rows.size(); i-- > 0;)
-        rowOfDate.insert(rows[i].date, i);
-    for (int p :
-         punchesOf(byClock, field(t.sheets, "Magneetnr").AsString(), field(t.sheets, "Alfanommer").AsString())) {
-        const Punch &punch = punches[size_t(p)];
+    rowOfDate.reserve(qsizetype(r.dates.size()));
+    for (size_t i = r.dates.size(); i-- > 0;)
+        rowOfDate.insert(r.dates[i], i);
+    for (int p : punchesOf(run.byClock, run.sheet.clock(), run.sheet.secondClock())) {
+        const Punch &punch = run.punches[size_t(p)];
         const auto row = rowOfDate.constFind(punch.date);
         if (row == rowOfDate.constEnd())
             continue;
-        detailRows.append(number, punch);
+        run.detailRows.append(number, punch);
         for (size_t i = 0; i < counts.size(); ++i)
             counts[i] += options.piecework[i] && punch.status == QLatin1String(kPieceworkStatus[i]) ? 1 : 0;
-        fileInto(rows, *row, punch);
+        fileInto(r, *row, punch);
     }
     // The day's clocked hours go to the pay sheet before repeated times are
     // cleared, as the register's passes have it.
-    QList<std::pair<QString, double>> dayHours;
-    for (RegisterRow &row : rows) {
-        const QString target = dayField(row.dagno);
-        if (!target.isEmpty())
-            dayHours.append({target, clockedHours(row.pairs)});
-        clearRepeatedTimes(row.pairs);
+    std::vector<std::pair<store::Field *, double>> dayHours;
+    for (size_t i = 0; i < r.days.size(); ++i) {
+        if (store::Field *target = run.sheet.dayField(r.dagno[i]))
+            dayHours.emplace_back(target, clockedHours(r.days[i]));
+        clearRepeatedTimes(r.days[i]);
     }
-    writeChangedRows(t.reg, rows);
-    t.sheets.Edit();
-    for (const auto &[name, hours] : dayHours)
-        t.sheets.FieldByName(name).SetAsFloat(hours);
+    run.reg.writeChanged(r);
+    run.t.sheets.Edit();
+    for (const auto &[target, hours] : dayHours)
+        target->SetAsFloat(hours);
     for (size_t i = 0; i < counts.size(); ++i)
-        if (options.piecework[i])
-            t.sheets.FieldByName(slotName("Hoev", int(i) + 5)).SetAsFloat(counts[i]);
-    t.sheets.Post();
+        if (store::Field *quantity = run.sheet.piecework(i))
+            quantity->SetAsFloat(counts[i]);
+    run.t.sheets.Post();
 }
 
 }  // namespace
@@ -688,8 +669,15 @@ void processPunches(ClockTables &t, const ClockPeriod &period, const ProcessOpti
     store::ControlsOff quietDetail(t.detail), quietRegister(t.reg);
     inOneTransaction(t, [&] {
         DetailRows detailRows(t.detail);
-        eachSheet(t, Scope::All, step, [&] { processSheet(t, detailRows, punches, byClock, options, from); });
+        RegisterRows reg(t.reg);
+        SheetFields sheet(t.sheets, options.piecework, dayField);
+        ProcessRun run{t, options, from, punches, byClock, detailRows, reg, sheet};
+        // The register and the clock detail are read and written by row;
+        // their cursors fetch the rows once, at the end.
+        eachSheet(
+            t, Scope::All, step, [&] { processSheet(run); }, false);
         detailRows.finish();
+        t.reg.Refresh();
     });
 }
 

@@ -39,143 +39,11 @@ MomentSlots readMoments(store::DataSet &reg)
     return day;
 }
 
-// An employee's register as the filing works on it: the rows in the
-// register's order, their slots beside them as stored.
-struct EmployeeRegister {
-    std::vector<qint64> ids;
-    std::vector<QDate> dates;
-    std::vector<QString> dagno;
-    std::vector<MomentSlots> days, stored;
-};
-
-// The register's rows of one employee read, and the slots that changed
-// written, by statements prepared once for the run. What the register
-// cursor would post, column for column: a slot is written only when its
-// moment changed.
-class MomentRegister {
-public:
-    explicit MomentRegister(Table &reg) : m_reg(reg)
-    {
-        QStringList pairs;
-        for (int k = 0; k < 10; ++k)
-            pairs << QStringLiteral("\"In%1\", \"Out%1\"").arg(k);
-        m_read = reg.database().prepareShared(
-            QStringLiteral("SELECT rowid, \"Date\", \"Dagno\", %1 FROM %2 WHERE \"No\" = ? ORDER BY \"Date\", rowid")
-                .arg(pairs.join(QStringLiteral(", ")), reg.qualifiedName()));
-    }
-
-    EmployeeRegister read(int number)
-    {
-        EmployeeRegister r;
-        store::Statement &st = *m_read;
-        st.reset();
-        st.bind(1, number);
-        std::vector<bool> undated;
-        while (st.step()) {
-            r.ids.push_back(st.columnInt(0));
-            r.dates.push_back(st.columnIsNull(1) ? QDate() : storedDate(st.columnText(1)));
-            undated.push_back(st.columnIsNull(1));
-            const QString dagno = st.columnText(2);
-            r.dagno.push_back(dagno.isEmpty() ? QString() : dagno);
-            MomentSlots &day = r.days.emplace_back();
-            for (size_t k = 0; k < 10; ++k) {
-                const int in = 3 + 2 * int(k), out = in + 1;
-                if (!st.columnIsNull(in))
-                    day.in[k] = storedMoment(st.columnText(in));
-                if (!st.columnIsNull(out))
-                    day.out[k] = storedMoment(st.columnText(out));
-            }
-        }
-        st.reset();
-        inCursorOrder(r, undated);
-        r.stored = r.days;
-        return r;
-    }
-
-    void writeChanged(const EmployeeRegister &r)
-    {
-        for (size_t i = 0; i < r.days.size(); ++i) {
-            if (r.days[i] == r.stored[i])
-                continue;
-            std::vector<const std::optional<QDateTime> *> changed;
-            quint32 mask = 0;
-            for (size_t k = 0; k < 20; ++k) {
-                const std::optional<QDateTime> &now = slot(r.days[i], k), &was = slot(r.stored[i], k);
-                if (now == was)
-                    continue;
-                mask |= 1u << k;
-                changed.push_back(&now);
-            }
-            store::Statement &st = update(mask);
-            st.reset();
-            int param = 0;
-            for (const std::optional<QDateTime> *moment : changed)
-                st.bind(++param, *moment ? QVariant(momentText(**moment)) : QVariant());
-            st.bind(++param, r.ids[i]);
-            st.step();
-            st.reset();
-        }
-    }
-
-private:
-    // Slot k: In0, Out0, In1 ... Out9.
-    static const std::optional<QDateTime> &slot(const MomentSlots &day, size_t k)
-    {
-        return k % 2 == 0 ? day.in[k / 2] : day.out[k / 2];
-    }
-
-    // The cursor orders the rows by the value of Date (an empty one first)
-    // and then by row id; SQL by its text. They differ only for a date
-    // stored in another shape.
-    static void inCursorOrder(EmployeeRegister &r, const std::vector<bool> &undated)
-    {
-        const auto before = [&](size_t a, size_t b) {
-            if (undated[a] != undated[b])
-                return bool(undated[a]);
-            if (r.dates[a] != r.dates[b])
-                return r.dates[a] < r.dates[b];
-            return r.ids[a] < r.ids[b];
-        };
-        std::vector<size_t> order(r.ids.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        if (std::is_sorted(order.begin(), order.end(), before))
-            return;
-        std::sort(order.begin(), order.end(), before);
-        EmployeeRegister sorted;
-        for (size_t i : order) {
-            sorted.ids.push_back(r.ids[i]);
-            sorted.dates.push_back(r.dates[i]);
-            sorted.dagno.push_back(r.dagno[i]);
-            sorted.days.push_back(r.days[i]);
-        }
-        r = std::move(sorted);
-    }
-
-    store::Statement &update(quint32 mask)
-    {
-        std::shared_ptr<store::Statement> &st = m_updates[mask];
-        if (!st) {
-            QStringList sets;
-            for (int k = 0; k < 20; ++k)
-                if (mask & (1u << k))
-                    sets << QStringLiteral("\"%1%2\" = ?")
-                                .arg(k % 2 == 0 ? QStringLiteral("In") : QStringLiteral("Out"))
-                                .arg(k / 2);
-            st = m_reg.database().prepareShared(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                                    .arg(m_reg.qualifiedName(), sets.join(QStringLiteral(", "))));
-        }
-        return *st;
-    }
-
-    Table &m_reg;
-    std::shared_ptr<store::Statement> m_read;
-    QHash<quint32, std::shared_ptr<store::Statement>> m_updates;
-};
+using MomentRegister = EmployeeRegister<QDateTime>;
 
 // Clears what an earlier run filed from `from` on: the slots of those days
 // and the OUTs of those days that closed a pair of an earlier day.
-void unfileFrom(EmployeeRegister &r, const QDate &from)
+void unfileFrom(MomentRegister &r, const QDate &from)
 {
     for (size_t i = 0; i < r.days.size(); ++i) {
         if (r.dates[i] >= from) {
@@ -188,50 +56,13 @@ void unfileFrom(EmployeeRegister &r, const QDate &from)
     }
 }
 
-// The pay sheet's fields that a run reads and writes, looked up once.
-class SheetFields {
-public:
-    SheetFields(Table &sheets, const MomentFiling &filing)
-        : m_sheets(sheets), m_foldWeekSix(filing.foldWeekSix), m_nommer(sheets.FieldByName(kNommer)),
-          m_clock(sheets.FieldByName(QStringLiteral("Magneetnr"))),
-          m_second(sheets.FieldByName(QStringLiteral("Alfanommer")))
-    {
-        for (size_t i = 0; i < m_piecework.size(); ++i)
-            if (filing.piecework[i])
-                m_piecework[i] = &sheets.FieldByName(slotName("Hoev", int(i) + 5));
-    }
-    int number() const { return m_nommer.AsInteger(); }
-    QString clock() const { return m_clock.AsString(); }
-    QString secondClock() const { return m_second.AsString(); }
-    // The day field of a register row's day code; none for a code without one.
-    store::Field *dayField(const QString &dagno)
-    {
-        const auto known = m_days.constFind(dagno);
-        if (known != m_days.constEnd())
-            return *known;
-        const QString name = registerDayField(dagno, m_foldWeekSix);
-        store::Field *field = name.isEmpty() ? nullptr : &m_sheets.FieldByName(name);
-        m_days.insert(dagno, field);
-        return field;
-    }
-    // Hoev5 to Hoev8 where the piecework count is asked for.
-    store::Field *piecework(size_t i) const { return m_piecework[i]; }
-
-private:
-    Table &m_sheets;
-    bool m_foldWeekSix;
-    const store::Field &m_nommer, &m_clock, &m_second;
-    std::array<store::Field *, 4> m_piecework{};
-    QHash<QString, store::Field *> m_days;
-};
-
 struct FilingRun {
     ClockTables &t;
     const MomentFiling &filing;
     const std::vector<Punch> &punches;
     const ClockIndex &byClock;
     DetailRows &detailRows;
-    MomentRegister &reg;
+    RegisterRows &reg;
     SheetFields &sheet;
 };
 
@@ -239,7 +70,7 @@ void fileSheet(FilingRun &run)
 {
     const MomentFiling &filing = run.filing;
     const int number = run.sheet.number();
-    EmployeeRegister r = run.reg.read(number);
+    MomentRegister r = run.reg.read<QDateTime>(number);
     if (filing.refile) {
         unfileFrom(r, filing.from);
         removeEmployeeRows(run.t.detail, number, filing.from);
@@ -357,8 +188,9 @@ void fileMoments(ClockTables &t, const ClockPeriod &period, const MomentFiling &
     store::ControlsOff quietDetail(t.detail), quietRegister(t.reg);
     inOneTransaction(t, [&] {
         DetailRows detailRows(t.detail);
-        MomentRegister reg(t.reg);
-        SheetFields sheet(t.sheets, f);
+        RegisterRows reg(t.reg);
+        SheetFields sheet(t.sheets, f.piecework,
+                          [fold = f.foldWeekSix](const QString &dagno) { return registerDayField(dagno, fold); });
         FilingRun run{t, f, punches, byClock, detailRows, reg, sheet};
         // The register and the clock detail are read and written by row;
         // their cursors fetch the rows once, at the end.

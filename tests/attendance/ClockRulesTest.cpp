@@ -353,20 +353,24 @@ TEST(StoredPunchText, DatesAndTimesReadAsTheCursorReadsThem)
     }
 }
 
-// A moment is written as the engine writes a date and time.
-TEST(StoredPunchText, MomentsAreWrittenAsTheEngineWritesThem)
+// A moment and a time of day are written as the engine writes them.
+TEST(StoredPunchText, MomentsAndTimesAreWrittenAsTheEngineWritesThem)
 {
-    kv::store::FieldDef stamp;
+    kv::store::FieldDef stamp, time;
     stamp.type = kv::store::FieldType::DateTime;
+    time.type = kv::store::FieldType::Time;
     const QDate dates[] = {QDate(2025, 3, 27),  QDate(1, 1, 1),     QDate(999, 12, 31),
                            QDate(9999, 12, 31), QDate(10000, 1, 1), QDate()};
     const QTime times[] = {QTime(0, 0), QTime(7, 5, 9, 7), QTime(23, 59, 59, 999), QTime(16, 30, 15, 250)};
+    for (const QTime &t : times)
+        EXPECT_EQ(kv::attendance::filing::timeText(t), kv::store::toStorage(time, t).toString())
+            << t.toString().toStdString();
     for (const QDate &date : dates)
-        for (const QTime &time : times) {
-            const QDateTime moment = kv::attendance::filing::wallMoment(date, time);
+        for (const QTime &t : times) {
+            const QDateTime moment = kv::attendance::filing::wallMoment(date, t);
             EXPECT_EQ(kv::attendance::filing::momentText(moment),
-                      kv::store::toStorage(stamp, QDateTime(date, time)).toString())
-                << date.toString().toStdString() << " " << time.toString().toStdString();
+                      kv::store::toStorage(stamp, QDateTime(date, t)).toString())
+                << date.toString().toStdString() << " " << t.toString().toStdString();
         }
 }
 
