@@ -336,11 +336,24 @@ store::Field *SheetFields::dayField(const QString &dagno)
     return field;
 }
 
+const SlotNames &slotNames()
+{
+    static const SlotNames names = [] {
+        SlotNames n;
+        for (size_t k = 0; k < 10; ++k) {
+            n.in[k] = QStringLiteral("In") + QString::number(k);
+            n.out[k] = QStringLiteral("Out") + QString::number(k);
+        }
+        return n;
+    }();
+    return names;
+}
+
 RegisterRows::RegisterRows(Table &reg) : m_reg(reg)
 {
     QStringList pairs;
-    for (int k = 0; k < 10; ++k)
-        pairs << QStringLiteral("\"In%1\", \"Out%1\"").arg(k);
+    for (size_t k = 0; k < 10; ++k)
+        pairs << store::quoteIdent(slotNames().in[k]) + QStringLiteral(", ") + store::quoteIdent(slotNames().out[k]);
     m_select = reg.database().prepareShared(
         QStringLiteral("SELECT rowid, \"Date\", \"Dagno\", %1 FROM %2 WHERE \"No\" = ? ORDER BY \"Date\", rowid")
             .arg(pairs.join(QStringLiteral(", ")), reg.qualifiedName()));
@@ -358,11 +371,10 @@ store::Statement &RegisterRows::update(quint32 mask)
     std::shared_ptr<store::Statement> &st = m_updates[mask];
     if (!st) {
         QStringList sets;
-        for (int k = 0; k < 20; ++k)
+        for (size_t k = 0; k < 20; ++k)
             if (mask & (1u << k))
-                sets << QStringLiteral("\"%1%2\" = ?")
-                            .arg(k % 2 == 0 ? QStringLiteral("In") : QStringLiteral("Out"))
-                            .arg(k / 2);
+                sets << store::quoteIdent(k % 2 == 0 ? slotNames().in[k / 2] : slotNames().out[k / 2])
+                            + QStringLiteral(" = ?");
         st = m_reg.database().prepareShared(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                                 .arg(m_reg.qualifiedName(), sets.join(QStringLiteral(", "))));
     }

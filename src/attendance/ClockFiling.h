@@ -177,6 +177,12 @@ private:
 
 // ---- a register's rows without its cursor ---------------------------------------
 
+// The names of a register's slot fields, In0 ... In9 and Out0 ... Out9.
+struct SlotNames {
+    std::array<QString, 10> in, out;
+};
+const SlotNames &slotNames();
+
 // An employee's register rows in the register cursor's order, the slots as
 // stored beside the slots the filing works on.
 template <typename Time>

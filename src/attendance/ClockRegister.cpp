@@ -40,8 +40,8 @@ DaySlots readSlots(DataSet &reg)
 {
     DaySlots day;
     for (int k = 0; k < 10; ++k) {
-        const store::Field &in = reg.FieldByName(slotName("In", k));
-        const store::Field &out = reg.FieldByName(slotName("Out", k));
+        const store::Field &in = reg.FieldByName(slotNames().in[size_t(k)]);
+        const store::Field &out = reg.FieldByName(slotNames().out[size_t(k)]);
         if (!in.IsNull())
             day.in[size_t(k)] = in.AsTime();
         if (!out.IsNull())
@@ -61,8 +61,8 @@ void writeSlot(store::Field &f, const Slot &slot)
 void writeSlots(DataSet &reg, const DaySlots &day)
 {
     for (int k = 0; k < 10; ++k) {
-        writeSlot(reg.FieldByName(slotName("In", k)), day.in[size_t(k)]);
-        writeSlot(reg.FieldByName(slotName("Out", k)), day.out[size_t(k)]);
+        writeSlot(reg.FieldByName(slotNames().in[size_t(k)]), day.in[size_t(k)]);
+        writeSlot(reg.FieldByName(slotNames().out[size_t(k)]), day.out[size_t(k)]);
     }
 }
 

@@ -20,17 +20,12 @@ namespace {
 
 const QString kNommer = QStringLiteral("Nommer");
 
-QString slotName(const char *base, int k)
-{
-    return QString::fromLatin1(base) + QString::number(k);
-}
-
 MomentSlots readMoments(store::DataSet &reg)
 {
     MomentSlots day;
     for (int k = 0; k < 10; ++k) {
-        const store::Field &in = reg.FieldByName(slotName("In", k));
-        const store::Field &out = reg.FieldByName(slotName("Out", k));
+        const store::Field &in = reg.FieldByName(slotNames().in[size_t(k)]);
+        const store::Field &out = reg.FieldByName(slotNames().out[size_t(k)]);
         if (!in.IsNull())
             day.in[size_t(k)] = in.AsDateTime();
         if (!out.IsNull())
