@@ -1,9 +1,10 @@
 #pragma once
 // What the two clock forms' commands share on the tables, inside this
 // library: one transaction per command, the walk over the pay sheets with
-// their register and clock detail following, the punches of the period
-// found by clock number, the clock-detail rows appended in one pass and
-// the piecework counts.
+// their register and clock detail following, the punches read in the punch
+// grid's order and found by clock number, the clock-detail rows appended in
+// one pass, the piecework counts, the pay-sheet fields looked up once and
+// an employee's register rows read and written by prepared statements.
 
 #include "attendance/ClockRegister.h"
 #include "platform/store/DataSetGuards.h"

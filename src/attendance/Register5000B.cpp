@@ -3,11 +3,9 @@
 #include "attendance/ClockFiling.h"
 #include "data/Unitdata.h"
 #include "platform/store/DataSource.h"
-#include "platform/store/Database.h"
 #include "platform/store/Filter.h"
 
 #include <QHash>
-#include <QStringList>
 
 #include <algorithm>
 
