@@ -40,8 +40,8 @@ DaySlots readSlots(DataSet &reg)
 {
     DaySlots day;
     for (int k = 0; k < 10; ++k) {
-        const store::Field &in = reg.FieldByName(slotName("In", k));
-        const store::Field &out = reg.FieldByName(slotName("Out", k));
+        const store::Field &in = reg.FieldByName(slotNames().in[size_t(k)]);
+        const store::Field &out = reg.FieldByName(slotNames().out[size_t(k)]);
         if (!in.IsNull())
             day.in[size_t(k)] = in.AsTime();
         if (!out.IsNull())
@@ -61,8 +61,8 @@ void writeSlot(store::Field &f, const Slot &slot)
 void writeSlots(DataSet &reg, const DaySlots &day)
 {
     for (int k = 0; k < 10; ++k) {
-        writeSlot(reg.FieldByName(slotName("In", k)), day.in[size_t(k)]);
-        writeSlot(reg.FieldByName(slotName("Out", k)), day.out[size_t(k)]);
+        writeSlot(reg.FieldByName(slotNames().in[size_t(k)]), day.in[size_t(k)]);
+        writeSlot(reg.FieldByName(slotNames().out[size_t(k)]), day.out[size_t(k)]);
     }
 }
 
@@ -111,38 +111,91 @@ void clearHours(DataSet &sheet)
         sheet.FieldByName(name).Clear();
 }
 
-void buildRegister(ClockTables &t, const ClockPeriod &period, const std::vector<DayRow> &dayRows)
-{
-    const int number = t.sheets.FieldByName(kNommer).AsInteger();
-    const DayRow *found = nullptr;
-    for (QDate d = period.first; d <= period.last; d = d.addDays(1)) {
-        const auto match = std::find_if(dayRows.begin(), dayRows.end(), [&](const DayRow &r) { return r.date == d; });
-        if (match != dayRows.end())
-            found = &*match;
-        t.reg.Append();
-        field(t.reg, "No").SetAsInteger(number);
-        field(t.reg, "Date").SetValue(d);
-        field(t.reg, "DOW").SetAsString(registerWeekdayName(d));
-        if (found) {
-            field(t.reg, "Dagno").SetAsString(found->day.left(5));
-            field(t.reg, "NHrs").SetAsFloat(found->nhrs);
-            field(t.reg, "Holiday").SetAsBoolean(found->holiday);
+// Empties pay sheets' register hours, their clock detail and their
+// register, and builds one register row per day of the period: the rows
+// appended without the register's cursor, which fetches its rows once at
+// the end, as does the clock detail's.
+class RegisterReset {
+public:
+    RegisterReset(ClockTables &t, const ClockPeriod &period, const std::vector<DayRow> &dayRows)
+        : m_t(t), m_nommer(t.sheets.FieldByName(kNommer)), m_writer(t.reg),
+          m_no(m_writer.fieldIndex(QStringLiteral("No"))), m_date(m_writer.fieldIndex(QStringLiteral("Date"))),
+          m_dow(m_writer.fieldIndex(QStringLiteral("DOW"))), m_dagno(m_writer.fieldIndex(QStringLiteral("Dagno"))),
+          m_nhrs(m_writer.fieldIndex(QStringLiteral("NHrs"))), m_holiday(m_writer.fieldIndex(QStringLiteral("Holiday")))
+    {
+        for (const QString &name : registerHourFields())
+            m_hours.push_back(&t.sheets.FieldByName(name));
+        // A date the day table lacks takes the values of the last date
+        // before it that the table has.
+        const DayRow *found = nullptr;
+        for (QDate d = period.first; d <= period.last; d = d.addDays(1)) {
+            const auto match = std::find_if(dayRows.begin(), dayRows.end(),
+                                            [&](const DayRow &r) { return r.date == d; });
+            if (match != dayRows.end())
+                found = &*match;
+            m_days.push_back({d, registerWeekdayName(d), found ? found->day.left(5) : QString(), found});
         }
-        t.reg.Post();
     }
-}
 
-void resetWorker(ClockTables &t, const ClockPeriod &period, const std::vector<DayRow> &dayRows)
+    // The current pay sheet's.
+    void resetSheet()
+    {
+        m_t.sheets.Edit();
+        for (store::Field *hours : m_hours)
+            hours->Clear();
+        m_t.sheets.Post();
+        const int number = m_nommer.AsInteger();
+        removeEmployeeRows(m_t.detail, number);
+        removeEmployeeRows(m_t.reg, number);
+        for (const PlannedDay &day : m_days) {
+            m_writer.set(m_no, number);
+            m_writer.set(m_date, day.date);
+            m_writer.set(m_dow, day.dow);
+            if (day.row) {
+                m_writer.set(m_dagno, day.dagno);
+                m_writer.set(m_nhrs, day.row->nhrs);
+                m_writer.set(m_holiday, day.row->holiday);
+            }
+            m_writer.append();
+        }
+    }
+
+    // The cursors of the register and the clock detail show the current
+    // pay sheet's rows again.
+    void finish()
+    {
+        m_t.reg.FollowMaster();
+        m_writer.finish();
+        m_t.detail.FollowMaster();
+        if (m_t.detail.Active())
+            m_t.detail.Refresh();
+    }
+
+private:
+    struct PlannedDay {
+        QDate date;
+        QString dow, dagno;
+        const DayRow *row;
+    };
+
+    ClockTables &m_t;
+    const store::Field &m_nommer;
+    std::vector<store::Field *> m_hours;
+    std::vector<PlannedDay> m_days;
+    store::TableWriter m_writer;
+    int m_no, m_date, m_dow, m_dagno, m_nhrs, m_holiday;
+};
+
+void resetSheets(ClockTables &t, const ClockPeriod &period, Scope scope, const Step &step)
 {
-    t.sheets.Edit();
-    clearHours(t.sheets);
-    t.sheets.Post();
-    const int number = t.sheets.FieldByName(kNommer).AsInteger();
-    t.reg.FollowMaster();
-    t.detail.FollowMaster();
-    deleteEmployeeRows(t.detail, number);
-    deleteEmployeeRows(t.reg, number);
-    buildRegister(t, period, dayRows);
+    requirePeriod(period);
+    const std::vector<DayRow> dayRows = readDayTable(t.days);
+    inOneTransaction(t, [&] {
+        RegisterReset reset(t, period, dayRows);
+        eachSheet(
+            t, scope, step, [&] { reset.resetSheet(); }, false);
+        reset.finish();
+    });
 }
 
 }  // namespace
@@ -259,15 +312,12 @@ void resetCurrentWorker(ClockTables &t, const ClockPeriod &period)
     requirePeriod(period);
     if (t.sheets.IsEmpty())
         return;
-    const std::vector<DayRow> dayRows = readDayTable(t.days);
-    inOneTransaction(t, [&] { resetWorker(t, period, dayRows); });
+    resetSheets(t, period, Scope::Current, {});
 }
 
 void resetAllRegisters(ClockTables &t, const ClockPeriod &period, const Step &step)
 {
-    requirePeriod(period);
-    const std::vector<DayRow> dayRows = readDayTable(t.days);
-    inOneTransaction(t, [&] { eachSheet(t, Scope::All, step, [&] { resetWorker(t, period, dayRows); }); });
+    resetSheets(t, period, Scope::All, step);
 }
 
 void resetRegisterWeeks(ClockTables &t, const Step &step)
@@ -331,19 +381,17 @@ void clearAttendance(ClockTables &t, const QDate &from, const QDate &to)
 
 int removePunchDoubles(ClockTables &t, double minutes, const Step &step)
 {
+    PunchRows rows = punchesInOrder(t.punches);
     std::vector<PunchKey> keys;
-    std::vector<store::Bookmark> marks;
-    store::ControlsOff quiet(t.punches);
-    for (t.punches.First(); !t.punches.Eof(); t.punches.Next()) {
-        keys.push_back({field(t.punches, "Magneetnr").AsString(),
-                        QDateTime(field(t.punches, "Datum").AsDate(), wholeSecond(field(t.punches, "Tyd").AsTime()))});
-        marks.push_back(t.punches.GetBookmark());
+    keys.reserve(rows.punches.size());
+    for (Punch &punch : rows.punches) {
+        keys.push_back({std::move(punch.clock), wallMoment(punch.date, wholeSecond(punch.time))});
         if (step)
             step();
     }
     std::vector<store::Bookmark> doomed;
     for (int i : doubleClockings(keys, minutes))
-        doomed.push_back(marks[size_t(i)]);
+        doomed.push_back(rows.ids[size_t(i)]);
     inOneTransaction(t, [&] { deleteRows(t.punches, doomed); });
     t.punches.First();
     return int(doomed.size());
@@ -525,46 +573,27 @@ void appendPunches(ClockTables &t, const std::vector<PunchRow> &punches, const S
 
 namespace {
 
-struct RegisterRow {
-    store::Bookmark mark;
-    QDate date;
-    QString dagno;
-    DaySlots pairs;
-    DaySlots stored;
-};
+using TimeRegister = EmployeeRegister<QTime>;
 
-std::vector<RegisterRow> readRegister(Table &reg)
+// Clears what an earlier run filed from `from` on: the slots of those days
+// and the closing time it carried into the day before.
+void unfileFrom(TimeRegister &r, const QDate &from)
 {
-    std::vector<RegisterRow> rows;
-    for (reg.First(); !reg.Eof(); reg.Next()) {
-        RegisterRow row{
-            reg.GetBookmark(), field(reg, "Date").AsDate(), field(reg, "Dagno").AsString(), readSlots(reg), {}};
-        row.stored = row.pairs;
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
-// Clears what an earlier run filed from `from` on: the slots of those days,
-// the closing time it carried into the day before, and their clock detail.
-void unfileFrom(Table &detail, int number, std::vector<RegisterRow> &rows, const QDate &from)
-{
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].date < from)
+    for (size_t i = 0; i < r.days.size(); ++i) {
+        if (r.dates[i] < from)
             continue;
-        if (i > 0 && rows[i - 1].date < from)
-            for (Slot &out : rows[i - 1].pairs.out)
+        if (i > 0 && r.dates[i - 1] < from)
+            for (Slot &out : r.days[i - 1].out)
                 if (out == carryOverClosingTime())
                     out.reset();
-        rows[i].pairs = DaySlots{};
+        r.days[i] = DaySlots{};
     }
-    deleteEmployeeRows(detail, number, from);
 }
 
-void fileInto(std::vector<RegisterRow> &rows, size_t i, const Punch &punch)
+void fileInto(TimeRegister &r, size_t i, const Punch &punch)
 {
-    DaySlots &day = rows[i].pairs;
-    if (punch.status == QLatin1String("OUT") && !day.in[0] && i > 0 && closeOpenPair(rows[i - 1].pairs))
+    DaySlots &day = r.days[i];
+    if (punch.status == QLatin1String("OUT") && !day.in[0] && i > 0 && closeOpenPair(r.days[i - 1]))
         day.in[0] = QTime(0, 0);
     if (punch.status == QLatin1String("IN"))
         fileIn(day, punch.time);
@@ -572,61 +601,61 @@ void fileInto(std::vector<RegisterRow> &rows, size_t i, const Punch &punch)
         fileOut(day, punch.time);
 }
 
-void writeChangedRows(Table &reg, const std::vector<RegisterRow> &rows)
-{
-    for (const RegisterRow &row : rows) {
-        if (row.pairs == row.stored)
-            continue;
-        reg.GotoBookmark(row.mark);
-        reg.Edit();
-        writeSlots(reg, row.pairs);
-        reg.Post();
-    }
-}
+struct ProcessRun {
+    ClockTables &t;
+    const ProcessOptions &options;
+    QDate from;
+    const std::vector<Punch> &punches;
+    const ClockIndex &byClock;
+    DetailRows &detailRows;
+    RegisterRows &reg;
+    SheetFields &sheet;
+};
 
-void processSheet(ClockTables &t, DetailRows &detailRows, const std::vector<Punch> &punches, const ClockIndex &byClock,
-                  const ProcessOptions &options, const QDate &from)
+void processSheet(ProcessRun &run)
 {
-    const int number = t.sheets.FieldByName(kNommer).AsInteger();
-    std::vector<RegisterRow> rows = readRegister(t.reg);
-    if (options.refile)
-        unfileFrom(t.detail, number, rows, from);
+    const ProcessOptions &options = run.options;
+    const int number = run.sheet.number();
+    TimeRegister r = run.reg.read<QTime>(number);
+    if (options.refile) {
+        unfileFrom(r, run.from);
+        removeEmployeeRows(run.t.detail, number, run.from);
+    }
     // The piecework counts: the rows filed before, and those filed now.
     std::array<int, 4> counts{};
     for (size_t i = 0; i < counts.size(); ++i)
         if (options.piecework[i])
-            counts[i] = countStatus(t.detail, kPieceworkStatus[i]);
+            counts[i] = countStatus(run.t.detail, number, kPieceworkStatus[i]);
     QHash<QDate, size_t> rowOfDate;
-    for (size_t i = rows.size(); i-- > 0;)
-        rowOfDate.insert(rows[i].date, i);
-    for (int p :
-         punchesOf(byClock, field(t.sheets, "Magneetnr").AsString(), field(t.sheets, "Alfanommer").AsString())) {
-        const Punch &punch = punches[size_t(p)];
+    rowOfDate.reserve(qsizetype(r.dates.size()));
+    for (size_t i = r.dates.size(); i-- > 0;)
+        rowOfDate.insert(r.dates[i], i);
+    for (int p : punchesOf(run.byClock, run.sheet.clock(), run.sheet.secondClock())) {
+        const Punch &punch = run.punches[size_t(p)];
         const auto row = rowOfDate.constFind(punch.date);
         if (row == rowOfDate.constEnd())
             continue;
-        detailRows.append(number, punch);
+        run.detailRows.append(number, punch);
         for (size_t i = 0; i < counts.size(); ++i)
             counts[i] += options.piecework[i] && punch.status == QLatin1String(kPieceworkStatus[i]) ? 1 : 0;
-        fileInto(rows, *row, punch);
+        fileInto(r, *row, punch);
     }
     // The day's clocked hours go to the pay sheet before repeated times are
     // cleared, as the register's passes have it.
-    QList<std::pair<QString, double>> dayHours;
-    for (RegisterRow &row : rows) {
-        const QString target = dayField(row.dagno);
-        if (!target.isEmpty())
-            dayHours.append({target, clockedHours(row.pairs)});
-        clearRepeatedTimes(row.pairs);
+    std::vector<std::pair<store::Field *, double>> dayHours;
+    for (size_t i = 0; i < r.days.size(); ++i) {
+        if (store::Field *target = run.sheet.dayField(r.dagno[i]))
+            dayHours.emplace_back(target, clockedHours(r.days[i]));
+        clearRepeatedTimes(r.days[i]);
     }
-    writeChangedRows(t.reg, rows);
-    t.sheets.Edit();
-    for (const auto &[name, hours] : dayHours)
-        t.sheets.FieldByName(name).SetAsFloat(hours);
+    run.reg.writeChanged(r);
+    run.t.sheets.Edit();
+    for (const auto &[target, hours] : dayHours)
+        target->SetAsFloat(hours);
     for (size_t i = 0; i < counts.size(); ++i)
-        if (options.piecework[i])
-            t.sheets.FieldByName(slotName("Hoev", int(i) + 5)).SetAsFloat(counts[i]);
-    t.sheets.Post();
+        if (store::Field *quantity = run.sheet.piecework(i))
+            quantity->SetAsFloat(counts[i]);
+    run.t.sheets.Post();
 }
 
 }  // namespace
@@ -640,8 +669,15 @@ void processPunches(ClockTables &t, const ClockPeriod &period, const ProcessOpti
     store::ControlsOff quietDetail(t.detail), quietRegister(t.reg);
     inOneTransaction(t, [&] {
         DetailRows detailRows(t.detail);
-        eachSheet(t, Scope::All, step, [&] { processSheet(t, detailRows, punches, byClock, options, from); });
+        RegisterRows reg(t.reg);
+        SheetFields sheet(t.sheets, options.piecework, dayField);
+        ProcessRun run{t, options, from, punches, byClock, detailRows, reg, sheet};
+        // The register and the clock detail are read and written by row;
+        // their cursors fetch the rows once, at the end.
+        eachSheet(
+            t, Scope::All, step, [&] { processSheet(run); }, false);
         detailRows.finish();
+        t.reg.Refresh();
     });
 }
 

@@ -171,8 +171,11 @@ std::vector<int> doubleClockings(const std::vector<PunchKey> &punches, double mi
     for (size_t i = 1; i < punches.size(); ++i) {
         const PunchKey &reference = punches[ref];
         const PunchKey &punch = punches[i];
-        const bool sameClock = punch.clock.left(20) == reference.clock.left(20);
-        if (!sameClock || reference.at.msecsTo(punch.at) >= limitMs) {
+        const bool sameClock = QStringView(punch.clock).left(20) == QStringView(reference.clock).left(20);
+        // The gap by calendar days and times, as the hours are counted; a
+        // punch without a date is no time after another.
+        const qint64 gap = reference.at.isValid() && punch.at.isValid() ? msecsBetween(reference.at, punch.at) : 0;
+        if (!sameClock || gap >= limitMs) {
             ref = i;
             continue;
         }

@@ -131,7 +131,8 @@ struct PunchKey {
 };
 // The positions (in the order given) of the punches to delete: a punch less
 // than `minutes` after its reference of the same clock number goes, and the
-// punch after it becomes the reference unchecked.
+// punch after it becomes the reference unchecked. The minutes between are
+// those of the calendar days and times (msecsBetween).
 std::vector<int> doubleClockings(const std::vector<PunchKey> &punches, double minutes);
 
 // ---- one register day's ten IN/OUT pairs ----------------------------------------

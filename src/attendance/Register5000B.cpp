@@ -18,17 +18,12 @@ namespace {
 
 const QString kNommer = QStringLiteral("Nommer");
 
-QString slotName(const char *base, int k)
-{
-    return QString::fromLatin1(base) + QString::number(k);
-}
-
 MomentSlots readMoments(store::DataSet &reg)
 {
     MomentSlots day;
     for (int k = 0; k < 10; ++k) {
-        const store::Field &in = reg.FieldByName(slotName("In", k));
-        const store::Field &out = reg.FieldByName(slotName("Out", k));
+        const store::Field &in = reg.FieldByName(slotNames().in[size_t(k)]);
+        const store::Field &out = reg.FieldByName(slotNames().out[size_t(k)]);
         if (!in.IsNull())
             day.in[size_t(k)] = in.AsDateTime();
         if (!out.IsNull())
@@ -37,47 +32,11 @@ MomentSlots readMoments(store::DataSet &reg)
     return day;
 }
 
-void writeMoment(store::Field &f, const std::optional<QDateTime> &slot)
-{
-    if (slot)
-        f.SetValue(*slot);
-    else
-        f.Clear();
-}
-
-void writeMoments(store::DataSet &reg, const MomentSlots &day)
-{
-    for (int k = 0; k < 10; ++k) {
-        writeMoment(reg.FieldByName(slotName("In", k)), day.in[size_t(k)]);
-        writeMoment(reg.FieldByName(slotName("Out", k)), day.out[size_t(k)]);
-    }
-}
-
-// An employee's register as the filing works on it: the rows in date
-// order, their slots beside them.
-struct EmployeeRegister {
-    std::vector<store::Bookmark> marks;
-    std::vector<QDate> dates;
-    std::vector<QString> dagno;
-    std::vector<MomentSlots> days, stored;
-};
-
-EmployeeRegister readRegister(Table &reg)
-{
-    EmployeeRegister r;
-    for (reg.First(); !reg.Eof(); reg.Next()) {
-        r.marks.push_back(reg.GetBookmark());
-        r.dates.push_back(reg.FieldByName(QStringLiteral("Date")).AsDate());
-        r.dagno.push_back(reg.FieldByName(QStringLiteral("Dagno")).AsString());
-        r.days.push_back(readMoments(reg));
-    }
-    r.stored = r.days;
-    return r;
-}
+using MomentRegister = EmployeeRegister<QDateTime>;
 
 // Clears what an earlier run filed from `from` on: the slots of those days
 // and the OUTs of those days that closed a pair of an earlier day.
-void unfileFrom(EmployeeRegister &r, const QDate &from)
+void unfileFrom(MomentRegister &r, const QDate &from)
 {
     for (size_t i = 0; i < r.days.size(); ++i) {
         if (r.dates[i] >= from) {
@@ -90,57 +49,53 @@ void unfileFrom(EmployeeRegister &r, const QDate &from)
     }
 }
 
-void writeChangedRows(Table &reg, const EmployeeRegister &r)
-{
-    for (size_t i = 0; i < r.days.size(); ++i) {
-        if (r.days[i] == r.stored[i])
-            continue;
-        reg.GotoBookmark(r.marks[i]);
-        reg.Edit();
-        writeMoments(reg, r.days[i]);
-        reg.Post();
-    }
-}
+struct FilingRun {
+    ClockTables &t;
+    const MomentFiling &filing;
+    const std::vector<Punch> &punches;
+    const ClockIndex &byClock;
+    DetailRows &detailRows;
+    RegisterRows &reg;
+    SheetFields &sheet;
+};
 
-void fileSheet(ClockTables &t, DetailRows &detailRows, const std::vector<Punch> &punches, const ClockIndex &byClock,
-               const MomentFiling &filing)
+void fileSheet(FilingRun &run)
 {
-    const int number = t.sheets.FieldByName(kNommer).AsInteger();
-    EmployeeRegister r = readRegister(t.reg);
+    const MomentFiling &filing = run.filing;
+    const int number = run.sheet.number();
+    MomentRegister r = run.reg.read<QDateTime>(number);
     if (filing.refile) {
         unfileFrom(r, filing.from);
-        deleteEmployeeRows(t.detail, number, filing.from);
+        removeEmployeeRows(run.t.detail, number, filing.from);
     }
     // The piecework counts: the rows filed before, and those filed now.
     std::array<int, 4> counts{};
     for (size_t i = 0; i < counts.size(); ++i)
         if (filing.piecework[i])
-            counts[i] = countStatus(t.detail, kPieceworkStatus[i]);
+            counts[i] = countStatus(run.t.detail, number, kPieceworkStatus[i]);
     QHash<QDate, size_t> rowOfDate;
+    rowOfDate.reserve(qsizetype(r.dates.size()));
     for (size_t i = r.dates.size(); i-- > 0;)
         rowOfDate.insert(r.dates[i], i);
-    for (int p : punchesOf(byClock, t.sheets.FieldByName(QStringLiteral("Magneetnr")).AsString(),
-                           t.sheets.FieldByName(QStringLiteral("Alfanommer")).AsString())) {
-        const Punch &punch = punches[size_t(p)];
+    for (int p : punchesOf(run.byClock, run.sheet.clock(), run.sheet.secondClock())) {
+        const Punch &punch = run.punches[size_t(p)];
         const auto row = rowOfDate.constFind(punch.date);
         if (row == rowOfDate.constEnd())
             continue;
-        detailRows.append(number, punch);
+        run.detailRows.append(number, punch);
         for (size_t i = 0; i < counts.size(); ++i)
             counts[i] += filing.piecework[i] && punch.status == QLatin1String(kPieceworkStatus[i]) ? 1 : 0;
-        fileMoment(r.days, *row, punch.status, QDateTime(punch.date, punch.time));
+        fileMoment(r.days, *row, punch.status, wallMoment(punch.date, punch.time));
     }
-    writeChangedRows(t.reg, r);
-    t.sheets.Edit();
-    for (size_t i = 0; i < r.days.size(); ++i) {
-        const QString target = registerDayField(r.dagno[i], filing.foldWeekSix);
-        if (!target.isEmpty())
-            t.sheets.FieldByName(target).SetAsFloat(clockedHours(r.days[i]));
-    }
+    run.reg.writeChanged(r);
+    run.t.sheets.Edit();
+    for (size_t i = 0; i < r.days.size(); ++i)
+        if (store::Field *target = run.sheet.dayField(r.dagno[i]))
+            target->SetAsFloat(clockedHours(r.days[i]));
     for (size_t i = 0; i < counts.size(); ++i)
-        if (filing.piecework[i])
-            t.sheets.FieldByName(slotName("Hoev", int(i) + 5)).SetAsFloat(counts[i]);
-    t.sheets.Post();
+        if (store::Field *quantity = run.sheet.piecework(i))
+            quantity->SetAsFloat(counts[i]);
+    run.t.sheets.Post();
 }
 
 }  // namespace
@@ -226,8 +181,16 @@ void fileMoments(ClockTables &t, const ClockPeriod &period, const MomentFiling &
     store::ControlsOff quietDetail(t.detail), quietRegister(t.reg);
     inOneTransaction(t, [&] {
         DetailRows detailRows(t.detail);
-        eachSheet(t, Scope::All, step, [&] { fileSheet(t, detailRows, punches, byClock, f); });
+        RegisterRows reg(t.reg);
+        SheetFields sheet(t.sheets, f.piecework,
+                          [fold = f.foldWeekSix](const QString &dagno) { return registerDayField(dagno, fold); });
+        FilingRun run{t, f, punches, byClock, detailRows, reg, sheet};
+        // The register and the clock detail are read and written by row;
+        // their cursors fetch the rows once, at the end.
+        eachSheet(
+            t, Scope::All, step, [&] { fileSheet(run); }, false);
         detailRows.finish();
+        t.reg.Refresh();
     });
 }
 

@@ -1,12 +1,15 @@
 // The clock form's rules without tables: the day split, the pay-sheet sums,
 // the full hours, the day codes and normal hours, the status windows, the
 // double clockings, the filing of punches into a day's pairs, the printed
-// week and the PDF names.
+// week, the PDF names and the punches' stored dates and times.
 
 #include "attendance/ClockRules.h"
 
+#include "attendance/ClockFiling.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/Regional.h"
+#include "platform/store/Database.h"
+#include "platform/store/StorageValues.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +196,7 @@ TEST(DoubleClockings, ThePunchAfterADeletedOneIsTheReferenceUnchecked)
         {"a later reference", {{"15", at(9, 0)}, {"15", at(8, 0)}}, {1}},
         {"first 20 characters", {{"123456789012345678901", at(8, 0)}, {"123456789012345678902", at(8, 1)}}, {1}},
         {"case counts", {{"a1", at(8, 0)}, {"A1", at(8, 1)}}, {}},
+        {"an undated punch", {{"15", QDateTime()}, {"15", at(8, 0)}}, {1}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(doubleClockings(c.punches, 6), c.deleted) << c.what;
@@ -305,6 +309,69 @@ TEST(PdfNames, PunctuationGoesAndHyphensAndBlanksStay)
     EXPECT_EQ(clockPdfName("01-01-2025", "31-01-2025", ".pdf"), "Clk_01-01-2025_31-01-2025.pdf");
     EXPECT_EQ(RemoveCharsInSet(QStringLiteral("!\"#$%&'()*,./:;@[]^_|a -+~\u00e9\u20ac")),
               QStringLiteral("a -+~\u00e9\u20ac"));
+}
+
+// ---- stored dates and times ------------------------------------------------------------------
+
+// The punches' dates and times read without the engine's cursor come out as
+// the cursor reads them, for the engine's own text and for any other.
+TEST(StoredPunchText, DatesAndTimesReadAsTheCursorReadsThem)
+{
+    using kv::store::FieldType;
+    const std::shared_ptr<kv::store::Database> db = kv::store::Database::openMemory();
+    const auto cursorReads = [&](const char *text, FieldType type) {
+        kv::store::StatementLease st = db->prepare(QStringLiteral("SELECT ?"));
+        st.bind(1, QString::fromLatin1(text));
+        st.step();
+        const QVariant v = kv::store::fromStorage(st, 0, type);
+        st.reset();
+        return v;
+    };
+    for (const char *text : {"2025-03-27", "2025-03-27T08:00:00.000", "2024-02-29", "2025-02-29", "0000-01-01",
+                             "9999-12-31", "2025-3-27", "2025/03/27", "20250327", "2025-03-2x", "", "+025-03-27"}) {
+        const QDate expected = cursorReads(text, FieldType::Date).toDate();
+        const QDate read = kv::attendance::filing::storedDate(QString::fromLatin1(text));
+        EXPECT_EQ(read, expected) << text;
+        EXPECT_EQ(read.isValid(), expected.isValid()) << text;
+    }
+    for (const char *text :
+         {"07:00:00.000", "00:00:00.000", "23:59:59.999", "16:30:15.250", "24:00:00.000", "07:60:00.000", "07:00:00",
+          "7:00:00.000", "07:00", "07:00:00.5", "07:00:00,000", "", "0a:00:00.000", "07:00:00.0000"}) {
+        const QTime expected = cursorReads(text, FieldType::Time).toTime();
+        const QTime read = kv::attendance::filing::storedTime(QString::fromLatin1(text));
+        EXPECT_EQ(read, expected) << text;
+        EXPECT_EQ(read.isValid(), expected.isValid()) << text;
+    }
+    for (const char *text : {"2025-03-27T07:00:00.000", "2025-03-28T23:59:59.999", "0001-01-01T00:00:00.000",
+                             "2025-02-29T07:00:00.000", "2025-03-27T24:00:00.000", "2025-03-27T07:00:00",
+                             "2025-03-27 07:00:00.000", "2025-03-27T7:00:00.000", "2025-03-27", ""}) {
+        const QDateTime expected = cursorReads(text, FieldType::DateTime).toDateTime();
+        const QDateTime read = kv::attendance::filing::storedMoment(QString::fromLatin1(text));
+        EXPECT_EQ(read.isValid(), expected.isValid()) << text;
+        EXPECT_EQ(read.date(), expected.date()) << text;
+        EXPECT_EQ(read.time(), expected.time()) << text;
+    }
+}
+
+// A moment and a time of day are written as the engine writes them.
+TEST(StoredPunchText, MomentsAndTimesAreWrittenAsTheEngineWritesThem)
+{
+    kv::store::FieldDef stamp, time;
+    stamp.type = kv::store::FieldType::DateTime;
+    time.type = kv::store::FieldType::Time;
+    const QDate dates[] = {QDate(2025, 3, 27),  QDate(1, 1, 1),     QDate(999, 12, 31),
+                           QDate(9999, 12, 31), QDate(10000, 1, 1), QDate()};
+    const QTime times[] = {QTime(0, 0), QTime(7, 5, 9, 7), QTime(23, 59, 59, 999), QTime(16, 30, 15, 250)};
+    for (const QTime &t : times)
+        EXPECT_EQ(kv::attendance::filing::timeText(t), kv::store::toStorage(time, t).toString())
+            << t.toString().toStdString();
+    for (const QDate &date : dates)
+        for (const QTime &t : times) {
+            const QDateTime moment = kv::attendance::filing::wallMoment(date, t);
+            EXPECT_EQ(kv::attendance::filing::momentText(moment),
+                      kv::store::toStorage(stamp, QDateTime(date, t)).toString())
+                << date.toString().toStdString() << " " << t.toString().toStdString();
+        }
 }
 
 }  // namespace
