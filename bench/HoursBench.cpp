@@ -1,10 +1,10 @@
 // The hours form's Reset, Process and "Post - Reset" over 5 000 pay sheets
 // (every tenth with leave), each beside a raw SQLite insert of the same
-// number of rows in one transaction. Prints the times and the ratios
-// (target: within 3x of the raw insert). A post that changes every pay
-// sheet is bound by SQLite's rewrite of each wide pay-sheet row: the last
-// line, a raw UPDATE of the three quantities of every pay sheet, shows
-// that floor.
+// rows in one transaction: Reset and Process write the hours rows (16
+// numbers each), a post writes the pay-sheet rows, as wide as the pay
+// sheet. Prints the times and the ratios (target: within 3x of the raw
+// insert). The last line, a raw UPDATE of the three quantities of every
+// pay sheet, shows what SQLite's rewrite of each wide row costs alone.
 //
 //   hours_bench [pay sheets]      default 5000
 
@@ -52,21 +52,28 @@ void pointAt(store::Table &t, const QString &folder, const QString &name)
     t.Open();
 }
 
-// The raw floor: `count` rows of 16 numbers inserted through one prepared
-// statement in one transaction.
-qint64 rawInsert(const QString &folder, int count)
+// The raw floor: `count` rows of `columns` numbers inserted through one
+// prepared statement in one transaction.
+qint64 rawInsert(const QString &folder, int count, int columns = 16)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(QDir(folder).filePath(QStringLiteral("raw.sqlite")).toUtf8().constData(), &db);
-    sqlite3_exec(db, "DROP TABLE IF EXISTS raw; CREATE TABLE raw(a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p)", nullptr, nullptr,
-                 nullptr);
+    QStringList names, marks;
+    for (int column = 1; column <= columns; ++column) {
+        names << QStringLiteral("c%1").arg(column);
+        marks << QStringLiteral("?");
+    }
+    const QByteArray create =
+        QStringLiteral("DROP TABLE IF EXISTS raw; CREATE TABLE raw(%1)").arg(names.join(QLatin1Char(','))).toUtf8();
+    sqlite3_exec(db, create.constData(), nullptr, nullptr, nullptr);
     QElapsedTimer timer;
     timer.start();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO raw VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &insert, nullptr);
+    const QByteArray sql = QStringLiteral("INSERT INTO raw VALUES(%1)").arg(marks.join(QLatin1Char(','))).toUtf8();
+    sqlite3_prepare_v2(db, sql.constData(), -1, &insert, nullptr);
     for (int row = 0; row < count; ++row) {
-        for (int column = 1; column <= 16; ++column)
+        for (int column = 1; column <= columns; ++column)
             sqlite3_bind_double(insert, column, row * 0.5 + column);
         sqlite3_step(insert);
         sqlite3_reset(insert);
@@ -139,6 +146,10 @@ int main(int argc, char **argv)
     }
     QTemporaryDir rawFolder;
     const qint64 floor = rawInsert(rawFolder.path(), count);
+    const int sheetColumns =
+        int(m.Table16->database().scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('BSTAAT')")).toInt());
+    const qint64 sheetFloor = rawInsert(rawFolder.path(), count, sheetColumns);
+    std::printf("Raw insert of the pay-sheet rows (%d columns): %.1f ms\n", sheetColumns, double(sheetFloor) / 1e6);
 
     // The pay-sheet walk alone (its calculated fields are worked out on every read), for reference.
     report("Sheets walk", timed([&] {
@@ -169,15 +180,15 @@ int main(int argc, char **argv)
                if (!attendance::hours::leaveAlreadyPosted(hours, leave, post))
                    attendance::hours::postHours(hours, *m.Table16, leave, post);
            }),
-           floor);
+           sheetFloor);
     report("Post again", timed([&] {
                if (attendance::hours::leaveAlreadyPosted(hours, leave, post))
                    post.withLeave = false;
                attendance::hours::postHours(hours, *m.Table16, leave, post);
            }),
-           floor);
+           sheetFloor);
     post.kind = attendance::hours::PostKind::AddSlots;
-    report("Post - Add", timed([&] { attendance::hours::postHours(hours, *m.Table16, leave, post); }), floor);
-    report("Raw update", rawSheetUpdate(m.Table16->database().handle(), count), floor);
+    report("Post - Add", timed([&] { attendance::hours::postHours(hours, *m.Table16, leave, post); }), sheetFloor);
+    report("Raw update", rawSheetUpdate(m.Table16->database().handle(), count), sheetFloor);
     return 0;
 }
