@@ -140,18 +140,30 @@ double roundCodeAmount(int code, double amount)
     return std::trunc(data::RoundToCents(amount)) + 0.0;
 }
 
+namespace {
+
+void roundOneCode(CodeAmounts &amounts, int code)
+{
+    double &amount = amounts[size_t(code)];
+    if (amount == 0)
+        return;
+    amount = roundCodeAmount(code, amount);
+    if (code == 4141)
+        amount *= 2;
+}
+
+}  // namespace
+
 void roundCodeAmounts(CodeAmounts &amounts)
 {
-    // Most of the ten thousand codes are zero for any one employee: they
-    // are passed over without a call.
-    for (int code = kFirstSourceCode; code <= kLastSourceCode; ++code) {
-        double &amount = amounts[size_t(code)];
-        if (amount == 0)
-            continue;
-        amount = roundCodeAmount(code, amount);
-        if (code == 4141)
-            amount *= 2;
-    }
+    for (int code = kFirstSourceCode; code <= kLastSourceCode; ++code)
+        roundOneCode(amounts, code);
+}
+
+void roundCodeAmounts(CodeAmounts &amounts, const std::vector<int> &codes)
+{
+    for (int code : codes)
+        roundOneCode(amounts, code);
 }
 
 void deriveCodes(CodeAmounts &a, double siteCap, const QString &returnPeriod)

@@ -68,6 +68,9 @@ double roundCodeAmount(int code, double amount);
 // Rounds every amount as roundCodeAmount does, 4141 (the employee's UIF)
 // then doubled for the employer's share.
 void roundCodeAmounts(CodeAmounts &amounts);
+// The same for the codes listed, each once: the amounts of the others are
+// zero.
+void roundCodeAmounts(CodeAmounts &amounts, const std::vector<int> &codes);
 
 // Forms the derived codes, in this order: 3696 (non-taxable income), 3699
 // (gross remuneration; kept as posted for the return "201602"), the SITE

@@ -15,6 +15,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
 namespace kv::returns {
 
 namespace {
@@ -280,7 +283,11 @@ CertificateOutcome CertificateRun::apply(const std::function<void()> &step)
         const int indicator = writer.fieldIndex(QStringLiteral("IndKlaring"));
         const int description = writer.fieldIndex(QStringLiteral("Beskrywing"));
         QSet<int> withoutRows;
+        // Every amount is zero again after an employee's rows are written,
+        // so only the codes his history holds are added and rounded.
         CodeAmounts codeAmounts;
+        codeAmounts.fill(0);
+        std::vector<int> held;
         for (const PaySheet &sheet : m_paySheets) {
             step();
             clear.reset();
@@ -293,10 +300,14 @@ CertificateOutcome CertificateRun::apply(const std::function<void()> &step)
                                       + QStringLiteral(" / ") + QString::number(sheet.number);
             const auto employee = m_employees.constFind(sheet.number);
             const double age = employee == m_employees.cend() ? 0 : employee->age;
-            codeAmounts.fill(0);
-            for (const HistoryAmount &row : m_history.value(sheet.number))
+            held.clear();
+            for (const HistoryAmount &row : m_history.value(sheet.number)) {
                 codeAmounts[size_t(row.code)] += row.amount;
-            roundCodeAmounts(codeAmounts);
+                held.push_back(row.code);
+            }
+            std::sort(held.begin(), held.end());
+            held.erase(std::unique(held.begin(), held.end()), held.end());
+            roundCodeAmounts(codeAmounts, held);
             deriveCodes(codeAmounts, siteCap(age >= 65 ? m_ceiling65 : m_ceiling, worked, m_returnPeriods),
                         m_settings.returnPeriod);
             if (employee != m_employees.cend())
@@ -306,13 +317,14 @@ CertificateOutcome CertificateRun::apply(const std::function<void()> &step)
             for (int code = kFirstSourceCode; code <= kLastSourceCode; ++code) {
                 if (codeAmounts[size_t(code)] == 0 && code != kEmployeeUif && code != kSdl)
                     continue;
+                const double amount = std::exchange(codeAmounts[size_t(code)], 0.0);
                 const auto source = m_codes.constFind(code);
                 if (source == m_codes.cend())
                     continue;
                 writer.set(nommer, sheet.number);
                 writer.set(group, source->group);
                 writer.set(kode, QString::number(code));
-                writer.set(bedrag, codeAmounts[size_t(code)]);
+                writer.set(bedrag, amount);
                 writer.set(indicator, QString());
                 writer.set(description, source->description);
                 writer.append();
