@@ -42,6 +42,8 @@ TFormAttendanceOptions::TFormAttendanceOptions(data::TFormdata &fd, QWidget *par
         box->SetListField(QStringLiteral("Nommer;Naam"));
         box->setMaxVisibleItems(kListRows);
         box->view()->setMinimumWidth(kListWidth);
+        // Wide enough to show the chosen employee's number and name.
+        box->setMinimumWidth(kListWidth / 2);
         grid->addWidget(label, row, 0);
         grid->addWidget(box, row, 1);
         ++row;
