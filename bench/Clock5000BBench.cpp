@@ -9,6 +9,7 @@
 //
 //   clock_5000b_bench [employees]      default 2000
 
+#include "BenchRun.h"
 #include "attendance/Register5000B.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
@@ -87,7 +88,7 @@ qint64 cpuNanos()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    kv::bench::useOffscreenUnlessChosen();
     QApplication app(argc, argv);
     const int count = std::max(1, argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 2000);
     kv::test::TestMainWindow window(false);

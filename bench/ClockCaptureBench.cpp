@@ -8,6 +8,7 @@
 //
 //   clock_capture_bench [lines]      default 200000
 
+#include "BenchRun.h"
 #include "attendance/ClockRegister.h"
 #include "attendance/PunchFiles.h"
 #include "data/Unitdata.h"
@@ -62,10 +63,7 @@ qint64 rawInsert(store::Database &db, const std::vector<attendance::PunchRow> &r
     return timer.nsecsElapsed();
 }
 
-double ms(qint64 nanos)
-{
-    return double(nanos) / 1e6;
-}
+using kv::bench::ms;
 
 }  // namespace
 

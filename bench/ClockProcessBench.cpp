@@ -12,6 +12,7 @@
 //
 //   clock_process_bench [employees]      default 5000
 
+#include "BenchRun.h"
 #include "attendance/ClockRegister.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
@@ -109,10 +110,7 @@ qint64 rawInsert(store::Database &db, qint64 registerRows, qint64 detailRows)
     return timer.nsecsElapsed();
 }
 
-double ms(qint64 nanos)
-{
-    return double(nanos) / 1e6;
-}
+using kv::bench::ms;
 
 // The processor time of this process so far, in nanoseconds.
 qint64 cpuNanos()
@@ -202,9 +200,9 @@ void printSize(const SizeResult &r)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    kv::bench::useOffscreenUnlessChosen();
     QApplication app(argc, argv);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
+    const int count = kv::bench::sizeArgument(argc, argv, 5000);
     kv::test::TestMainWindow window(false);
     rtl::RegionalOverride regional({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("yyyy/MM/dd")});
     SizeResult small, large;

@@ -7,6 +7,7 @@
 //
 //   fastentry_bench [pay sheets]      default 5000
 
+#include "BenchRun.h"
 #include "data/Globals.h"
 #include "data/PayRun.h"
 #include "data/Unitdata.h"
@@ -133,10 +134,7 @@ qint64 timed(const std::function<void()> &job)
     return timer.nsecsElapsed();
 }
 
-double ms(qint64 nanos)
-{
-    return double(nanos) / 1e6;
-}
+using kv::bench::ms;
 
 struct Pair {
     qint64 job = 0;
@@ -160,9 +158,9 @@ void report(const char *name, std::vector<Pair> runs)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    kv::bench::useOffscreenUnlessChosen();
     QApplication app(argc, argv);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
+    const int count = kv::bench::sizeArgument(argc, argv, 5000);
     kv::test::TestMainWindow window(false);
     rtl::RegionalOverride regional({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("yyyy/MM/dd")});
     {

@@ -6,6 +6,7 @@
 //
 //   history_bench [employees]      default 5000
 
+#include "BenchRun.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "platform/store/Database.h"
@@ -54,18 +55,15 @@ qint64 floorQuery(store::Database &db, double &total)
     return timer.nsecsElapsed();
 }
 
-double ms(qint64 nanos)
-{
-    return double(nanos) / 1e6;
-}
+using kv::bench::ms;
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    kv::bench::useOffscreenUnlessChosen();
     QApplication app(argc, argv);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
+    const int count = kv::bench::sizeArgument(argc, argv, 5000);
     kv::test::TestMainWindow window;
     kv::test::TestPayroll payroll;
     data::ProgramFolder = payroll.programFolder();

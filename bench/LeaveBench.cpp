@@ -9,6 +9,7 @@
 //
 //   leave_bench [employees]      default 5000
 
+#include "BenchRun.h"
 #include "data/Globals.h"
 #include "data/LeaveTotals.h"
 #include "data/Unitdata.h"
@@ -162,9 +163,9 @@ void interleaved(Measure &m, int round, Work work, Raw raw)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    kv::bench::useOffscreenUnlessChosen();
     QApplication app(argc, argv);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
+    const int count = kv::bench::sizeArgument(argc, argv, 5000);
     kv::test::TestMainWindow window;
     rtl::RegionalOverride regional({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("yyyy/MM/dd")});
     kv::test::TestPayroll payroll;

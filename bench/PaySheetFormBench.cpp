@@ -7,6 +7,7 @@
 //
 //   paysheet_form_bench [employees [moves]]      default 5000 201
 
+#include "BenchRun.h"
 #include "data/Globals.h"
 #include "data/PayRun.h"
 #include "data/TableRules.h"
@@ -80,7 +81,7 @@ void setUpPayroll(data::TFormdata &m, int count)
     transaction.commit();
 }
 
-double ms(qint64 nanos) { return double(nanos) / 1e6; }
+using kv::bench::ms;
 
 struct Opening {
     qint64 open = 0;
@@ -147,9 +148,9 @@ double median(std::vector<qint64> values)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    kv::bench::useOffscreenUnlessChosen();
     QApplication app(argc, argv);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
+    const int count = kv::bench::sizeArgument(argc, argv, 5000);
     const int moves = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 201;
     kv::test::TestMainWindow window;
     window.gebruiker = QStringLiteral("Bench");

@@ -6,6 +6,7 @@
 //
 //   paysheet_tools_bench [paysheets] [periods]      default 5000 12
 
+#include "BenchRun.h"
 #include "data/PayRun.h"
 #include "data/TableRules.h"
 #include "data/Unitdata.h"
@@ -89,15 +90,15 @@ qint64 best(int runs, const std::function<void(int)> &work)
     return fastest;
 }
 
-double ms(qint64 nanos) { return double(nanos) / 1e6; }
+using kv::bench::ms;
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    kv::bench::useOffscreenUnlessChosen();
     QApplication app(argc, argv);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
+    const int count = kv::bench::sizeArgument(argc, argv, 5000);
     const int periods = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 12;
     kv::test::TestMainWindow window;
     rtl::RegionalOverride regional({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("yyyy/MM/dd")});

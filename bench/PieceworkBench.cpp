@@ -12,6 +12,7 @@
 // The calculation of one bundle is one transaction in the form; the bench
 // runs the thousand in one, as the posting runs.
 
+#include "BenchRun.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "piecework/BundlePosting.h"
@@ -164,16 +165,13 @@ double signature(store::Database &db)
            + db.scalar("SELECT SUM(Verlofbegin) FROM main.AANSTEL").toDouble();
 }
 
-double ms(qint64 nanos)
-{
-    return double(nanos) / 1e6;
-}
+using kv::bench::ms;
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    kv::bench::useOffscreenUnlessChosen();
     QApplication app(argc, argv);
     const int bundles = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000;
     kv::test::TestMainWindow window(false);

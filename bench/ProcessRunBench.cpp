@@ -14,6 +14,7 @@
 //
 //   process_run_bench [employees ...]      default 5000 20000
 
+#include "BenchRun.h"
 #include "data/Globals.h"
 #include "data/PayRun.h"
 #include "data/TableRules.h"
@@ -350,7 +351,7 @@ constexpr const char *kFloorStaffUpdate =
 
 // ---------------------------------------------------------------- the run
 
-double ms(qint64 nanos) { return double(nanos) / 1e6; }
+using kv::bench::ms;
 
 // One tax question as the run puts it (through "Vraag.txt" and
 // "Antwoord.txt", the library held loaded) against the same answer in
@@ -477,7 +478,7 @@ RunFigures processOnce(int count)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    kv::bench::useOffscreenUnlessChosen();
     QApplication app(argc, argv);
     std::vector<int> sizes{5000, 20000};
     if (argc > 1) {

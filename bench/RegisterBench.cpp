@@ -8,6 +8,7 @@
 //
 //   register_bench [pay sheets]      default 5000
 
+#include "BenchRun.h"
 #include "data/Globals.h"
 #include "data/PayRun.h"
 #include "data/Unitdata.h"
@@ -109,18 +110,15 @@ bool splitWritten(store::Table &sheets)
     return sheets.FieldByName(fastentry::weekField(1, fastentry::WeekPart::Total)).AsFloat() == total;
 }
 
-double ms(qint64 nanos)
-{
-    return double(nanos) / 1e6;
-}
+using kv::bench::ms;
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    kv::bench::useOffscreenUnlessChosen();
     QApplication app(argc, argv);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
+    const int count = kv::bench::sizeArgument(argc, argv, 5000);
     kv::test::TestMainWindow window(false);
     rtl::RegionalOverride regional({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("yyyy/MM/dd")});
     {

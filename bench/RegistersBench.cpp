@@ -6,6 +6,7 @@
 //
 //   registers_bench [pay sheets]      default 5000
 
+#include "BenchRun.h"
 #include "attendance/registers/RegisterWork.h"
 #include "data/Unitdata.h"
 #include "platform/rtl/Regional.h"
@@ -104,9 +105,9 @@ void report(const char *what, qint64 nanos, qint64 floor)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    kv::bench::useOffscreenUnlessChosen();
     QApplication app(argc, argv);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
+    const int count = kv::bench::sizeArgument(argc, argv, 5000);
     kv::test::TestMainWindow window(false);
     rtl::RegionalOverride regional({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("yyyy/MM/dd")});
     kv::test::TestPayroll payroll;

@@ -16,6 +16,7 @@
 // (The command itself refuses a file of 5 000 records or more, as the old
 // temporary numbers needed; the run behind that check has no such limit.)
 
+#include "BenchRun.h"
 #include "data/EmployeeRows.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
@@ -122,7 +123,7 @@ qint64 signature(store::Database &db)
     return sum;
 }
 
-double ms(qint64 nanos) { return double(nanos) / 1e6; }
+using kv::bench::ms;
 
 // The wall and processor time of some work.
 struct Timing {
@@ -197,9 +198,9 @@ qint64 median(std::vector<qint64> values)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    kv::bench::useOffscreenUnlessChosen();
     QApplication app(argc, argv);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
+    const int count = kv::bench::sizeArgument(argc, argv, 5000);
     const int rounds = std::max(1, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 4);
     kv::test::TestMainWindow window(false);
     bool same = true;

@@ -13,6 +13,7 @@
 //
 //   reports_bench [employees]      default 5000
 
+#include "BenchRun.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "platform/store/Database.h"
@@ -142,10 +143,7 @@ std::function<void()> aggregate(store::Database &db, const char *sql)
     return [&db, sql] { db.scalar(QString::fromLatin1(sql)); };
 }
 
-double ms(qint64 nanos)
-{
-    return double(nanos) / 1e6;
-}
+using kv::bench::ms;
 
 bool report(const char *what, const std::pair<Time, Time> &times, const char *floorName, double most)
 {
@@ -168,9 +166,9 @@ void printLoad()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    kv::bench::useOffscreenUnlessChosen();
     QApplication app(argc, argv);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
+    const int count = kv::bench::sizeArgument(argc, argv, 5000);
     kv::test::TestMainWindow window(true, QStringLiteral("TOETS"));
     bool within = true;
     {

@@ -7,6 +7,7 @@
 //
 //   uif_bench [employees]      default 5000
 
+#include "BenchRun.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "platform/rtl/Regional.h"
@@ -102,18 +103,15 @@ qint64 floorQuery(const QString &folder, int &groups)
     return timer.nsecsElapsed();
 }
 
-double ms(qint64 nanos)
-{
-    return double(nanos) / 1e6;
-}
+using kv::bench::ms;
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    kv::bench::useOffscreenUnlessChosen();
     QApplication app(argc, argv);
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
+    const int count = kv::bench::sizeArgument(argc, argv, 5000);
     kv::test::TestMainWindow window;
     rtl::RegionalOverride regional({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("yyyy/MM/dd")});
     kv::test::TestPayroll payroll;

@@ -18,6 +18,7 @@
 //   posting_bench                          5 000 x 12 periods, then 20 000 x 1
 //   posting_bench employees periods ...    the payrolls given, in that order
 
+#include "BenchRun.h"
 #include "data/Globals.h"
 #include "data/PayRun.h"
 #include "data/TableLayouts.h"
@@ -291,7 +292,7 @@ std::pair<qint64, qint64> rawWrite(const std::vector<TableRows> &inserts, const 
     return {timer.nsecsElapsed(), kv::test::threadCpuNanos() - cpuStart};
 }
 
-double ms(qint64 nanos) { return double(nanos) / 1e6; }
+using kv::bench::ms;
 
 struct Run {
     int employees = 0;
@@ -445,7 +446,7 @@ void report(const Run &run)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    kv::bench::useOffscreenUnlessChosen();
     QApplication app(argc, argv);
     std::vector<std::pair<int, int>> plan{{5000, 12}, {20000, 1}};
     if (argc > 2) {
