@@ -413,6 +413,12 @@ void TFormEMP201::FormCreate()
 
 void TFormEMP201::FormShow()
 {
+    // From the start page no payroll is open, and the data module has not
+    // pointed its tables anywhere yet: the monthly amounts of every payroll
+    // lie in the program folder.
+    for (store::Table *shared : {fd().EMP_Detail, fd().Recon_Detail})
+        if (shared->DatabaseName().isEmpty())
+            shared->SetDatabaseName(data::ProgramFolder);
     m_tables = std::make_unique<store::OpenedTables>(std::initializer_list<store::DataSet *>{fd().EMP_Detail,
                                                                                              fd().Recon_Detail});
     PageControl1->setCurrentIndex(0);

@@ -139,6 +139,24 @@ TEST(Emp201Filter, TheTickedBoxesGiveTheirConditionsInOrderWithApostrophesDouble
         EXPECT_EQ(gridFilterText(c.parts), QString::fromUtf8(c.expected));
 }
 
+// The start page opens the form before any payroll is open, when the data
+// module has pointed its tables nowhere: the amounts of every payroll are
+// read from the program folder.
+TEST_F(Emp201, FromTheStartPageTheFormReadsTheProgramFoldersAmounts)
+{
+    addAmount("P1", "2025", "Mar", "PAYE", 1000, 1200);
+    fd().closeAll();
+    for (store::Table *t : {fd().EMP_Detail, fd().Recon_Detail})
+        t->SetDatabaseName(QString());
+    {
+        TFormEMP201 form;
+        EXPECT_EQ(fd().EMP_Detail->DatabaseName(), data::ProgramFolder);
+        EXPECT_EQ(fd().Recon_Detail->DatabaseName(), data::ProgramFolder);
+        EXPECT_EQ(fd().EMP_Detail->RecordCount(), 1);
+    }
+    EXPECT_FALSE(fd().EMP_Detail->Active());
+}
+
 TEST_F(Emp201, AFilterValueWithQuotesStaysAValueWhenTheEngineAppliesIt)
 {
     addAmount("Staff's Weekly", "2025", "Mar", "UIF", 10);
