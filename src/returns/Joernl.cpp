@@ -21,7 +21,9 @@
 #include "returns/TaxPeriodPage.h"
 #include "returns/SarsFilePage.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHideEvent>
 #include <QShowEvent>
@@ -65,6 +67,16 @@ std::unique_ptr<store::Table> payrollTable(const char *name, const char *table)
 QString programFileFolder()
 {
     return data::ProgramFolder;
+}
+
+// The help text of the returns pages: the program folder's own copy, else
+// the one that comes beside the program.
+QString helpTextPath()
+{
+    const QString own = QDir(programFileFolder()).filePath(QStringLiteral("IRP5.hlp"));
+    if (QFile::exists(own))
+        return own;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("IRP5.hlp"));
 }
 
 }  // namespace
@@ -256,8 +268,7 @@ void TTabbedJoernaalDlg::FormCreate()
     UIFMultiMonth = false;
     RichEdit1->clear();
     try {
-        RichEdit1->setPlainText(
-            rtl::ReadTextFile(QDir(programFileFolder()).filePath(QStringLiteral("IRP5.hlp"))).join(QLatin1Char('\n')));
+        RichEdit1->setPlainText(rtl::ReadTextFile(helpTextPath()).join(QLatin1Char('\n')));
     } catch (const KovaldiError &) {
         ui::ShowMessage(QStringLiteral("Hulplêer kan nie gevind word nie!"));
     }

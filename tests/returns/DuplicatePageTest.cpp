@@ -12,6 +12,7 @@
 #include "returns/Joernl.h"
 #include "support/TestPayroll.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -142,5 +143,36 @@ TEST_F(DuplicatePage, NoATakenNameOrAFailedCopyLeaveThePayrollOpenAndNoNewFolder
 }
 
 }  // namespace
+
+}  // namespace kv::returns::test
+
+namespace kv::returns::test {
+
+// The help text of the returns pages is the program folder's own copy, or
+// else the one that comes beside the program; without either the dialog
+// says so and opens with an empty help text.
+TEST_F(DuplicatePage, TheHelpTextComesFromBesideTheProgramWhenTheProgramFolderHasNone)
+{
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("IRP5.hlp"));
+    QFile::remove(QDir(data::ProgramFolder).filePath(QStringLiteral("IRP5.hlp")));
+    m_dialog.reset();
+    {
+        QFile help(beside);
+        ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+        help.write("The steps of a return\r\n");
+    }
+    {
+        TTabbedJoernaalDlg dialog(m_exitPayRoll);
+        EXPECT_EQ(dialog.RichEdit1->toPlainText(), QStringLiteral("The steps of a return"));
+        EXPECT_TRUE(dialogs().texts().isEmpty());
+    }
+    QFile::remove(beside);
+    {
+        TTabbedJoernaalDlg dialog(m_exitPayRoll);
+        EXPECT_TRUE(dialog.RichEdit1->toPlainText().isEmpty());
+        EXPECT_EQ(dialogs().texts(), QStringList{QStringLiteral("Hulpl\u00eaer kan nie gevind word nie!")});
+    }
+    dialogs().clear();
+}
 
 }  // namespace kv::returns::test
