@@ -288,4 +288,36 @@ private:
     QHash<quint32, std::shared_ptr<store::Statement>> m_updates;
 };
 
+// Files an employee's punches into the register rows of their dates (a
+// punch of a date without a row leaves no trace), each also appended to the
+// clock detail, and returns the piecework counts asked for: the detail rows
+// filed before and the punches filed now. `file(row, punch)` files one punch
+// into the register row at `row`.
+template <typename File>
+std::array<int, 4> fileEmployeePunches(store::Table &detail, int number, const std::vector<QDate> &dates,
+                                       const std::array<bool, 4> &piecework, const std::vector<Punch> &punches,
+                                       const std::vector<int> &mine, DetailRows &detailRows, File &&file)
+{
+    std::array<int, 4> counts{};
+    for (size_t i = 0; i < counts.size(); ++i)
+        if (piecework[i])
+            counts[i] = countStatus(detail, number, kPieceworkStatus[i]);
+    // The first row of a date takes its punches.
+    QHash<QDate, size_t> rowOfDate;
+    rowOfDate.reserve(qsizetype(dates.size()));
+    for (size_t i = dates.size(); i-- > 0;)
+        rowOfDate.insert(dates[i], i);
+    for (int p : mine) {
+        const Punch &punch = punches[size_t(p)];
+        const auto row = rowOfDate.constFind(punch.date);
+        if (row == rowOfDate.constEnd())
+            continue;
+        detailRows.append(number, punch);
+        for (size_t i = 0; i < counts.size(); ++i)
+            counts[i] += piecework[i] && punch.status == QLatin1String(kPieceworkStatus[i]) ? 1 : 0;
+        file(*row, punch);
+    }
+    return counts;
+}
+
 }  // namespace kv::attendance::filing

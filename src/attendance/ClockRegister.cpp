@@ -621,25 +621,10 @@ void processSheet(ProcessRun &run)
         unfileFrom(r, run.from);
         removeEmployeeRows(run.t.detail, number, run.from);
     }
-    // The piecework counts: the rows filed before, and those filed now.
-    std::array<int, 4> counts{};
-    for (size_t i = 0; i < counts.size(); ++i)
-        if (options.piecework[i])
-            counts[i] = countStatus(run.t.detail, number, kPieceworkStatus[i]);
-    QHash<QDate, size_t> rowOfDate;
-    rowOfDate.reserve(qsizetype(r.dates.size()));
-    for (size_t i = r.dates.size(); i-- > 0;)
-        rowOfDate.insert(r.dates[i], i);
-    for (int p : punchesOf(run.byClock, run.sheet.clock(), run.sheet.secondClock())) {
-        const Punch &punch = run.punches[size_t(p)];
-        const auto row = rowOfDate.constFind(punch.date);
-        if (row == rowOfDate.constEnd())
-            continue;
-        run.detailRows.append(number, punch);
-        for (size_t i = 0; i < counts.size(); ++i)
-            counts[i] += options.piecework[i] && punch.status == QLatin1String(kPieceworkStatus[i]) ? 1 : 0;
-        fileInto(r, *row, punch);
-    }
+    const std::array<int, 4> counts =
+        fileEmployeePunches(run.t.detail, number, r.dates, options.piecework, run.punches,
+                            punchesOf(run.byClock, run.sheet.clock(), run.sheet.secondClock()), run.detailRows,
+                            [&](size_t row, const Punch &punch) { fileInto(r, row, punch); });
     // The day's clocked hours go to the pay sheet before repeated times are
     // cleared, as the register's passes have it.
     std::vector<std::pair<store::Field *, double>> dayHours;

@@ -68,25 +68,12 @@ void fileSheet(FilingRun &run)
         unfileFrom(r, filing.from);
         removeEmployeeRows(run.t.detail, number, filing.from);
     }
-    // The piecework counts: the rows filed before, and those filed now.
-    std::array<int, 4> counts{};
-    for (size_t i = 0; i < counts.size(); ++i)
-        if (filing.piecework[i])
-            counts[i] = countStatus(run.t.detail, number, kPieceworkStatus[i]);
-    QHash<QDate, size_t> rowOfDate;
-    rowOfDate.reserve(qsizetype(r.dates.size()));
-    for (size_t i = r.dates.size(); i-- > 0;)
-        rowOfDate.insert(r.dates[i], i);
-    for (int p : punchesOf(run.byClock, run.sheet.clock(), run.sheet.secondClock())) {
-        const Punch &punch = run.punches[size_t(p)];
-        const auto row = rowOfDate.constFind(punch.date);
-        if (row == rowOfDate.constEnd())
-            continue;
-        run.detailRows.append(number, punch);
-        for (size_t i = 0; i < counts.size(); ++i)
-            counts[i] += filing.piecework[i] && punch.status == QLatin1String(kPieceworkStatus[i]) ? 1 : 0;
-        fileMoment(r.days, *row, punch.status, wallMoment(punch.date, punch.time));
-    }
+    const std::array<int, 4> counts =
+        fileEmployeePunches(run.t.detail, number, r.dates, filing.piecework, run.punches,
+                            punchesOf(run.byClock, run.sheet.clock(), run.sheet.secondClock()), run.detailRows,
+                            [&](size_t row, const Punch &punch) {
+                                fileMoment(r.days, row, punch.status, wallMoment(punch.date, punch.time));
+                            });
     run.reg.writeChanged(r);
     run.t.sheets.Edit();
     for (size_t i = 0; i < r.days.size(); ++i)
