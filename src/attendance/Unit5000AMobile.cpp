@@ -34,6 +34,9 @@ namespace kv::attendance {
 
 namespace {
 
+// "Mobile Download" fetches no more than "Mobile Import" reads.
+constexpr qint64 kMaxMobileClockFileBytes = rtl::TextFileBounds{}.maxBytes;
+
 // The server of the installation, or nothing after telling the clerk what
 // is not set up.
 std::optional<data::ExchangeServer> serverOrSay()
@@ -200,7 +203,14 @@ void TForm5000A::BitBtn17Click()
     try {
         net::FtpClient ftp(ftpSettings(*server));
         ftp.download({QStringLiteral("public_html"), server->siteFolder, QStringLiteral("files")},
-                     net::requireBareFileName(name), folder);
+                     net::requireBareFileName(name), folder, QString(), kMaxMobileClockFileBytes);
+    } catch (const net::DownloadTooLarge &) {
+        ui::MessageDlg(QStringLiteral("The mobile clock file \"%1\" on the server is larger than %2 MB, more than "
+                                      "\"Mobile Import\" reads, so it was not downloaded.")
+                           .arg(name)
+                           .arg(kMaxMobileClockFileBytes >> 20),
+                       ui::mtError, ui::mbOK);
+        return;
     } catch (const KovaldiError &e) {
         ui::ShowMessage(QStringLiteral("Connection failed!\n\n") + e.message());
         return;

@@ -2,8 +2,8 @@
 // notifications file, the lists the app reads, the mobile numbers, and the
 // download and upload against a real FTPS server (tests/support): an
 // exchange end to end, a failure in the middle of an import whose claimed
-// file is taken once on the next run, and the failures that leave the
-// server file and the punches as they were.
+// file is taken once on the next run, the failures that leave the server
+// file and the punches as they were, and the mobile clock file's size bound.
 
 #include "ClockFixture.h"
 
@@ -240,6 +240,35 @@ TEST_F(AppExchange, AClaimedFileLeftByAFailedImportIsTakenOnceOnTheNextRun)
     EXPECT_TRUE(QFile::exists(attendanceOnServer()));
     download();
     EXPECT_EQ(punchCount(), 2);
+}
+
+TEST_F(AppExchange, AMobileClockFileIsDownloadedUpToTheImportsBoundAndRefusedPastIt)
+{
+    const QString name = QStringLiteral("mobile.txt");
+    ini::IniFile(local(QStringLiteral("RESET.INI"))).WriteString("MOBILE_CLOCK", "FILENAME", name);
+    const QString onServer = m_server.pathOf(QStringLiteral("public_html/%1/files/%2").arg(kSite, name));
+    const qint64 bound = rtl::TextFileBounds{}.maxBytes;
+    for (const qint64 size : {bound, bound + 1}) {
+        SCOPED_TRACE(size);
+        writeBytes(onServer, QByteArray(size, 'x'));
+        QFile::remove(local(name));
+        dialogs().clear();
+        showClock([](TForm5000A &form) { form.BitBtn17Click(); });
+        ASSERT_FALSE(dialogs().texts().isEmpty());
+        const QStringList beside = QDir(data::payrollFolder()).entryList({name + "*"}, QDir::Files);
+        if (size == bound) {
+            EXPECT_EQ(dialogs().texts().last(), "Done");
+            EXPECT_EQ(QFileInfo(local(name)).size(), bound);
+            EXPECT_EQ(beside, QStringList{name});
+        } else {
+            EXPECT_EQ(dialogs().texts().last(),
+                      "The mobile clock file \"mobile.txt\" on the server is larger than 16 MB, more than \"Mobile "
+                      "Import\" reads, so it was not downloaded.");
+            EXPECT_EQ(beside, QStringList{});
+        }
+    }
+    QFile::remove(onServer);
+    QFile::remove(local(name));
 }
 
 TEST_F(AppExchange, AFailedTransferImportsNothingAndKeepsTheServerFile)
