@@ -161,7 +161,14 @@ void TForm5000A::MobileAppDownload1Click()
     }
     fillNames(tables());
     showNotifications();
-    SpeedButton12Click();
+    if (taken.notesFault.isEmpty())
+        SpeedButton12Click();
+    else
+        ui::MessageDlg(QStringLiteral("The punches and notifications were imported, but %1 could not take the new "
+                                      "notifications (%2). They are on the Notifications tab: save them with \"Save "
+                                      "Notificaions\" once the file can be written.")
+                           .arg(kNotificationsFile, taken.notesFault),
+                       ui::mtWarning, ui::mbOK);
     ui::ShowMessage(QStringLiteral("Done\n\n")
                     + (taken.found ? countText(taken.punches, "1 punch", "%1 punches") + QStringLiteral(" and ")
                                          + countText(taken.notifications, "1 notification", "%1 notifications")
