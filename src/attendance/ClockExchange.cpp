@@ -5,6 +5,7 @@
 #include "platform/rtl/CsvText.h"
 #include "platform/rtl/DateText.h"
 #include "platform/rtl/NumberParse.h"
+#include "platform/rtl/Paths.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Database.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+
+#include <utility>
 
 namespace kv::attendance {
 
@@ -42,6 +45,39 @@ int employeeNumber(const QString &field)
             QStringLiteral("is refused because the employee number '%1' is not a valid integer value").arg(field));
     return number;
 }
+
+// A file that belongs with a transaction's writes: written whole under a
+// temporary name beside its place before the commit, moved into its place
+// in one step after it, and removed when it never gets there. A process
+// killed before the commit thus leaves the old file as it was.
+class FileAfterCommit {
+public:
+    explicit FileAfterCommit(QString target) : m_target(std::move(target)) {}
+    ~FileAfterCommit()
+    {
+        if (!m_written.isEmpty())
+            QFile::remove(m_written);
+    }
+    FileAfterCommit(const FileAfterCommit &) = delete;
+    FileAfterCommit &operator=(const FileAfterCommit &) = delete;
+
+    void write(const QStringList &lines)
+    {
+        m_written = rtl::UnusedNameBeside(m_target);
+        rtl::WriteTextFile(m_written, lines);
+    }
+    // Empty once the file is in its place; otherwise the system's reason.
+    QString moveIntoPlace()
+    {
+        const QString reason = rtl::ReplaceFile(m_written, m_target);
+        m_written.clear();
+        return reason;
+    }
+
+private:
+    QString m_target;
+    QString m_written;
+};
 
 QStringList payrollFolders(const QString &programFolder)
 {
@@ -226,10 +262,15 @@ AppDownloadResult downloadAppAttendance(ClockTables &t, std::vector<Notification
     const AppAttendance taken = readAppAttendance(local);
     std::vector<Notification> all = notifications;
     all.insert(all.end(), taken.notifications.begin(), taken.notifications.end());
+    const bool newNotes = !taken.notifications.empty();
+    FileAfterCommit notesFile(net::localPathFor(payrollFolder, kNotificationsFile));
     appendPunches(t, taken.punches, [&] {
-        rtl::WriteTextFile(net::localPathFor(payrollFolder, kNotificationsFile), notificationLines(all));
+        if (newNotes)
+            notesFile.write(notificationLines(all));
     });
     notifications = std::move(all);
+    if (newNotes)
+        result.notesFault = notesFile.moveIntoPlace();
     claim.release();
     result.punches = int(taken.punches.size());
     result.notifications = int(taken.notifications.size());

@@ -11,11 +11,13 @@
 // "Mobile App Download" claims "<payroll>_KVAttendance.txt" on the server
 // (net/ServerClaim.h), downloads it into the payroll folder, checks it whole
 // and then appends its clockings ("C" records) to the punches and its
-// attendance notes ("A" records) to the notifications in one transaction
-// (Atten.txt is written before the commit); the claimed file is deleted
-// from the server only after the commit, and a claimed file that an earlier
-// run left is taken first. A bad line refuses the file, naming it and the
-// line, and nothing is written.
+// attendance notes ("A" records) to the notifications in one transaction:
+// the new Atten.txt is written under a temporary name beside it before the
+// commit and moved into its place after it, so that a take that fails or is
+// killed before the commit leaves the punches and the notes as they were.
+// The claimed file is deleted from the server only after the commit, and a
+// claimed file that an earlier run left is taken first. A bad line refuses
+// the file, naming it and the line, and nothing is written.
 //
 // "Atten.txt" (payroll folder) keeps the notifications: date, employee
 // number, name, attendance, notes, each field quoted, with an apostrophe
@@ -93,6 +95,9 @@ struct AppDownloadResult {
     bool found = false;  // the server held a file (or an earlier claim)
     int punches = 0;
     int notifications = 0;
+    // Why Atten.txt could not take the new notes after the commit (they
+    // are in `notifications` all the same); empty when it did.
+    QString notesFault;
 };
 // Claims, downloads and takes the app's attendance file; `notifications`
 // receives the new ones after the commit. Throws PunchFileError for a

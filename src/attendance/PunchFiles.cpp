@@ -5,6 +5,7 @@
 #include "platform/rtl/TextFile.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <functional>
@@ -82,6 +83,22 @@ QDate shortDate(const QString &text)
     QDate date;
     if (!rtl::TryStrToDate(text, date))
         fault(QStringLiteral("is refused because '%1' is not a valid date").arg(text));
+    return date;
+}
+
+// The generic CSV export's date: year, month and day separated by "/" or
+// "-", as the import format box shows it (2023/01/01), else the regional
+// short date. A date in the box's shape is read only the box's way, so that
+// a text that reads as two dates is never taken as the other one.
+QDate csvDate(const QString &text)
+{
+    static const QRegularExpression boxForm(QStringLiteral("^\\s*(\\d{4})[/-](\\d{1,2})[/-](\\d{1,2})\\s*$"));
+    const QRegularExpressionMatch m = boxForm.match(text);
+    if (!m.hasMatch())
+        return shortDate(QString(text).replace(QLatin1Char('-'), QLatin1Char('/')));
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!date.isValid())
+        fault(QStringLiteral("is refused because '%1' is no date of year/month/day").arg(text));
     return date;
 }
 
@@ -296,7 +313,7 @@ PunchFile readVendorFile(const QString &path, VendorFile format)
             const QStringList f = fields(line, comma, 12);
             if (f[0] == QLatin1String("Date"))
                 return;
-            p.date = shortDate(QString(f[0]).replace(QLatin1Char('-'), QLatin1Char('/')));
+            p.date = csvDate(f[0]);
             p.time = clockTime(f[1]);
             p.name = f[4];
             int id = 0;

@@ -57,6 +57,9 @@ PunchFile readClockLog(const QString &path, ClockLog variant);
 // Whether the variant advances the backup counter and writes a backup copy.
 bool writesBackup(ClockLog variant);
 
+// The generic CSV's date is read as year/month/day, the form the import
+// format box shows (2023/01/01, or with dashes), and otherwise in the
+// regional short date form.
 enum class VendorFile { HorusH1, ZKTeco800, Csv, FA7000, FA7000Update };
 PunchFile readVendorFile(const QString &path, VendorFile format);
 

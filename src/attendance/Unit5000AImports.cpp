@@ -27,6 +27,15 @@ const QString kLogFilter = QStringLiteral("*attlog.dat");
 const QString kCsvFilter = QStringLiteral("CSVFiles|*.csv");
 const QString kTextFilter = QStringLiteral("Text Files|*.txt");
 
+// Only the generic CSV and a ZKTeco log read to its end take the names of
+// the pay sheets: a Horus H1 file keeps the names it brings, and the other
+// layouts and a ZKTeco log ended by a short line keep their punches unnamed
+// until "Fill Names".
+bool vendorImportFillsNames(VendorFile format, const PunchFile &file)
+{
+    return format == VendorFile::Csv || (format == VendorFile::ZKTeco800 && file.stopLine == 0);
+}
+
 void showDone(const PunchFile &file)
 {
     ui::ShowMessage(QStringLiteral("Done\n\n") + importSummary(file));
@@ -117,7 +126,9 @@ void TForm5000A::importVendorFile(VendorFile format, const QString &filter)
     if (path.isEmpty())
         return;
     const PunchFile file = readVendorFile(path, format);
-    takePunches(file);
+    takePunchFile(tables(), file);
+    if (vendorImportFillsNames(format, file))
+        fillNames(tables());
     showDone(file);
 }
 

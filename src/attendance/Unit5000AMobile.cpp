@@ -34,6 +34,9 @@ namespace kv::attendance {
 
 namespace {
 
+// "Mobile Download" fetches no more than "Mobile Import" reads.
+constexpr qint64 kMaxMobileClockFileBytes = rtl::TextFileBounds{}.maxBytes;
+
 // The server of the installation, or nothing after telling the clerk what
 // is not set up.
 std::optional<data::ExchangeServer> serverOrSay()
@@ -158,7 +161,14 @@ void TForm5000A::MobileAppDownload1Click()
     }
     fillNames(tables());
     showNotifications();
-    SpeedButton12Click();
+    if (taken.notesFault.isEmpty())
+        SpeedButton12Click();
+    else
+        ui::MessageDlg(QStringLiteral("The punches and notifications were imported, but %1 could not take the new "
+                                      "notifications (%2). They are on the Notifications tab: save them with \"Save "
+                                      "Notificaions\" once the file can be written.")
+                           .arg(kNotificationsFile, taken.notesFault),
+                       ui::mtWarning, ui::mbOK);
     ui::ShowMessage(QStringLiteral("Done\n\n")
                     + (taken.found ? countText(taken.punches, "1 punch", "%1 punches") + QStringLiteral(" and ")
                                          + countText(taken.notifications, "1 notification", "%1 notifications")
@@ -200,7 +210,14 @@ void TForm5000A::BitBtn17Click()
     try {
         net::FtpClient ftp(ftpSettings(*server));
         ftp.download({QStringLiteral("public_html"), server->siteFolder, QStringLiteral("files")},
-                     net::requireBareFileName(name), folder);
+                     net::requireBareFileName(name), folder, QString(), kMaxMobileClockFileBytes);
+    } catch (const net::DownloadTooLarge &) {
+        ui::MessageDlg(QStringLiteral("The mobile clock file \"%1\" on the server is larger than %2 MB, more than "
+                                      "\"Mobile Import\" reads, so it was not downloaded.")
+                           .arg(name)
+                           .arg(kMaxMobileClockFileBytes >> 20),
+                       ui::mtError, ui::mbOK);
+        return;
     } catch (const KovaldiError &e) {
         ui::ShowMessage(QStringLiteral("Connection failed!\n\n") + e.message());
         return;

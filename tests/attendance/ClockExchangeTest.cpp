@@ -1,9 +1,11 @@
 // The clock form's exchange with the mobile app: the app's records, the
 // notifications file, the lists the app reads, the mobile numbers, and the
 // download and upload against a real FTPS server (tests/support): an
-// exchange end to end, a failure in the middle of an import whose claimed
-// file is taken once on the next run, and the failures that leave the
-// server file and the punches as they were.
+// exchange end to end; a commit that another copy's lock refuses, and a take
+// killed before its commit, both leaving punches and notes as they were and
+// the claimed file taken once on the next run; notes that cannot replace
+// Atten.txt after the commit; the failures that leave the server file and
+// the punches as they were; and the mobile clock file's size bound.
 
 #include "ClockFixture.h"
 
@@ -16,15 +18,25 @@
 #include "platform/rtl/Regional.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/secrets/SecretStore.h"
+#include "platform/store/DataSetGuards.h"
+#include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "support/FtpTestServer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <functional>
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kv::attendance::test {
 namespace {
@@ -145,7 +157,9 @@ protected:
         ini::IniFile(QDir(data::ProgramFolder).filePath(QStringLiteral("Upload.ini")))
             .WriteString(QStringLiteral("Upload"), QStringLiteral("Folder"), kCompany);
         QDir().mkpath(serverPath());
-        QFile::remove(local(kNotificationsFile));
+        const QDir payrollFolder(data::payrollFolder());
+        for (const QString &name : payrollFolder.entryList({kNotificationsFile + "*"}, QDir::Files))
+            QFile::remove(payrollFolder.filePath(name));
     }
     void TearDown() override
     {
@@ -218,28 +232,218 @@ TEST_F(AppExchange, AClockingANoteAndAnotherLineEndToEnd)
     EXPECT_EQ(bytesOf(local(kNotificationsFile)), "\"2025/03/06\",\"1\",\"Anna\",\"Sick\",\"Flu\"\r\n");
 }
 
-TEST_F(AppExchange, AClaimedFileLeftByAFailedImportIsTakenOnceOnTheNextRun)
+// Another copy of the program on the punches' database (the program
+// folder's): a reading transaction, whose lock the commit waits for, or a
+// writing one, whose lock the first write waits for; held until destroyed.
+class OtherCopy {
+public:
+    OtherCopy(const QString &folder, const char *transaction)
+    {
+        const QString file = QDir(folder).filePath(store::databaseFileName());
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &m_db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(m_db, transaction, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(m_db);
+    }
+    ~OtherCopy()
+    {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+    }
+    OtherCopy(const OtherCopy &) = delete;
+    OtherCopy &operator=(const OtherCopy &) = delete;
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+const char *const kReading = "BEGIN; SELECT COUNT(*) FROM sqlite_master;";
+const char *const kWriting = "BEGIN IMMEDIATE;";
+
+const QByteArray kEarlierNote = "\"2025/03/01\",\"2\",\"Ben\",\"Leave\",\"x\"\r\n";
+const QByteArray kAnnasNote = "\"2025/03/06\",\"1\",\"Anna\",\"Sick\",\"Flu\"\r\n";
+
+// Atten.txt and whatever else of its name lies beside it, with the bytes of each.
+QMap<QString, QByteArray> notesFiles()
 {
+    QMap<QString, QByteArray> files;
+    const QDir folder(data::payrollFolder());
+    for (const QString &name : folder.entryList({kNotificationsFile + "*"}, QDir::Files))
+        files.insert(name, bytesOf(folder.filePath(name)));
+    return files;
+}
+
+TEST_F(AppExchange, ACommitThatAnotherCopyRefusesTakesNothingAndTheClaimedFileIsTakenOnceOnTheNextRun)
+{
+    const struct {
+        const char *what, *transaction;
+    } cases[] = {{"the commit waits for another copy's read", kReading},
+                 {"the first write waits for another copy's write", kWriting}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            store::OpenFor open(*fd().Tablekdata);
+            fd().Tablekdata->EmptyTable();
+        }
+        QFile::remove(claimedOnServer());
+        writeBytes(local(kNotificationsFile), kEarlierNote);
+        writeBytes(attendanceOnServer(), kAttendance);
+        sqlite3_busy_timeout(fd().Tablekdata->database().handle(), 300);
+        QMap<QString, QByteArray> afterTake;
+        {
+            const OtherCopy other(data::ProgramFolder, c.transaction);
+            dialogs().clear();
+            showClock([&](TForm5000A &form) {
+                form.MobileAppDownload1Click();
+                afterTake = notesFiles();  // before the form saves its list on closing
+            });
+        }
+        sqlite3_busy_timeout(fd().Tablekdata->database().handle(), 10000);
+        ASSERT_FALSE(dialogs().texts().isEmpty());
+        EXPECT_TRUE(dialogs().texts().last().startsWith("Error Downloading."))
+            << dialogs().texts().last().toStdString();
+        EXPECT_EQ(punchCount(), 0);
+        EXPECT_EQ(afterTake, (QMap<QString, QByteArray>{{kNotificationsFile, kEarlierNote}}));
+        EXPECT_EQ(notesFiles(), afterTake);
+        EXPECT_TRUE(QFile::exists(claimedOnServer()));
+
+        // The app writes again meanwhile.
+        writeBytes(attendanceOnServer(), "x,16,Ben,x,C,2025/03/07,08:00:00,IN\r\n");
+        dialogs().clear();
+        download();
+        EXPECT_EQ(dialogs().texts().last(), "Done\n\n1 punch and 1 notification were imported.");
+        EXPECT_EQ(punchCount(), 1);
+        EXPECT_EQ(notesFiles(), (QMap<QString, QByteArray>{{kNotificationsFile, kEarlierNote + kAnnasNote}}));
+        EXPECT_FALSE(QFile::exists(claimedOnServer()));
+        EXPECT_TRUE(QFile::exists(attendanceOnServer()));
+        download();
+        EXPECT_EQ(punchCount(), 2);
+    }
+}
+
+TEST_F(AppExchange, ATakeKilledBeforeItsCommitAndTakenAgainGivesWhatOneTakeGives)
+{
+    addSheet(1, "Anna", "15");
+    writeBytes(local(kNotificationsFile), kEarlierNote);
     writeBytes(attendanceOnServer(), kAttendance);
-    showClock([&](TForm5000A &form) {
-        // The notifications cannot be written: the import fails after its rows were appended.
-        ASSERT_TRUE(QDir().mkpath(local(kNotificationsFile)));
-        form.MobileAppDownload1Click();
-        QDir(local(kNotificationsFile)).removeRecursively();
-    });
+    const QMap<QString, QByteArray> before = notesFiles();
+    net::FtpSettings settings;
+    settings.host = m_server.host();
+    settings.port = m_server.port();
+    settings.user = QString::fromLatin1(FtpTestServer::kUser);
+    settings.password = QString::fromLatin1(FtpTestServer::kPassword);
+    settings.caFile = m_server.caFile();
+    const net::RemoteFolder folder{"public_html", kSite, "clientuploads", kCompany};
+
+    // The child takes the file as the form does; its commit waits for the
+    // other copy's read, and it is killed once the notes are written.
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char byte = 0;
+        if (read(go[0], &byte, 1) != 1)
+            _exit(2);
+        try {
+            ClockTables t = tables();
+            std::vector<Notification> notes = readNotifications(local(kNotificationsFile));
+            net::FtpClient ftp(settings);
+            downloadAppAttendance(t, notes, ftp, folder, data::payrollFolder(), data::mainWindow().Stelsel());
+        } catch (...) {
+            _exit(3);
+        }
+        _exit(4);  // committed: the other copy's lock did not hold it
+    }
+    struct Reaper {
+        pid_t pid;
+        ~Reaper()
+        {
+            if (pid > 0 && kill(pid, SIGKILL) == 0)
+                waitpid(pid, nullptr, 0);
+        }
+    } reaper{child};
+    int status = 0;
+    {
+        const OtherCopy other(data::ProgramFolder, kReading);
+        ASSERT_EQ(write(go[1], "g", 1), 1);
+        QElapsedTimer waited;
+        waited.start();
+        bool ended = false;
+        while (!ended && notesFiles() == before && waited.elapsed() < 30000) {
+            ended = waitpid(child, &status, WNOHANG) == child;
+            QThread::msleep(20);
+        }
+        if (!ended) {
+            QThread::msleep(500);  // the rest of the notes, then the wait for the commit
+            kill(child, SIGKILL);
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+        }
+        reaper.pid = 0;
+    }
+    close(go[0]);
+    close(go[1]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself: " << status;
     EXPECT_EQ(punchCount(), 0);
+    EXPECT_EQ(bytesOf(local(kNotificationsFile)), kEarlierNote);
     EXPECT_TRUE(QFile::exists(claimedOnServer()));
-    // The app writes again meanwhile.
-    writeBytes(attendanceOnServer(), "x,16,Ben,x,C,2025/03/07,08:00:00,IN\r\n");
 
     dialogs().clear();
     download();
     EXPECT_EQ(dialogs().texts().last(), "Done\n\n1 punch and 1 notification were imported.");
     EXPECT_EQ(punchCount(), 1);
+    EXPECT_EQ(bytesOf(local(kNotificationsFile)), kEarlierNote + kAnnasNote);
     EXPECT_FALSE(QFile::exists(claimedOnServer()));
-    EXPECT_TRUE(QFile::exists(attendanceOnServer()));
+    EXPECT_FALSE(QFile::exists(attendanceOnServer()));
+}
+
+TEST_F(AppExchange, NotesThatCannotReplaceAttenTxtAfterTheCommitStayInTheFormAndTheFileIsTakenOnce)
+{
+    writeBytes(attendanceOnServer(), kAttendance);
+    size_t shown = 0;
+    showClock([&](TForm5000A &form) {
+        ASSERT_TRUE(QDir().mkpath(local(kNotificationsFile)));  // a folder in its place
+        form.MobileAppDownload1Click();
+        QDir(local(kNotificationsFile)).removeRecursively();
+        shown = form.notifications().size();
+    });
+    EXPECT_EQ(shown, 1u);
+    EXPECT_EQ(punchCount(), 1);
+    EXPECT_FALSE(QFile::exists(claimedOnServer()));
+    const QString shownTexts = dialogs().texts().join("\n");
+    EXPECT_TRUE(shownTexts.contains("could not take the new notifications")) << shownTexts.toStdString();
+    EXPECT_TRUE(dialogs().texts().last().startsWith("Done")) << shownTexts.toStdString();
+    // What the form saved on closing, once the folder was gone.
+    EXPECT_EQ(bytesOf(local(kNotificationsFile)), kAnnasNote);
     download();
-    EXPECT_EQ(punchCount(), 2);
+    EXPECT_EQ(punchCount(), 1);
+}
+
+TEST_F(AppExchange, AMobileClockFileIsDownloadedUpToTheImportsBoundAndRefusedPastIt)
+{
+    const QString name = QStringLiteral("mobile.txt");
+    ini::IniFile(local(QStringLiteral("RESET.INI"))).WriteString("MOBILE_CLOCK", "FILENAME", name);
+    const QString onServer = m_server.pathOf(QStringLiteral("public_html/%1/files/%2").arg(kSite, name));
+    const qint64 bound = rtl::TextFileBounds{}.maxBytes;
+    for (const qint64 size : {bound, bound + 1}) {
+        SCOPED_TRACE(size);
+        writeBytes(onServer, QByteArray(size, 'x'));
+        QFile::remove(local(name));
+        dialogs().clear();
+        showClock([](TForm5000A &form) { form.BitBtn17Click(); });
+        ASSERT_FALSE(dialogs().texts().isEmpty());
+        const QStringList beside = QDir(data::payrollFolder()).entryList({name + "*"}, QDir::Files);
+        if (size == bound) {
+            EXPECT_EQ(dialogs().texts().last(), "Done");
+            EXPECT_EQ(QFileInfo(local(name)).size(), bound);
+            EXPECT_EQ(beside, QStringList{name});
+        } else {
+            EXPECT_EQ(dialogs().texts().last(),
+                      "The mobile clock file \"mobile.txt\" on the server is larger than 16 MB, more than \"Mobile "
+                      "Import\" reads, so it was not downloaded.");
+            EXPECT_EQ(beside, QStringList{});
+        }
+    }
+    QFile::remove(onServer);
+    QFile::remove(local(name));
 }
 
 TEST_F(AppExchange, AFailedTransferImportsNothingAndKeepsTheServerFile)

@@ -13,6 +13,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/rtl/Regional.h"
+#include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ErrorDisplay.h"
 
@@ -148,6 +149,48 @@ TEST_F(ClockImport, ABackupThatCannotBeWrittenTakesTheRowsBack)
     QDir(QDir(program()).filePath(backupFileName(QDate::currentDate(), 2))).removeRecursively();
     EXPECT_EQ(punchCount(), 1);
     EXPECT_FALSE(dialogs().texts().last().contains("Done"));
+}
+
+TEST_F(ClockImport, NamesAreFilledOnlyAfterTheCsvAndAWholeZKTecoLog)
+{
+    addSheet(1, "Anna", "101");
+    using Import = void (TForm5000A::*)();
+    struct Case {
+        const char *what;
+        Import import;
+        QByteArray text;
+        const char *name;  // of the punch taken
+    };
+    const Case cases[] = {
+        {"Horus H1 keeps the names it brings", &TForm5000A::ImportHorusH11Click,
+         "No,Name,Dept,Date,Time,Kind,Device\r\n101,Anna Clock,x,2025/03/05,06:08:52,Check In,1\r\n", "Anna Clock"},
+        {"the generic CSV", &TForm5000A::Button4Click, "2025/03/05,06:08:52,1,101,Anna Clock,101,User\r\n", "Anna"},
+        {"a whole ZKTeco log", &TForm5000A::ImportZKTeco8001Click, "101\t2025/03/05 06:08:52\t1\t0\t0\t0\r\n", "Anna"},
+        {"a ZKTeco log ended by a short line", &TForm5000A::ImportZKTeco8001Click,
+         "101\t2025/03/05 06:08:52\t1\t0\t0\t0\r\n\r\n", ""},
+        {"FA7000", &TForm5000A::Button5Click,
+         "heading\r\nABCDEF 1 0000000101 aaaaaaaaaaaaaaaa bbb ccc 2025/03/05  06:08:52\r\n", ""},
+        {"FA7000 Update", &TForm5000A::Button6Click, "heading\r\n1\t2\t101\t4\t5\t6\t2025/03/05 06:08:52\r\n", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            store::Table &punches = *fd().Tablekdata;
+            store::OpenFor open(punches);
+            punches.EmptyTable();
+        }
+        dialogs().clear();
+        dialogs()
+            .answer(ui::mrYes, "Import clock data to Kovaldi - are you sure?")
+            .openFile(file("vendor.txt", c.text));
+        showClock([&](TForm5000A &form) { (form.*c.import)(); });
+        EXPECT_EQ(dialogs().problems(), "");
+        ASSERT_EQ(punchCount(), 1);
+        store::Table &punches = *fd().Tablekdata;
+        store::OpenFor open(punches);
+        punches.First();
+        EXPECT_EQ(punches.FieldByName("Naam").AsString(), c.name);
+    }
 }
 
 TEST_F(ClockImport, AMobileFileIsTakenWithItsPositionsAndAMobiBackup)

@@ -274,6 +274,44 @@ TEST_F(PunchFiles, AnEmptyLineInsideACsvOrFa7000FileRefusesIt)
     }
 }
 
+TEST_F(PunchFiles, ACsvDateIsReadAsTheFormatBoxShowsItOrInTheRegionalForm)
+{
+    struct Case {
+        const char *regional, *date;
+        QDate expected;  // invalid: the file is refused
+    };
+    const Case cases[] = {
+        {"dd/MM/yyyy", "2023/01/02", QDate(2023, 1, 2)},
+        {"dd/MM/yyyy", "2023-1-2", QDate(2023, 1, 2)},
+        {"dd/MM/yyyy", "02/01/2023", QDate(2023, 1, 2)},
+        {"MM/dd/yyyy", "01/02/2023", QDate(2023, 1, 2)},
+        {"MM/dd/yyyy", "2023/01/02", QDate(2023, 1, 2)},
+        // Both readings fit: the format box's year/month/day wins.
+        {"yyyy/dd/MM", "2023/01/02", QDate(2023, 1, 2)},
+        // In the box's shape but no date that way: refused, not read the other way.
+        {"yyyy/dd/MM", "2023/13/01", QDate()},
+        {"dd/MM/yyyy", "2023/02/30", QDate()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.regional) + " " + c.date);
+        kv::rtl::RegionalSettings settings = kv::rtl::regional();
+        settings.shortDateFormat = QString::fromLatin1(c.regional);
+        const kv::rtl::RegionalOverride regional(settings);
+        const QString path = write(QByteArray(c.date) + ",06:08:52,1,101,Anna,101,User\r\n");
+        if (!c.expected.isValid()) {
+            EXPECT_THROW(readVendorFile(path, VendorFile::Csv), PunchFileError);
+            continue;
+        }
+        try {
+            const PunchFile file = readVendorFile(path, VendorFile::Csv);
+            ASSERT_EQ(file.punches.size(), 1u);
+            EXPECT_EQ(file.punches[0].date, c.expected);
+        } catch (const PunchFileError &e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    }
+}
+
 TEST_F(PunchFiles, ClockRecordsGiveTheYear2000PlusTwoDigits)
 {
     const PunchFile file = readClockRecords(write("1234,5/3/25,07:58:00\r\n7,31/12/99,17:05:09\r\n"));

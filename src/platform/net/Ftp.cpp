@@ -258,9 +258,8 @@ void FtpClient::download(const RemoteFolder &folder, const QString &name, const 
         if (sink.failed)
             cannotWrite(target, file.errorString());
         if (sink.tooLarge)
-            throw KovaldiError(QStringLiteral("Downloading %1: the file is larger than %2 bytes.")
-                                   .arg(quoted(name))
-                                   .arg(maxBytes));
+            throw DownloadTooLarge(
+                QStringLiteral("Downloading %1: the file is larger than %2 bytes.").arg(quoted(name)).arg(maxBytes));
         c.raise(code, QStringLiteral("Downloading %1").arg(quoted(name)));
     }
     if (!file.commit())

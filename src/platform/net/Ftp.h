@@ -17,6 +17,7 @@
 // appears in a message.
 
 #include "platform/net/Tls.h"
+#include "platform/rtl/Errors.h"
 
 #include <QString>
 #include <QStringList>
@@ -57,6 +58,12 @@ bool passwordTravelsOpen(const FtpSettings &settings);
 // The warning a settings form shows beside the choice of plain FTP.
 QString plainFtpWarning();
 
+// A download refused because the file is larger than the caller's bound.
+class DownloadTooLarge : public KovaldiError {
+public:
+    using KovaldiError::KovaldiError;
+};
+
 // Folder names from the login folder, outermost first; empty: the login folder.
 using RemoteFolder = QStringList;
 
@@ -82,7 +89,7 @@ public:
     // whole file has arrived and the server has confirmed the transfer; a
     // transfer that fails leaves no new file and the earlier one as it was.
     // A file of more than `maxBytes` bytes (when that is not negative) is
-    // refused as soon as the limit is passed.
+    // refused with DownloadTooLarge as soon as the limit is passed.
     void download(const RemoteFolder &folder, const QString &name, const QString &localFolder,
                   const QString &localName = QString(), qint64 maxBytes = -1);
 
