@@ -195,22 +195,28 @@ bool yes(const QString &question, ui::DialogType type)
     return ui::MessageDlg(question, type, ui::mbYesNo) == ui::mrYes;
 }
 
+// The code the corrections take while the installation stores none, so that
+// a new installation can correct a posted period before anyone sets a code.
+const QString kDefaultCorrectionCode = QStringLiteral("7046");
+
+// The typed text against the installation's access code, or against the
+// default code while none is stored; exactly, as text.
+bool correctionCodeMatches(const QString &typed)
+{
+    if (data::accessCodeSet())
+        return data::accessCodeMatches(typed);
+    return typed == kDefaultCorrectionCode;
+}
+
 }  // namespace
 
 bool correctionCodeGiven(const QString &title, QWidget *owner)
 {
     if (!levelAllows())
         return false;
-    if (!data::accessCodeSet()) {
-        ui::MessageDlg(QStringLiteral("No access code is set for this installation. A user of level 5 sets the "
-                                      "four-digit code with \"Access Code...\" in the company setup, then runs "
-                                      "this command again."),
-                       ui::mtInformation, ui::mbOK);
-        return false;
-    }
     QString typed;
     if (ui::PasswordInputBox(title, QStringLiteral("Please submit authorization code"), typed, owner)
-        && data::accessCodeMatches(typed))
+        && correctionCodeMatches(typed))
         return true;
     ui::ShowMessage(QStringLiteral("Invalid code!"));
     return false;

@@ -1,6 +1,6 @@
 #pragma once
 // Corrections of posted periods, guarded by the access level and the
-// installation's access code:
+// installation's access code (7046 while none is stored):
 // - rebuilding a posted period's payment history from its posted pay sheets
 //   (`Bstaat1`): the rows posting wrote for accounts 1 to 22, appended;
 // - posting the tax differences that the tax adjustment put into deduction
@@ -28,9 +28,11 @@ namespace kv::payrun {
 inline const QString kRebuiltReference = QStringLiteral("Generated from posted paysheets");
 inline const QString kTaxDifferenceReference = QStringLiteral("BELASTING AANGEPAS");
 
-// Level 3 or 5, an access code set for the installation, and the code typed
-// in the masked box titled `title`. Each refusal says why ("Invalid code!"
-// for a wrong, empty or cancelled entry; how to set a code when none is set).
+// Level 3 or 5, and the code typed in the masked box titled `title`: the
+// installation's access code, or 7046 while none is stored (a level-5 user
+// sets one with "Access Code..." in the company setup, which then replaces
+// 7046). Each refusal says why ("Invalid code!" for a wrong, empty or
+// cancelled entry).
 bool correctionCodeGiven(const QString &title, QWidget *owner = nullptr);
 
 // ---- rebuilding history

@@ -30,6 +30,36 @@ std::optional<Band> scaleBand(const ScaleLimits &limits, double avgQty)
     }
 }
 
+// The top-up's amount of a row and the adjusted tariff that goes with it,
+// both in currency.
+double toppedUpAmount(double hourlyTariff, double hours)
+{
+    return currency(static_cast<long double>(hourlyTariff) * hours);
+}
+
+double toppedUpTariff(double amount, double adjQty)
+{
+    return currency(static_cast<long double>(amount) / adjQty);
+}
+
+bool sameMoney(double a, double b)
+{
+    return rtl::ToCurrency(a) == rtl::ToCurrency(b);
+}
+
+// Whether `stored` is `priced` raised by the top-up: paid the worker's
+// normal hourly tariff of now for its hours, where `priced` falls short of
+// it. Without a normal hourly tariff no row can have been raised.
+bool raisedByTopUp(const WorkerRow &stored, WorkerRow priced)
+{
+    if (!stored.normalHrTariff || !stored.hrTariff || stored.adjQty == 0
+        || !sameMoney(*stored.hrTariff, *stored.normalHrTariff))
+        return false;
+    priced.normalHrTariff = stored.normalHrTariff;
+    return needsTopUp(priced) && sameMoney(stored.subTot, toppedUpAmount(*stored.normalHrTariff, stored.hrsWorked))
+           && sameMoney(stored.adjTariff, toppedUpTariff(stored.subTot, stored.adjQty));
+}
+
 }  // namespace
 
 QStringList slidingScaleNames()
@@ -155,14 +185,36 @@ TopUpTotals topUpRows(std::vector<WorkerRow> &rows)
     long double tariffSum = 0;
     for (WorkerRow &row : rows) {
         if (needsTopUp(row)) {
-            row.subTot = currency(static_cast<long double>(*row.normalHrTariff) * row.hrsWorked);
-            row.adjTariff = currency(static_cast<long double>(row.subTot) / row.adjQty);
+            row.subTot = toppedUpAmount(*row.normalHrTariff, row.hrsWorked);
+            row.adjTariff = toppedUpTariff(row.subTot, row.adjQty);
             row.hrTariff = row.normalHrTariff;
         }
         cost += rtl::ToCurrency(row.subTot);
         tariffSum += row.adjTariff;
     }
     return {cost.toDouble(), static_cast<double>(tariffSum / static_cast<long double>(rows.size()))};
+}
+
+bool rowsAsPriced(const ScaleLimits &limits, const std::vector<WorkerRow> &rows)
+{
+    if (limits.slidingScale < 0 || limits.slidingScale > kLastSlidingScale)
+        return false;
+    if (rows.empty())
+        return true;
+    std::vector<WorkerRow> priced;
+    for (const WorkerRow &row : rows)
+        priced.push_back({.qty = row.qty, .tariff = row.tariff, .hrsWorked = row.hrsWorked});
+    calculateRows(limits, priced);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const WorkerRow &stored = rows[i];
+        if (stored.adjQty != priced[i].adjQty)
+            return false;
+        const bool calculated = sameMoney(stored.adjTariff, priced[i].adjTariff)
+                                && sameMoney(stored.subTot, priced[i].subTot);
+        if (!calculated && !raisedByTopUp(stored, priced[i]))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace kv::piecework

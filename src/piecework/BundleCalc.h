@@ -84,4 +84,11 @@ struct TopUpTotals {
 };
 TopUpTotals topUpRows(std::vector<WorkerRow> &rows);
 
+// Whether the rows hold what pricing their present quantities, tariffs and
+// hours by `limits` gives: each row as the calculation prices it, or as the
+// top-up then raised it (its normal hourly tariff, as the row has it now,
+// times its hours, where the calculation leaves it short of that). False
+// for a scale outside 0 to 5, which no calculation prices.
+bool rowsAsPriced(const ScaleLimits &limits, const std::vector<WorkerRow> &rows);
+
 }  // namespace kv::piecework

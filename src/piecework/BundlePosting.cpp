@@ -1,5 +1,7 @@
 #include "piecework/BundlePosting.h"
 
+#include "piecework/Bundles.h"
+
 #include "data/Unitdata.h"
 #include "platform/store/Database.h"
 #include "platform/store/DataSetGuards.h"
@@ -116,6 +118,24 @@ void recordSlots(Table &bundles, int period, const std::set<Slot> &taken)
         db.exec(insert, {period, worker, account});
 }
 
+// The number of the first unposted bundle of the period for which `ready`,
+// called with the bundle current and its rows told, says false; the list is
+// then left filtered to those bundles, standing on it. None: the filter is
+// removed.
+template <typename Ready>
+std::optional<int> firstUnreadyBundle(data::TFormdata &fd, int period, Ready &&ready)
+{
+    Table &bundles = *fd.TablePWMain;
+    filterToPeriod(bundles, period, true);
+    for (bundles.First(); !bundles.Eof(); bundles.Next()) {
+        fd.TablePWDetail->FollowMaster();
+        if (!ready())
+            return bundles.FieldByName(QStringLiteral("No")).AsInteger();
+    }
+    removeFilter(bundles);
+    return std::nullopt;
+}
+
 void markPosted(Table &bundles)
 {
     for (bundles.First(); !bundles.Eof(); bundles.Next()) {
@@ -218,17 +238,31 @@ PostingEntries collectEntries(const std::vector<PostedBundle> &bundles)
 
 std::optional<int> bundleWithoutAmounts(data::TFormdata &fd, int period)
 {
-    Table &bundles = *fd.TablePWMain;
     Table &lines = *fd.TablePWDetail;
-    filterToPeriod(bundles, period, true);
-    for (bundles.First(); !bundles.Eof(); bundles.Next()) {
-        lines.FollowMaster();
+    store::NoCalcFields storedOnly({&lines});
+    return firstUnreadyBundle(fd, period, [&] {
         for (lines.First(); !lines.Eof(); lines.Next())
             if (lines.FieldByName(QStringLiteral("SubTot")).IsNull())
-                return bundles.FieldByName(QStringLiteral("No")).AsInteger();
-    }
-    removeFilter(bundles);
-    return std::nullopt;
+                return false;
+        return true;
+    });
+}
+
+std::optional<int> bundleChangedSinceCalculated(data::TFormdata &fd, int period)
+{
+    return firstUnreadyBundle(fd, period, [&] { return currentBundleAsPriced(fd); });
+}
+
+QString postingRefusal(data::TFormdata &fd, int period)
+{
+    if (const std::optional<int> bundle = bundleWithoutAmounts(fd, period))
+        return QStringLiteral("Bundle %1 contains workers with no Qty. Please fix first.").arg(*bundle);
+    if (const std::optional<int> bundle = bundleChangedSinceCalculated(fd, period))
+        return QStringLiteral("Bundle %1 has changed since it was calculated: its amounts are not those its "
+                              "quantities, hours and sliding scale give now. Recalculate the bundle (and apply the "
+                              "minimum wage again where it is due) before posting.")
+            .arg(*bundle);
+    return {};
 }
 
 QString postAllBundles(data::TFormdata &fd, int period)
@@ -237,6 +271,8 @@ QString postAllBundles(data::TFormdata &fd, int period)
     Table &sheets = *fd.Table16;
     Table &staff = *fd.Table12;
     store::ControlsOff quietBundles(bundles), quietLines(*fd.TablePWDetail), quietSheets(sheets);
+    if (const QString refusal = postingRefusal(fd, period); !refusal.isEmpty())
+        return refusal;
     filterToPeriod(bundles, period, false);
     const PostingEntries collected = collectEntries(readBundles(fd));
     if (!collected.refusal.isEmpty()) {

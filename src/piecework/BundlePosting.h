@@ -3,11 +3,12 @@
 // summed per earning account and worker into posting entries, written into
 // the pay sheets' earning slots (quantity and tariff), the workers'
 // piecework hours (`Verlofbegin` of the employee record) and the bundles'
-// posted flags, all in one transaction. The slots each posting wrote are
-// kept in `PWPosted` by period, so that a repeated posting clears the slot
-// of a worker who no longer has an entry there. An account that more than
-// one activity pays into is rewritten on every pay sheet as one unit at the
-// slot's amount.
+// posted flags, all in one transaction, once every unposted bundle of the
+// period holds the amounts its present quantities and hours give. The slots
+// each posting wrote are kept in `PWPosted` by period, so that a repeated
+// posting clears the slot of a worker who no longer has an entry there. An
+// account that more than one activity pays into is rewritten on every pay
+// sheet as one unit at the slot's amount.
 
 #include <QString>
 
@@ -55,8 +56,21 @@ PostingEntries collectEntries(const std::vector<PostedBundle> &bundles);
 // bundles of the period and stands on it. None: the filter is removed.
 std::optional<int> bundleWithoutAmounts(data::TFormdata &fd, int period);
 
-// Posts the period's bundles; returns the refusal (nothing written) or an
-// empty text.
+// The same for the first unposted bundle of `period` whose amounts are not
+// those its present quantities, hours and scale give (changed after it was
+// calculated, Bundles.h currentBundleAsPriced).
+std::optional<int> bundleChangedSinceCalculated(data::TFormdata &fd, int period);
+
+// Why the period's bundles cannot be posted, naming the first bundle at
+// fault (the list left standing on it): a worker row without an amount, or
+// a bundle changed since it was calculated. Empty when they can.
+QString postingRefusal(data::TFormdata &fd, int period);
+
+// Posts the period's bundles; returns the refusal (postingRefusal, or a
+// summed quantity of 0; nothing written) or an empty text. Only bundles at
+// the amounts their present quantities and hours give are posted: a posted
+// bundle is locked, and an unposted one changed since its calculation is
+// refused.
 QString postAllBundles(data::TFormdata &fd, int period);
 
 }  // namespace kv::piecework

@@ -94,6 +94,21 @@ void setOptional(Table &t, const char *field, const std::optional<double> &value
         t.FieldByName(QString::fromLatin1(field)).Clear();
 }
 
+// What the sliding scale of the current bundle reads.
+ScaleLimits scaleLimits(const Table &bundles)
+{
+    ScaleLimits limits;
+    limits.slidingScale = static_cast<int>(number(bundles, "SlidingScale"));
+    limits.lowerLimit = number(bundles, "SS_LowerLimit");
+    limits.upperLimit = number(bundles, "SS_UpperLimit");
+    limits.lowTariff = number(bundles, "SS_LowTariff");
+    limits.highTariff = number(bundles, "SS_HighTariff");
+    limits.groupQty = number(bundles, "SS_GroupQty");
+    limits.stdLowerLimit = number(bundles, "Std_LowerLimit");
+    limits.stdUpperLimit = number(bundles, "Std_UpperLimit");
+    return limits;
+}
+
 // The first refusal that every operation on the current bundle shares.
 QString currentBundleRefusal(data::TFormdata &fd)
 {
@@ -312,16 +327,7 @@ QString calculateCurrentBundle(data::TFormdata &fd)
         return QStringLiteral("Make sure the Bundle has a selected Sliding Scale between 0 and 5.");
     if (const QString refused = currentBundleRefusal(fd); !refused.isEmpty())
         return refused;
-    ScaleLimits limits;
-    limits.slidingScale = scale;
-    limits.lowerLimit = number(bundles, "SS_LowerLimit");
-    limits.upperLimit = number(bundles, "SS_UpperLimit");
-    limits.lowTariff = number(bundles, "SS_LowTariff");
-    limits.highTariff = number(bundles, "SS_HighTariff");
-    limits.groupQty = number(bundles, "SS_GroupQty");
-    limits.stdLowerLimit = number(bundles, "Std_LowerLimit");
-    limits.stdUpperLimit = number(bundles, "Std_UpperLimit");
-
+    const ScaleLimits limits = scaleLimits(bundles);
     store::ControlsOff quiet(lines);
     std::vector<WorkerRow> rows = readRows(lines, false);
     const BundleTotals t = calculateRows(limits, rows);
@@ -362,6 +368,21 @@ QString calculateCurrentBundle(data::TFormdata &fd)
     });
     lines.First();
     return {};
+}
+
+bool currentBundleAsPriced(data::TFormdata &fd)
+{
+    Table &lines = *fd.TablePWDetail;
+    store::ControlsOff quiet(lines);
+    const ScaleLimits limits = scaleLimits(*fd.TablePWMain);
+    {
+        // Rows as the calculation left them need no normal hourly tariff,
+        // which each row looks up in its pay sheet; only a top-up does.
+        store::NoCalcFields plain({&lines});
+        if (rowsAsPriced(limits, readRows(lines, false)))
+            return true;
+    }
+    return rowsAsPriced(limits, readRows(lines, true));
 }
 
 QString searchCurrentBundleBand(data::TFormdata &fd)

@@ -64,6 +64,10 @@ QString enterHoursForAll(data::TFormdata &fd, const QString &hours);
 
 // "Recalc Qty/Tariff" and "Apply Scale".
 QString calculateCurrentBundle(data::TFormdata &fd);
+// Whether the current bundle's rows hold the amounts that its present
+// quantities, tariffs, hours and scale give (BundleCalc.h, rowsAsPriced):
+// false once a quantity, hours or the scale changed after the calculation.
+bool currentBundleAsPriced(data::TFormdata &fd);
 // "Standard Deviation".
 QString searchCurrentBundleBand(data::TFormdata &fd);
 // "Apply MinWage"; `hoursPerDay` is the payroll's hours divisor text.

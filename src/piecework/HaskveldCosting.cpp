@@ -36,12 +36,21 @@ QString missingColumn(sqlite3 *db, const QString &table, const QStringList &colu
     return {};
 }
 
+// A folder text as a path: either separator read as "/", doubled and
+// trailing separators dropped, "." and ".." worked out.
+QString asPath(const QString &folder)
+{
+    QString path = folder;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::cleanPath(path);
+}
+
 int payrollNumber(sqlite3 *db, const QString &key)
 {
     Statement st(db, QStringLiteral("SELECT No, Payroll_Folder FROM Payrolls ORDER BY rowid"));
     int number = 0;
     while (st.step())
-        if (st.columnText(1) == key)
+        if (samePayrollFolder(st.columnText(1), key))
             number = static_cast<int>(st.columnInt(0));
     return number;
 }
@@ -92,6 +101,12 @@ std::vector<CostingAmount> readCostingAmounts(store::Table &sheets)
 QString payrollKey(const QString &payrollFolder)
 {
     return payrollFolder.endsWith(QLatin1Char('/')) ? payrollFolder : payrollFolder + QLatin1Char('/');
+}
+
+bool samePayrollFolder(const QString &stored, const QString &key)
+{
+    const QString path = asPath(stored);
+    return !path.isEmpty() && path == asPath(key);
 }
 
 FarmExport exportToFarm(const QString &farmFolder, const QString &key, const std::vector<CostingAmount> &amounts)

@@ -30,14 +30,20 @@ std::vector<CostingAmount> readCostingAmounts(store::Table &sheets);
 // folder with a trailing "/".
 QString payrollKey(const QString &payrollFolder);
 
+// Whether a `Payroll_Folder` of the farm product names the payroll folder
+// `key`: compared as paths, "\" and "/" alike and a trailing separator
+// or none, letter case counting.
+bool samePayrollFolder(const QString &stored, const QString &key);
+
 struct FarmExport {
     QString message;  // what the clerk is told: "Done" or why nothing was written
     int updated = 0;  // worker rows written
 };
 
 // Writes the amounts into the worker rows of the payroll whose
-// `Payroll_Folder` is `key` (the last such row of `Payrolls`), matched by
-// `PayrollNo`; every matching row gets its employee's amount.
+// `Payroll_Folder` names `key` (samePayrollFolder; the last such row of
+// `Payrolls`), matched by `PayrollNo`; every matching row gets its
+// employee's amount.
 FarmExport exportToFarm(const QString &farmFolder, const QString &key, const std::vector<CostingAmount> &amounts);
 
 }  // namespace kv::piecework

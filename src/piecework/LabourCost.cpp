@@ -18,6 +18,9 @@ using store::ClientDataSet;
 using store::FieldType;
 using store::Table;
 
+// The report grids show the costs as every amount is shown: with cents.
+const QString kMoneyFormat = QStringLiteral("#0.00");
+
 struct Sums {
     long double cost = 0, qty = 0, hours = 0;
     bool seen = false;
@@ -32,7 +35,10 @@ double number(store::DataSet &ds, const QString &field)
 std::unique_ptr<ClientDataSet> oneLevelTable(const char *name, const char *key, int size, bool qtyBeforeHours)
 {
     auto t = std::make_unique<ClientDataSet>(QString::fromLatin1(name));
-    t->FieldDefs().str(QString::fromLatin1(key), size).field(QStringLiteral("TotalCost"), FieldType::Currency);
+    t->FieldDefs()
+        .str(QString::fromLatin1(key), size)
+        .field(QStringLiteral("TotalCost"), FieldType::Currency)
+        .display({QStringLiteral("TotalCost")}, kMoneyFormat);
     if (qtyBeforeHours)
         t->FieldDefs()
             .field(QStringLiteral("TotalQty"), FieldType::Float)
@@ -171,7 +177,8 @@ LabourCostReports::LabourCostReports()
     m_apaMain = std::make_unique<ClientDataSet>(QStringLiteral("CDS_APAMain"));
     m_apaMain->FieldDefs()
         .str(QStringLiteral("CostingAccount"), 50)
-        .field(QStringLiteral("TotalCost"), FieldType::Currency);
+        .field(QStringLiteral("TotalCost"), FieldType::Currency)
+        .display({QStringLiteral("TotalCost")}, kMoneyFormat);
     m_apaMain->CreateDataSet();
     m_apaDetail = std::make_unique<ClientDataSet>(QStringLiteral("CDS_APADetail"));
     m_apaDetail->FieldDefs()
@@ -180,6 +187,7 @@ LabourCostReports::LabourCostReports()
         .field(QStringLiteral("TotalCost"), FieldType::Currency)
         .field(QStringLiteral("TotalMHours"), FieldType::Float)
         .field(QStringLiteral("TotalQty"), FieldType::Float)
+        .display({QStringLiteral("TotalCost")}, kMoneyFormat)
         .index(QStringLiteral("Account"), {QStringLiteral("CostingAccount")});
     m_apaDetail->CreateDataSet();
     m_periods = std::make_unique<ClientDataSet>(QStringLiteral("CDS_Periods"));

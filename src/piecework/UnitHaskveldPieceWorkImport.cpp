@@ -60,19 +60,25 @@ net::RemoteFolder serverFolder()
     return data::exchangeFolder(server, haskveldUploadFolder(data::ProgramFolder));
 }
 
-// Fetches `name` from the company's folder into the payroll folder, an
-// earlier copy removed first; returns the copy's path.
+// Where the payroll folder keeps its copy of the server's file `name`.
+QString localCopy(const QString &name)
+{
+    return net::localPathFor(data::payrollFolder(), name);
+}
+
+// Fetches `name` from the company's folder into the payroll folder; returns
+// the copy's path. The file arrives under a temporary name and replaces an
+// earlier copy only once it is whole, so a failed download leaves the
+// earlier copy as it was.
 QString fetch(const QString &name)
 {
     const QString folder = data::payrollFolder();
     QDir().mkpath(folder);
-    const QString local = net::localPathFor(folder, name);
-    QFile::remove(local);
     const net::RemoteFolder remote = serverFolder();
     net::FtpClient ftp(fastentry::exchangeFtpSettings(data::readExchangeServer(data::ProgramFolder),
                                                       data::ProgramFolder));
     ftp.download(remote, name, folder, QString(), kMaxFileBytes);
-    return local;
+    return localCopy(name);
 }
 
 }  // namespace
@@ -131,14 +137,18 @@ void TFormHaskveldPiecework::FormShow()
 
 void TFormHaskveldPiecework::LoadHaskveldFileList()
 {
-    const QString name = haskveldFileListName(data::mainWindow().Stelsel(), currentPeriod());
     QString local;
     try {
-        local = fetch(net::requireBareFileName(name));
+        const QString name = net::requireBareFileName(haskveldFileListName(data::mainWindow().Stelsel(),
+                                                                           currentPeriod()));
+        local = localCopy(name);
+        fetch(name);
     } catch (const KovaldiError &e) {
         ui::ShowMessage(QStringLiteral("Problem connecting with server. Please check internet connection.\n\n")
                         + e.message());
-        return;
+        // The list of the last download that arrived whole, when there was one.
+        if (local.isEmpty() || !QFile::exists(local))
+            return;
     }
     try {
         ListBox1->addItems(readLines(local));

@@ -7,9 +7,11 @@
 // of "UploadFolder.txt" in the program folder.
 //
 // Showing the form downloads the list into the payroll folder and shows its
-// lines. "Import" downloads the chosen file into the payroll folder and
-// writes its lines into the pay sheets (employee, slot 1 to 10, description,
-// quantity, tariff; numbers with "."), all in one transaction, through
+// lines; when the download fails it says so and shows the list of the last
+// download, which a file replaces only once it has arrived whole. "Import"
+// downloads the chosen file into the payroll folder and writes its lines
+// into the pay sheets (employee, slot 1 to 10, description, quantity,
+// tariff; numbers with "."), all in one transaction, through
 // paysheet/PaySheetImports.h; lines it refuses are named in the closing
 // message. A name from the list is used only when it is a bare file name; a
 // choice that is refused or a download that fails stops the import with its

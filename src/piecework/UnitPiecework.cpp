@@ -734,8 +734,8 @@ void TFormPiecework::BitBtn25Click()
         != ui::mrYes)
         return;
     const int period = currentPeriod();
-    if (const std::optional<int> bundle = bundleWithoutAmounts(fd(), period)) {
-        warn(QStringLiteral("Bundle %1 contains workers with no Qty. Please fix first.").arg(*bundle));
+    if (const QString refusal = postingRefusal(fd(), period); !refusal.isEmpty()) {
+        warn(refusal);
         return;
     }
     if (ui::MessageDlg(QStringLiteral("Last Warning. Are you sure you want to post all bundles for current Pay "

@@ -11,7 +11,6 @@
 #include <QHash>
 
 #include <array>
-#include <optional>
 
 namespace kv::reports {
 
@@ -27,24 +26,41 @@ const QString kAmountFormat = QStringLiteral("R# ##0.00;-R# ##0.00");
 const char *const MonthColumnTitles[kMonths] = {"MAR", "APR", "MAY", "JUN", "JUL", "AUG",
                                                 "SEP", "OCT", "NOV", "DEC", "JAN", "FEB"};
 
-using MonthPeriods = std::array<std::optional<std::pair<int, int>>, kMonths>;
+using MonthPeriods = std::array<std::pair<int, int>, kMonths>;
 using MonthAmounts = std::array<rtl::Currency, kMonths>;
 
-// The first twelve rows of the month table; none when it holds fewer.
-std::optional<MonthPeriods> monthPeriods(Table &months, int &rowCount)
+// The first twelve rows of the month table, March first, or why they give
+// no return: fewer than twelve rows, or a month without its first or last
+// period, which would show every employee as earning nothing that month.
+struct MonthTable {
+    MonthPeriods periods{};
+    QString refusal;
+};
+
+MonthTable monthPeriods(Table &months)
 {
-    MonthPeriods periods;
-    rowCount = 0;
+    MonthTable table;
+    int rowCount = 0;
     const store::ControlsOff quiet(months);
     for (months.First(); !months.Eof() && rowCount < kMonths; months.Next(), ++rowCount) {
         const store::Field &first = months.FieldByName(QStringLiteral("StartPer"));
         const store::Field &last = months.FieldByName(QStringLiteral("EndPer"));
-        if (!first.IsNull() && !last.IsNull())
-            periods[size_t(rowCount)] = std::make_pair(first.AsInteger(), last.AsInteger());
+        if (first.IsNull() || last.IsNull()) {
+            QString month = months.FieldByName(QStringLiteral("Month")).AsString().trimmed();
+            if (month.isEmpty())
+                month = QString::fromLatin1(MonthColumnTitles[rowCount]);
+            table.refusal = QStringLiteral("The month %1 of the month table (Rekon) has no %2 period: set up every "
+                                           "month in the month setup first. Nothing was exported.")
+                                .arg(month, first.IsNull() ? QStringLiteral("first") : QStringLiteral("last"));
+            return table;
+        }
+        table.periods[size_t(rowCount)] = std::make_pair(first.AsInteger(), last.AsInteger());
     }
     if (rowCount < kMonths)
-        return std::nullopt;
-    return periods;
+        table.refusal = QStringLiteral("The month table (Rekon) holds %1 of the twelve months March to February: "
+                                       "set up every month in the month setup first. Nothing was exported.")
+                            .arg(rowCount);
+    return table;
 }
 
 // Each employee's posted earnings in each month of the table. The posted
@@ -66,7 +82,7 @@ QHash<int, MonthAmounts> postedEarnings(data::TFormdata &fd, const MonthPeriods 
         const int period = int(st.columnInt(1));
         MonthAmounts *amounts = nullptr;
         for (size_t m = 0; m < months.size(); ++m) {
-            if (!months[m] || period < months[m]->first || period > months[m]->second)
+            if (period < months[m].first || period > months[m].second)
                 continue;
             if (!amounts)
                 amounts = &earnings[int(st.columnInt(0))];
@@ -186,19 +202,16 @@ void ExportCoidaReport(TFormExcelExport &form)
 {
     if (!form.RunMonthSetup())
         return;
-    int rows = 0;
-    const std::optional<MonthPeriods> months = monthPeriods(form.Table2, rows);
-    if (!months) {
-        ui::ShowMessage(QStringLiteral("The month table (Rekon) holds %1 of the twelve months March to February: "
-                                       "set up every month in the month setup first. Nothing was exported.")
-                            .arg(rows));
+    const MonthTable months = monthPeriods(form.Table2);
+    if (!months.refusal.isEmpty()) {
+        ui::ShowMessage(months.refusal);
         return;
     }
     store::Table &employees = *form.Data().Table12;
     store::OpenFor open(employees);
     form.BeginExportProgress(employees.RecordCount() + 3);
     try {
-        CoidaWriter(form, *months).write();
+        CoidaWriter(form, months.periods).write();
         form.ExcelSheet.ShowExportSheet();
     } catch (...) {
         form.EndExportProgress();

@@ -8,9 +8,9 @@
 // through the month table, summed exactly in four-decimal currency.
 //
 // The month setup form shows first; its "Cancel" (or its close box) ends
-// the export. A month whose first or last period is not set counts 0. A
-// month table of fewer than twelve rows is refused with a message and
-// nothing is written.
+// the export. A month table of fewer than twelve rows, or one whose month
+// has no first or last period, is refused with a message naming what is
+// missing, and nothing is written.
 
 namespace kv::reports {
 

@@ -665,7 +665,7 @@ TEST_F(Corrections, TaxDifferencesAreRefusedAtLevel4AndOnAnUnpostedPeriod)
     EXPECT_TRUE(dialogs().problems().isEmpty()) << dialogs().problems().toStdString();
 }
 
-TEST_F(Corrections, TheAccessCodeGuardsByLevelAndCodeAndSaysHowToSetOne)
+TEST_F(Corrections, TheAccessCodeGuardsByLevelAndCodeAnd7046StandsUntilOneIsStored)
 {
     const QString title = QStringLiteral("Authorization Code");
     struct Case {
@@ -674,10 +674,15 @@ TEST_F(Corrections, TheAccessCodeGuardsByLevelAndCodeAndSaysHowToSetOne)
         bool given;
         const char *message;
     } const cases[] = {
-        {4, nullptr, false, "Password level too low"}, {1, nullptr, false, "Password level too low"},
-        {3, "2468", true, ""},  {5, "2468", true, ""},
-        {5, "1357", false, "Invalid code!"},  {5, " 2468", false, "Invalid code!"},
-        {5, "2468 ", false, "Invalid code!"}, {5, "", false, "Invalid code!"},
+        {4, nullptr, false, "Password level too low"},
+        {1, nullptr, false, "Password level too low"},
+        {3, "2468", true, ""},
+        {5, "2468", true, ""},
+        {5, "1357", false, "Invalid code!"},
+        {5, " 2468", false, "Invalid code!"},
+        {5, "2468 ", false, "Invalid code!"},
+        {5, "", false, "Invalid code!"},
+        {5, "7046", false, "Invalid code!"},  // the stored code replaces 7046
     };
     kv::test::TestMainWindow english(true);
     for (const Case &c : cases) {
@@ -688,10 +693,14 @@ TEST_F(Corrections, TheAccessCodeGuardsByLevelAndCodeAndSaysHowToSetOne)
         EXPECT_EQ(correctionCodeGiven(title), c.given) << c.level << " " << (c.typed ? c.typed : "-");
         EXPECT_EQ(dialogs().texts().join(QString()), QLatin1String(c.message)) << c.level;
     }
+    // A new installation, no code stored yet: 7046.
     data::setAccessCode(QString());
-    dialogs().clear();
-    EXPECT_FALSE(correctionCodeGiven(title));
-    EXPECT_TRUE(dialogs().last().text.contains(QStringLiteral("\"Access Code...\""))) << dialogs().last().text.toStdString();
+    for (const auto &[typed, given] : {std::pair{"7046", true}, {"2468", false}, {" 7046", false}}) {
+        dialogs().clear();
+        typeCode(QString::fromLatin1(typed), title);
+        EXPECT_EQ(correctionCodeGiven(title), given) << typed;
+        EXPECT_EQ(dialogs().texts().join(QString()), given ? QString() : QStringLiteral("Invalid code!")) << typed;
+    }
 }
 
 // Each shared progress form shown while it lives: its status and its
@@ -714,6 +723,21 @@ protected:
         return false;
     }
 };
+
+TEST_F(Corrections, ANewInstallationRebuildsWith7046)
+{
+    addSmallPayroll();
+    post();
+    ASSERT_TRUE(data::PostingSucceeded);
+    data::setAccessCode(QString());
+    dialogs().clear();
+    typeCode(QStringLiteral("7046"), QStringLiteral("Authorization Code"));
+    dialogs().answer(ui::mrYes, QStringLiteral("Period 1 holds 13 history rows now."));
+    rebuildHistoryCommand(1, kEnd);
+    EXPECT_EQ(count(QStringLiteral("Trsaksie")), 24);
+    EXPECT_EQ(dialogs().texts().last(), QStringLiteral("Update complete"));
+    EXPECT_TRUE(dialogs().problems().isEmpty()) << dialogs().problems().toStdString();
+}
 
 TEST_F(Corrections, TheRebuildCommandSaysHowManyRowsThePeriodHoldsAndNoWritesNothing)
 {

@@ -1,9 +1,12 @@
 // The arithmetic of a bundle: the six sliding scales with their strict
-// limits, the statistics search and the minimum-wage top-up.
+// limits, the statistics search, the minimum-wage top-up, and whether rows
+// still hold what their quantities and hours give.
 
 #include "piecework/BundleCalc.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace kv::piecework {
 namespace {
@@ -164,6 +167,66 @@ TEST(MinimumWage, RowsBelowTheNormalHourlyTariffAreRaised)
     EXPECT_EQ(rows[4].subTot, 200);
     EXPECT_EQ(totals.cost, 240 + 200 + 240 + 0 + 200);
     EXPECT_EQ(totals.avgTariff, (6 + 5 + 6 + 0 + 5) / 5.0);
+}
+
+TEST(PricedRows, ChangesAfterTheCalculationAreFound)
+{
+    // Priced by scale 1 (9 low, 15 own, 21 high) over 8 hours each, earning
+    // 1.6875, 3.75 and 7.875 an hour; with normal hourly tariffs of 30, 3
+    // and 3 the top-up then raises the first row only.
+    const ScaleLimits limits = limitsOf(1, 10, 20);
+    std::vector<WorkerRow> calculated = rowsOf({9, 15, 21}, 2, 8);
+    calculateRows(limits, calculated);
+    for (std::size_t i = 0; i < calculated.size(); ++i)
+        calculated[i].normalHrTariff = i == 0 ? 30 : 3;
+    std::vector<WorkerRow> toppedUp = calculated;
+    topUpRows(toppedUp);
+    ASSERT_EQ(toppedUp[0].subTot, 240);
+    ASSERT_EQ(toppedUp[2].subTot, 63);
+
+    using Change = std::function<void(ScaleLimits &, std::vector<WorkerRow> &)>;
+    struct Case {
+        const char *what;
+        const std::vector<WorkerRow> &rows;
+        Change change;
+        bool priced;
+    } const cases[] = {
+        {"as calculated", calculated, [](ScaleLimits &, std::vector<WorkerRow> &) {}, true},
+        {"a quantity typed since", calculated, [](ScaleLimits &, std::vector<WorkerRow> &r) { r[1].qty = 16; }, false},
+        {"the same quantity typed again", calculated, [](ScaleLimits &, std::vector<WorkerRow> &r) { r[1].qty = 15; },
+         true},
+        {"hours changed: the amounts do not follow hours", calculated,
+         [](ScaleLimits &, std::vector<WorkerRow> &r) { r[0].hrsWorked = 9; }, true},
+        {"another scale chosen since", calculated, [](ScaleLimits &l, std::vector<WorkerRow> &) { l.slidingScale = 0; },
+         false},
+        // The row of 21 would earn less now; its old amount is no top-up.
+        {"a limit moved since", calculated, [](ScaleLimits &l, std::vector<WorkerRow> &) { l.upperLimit = 25; }, false},
+        {"a scale no calculation prices", calculated,
+         [](ScaleLimits &l, std::vector<WorkerRow> &) { l.slidingScale = -1; }, false},
+        {"topped up", toppedUp, [](ScaleLimits &, std::vector<WorkerRow> &) {}, true},
+        {"topped up, then the hours changed", toppedUp,
+         [](ScaleLimits &, std::vector<WorkerRow> &r) { r[0].hrsWorked = 10; }, false},
+        {"topped up, then the quantity changed", toppedUp,
+         [](ScaleLimits &, std::vector<WorkerRow> &r) { r[0].qty = 8; }, false},
+        {"topped up, then the normal hourly tariff changed", toppedUp,
+         [](ScaleLimits &, std::vector<WorkerRow> &r) { r[0].normalHrTariff = 35; }, false},
+        {"topped up, but the scale now pays more than the top-up", toppedUp,
+         [](ScaleLimits &l, std::vector<WorkerRow> &) { l.lowTariff = 40; }, false},
+    };
+    for (const Case &c : cases) {
+        ScaleLimits l = limits;
+        std::vector<WorkerRow> rows = c.rows;
+        c.change(l, rows);
+        EXPECT_EQ(rowsAsPriced(l, rows), c.priced) << c.what;
+    }
+
+    // Scale 4 pays everyone the mean: quantities swapped give the same amounts.
+    std::vector<WorkerRow> mean = rowsOf({10, 20});
+    calculateRows(limitsOf(4, 0, 0), mean);
+    std::swap(mean[0].qty, mean[1].qty);
+    EXPECT_TRUE(rowsAsPriced(limitsOf(4, 0, 0), mean));
+    mean[0].qty = 30;
+    EXPECT_FALSE(rowsAsPriced(limitsOf(4, 0, 0), mean));
 }
 
 }  // namespace

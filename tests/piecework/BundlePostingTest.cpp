@@ -2,9 +2,10 @@
 // written into the pay sheets' slots and the workers' piecework hours in one
 // transaction; a repeat after a worker left every bundle clears that
 // worker's slot; an account two activities share becomes one unit at the
-// slot's amount.
+// slot's amount; a bundle changed since its calculation is refused.
 
 #include "piecework/BundlePosting.h"
+#include "piecework/Bundles.h"
 
 #include "PieceworkFixture.h"
 
@@ -142,6 +143,46 @@ TEST_F(Posting, TheCheckFindsTheFirstUncalculatedBundle)
     fd().TablePWDetail->Post();
     EXPECT_EQ(bundleWithoutAmounts(fd(), 3), std::nullopt);  // bundle 5 is of another period
     EXPECT_FALSE(fd().TablePWMain->Filtered());
+}
+
+TEST_F(Posting, ABundleChangedSinceItsCalculationIsRefusedUntilCalculatedAgain)
+{
+    addBundle(1, "C", {{17, 10, 2, 20, 4}, {18, 12, 2, 24, 5}});
+    ASSERT_EQ(calculateCurrentBundle(fd()), QString());
+    ASSERT_EQ(shareQuantity(fd(), "30"), QString());  // 15 each, priced still at 10 and 12
+    const QString refused = "Bundle 1 has changed since it was calculated: its amounts are not those its quantities, "
+                            "hours and sliding scale give now. Recalculate the bundle (and apply the minimum wage "
+                            "again where it is due) before posting.";
+    EXPECT_EQ(postingRefusal(fd(), 3), refused);
+    EXPECT_EQ(fd().TablePWMain->FieldByName("No").AsInteger(), 1);  // the list stands on it
+    EXPECT_EQ(postAllBundles(fd(), 3), refused);
+    EXPECT_FALSE(bundleValue(1, "Posted").toBool());
+    EXPECT_EQ(sheetValue(17, "Hoev4").toDouble(), 6);
+    EXPECT_TRUE(employeeValue(17, "Verlofbegin").isNull());
+
+    ASSERT_EQ(calculateCurrentBundle(fd()), QString());
+    ASSERT_EQ(postAllBundles(fd(), 3), QString());
+    EXPECT_EQ(sheetValue(17, "Hoev4").toDouble(), 15);
+    EXPECT_EQ(sheetValue(18, "Hoev4").toDouble(), 15);
+    EXPECT_EQ(sheetValue(18, "Tarief4").toDouble(), 2);
+}
+
+TEST_F(Posting, ATopUpIsPostedAndHoursChangedAfterItAreRefused)
+{
+    addWorker(20, {{"Tarief1", 240}});  // 30 an hour over 8 hours a day
+    addBundle(1, "C", {{20, 40, 5, 200, 8}});
+    data::PieceworkForm = {true, "8"};
+    ASSERT_EQ(calculateCurrentBundle(fd()), QString());
+    ASSERT_EQ(applyMinimumWage(fd(), "8"), QString());  // 240 for 8 hours
+    ASSERT_EQ(enterHoursForAll(fd(), "10"), QString());
+    EXPECT_TRUE(postAllBundles(fd(), 3).startsWith("Bundle 1 has changed since it was calculated"));
+
+    ASSERT_EQ(calculateCurrentBundle(fd()), QString());
+    ASSERT_EQ(applyMinimumWage(fd(), "8"), QString());  // 300 for 10 hours
+    ASSERT_EQ(postAllBundles(fd(), 3), QString());
+    EXPECT_EQ(sheetValue(20, "Hoev4").toDouble(), 40);
+    EXPECT_EQ(sheetValue(20, "Tarief4").toDouble(), 7.5);
+    EXPECT_EQ(employeeValue(20, "Verlofbegin").toDouble(), 10);
 }
 
 }  // namespace

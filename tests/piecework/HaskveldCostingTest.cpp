@@ -1,5 +1,6 @@
 // Labour costing written into a farm database the test builds: the payroll
-// matched by its folder (the last row wins, case and trailing "/" count),
+// matched by its folder as a path (the last row wins, case counts, "\" or
+// "/" and a trailing separator do not),
 // only that payroll's workers written, the refusals that write nothing, and
 // a missing file that is not created.
 
@@ -62,13 +63,44 @@ TEST_F(FarmDatabase, ThePayrollsWorkersGetTheirAmounts)
     EXPECT_EQ(amounts(), (std::vector<double>{1000, 1000, 12.5, 4, 5}));
 }
 
+TEST(PayrollFolders, AreComparedAsPaths)
+{
+    struct Case {
+        const char *stored;
+        bool same;
+    } const cases[] = {
+        {"/pay/TOETS/", true},
+        {"/pay/TOETS", true},
+        {"\\pay\\TOETS\\", true},
+        {"\\pay\\TOETS", true},
+        {"/pay\\TOETS/", true},
+        {"/pay//TOETS//", true},
+        {"/pay/toets/", false},
+        {"/pay/TOETS2/", false},
+        {"/pay/", false},
+        {"/pay/TOETS/x/", false},
+        {"", false},
+        {"TOETS/", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(samePayrollFolder(QString::fromLatin1(c.stored), "/pay/TOETS/"), c.same) << c.stored;
+}
+
+TEST_F(FarmDatabase, AFolderStoredWithBackslashesFindsItsPayroll)
+{
+    exec("UPDATE Payrolls SET Payroll_Folder = '\\pay\\ANDER' WHERE No = 5");
+    const FarmExport done = exportToFarm(m_dir.path(), payrollKey("/pay/ANDER"), {{7, 70}});
+    EXPECT_EQ(done.message, "Done");
+    EXPECT_EQ(amounts(), (std::vector<double>{1, 2, 3, 70, 5}));
+}
+
 TEST_F(FarmDatabase, RefusalsWriteNothing)
 {
     struct Case {
         const char *key;
         const char *message;
     } const cases[] = {
-        {"/pay/TOETS", "Please do the Payroll setup in Haskveld First."},  // no trailing "/"
+        {"/pay/TOETS/2/", "Please do the Payroll setup in Haskveld First."},
         {"/pay/Toets/", "Please do the Payroll setup in Haskveld First."},
         {"/pay/toets/", "Synchronize the workers in Haskveld first, and make sure the payroll setup is correct in "
                         "Haskveld."},

@@ -280,6 +280,20 @@ TEST_F(CloudImport, AFailedDownloadDoesNotImportAnEarlierCopy)
     EXPECT_DOUBLE_EQ(sheetValue(203, "Hoev3").toDouble(), 0);
 }
 
+TEST_F(CloudImport, AFailedListDownloadKeepsAndShowsTheLastList)
+{
+    const QString local = QDir(m_payroll.payrollFolder()).filePath("TOETS_3_HaskveldLogFile.txt");
+    writeBytes(local, "pw0.txt,exported 1 March\r\n");
+    m_server.stop();
+    TFormHaskveldPiecework form;
+    form.show();
+    EXPECT_TRUE(dialogs().last().text.startsWith("Problem connecting with server. Please check internet connection."))
+        << qPrintable(dialogs().last().text);
+    ASSERT_EQ(form.ListBox1->count(), 1);
+    EXPECT_EQ(form.ListBox1->item(0)->text(), "pw0.txt,exported 1 March");
+    EXPECT_EQ(bytesOf(local), "pw0.txt,exported 1 March\r\n");
+}
+
 TEST_F(CloudImport, WithoutTheFolderFileTheFormSaysSo)
 {
     const QString path = QDir::toNativeSeparators(QDir(data::ProgramFolder).filePath("UploadFolder.txt"));

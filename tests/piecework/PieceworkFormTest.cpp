@@ -60,6 +60,16 @@ protected:
         form->ComboBox1->setCurrentIndex(0);
     }
 
+    // The text a grid shows in the row's cell of the field.
+    static QString shown(ui::DBGrid *grid, int row, const QString &field)
+    {
+        const QList<ui::GridColumn> columns = grid->dataSetModel()->columns();
+        for (int c = 0; c < columns.size(); ++c)
+            if (columns[c].fieldName == field)
+                return grid->model()->index(row, c).data().toString();
+        return QStringLiteral("<no column %1>").arg(field);
+    }
+
     std::unique_ptr<TFormPiecework> form;
 };
 
@@ -154,6 +164,21 @@ TEST_F(PieceworkForm, PostingAsksTwiceAndSaysSo)
     EXPECT_TRUE(form->DBGrid2->ReadOnly());
 }
 
+TEST_F(PieceworkForm, AmountsShowTheirCents)
+{
+    addBundle(1, "Packing", {{7, 10, 1.5, 15, 8}});
+    fd().TablePWMain->Edit();
+    setAll(*fd().TablePWMain, {{"Cost", 15}, {"AvgTariff", 1.5}});
+    fd().TablePWMain->Post();
+    EXPECT_EQ(shown(form->DBGrid1, 0, "Cost"), "15.00");
+    EXPECT_EQ(shown(form->DBGrid1, 0, "AvgTariff"), "1.50");
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    form->PageControl2->setCurrentWidget(form->TabSheet3);
+    EXPECT_EQ(shown(form->DBGrid2, 0, "Tariff"), "1.50");
+    EXPECT_EQ(shown(form->DBGrid2, 0, "AdjTariff"), "1.50");
+    EXPECT_EQ(shown(form->DBGrid2, 0, "SubTot"), "15.00");
+}
+
 TEST_F(PieceworkForm, TheReportPagesSumThePostedBundles)
 {
     addBundle(1, "Apples", {{7, 10, 2, 20, 4}, {8, 5, 2, 10, 3}}, 3, true);
@@ -189,6 +214,7 @@ TEST_F(PieceworkForm, TheReportPagesSumThePostedBundles)
     // "orchard" stays apart from "Orchard" and is removed at 0.
     EXPECT_EQ(rows,
               (std::vector<std::tuple<QString, double, double, double>>{{"Orchard", 30, 15, 7}, {"Shed", 2, 2, 0}}));
+    EXPECT_EQ(shown(form->DBGrid3, 0, "TotalCost"), "30.00");
     EXPECT_TRUE(form->BitBtn20->isEnabled());
     EXPECT_FALSE(fd().TablePWMain->Filtered());
 

@@ -279,9 +279,8 @@ TEST_F(Exports, CoidaReportSumsEachMonthAndCounts)
 {
     setEmployees({{3, QStringLiteral("Botha J")}, {5, QStringLiteral("Cele T")}, {7, QStringLiteral("Dube S")}});
     setPaySheets({{3, QStringLiteral("Botha J")}, {5, QStringLiteral("=Cele T")}, {7, QStringLiteral("Dube S")}});
-    // June (period 4) has no periods in the month table: it counts 0.
-    setPosted({{3, 1, 1000.1}, {3, 1, 0.2}, {3, 2, 500.005}, {3, 4, 999}, {3, 12, 12}, {5, 2, -40}, {9, 1, 77}});
-    setTwelveMonths({4});
+    setPosted({{3, 1, 1000.1}, {3, 1, 0.2}, {3, 2, 500.005}, {3, 12, 12}, {5, 2, -40}, {9, 1, 77}});
+    setTwelveMonths();
     answerMonthSetup(true);
     TFormExcelExport form;
     form.Button8->click();
@@ -415,6 +414,35 @@ TEST_F(Exports, CoidaReportRefusesAShortMonthTable)
     ASSERT_EQ(m_payroll.dialogs().shown().size(), 1u);
     EXPECT_TRUE(m_payroll.dialogs().last().text.contains(QStringLiteral("holds 11 of the twelve months")));
     EXPECT_TRUE(form.Panel3->isVisibleTo(&form) && !form.Panel1->isVisibleTo(&form));
+}
+
+// A month without its periods would show every employee as earning nothing
+// in it, and the return would look complete.
+TEST_F(Exports, CoidaReportRefusesAMonthWithoutItsPeriods)
+{
+    setPaySheets({{3, QStringLiteral("Botha J")}});
+    setPosted({{3, 4, 100}});
+    struct Case {
+        std::optional<int> start, end;
+        const char *missing;
+    } const cases[] = {{std::nullopt, 4, "first"}, {4, std::nullopt, "last"}, {std::nullopt, std::nullopt, "first"}};
+    for (const Case &c : cases) {
+        std::vector<MonthRow> months;
+        for (int m = 1; m <= 12; ++m)
+            months.push_back({kMonthTitles[m - 1], m == 4 ? c.start : m, m == 4 ? c.end : m});
+        setMonths(months);
+        answerMonthSetup(true);
+        m_payroll.dialogs().clear();
+        TFormExcelExport form;
+        form.Button8Click();
+        EXPECT_EQ(workbooksShown(), 0);
+        ASSERT_EQ(m_payroll.dialogs().shown().size(), 1u);
+        EXPECT_EQ(m_payroll.dialogs().last().text,
+                  QStringLiteral("The month JUN of the month table (Rekon) has no %1 period: set up every month in "
+                                 "the month setup first. Nothing was exported.")
+                      .arg(QLatin1String(c.missing)));
+        EXPECT_TRUE(form.Panel3->isVisibleTo(&form) && !form.Panel1->isVisibleTo(&form));
+    }
 }
 
 TEST_F(Exports, AFailedCoidaReportLeavesNoFile)

@@ -252,6 +252,7 @@ TableLayout pieceworkBundles()
                  "NW_BetweenLimitPercent", "NW_HigherLimitPercent"},
                 Flt)
         .calc("ManHours", Flt)
+        .display({"Cost", "AvgTariff", "SS_LowTariff", "SS_HighTariff"}, "#0.00")
         .primaryKey({"RecNo"})
         .index("Main", {"No"}, false, true);
 }
@@ -276,6 +277,8 @@ void addPieceworkTables(LayoutSet &set)
                           .field("Qty", Flt).field("Tariff", Cur).field("AdjQty", Flt).field("AdjTariff", Cur)
                           .field("SubTot", Cur).field("HrsWorked", Flt).field("HrTariff", Cur)
                           .calc("UnderHrWage", Cur).calc("NormalHrTariff", Cur)
+                          .display({"Tariff", "AdjTariff", "SubTot", "HrTariff", "UnderHrWage", "NormalHrTariff"},
+                                   "#0.00")
                           .primaryKey({"RecNo", "BundleNo"})
                           .index("Main", {"BundleNo"}));
     // The earning slots each posting of bundles wrote, per period, worker and
