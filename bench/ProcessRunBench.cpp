@@ -19,7 +19,7 @@
 #include "data/PayRun.h"
 #include "data/TableRules.h"
 #include "data/Unitdata.h"
-#include "payrun/Paye.h"
+#include "payrun/TaxTableExchange.h"
 #include "payrun/VerwerkWizF.h"
 #include "payrun/VerwerkWizFRun.h"
 #include "platform/rtl/Regional.h"

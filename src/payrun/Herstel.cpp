@@ -2,7 +2,7 @@
 
 #include "data/TaxYear.h"
 #include "data/Unitdata.h"
-#include "payrun/Paye.h"
+#include "payrun/TaxTableExchange.h"
 #include "payrun/TaxAdjust.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/store/Table.h"

@@ -39,8 +39,9 @@
 // Outside the walk: Coins.h has BreakDownCoins and its form TKleingeldform
 // (the coin and note breakdown the processing reports start); Bonus.h has
 // CalcAnnualBonus, the calculation of the annual-bonus dialog
-// TBonusBerekeningForm (BonusBerekeningF.h); Paye.h has the tax-table
-// exchange itself (askTaxTables), which the tax adjustment shares.
+// TBonusBerekeningForm (BonusBerekeningF.h); TaxTableExchange.h has the
+// question to the tax-table library itself (askTaxTables), which the tax
+// adjustment shares and which knows nothing of these steps.
 
 #include <QString>
 
@@ -58,7 +59,7 @@ class DataSet;
 
 namespace kv::payrun {
 
-class TaxTablesLibrary;  // Paye.h
+class TaxTablesLibrary;  // TaxTableExchange.h
 
 using ProgressTick = std::function<void()>;
 
@@ -103,7 +104,7 @@ struct ProcessChoices {
     QString sdlPercentageText = "1";      // skills.ini [SkillSPer] PER
 
     // PAYE: the tax-table library; empty means the program's own
-    // (taxTablesLibraryPath() in Paye.h). Tests give a path.
+    // (taxTablesLibraryPath() in TaxTableExchange.h). Tests give a path.
     QString taxLibrary;
 };
 

@@ -4,7 +4,7 @@
 #include "data/Globals.h"
 #include "data/TaxYear.h"
 #include "data/Unitdata.h"
-#include "payrun/Paye.h"
+#include "payrun/TaxTableExchange.h"
 #include "payrun/ProcessStepsSupport.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/NumberText.h"

@@ -7,6 +7,7 @@
 #include "data/Money.h"
 #include "data/TableRules.h"
 #include "payrun/Paye.h"
+#include "payrun/TaxTableExchange.h"
 #include "platform/rtl/Errors.h"
 
 #include <QFile>
