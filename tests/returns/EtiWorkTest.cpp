@@ -18,12 +18,18 @@
 #include "platform/excel/WorkbookValues.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "support/UrlRecorder.h"
 #include "support/TestPayroll.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -850,6 +856,78 @@ TEST_F(EtiForm, HiddenAndDisabledTools)
     });
     EXPECT_EQ(dialogs().problems(), QString());
     EXPECT_TRUE(errors(dialogs()).isEmpty()) << errors(dialogs()).join('\n').toStdString();
+}
+
+// "ETI Account Setup" asks for a 1 in the ETI column: the clerk can type it
+// there, and the next preparation counts the account.
+TEST_F(EtiForm, TheAccountSetupTakesTheEtiFlagTyped)
+{
+    addHistory(1, 1, 3, 0, 500);  // account 3 does not count yet
+    withForm([&](TFormETI &form) {
+        ui::DataSetModel &grid = *form.GridAccounts->dataSetModel();
+        int row = -1;
+        for (int r = 0; r < grid.rowCount() && row < 0; ++r)
+            if (grid.data(grid.index(r, grid.columnOf(QStringLiteral("No")))).toString() == QLatin1String("3"))
+                row = r;
+        ASSERT_GE(row, 0);
+        const QModelIndex flag = grid.index(row, grid.columnOf(QStringLiteral("ETI")));
+        EXPECT_FALSE(grid.flags(grid.index(row, grid.columnOf(QStringLiteral("No")))) & Qt::ItemIsEditable);
+        EXPECT_FALSE(grid.flags(grid.index(row, grid.columnOf(QStringLiteral("Beskrywing")))) & Qt::ItemIsEditable);
+        ASSERT_TRUE(grid.flags(flag) & Qt::ItemIsEditable);
+
+        // Only 1 or 0: the flag multiplies the account's amounts.
+        ASSERT_TRUE(grid.setData(flag, QStringLiteral("2"), Qt::EditRole));
+        form.PageControl1->setCurrentWidget(form.TabSheetEmployees);
+        EXPECT_EQ(errors(dialogs()),
+                  QStringList{"The ETI column of account 3 takes 1 (the account counts for ETI) or 0, not 2."});
+        fd().Table1->Cancel();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ETI FROM %1 WHERE No = 3").arg(name("REKENING"))).toInt(), 0);
+        dialogs().clear();
+
+        form.PageControl1->setCurrentWidget(form.TabSheetAccounts);
+        ASSERT_TRUE(grid.setData(flag, QStringLiteral("1"), Qt::EditRole));
+        prepare(form);  // the row typed into is stored first
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ETI FROM %1 WHERE No = 3").arg(name("REKENING"))).toInt(), 1);
+        EXPECT_EQ(money(1, 3, "Gross"), 2700);
+    });
+    EXPECT_EQ(dialogs().problems(), QString());
+    EXPECT_TRUE(errors(dialogs()).isEmpty()) << errors(dialogs()).join('\n').toStdString();
+}
+
+// On the screen the program is made for, every page of the form can be
+// reached with the mouse, also after a page far along was chosen: the tab
+// row scrolls with its arrows.
+TEST_F(EtiForm, EveryPageCanBeReachedWithTheMouse)
+{
+    withForm([&](TFormETI &form) {
+        form.resize(1024, 768);
+        QTabBar &tabs = *form.PageControl1->tabBar();
+        QList<QToolButton *> arrows = tabs.findChildren<QToolButton *>();
+        ASSERT_EQ(arrows.size(), 2);
+        std::sort(arrows.begin(), arrows.end(),
+                  [](QToolButton *a, QToolButton *b) { return a->geometry().x() < b->geometry().x(); });
+        // The part of the row the arrows leave free.
+        const auto shown = [&](int index) {
+            const QRect free(0, 0, arrows[0]->isVisible() ? arrows[0]->geometry().left() : tabs.width(), tabs.height());
+            return free.contains(tabs.tabRect(index));
+        };
+        form.PageControl1->setCurrentWidget(form.TabSheetSummary);
+        QApplication::processEvents();
+        for (int index = 0; index < tabs.count(); ++index) {
+            if (!tabs.isTabVisible(index))
+                continue;
+            SCOPED_TRACE(tabs.tabText(index).toStdString());
+            for (int step = 0; step < tabs.count() && !shown(index); ++step) {
+                QToolButton *arrow = tabs.tabRect(index).left() < 0 ? arrows[0] : arrows[1];
+                ASSERT_TRUE(arrow->isEnabled()) << "step " << step;
+                QTest::mouseClick(arrow, Qt::LeftButton);
+            }
+            ASSERT_TRUE(shown(index));
+            QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(index).center());
+            EXPECT_EQ(form.PageControl1->currentIndex(), index);
+        }
+    });
+    EXPECT_EQ(dialogs().problems(), QString());
 }
 
 TEST(EtiSettings, DeeltalIsCheckedWhenRead)
