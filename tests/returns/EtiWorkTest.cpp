@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -892,6 +893,46 @@ TEST_F(EtiForm, TheAccountSetupTakesTheEtiFlagTyped)
     });
     EXPECT_EQ(dialogs().problems(), QString());
     EXPECT_TRUE(errors(dialogs()).isEmpty()) << errors(dialogs()).join('\n').toStdString();
+}
+
+// Every amount of money the form's grids show has its two decimals.
+TEST_F(EtiForm, TheGridsShowAmountsWithCents)
+{
+    withForm([&](TFormETI &form) {
+        prepare(form);
+        dialogs().answer(ui::mrYes, "Determine ETI values ?");
+        form.BitBtn7->click();
+        form.ComboBox1->setCurrentIndex(2);  // March
+        form.Button3Click();
+        const struct {
+            ui::DBGrid *grid;
+            QStringList fields;
+        } grids[] = {
+            {form.GridPersonal, {"Gross", "Gross_m", "ETI", "ETI_m", "Difference"}},
+            {form.GridSummary, {"ETI_per", "ETI_m", "Difference"}},
+            {form.GridReport, {"Gross", "ETI"}},
+        };
+        const QRegularExpression cents(QStringLiteral("^-?[0-9]+\\.[0-9]{2}$"));
+        for (const auto &g : grids) {
+            ui::DataSetModel &model = *g.grid->dataSetModel();
+            ASSERT_GT(model.rowCount(), 0);
+            for (const QString &field : g.fields) {
+                SCOPED_TRACE(field.toStdString());
+                int amounts = 0;
+                for (int row = 0; row < model.rowCount(); ++row) {
+                    const QString text = model.data(model.index(row, model.columnOf(field))).toString();
+                    if (text.isEmpty())
+                        continue;
+                    ++amounts;
+                    EXPECT_TRUE(cents.match(text).hasMatch()) << text.toStdString();
+                }
+                EXPECT_GT(amounts, 0);
+            }
+        }
+        EXPECT_EQ(form.GridSummary->dataSetModel()->data(form.GridSummary->dataSetModel()->index(2, 4)).toString(),
+                  QStringLiteral("1500.00"));  // March: 1000 + 500 booked
+    });
+    EXPECT_EQ(dialogs().problems(), QString());
 }
 
 // On the screen the program is made for, every page of the form can be

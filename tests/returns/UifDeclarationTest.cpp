@@ -10,7 +10,10 @@
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "reports/ExportSheet.h"
 #include "returns/Joernl.h"
@@ -421,8 +424,8 @@ TEST_F(UifDeclaration, AMonthWithoutPostedHistoryIsRefusedAndChangesNothing)
 
 // The verdict names the page that holds the list, and that page is there in
 // the dialog the "&UIF Declaration" launcher shows; the count of employees
-// shows once processing knows it.
-TEST_F(UifDeclaration, TheVerdictNamesTheWarningsPageAndTheCountShowsAfterProcessing)
+// shows once processing knows it, and the amounts with their cents.
+TEST_F(UifDeclaration, TheVerdictNamesTheWarningsPageAndTheFiguresShowAfterProcessing)
 {
     setEmployee(12, "Taknommer", QStringLiteral("250-655"));
     TTabbedJoernaalDlg &dialog = openDialog();
@@ -432,6 +435,13 @@ TEST_F(UifDeclaration, TheVerdictNamesTheWarningsPageAndTheCountShowsAfterProces
     dialogs().answer(ui::mrYes, QStringLiteral("Process UIF declaration ?"));
     dialog.BitBtn6->click();
     EXPECT_EQ(dialog.DBText5->text(), QStringLiteral("1"));
+    EXPECT_EQ(QStringList({dialog.DBText2->text(), dialog.DBText3->text(), dialog.DBText4->text()}),
+              QStringList({"20000.00", "17712.00", "354.24"}));
+    ui::DataSetModel &names = *dialog.DBGrid7->dataSetModel();
+    EXPECT_EQ(names.data(names.index(0, names.columnOf(QStringLiteral("BBB")))).toString(), QStringLiteral("20000.00"));
+    const report::Document list = report::Prepare(*FR_WVFverslag(*fd().Table12));
+    ASSERT_EQ(list.pageCount(), 1);
+    EXPECT_NE(list.pages[0].findText("17712.00"), nullptr);
     dialogs().answer(ui::mrYes, QStringLiteral("Create UIF Declaration report?"));
     dialog.BitBtn9->click();
     EXPECT_EQ(dialogs().last().text,
