@@ -971,7 +971,11 @@ void TFormETI::BitBtn3Click()
     showTotals(totals.bookedTotal(), totals.calculatedTotal());
     fd().Table12->First();
     Button3->setEnabled(true);
-    if (!result.counterError.isEmpty())
+    if (!result.fileError.isEmpty())
+        ui::MessageDlg(QStringLiteral("The ETI was posted, but its differences file %1 could not be written: %2.")
+                           .arg(result.filePath, result.fileError),
+                       ui::mtWarning, ui::mbOK);
+    else if (!result.counterError.isEmpty())
         ui::MessageDlg(QStringLiteral("The ETI was posted and written to %1, but the next file number could not be "
                                       "saved: %2. The next posting takes the next free number.")
                            .arg(result.filePath, result.counterError),

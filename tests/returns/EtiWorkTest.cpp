@@ -27,12 +27,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -73,6 +77,11 @@ protected:
     }
 
     static data::TFormdata &fd() { return s_payroll->formdata(); }
+    // The differences files in the payroll folder, temporary ones included.
+    static QStringList differencesFiles()
+    {
+        return QDir(s_payroll->payrollFolder()).entryList({QStringLiteral("ETI_Verskille*")}, QDir::Files, QDir::Name);
+    }
     static QString name(const char *table)
     {
         return store::quoteIdent(QStringLiteral("main")) + QLatin1Char('.')
@@ -434,6 +443,73 @@ TEST_F(EtiWork, AnExistingDifferencesFileIsNeverReplaced)
     EXPECT_EQ(rtl::ReadTextFile(QDir(folder).filePath("ETI_Verskille.7")), QStringList({"posted earlier"}));
     EXPECT_EQ(rtl::ReadTextFile(result.filePath).first(), QStringLiteral("No, Beskrywing, ETI"));
     EXPECT_EQ(ini::IniFile(etiIniPath(folder)).ReadString("ETI", "FileNr", ""), QStringLiteral("9"));
+}
+
+// A posting that does not stand leaves no differences file and uses no
+// number: the commit refused while another copy holds its lock on the
+// payroll (writing, or reading), and the program killed between the file
+// and the commit. The next posting takes the number and is alone in the
+// folder.
+TEST_F(EtiWork, APostingThatDoesNotStandLeavesNoFileAndNoNumberUsed)
+{
+    monthlyPayroll();
+    prepareEtiData(fd(), 8);
+    applyEtiRule(fd(), Rule::Current, qint64(0));
+    const int before = historyRows();
+    const auto unchanged = [&] {
+        EXPECT_EQ(differencesFiles().filter(QRegularExpression(QStringLiteral("^ETI_Verskille\\.[0-9]+$"))),
+                  QStringList());
+        EXPECT_EQ(historyRows(), before);
+        EXPECT_TRUE(declared().isEmpty());
+        EXPECT_EQ(money(1, 3, "ETI"), 1000);  // not settled
+        EXPECT_FALSE(ini::IniFile(etiIniPath(s_payroll->payrollFolder())).ValueExists("ETI", "FileNr"));
+    };
+
+    sqlite3 *own = fd().Table21->database().handle();
+    sqlite3_busy_timeout(own, 200);
+    for (const char *lock : {"BEGIN IMMEDIATE", "BEGIN; SELECT count(*) FROM Trsaksie"}) {
+        SCOPED_TRACE(lock);
+        store::SqliteHandle copy(QDir(s_payroll->payrollFolder()).filePath(store::databaseFileName()),
+                                 SQLITE_OPEN_READWRITE);
+        ASSERT_EQ(sqlite3_exec(copy.get(), lock, nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_THROW(postEtiDifferences(fd(), {3, 4, 1, 3, false}, context()), KovaldiError);
+        EXPECT_EQ(differencesFiles(), QStringList());
+        unchanged();
+    }
+    sqlite3_busy_timeout(own, 10000);
+
+    fd().closeAll();
+    QProcess child;
+    child.start(QStringLiteral(ETI_POSTING_KILL_HELPER), {s_payroll->programFolder(), s_payroll->payrollFolder()});
+    ASSERT_TRUE(child.waitForFinished(20000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().constData();
+    EXPECT_EQ(differencesFiles().filter(QStringLiteral(".tmp")).size(), 1);  // held by nobody now
+    unchanged();
+
+    const PostingResult result = postEtiDifferences(fd(), {3, 4, 1, 3, false}, context());
+    EXPECT_EQ(result.fileNumber, 1);
+    EXPECT_EQ(differencesFiles(), QStringList{"ETI_Verskille.1"});
+    EXPECT_EQ(historyRows(), before + 6);
+    EXPECT_EQ(declared().size(), 2);
+}
+
+// A file on its way into place whose posting has committed is held by its
+// program: another posting leaves it alone and takes the next number.
+TEST_F(EtiWork, AFileOnItsWayIntoPlaceKeepsItsNumber)
+{
+    monthlyPayroll();
+    prepareEtiData(fd(), 8);
+    const QString moving = QDir(s_payroll->payrollFolder()).filePath(QStringLiteral("ETI_Verskille.1.0badf00d.tmp"));
+    rtl::WriteTextFile(moving, {"posted, not yet in place"});
+    const int fd = ::open(QFile::encodeName(moving).constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+    const PostingResult result = postEtiDifferences(this->fd(), {3, 3, 1, 3, false}, context());
+    ::close(fd);
+    EXPECT_EQ(result.fileNumber, 2);
+    EXPECT_EQ(differencesFiles(), QStringList({"ETI_Verskille.1.0badf00d.tmp", "ETI_Verskille.2"}));
 }
 
 TEST_F(EtiWork, OneMonthPostsTheWholeAmountOfPaidSheets)
