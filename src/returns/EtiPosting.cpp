@@ -6,6 +6,7 @@
 #include "platform/rtl/DateText.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/NumberText.h"
+#include "platform/rtl/Paths.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/rtl/TextFile.h"
@@ -19,9 +20,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 namespace kv::returns::eti {
 
@@ -239,13 +248,119 @@ QString differencesFile(const QString &folder, int number)
     return QDir(folder).filePath(QStringLiteral("ETI_Verskille.%1").arg(number));
 }
 
+// The temporary names of differences files on their way into place:
+// "ETI_Verskille.<n>.<random>.tmp" (rtl::UnusedNameBeside).
+const QRegularExpression &pendingName()
+{
+    static const QRegularExpression name(QStringLiteral("^ETI_Verskille\\.([0-9]+)\\.[0-9a-f]+\\.tmp$"));
+    return name;
+}
+
+QStringList pendingFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("ETI_Verskille.*.tmp")}, QDir::Files | QDir::Hidden);
+}
+
+// An open-file-description lock on the whole file: the system lets it go
+// when the file is closed or its process ends, however it ends. False when
+// another open file holds it, or the file system keeps no locks (then no
+// file is ever taken for abandoned).
+bool lockFile(int fd)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// A differences file while its posting is under way: complete under a
+// temporary name beside its place and locked until it is moved into place
+// after the commit. One that goes unmoved (the posting failed) is removed.
+class PendingFile {
+public:
+    PendingFile(const QString &place, const QStringList &lines) : m_path(rtl::UnusedNameBeside(place))
+    {
+        rtl::WriteTextFile(m_path, lines);
+        m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CLOEXEC);
+        if (m_fd < 0) {
+            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+            const QString path = m_path;
+            discard();
+            throw rtl::InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, reason), path);
+        }
+        lockFile(m_fd);
+    }
+    ~PendingFile() { discard(); }
+    PendingFile(const PendingFile &) = delete;
+    PendingFile &operator=(const PendingFile &) = delete;
+
+    // Empty, or the system's reason why the file could not be moved to `place`
+    // (it is gone then).
+    QString moveTo(const QString &place)
+    {
+        const QString error = rtl::ReplaceFile(m_path, place);
+        m_path.clear();
+        discard();
+        return error;
+    }
+
+private:
+    void discard()
+    {
+        if (!m_path.isEmpty())
+            QFile::remove(m_path);
+        m_path.clear();
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+    QString m_path;
+    int m_fd = -1;
+};
+
+// Removes the temporary differences files that nobody holds: their posting
+// never stood (its program was killed before the commit). Run under the
+// write lock of a posting, when no other posting is between its file and
+// its commit; one that has committed and is moving its file holds it.
+void removeAbandonedFiles(const QString &folder)
+{
+    for (const QString &name : pendingFiles(folder)) {
+        const QString path = QDir(folder).filePath(name);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (lockFile(fd))
+            QFile::remove(path);
+        ::close(fd);
+    }
+}
+
+// The numbers of the differences files still on their way into place.
+QSet<int> pendingNumbers(const QString &folder)
+{
+    QSet<int> numbers;
+    for (const QString &name : pendingFiles(folder)) {
+        const QRegularExpressionMatch match = pendingName().match(name);
+        bool whole = false;
+        const int number = match.hasMatch() ? match.captured(1).toInt(&whole) : 0;
+        if (whole)
+            numbers.insert(number);
+    }
+    return numbers;
+}
+
 }  // namespace
 
 int freeFileNumber(const QString &payrollFolder, int number)
 {
-    while (number < std::numeric_limits<int>::max() - 1 && QFileInfo::exists(differencesFile(payrollFolder, number)))
+    const QSet<int> pending = pendingNumbers(payrollFolder);
+    const auto taken = [&](int n) {
+        return pending.contains(n) || QFileInfo::exists(differencesFile(payrollFolder, n));
+    };
+    while (number < std::numeric_limits<int>::max() - 1 && taken(number))
         ++number;
-    if (QFileInfo::exists(differencesFile(payrollFolder, number)))
+    if (taken(number))
         throw KovaldiError(QStringLiteral("No free number is left for a differences file ETI_Verskille.<n> in %1.")
                                .arg(payrollFolder));
     return number;
@@ -297,33 +412,37 @@ PostingResult postEtiDifferences(data::TFormdata &m, const PostingChoice &choice
         throw rtl::ConversionError(
             QStringLiteral("The setting [ETI] FileNr of %1 is not a whole number of at least 1.").arg(iniPath));
     PostingResult result;
-    result.fileNumber = freeFileNumber(context.payrollFolder, *number);
-    result.filePath = differencesFile(context.payrollFolder, result.fileNumber);
-    const QStringList lines = differenceLines(m, choice, context.today);
-
     Database &db = m.Table21->database();
+    std::optional<PendingFile> file;  // goes, unmoved, when the posting fails
     {
         store::Transaction transaction(db, store::TransactionKind::Immediate);
+        // Under the write lock: no other posting is between its file and its
+        // commit, so a file nobody holds is one whose posting never stood.
+        removeAbandonedFiles(context.payrollFolder);
+        result.fileNumber = freeFileNumber(context.payrollFolder, *number);
+        result.filePath = differencesFile(context.payrollFolder, result.fileNumber);
+        const QStringList lines = differenceLines(m, choice, context.today);
         result.rowsPosted = postHistoryRows(m, choice, context);
         if (context.afterHistoryRows)
             context.afterHistoryRows();
         settleMonths(m, choice);
         writeEtiSummary(m);
         result.monthsRecorded = recordMonths(m, choice, context);
-        rtl::WriteTextFile(result.filePath, lines);
-        try {
-            transaction.commit();
-        } catch (...) {
-            QFile::remove(result.filePath);
-            throw;
-        }
+        file.emplace(result.filePath, lines);
+        if (context.beforeCommit)
+            context.beforeCommit();
+        transaction.commit();
     }
-    // The posting stands; a counter that cannot be moved only costs the
-    // next run a look for the next free number.
-    try {
-        ini::IniFile(iniPath).WriteString(kSection, kFileNr, QString::number(result.fileNumber + 1));
-    } catch (const rtl::InOutError &e) {
-        result.counterError = e.message();
+    // The posting stands. A file that cannot be moved into place leaves its
+    // number free; a counter that cannot be moved only costs the next run a
+    // look for the next free number.
+    result.fileError = file->moveTo(result.filePath);
+    if (result.fileError.isEmpty()) {
+        try {
+            ini::IniFile(iniPath).WriteString(kSection, kFileNr, QString::number(result.fileNumber + 1));
+        } catch (const rtl::InOutError &e) {
+            result.counterError = e.message();
+        }
     }
     m.refreshOpenTables();
     return result;

@@ -9,11 +9,15 @@
 // Everything is one transaction over the payroll's database and the
 // attached program-folder database: a failure leaves the history, the
 // work tables and `EMP_Detail` as they were. The differences file
-// "ETI_Verskille.<n>" is written whole before the commit (and removed
-// again when the commit fails); the counter [ETI] `FileNr` of ETIini.ini
-// moves on only after the commit. An existing differences file is never
-// replaced: when the counter could not be moved after a posting, the next
-// run takes the next free number.
+// "ETI_Verskille.<n>" appears only once its posting stands: it is written
+// whole under a temporary name in the same folder before the commit, held
+// under a lock, and moved into place after the commit; a failed posting
+// removes it, and one whose program was killed leaves it unheld, to be
+// removed by the next posting, so no number is used by a posting that did
+// not stand. The counter [ETI] `FileNr` of ETIini.ini moves on only after
+// the file is in place. An existing differences file is never replaced:
+// when the counter could not be moved after a posting, the next run takes
+// the next free number.
 
 #include <QDate>
 #include <QDateTime>
@@ -42,8 +46,9 @@ struct PostingContext {
     QString user;           // `Bygewerk`
     QDate today;
     QDateTime stamp;
-    // Tests: called inside the transaction after the history rows.
-    std::function<void()> afterHistoryRows;
+    // Tests: called inside the transaction after the history rows, and
+    // once the differences file is written, just before the commit.
+    std::function<void()> afterHistoryRows, beforeCommit;
 };
 
 struct PostingResult {
@@ -51,15 +56,17 @@ struct PostingResult {
     QString filePath;
     int rowsPosted = 0;
     int monthsRecorded = 0;
-    // Set when the posting stands but FileNr could not be written.
-    QString counterError;
+    // Set when the posting stands but its differences file could not be
+    // moved into place (the reason), or FileNr could not be written.
+    QString fileError, counterError;
 };
 
 // [ETI] FileNr of ETIini.ini: "1" when missing; nothing when it is no
 // whole number of at least 1.
 std::optional<int> readFileNumber(const QString &iniPath);
 QString etiIniPath(const QString &payrollFolder);
-// The first number from `number` on whose differences file does not exist.
+// The first number from `number` on with no differences file, in place or
+// on its way there.
 int freeFileNumber(const QString &payrollFolder, int number);
 
 // The differences file's lines for the choice (without posting anything).

@@ -304,7 +304,9 @@ private:
     void readSenderAddress();
     void reopenEmployees();
     void processUif(bool multiMonth);
-    void showBuild(const BuiltReturn &built);
+    void showBuild(const BuiltReturn &built, QPushButton *report);
+    void showFaults(const QStringList &faults);
+    QString viewedFileText(const QString &path) const;
     bool showVerdict(const QString &office);
     void startBuild();
     void showFile(const QStringList &lines, const QString &path);
@@ -317,6 +319,7 @@ private:
     bool m_closed = true;
     int m_previousPage = -1;
     QString m_sendableFile;
+    QString m_rejectedFile;  // the file of the last build, when it was rejected (not written)
 };
 
 }  // namespace kv::returns

@@ -460,9 +460,11 @@ void TTabbedJoernaalDlg::processUif(bool multiMonth)
     if (!multiMonth && ComboBox1->currentIndex() < 2)
         throw KovaldiError(text(QStringLiteral("First select the month"),
                                 QStringLiteral("Kies eers die betrokke maand")));
-    if (multiMonth)
-        clearDeclarationMark();
-    const UifProcessing result = processUifHistory(multiMonth, QDate::currentDate());
+    // The mark goes before the multi-month figures are written, once the
+    // run is sure to go ahead.
+    const UifProcessing result = processUifHistory(multiMonth, QDate::currentDate(), english(),
+                                                   multiMonth ? std::function<void()>(clearDeclarationMark)
+                                                              : std::function<void()>());
     Edit2->setText(rtl::FloatToStr(result.ceiling));
     if (!multiMonth)
         setDeclarationMark(month);
@@ -491,7 +493,7 @@ void TTabbedJoernaalDlg::BitBtn13Click()
     m_sendableFile.clear();
     BitBtn5->setEnabled(false);
     showFile(report.lines, payrollFile(QStringLiteral("wvfverslag.csv")));
-    Memo1->setPlainText(report.faults.join(QLatin1Char('\n')));
+    showFaults(report.faults);
     BitBtn14->setEnabled(true);
 }
 
@@ -511,12 +513,32 @@ void TTabbedJoernaalDlg::showFile(const QStringList &lines, const QString &path)
     Edit3->setText(bareName(path));
 }
 
-void TTabbedJoernaalDlg::showBuild(const BuiltReturn &built)
+// The fault list on the "Warnings" page, which the dialog of the
+// "&UIF Declaration" launcher hides until there is a list to read.
+void TTabbedJoernaalDlg::showFaults(const QStringList &faults)
+{
+    Memo1->setPlainText(faults.join(QLatin1Char('\n')));
+    PageControl3->setTabVisible(PageControl3->indexOf(TabSheet15), true);
+}
+
+// A rejected build wrote no file: the preview and the build's `report`
+// button go off, and the file pages show nothing under its name, since a
+// file of that name in the folder is an earlier one.
+void TTabbedJoernaalDlg::showBuild(const BuiltReturn &built, QPushButton *report)
 {
     ReturnFileRejected = built.file.rejected;
-    Memo1->setPlainText(built.file.faults.join(QLatin1Char('\n')));
-    showFile(built.file.lines, built.path);
+    showFaults(built.file.faults);
     Edit1->setText(built.path);
+    if (!built.written) {
+        m_rejectedFile = built.path;
+        Memo2->clear();
+        Edit3->clear();
+        BitBtn48->setEnabled(false);
+        report->setEnabled(false);
+        return;
+    }
+    m_rejectedFile.clear();
+    showFile(built.file.lines, built.path);
 }
 
 // Every build starts with "Send E-Mail" off: only a UIF file that passes
@@ -530,12 +552,34 @@ void TTabbedJoernaalDlg::startBuild()
     BitBtn5->setEnabled(false);
 }
 
+// The declaration file at `path` for the view pages. Refuses the name of
+// the last build when that was rejected (what lies there is an earlier
+// file), and a name with no file.
+QString TTabbedJoernaalDlg::viewedFileText(const QString &path) const
+{
+    if (!m_rejectedFile.isEmpty() && path == m_rejectedFile)
+        throw KovaldiError(text(
+            QStringLiteral("The last UIF file built (%1) failed validation and was not written: a file of that name in "
+                           "the folder is an earlier one. Correct the errors on the \"Warnings\" page and build the "
+                           "file again.")
+                .arg(path),
+            QStringLiteral("Die laaste WVF lêer wat gebou is (%1) is onsuksesvol gevalideer en nie geskryf nie: 'n "
+                           "lêer met daardie naam in die vouer is 'n vroeëre een. Stel die foute op die \"Warnings\" "
+                           "bladsy reg en bou die lêer weer.")
+                .arg(path)));
+    if (!QFileInfo(path).isFile())
+        throw KovaldiError(
+            text(QStringLiteral("There is no file %1: build it first (\"Bou UIF lêer\").").arg(path),
+                 QStringLiteral("Daar is geen lêer %1 nie: bou dit eers (\"Bou UIF lêer\").").arg(path)));
+    return fileText(path);
+}
+
 void TTabbedJoernaalDlg::BitBtn4Click()
 {
     startBuild();
     const BuiltReturn built = buildReturnFile(DeclarationKind::Uif, ComboBox2->currentText(), ComboBox1->currentText(),
                                               english());
-    showBuild(built);
+    showBuild(built, BitBtn12);
     if (built.written)
         m_sendableFile = built.path;
 }
@@ -561,26 +605,27 @@ void TTabbedJoernaalDlg::BitBtn9Click()
 bool TTabbedJoernaalDlg::showVerdict(const QString &office)
 {
     if (ReturnFileRejected) {
-        ui::ShowMessage(text(QStringLiteral("File failed validation and shall be aborted by the %1 Office. See page "
-                                            "with ERRORS.")
+        ui::ShowMessage(text(QStringLiteral("File failed validation and shall be aborted by the %1 Office. No file was "
+                                            "written: see the \"Warnings\" page for the errors.")
                                  .arg(office),
-                             QStringLiteral("Lêer onsuksesvol gevalideer en sal deur WVF Kantoor verwerp word. Sien "
-                                            "die FOUTE bladsy.")));
+                             QStringLiteral("Lêer onsuksesvol gevalideer en sal deur WVF Kantoor verwerp word. Geen "
+                                            "lêer is geskryf nie: sien die \"Warnings\" bladsy vir die foute.")));
         return false;
     }
     ui::ShowMessage(text(QStringLiteral("File validation successful and will be accepted by %1 Office. However see "
-                                        "ERROR page for WARNINGS that must be corrected for the next return.")
+                                        "the \"Warnings\" page for warnings that must be corrected for the next "
+                                        "return.")
                              .arg(office),
                          QStringLiteral("Lêer suksesvol gevalideer en sal deur WVF Kantoor aanvaar word. Sien egter "
-                                        "die FOUTE bladsy vir waarskuwings wat reggestel moet word vir die volgende "
-                                        "opgawe.")));
+                                        "die \"Warnings\" bladsy vir waarskuwings wat reggestel moet word vir die "
+                                        "volgende opgawe.")));
     return true;
 }
 
 void TTabbedJoernaalDlg::BitBtn10Click()
 {
     Memo2->clear();
-    Memo2->setPlainText(fileText(Edit1->text()));
+    Memo2->setPlainText(viewedFileText(Edit1->text()));
     Edit3->setText(Edit1->text());
 }
 
@@ -680,7 +725,7 @@ void TTabbedJoernaalDlg::BitBtn48Click()
 void TTabbedJoernaalDlg::BitBtn49Click()
 {
     Memo12->clear();
-    Memo12->setPlainText(fileText(Edit1->text()));
+    Memo12->setPlainText(viewedFileText(Edit1->text()));
     Edit25->setText(Edit1->text());
 }
 
@@ -714,8 +759,8 @@ void TTabbedJoernaalDlg::BitBtn22Click()
 void TTabbedJoernaalDlg::BitBtn23Click()
 {
     startBuild();
-    showBuild(buildReturnFile(DeclarationKind::Namibian, ComboBox2->currentText(), ComboBox1->currentText(),
-                              english()));
+    showBuild(buildReturnFile(DeclarationKind::Namibian, ComboBox2->currentText(), ComboBox1->currentText(), english()),
+              BitBtn25);
 }
 
 void TTabbedJoernaalDlg::BitBtn25Click()

@@ -6,6 +6,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/NumberText.h"
+#include "platform/rtl/RtlErrors.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Database.h"
@@ -14,6 +15,8 @@
 #include "platform/store/Table.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <array>
@@ -143,7 +146,8 @@ private:
     std::vector<store::FieldDef> m_defs;
 };
 
-void processEmployee(EmployeeUpdate &update, const EmployeeState &employee, const UifAccounts &accounts,
+// True when the employee comes out registered: the file declares the employee.
+bool processEmployee(EmployeeUpdate &update, const EmployeeState &employee, const UifAccounts &accounts,
                      const HistorySums &sums, const Spell &spell, bool multiMonth, const QDate &today, Totals &totals)
 {
     const UifFigures figures = uifFigures(accounts, sums, multiMonth);
@@ -174,6 +178,7 @@ void processEmployee(EmployeeUpdate &update, const EmployeeState &employee, cons
     totals.uif = data::RoundToCents(totals.uif + uif);
     totals.gross = data::RoundToCents(totals.gross + gross);
     totals.contribution = data::RoundToCents(totals.contribution + deduction * 2);
+    return registration == kRegistered;
 }
 
 // Puts the cursors back on what the database holds after a rollback.
@@ -188,9 +193,50 @@ void resynchronise(std::initializer_list<store::DataSet *> cursors)
     }
 }
 
+QString sendDataPath()
+{
+    return QDir(data::ProgramFolder).filePath(QStringLiteral("SendData.inf"));
+}
+
 void writeSendData(const QString &prefix, const QString &path)
 {
-    rtl::WriteTextFile(QDir(data::ProgramFolder).filePath(QStringLiteral("SendData.inf")), {prefix + path});
+    rtl::WriteTextFile(sendDataPath(), {prefix + path});
+}
+
+void removeSendData()
+{
+    const QString path = sendDataPath();
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        throw rtl::InOutError(QStringLiteral("The file was not written, but the sender's instruction %1 for an "
+                                             "earlier file cannot be removed")
+                                  .arg(path),
+                              path);
+}
+
+// Whether the pay runs have posted anything into the periods: before the
+// month is posted the history holds nothing for them.
+bool historyPosted(store::Database &database, int firstPeriod, int lastPeriod)
+{
+    store::StatementLease rows =
+        database.prepare(QStringLiteral("SELECT 1 FROM Trsaksie WHERE Periode >= ?1 AND Periode <= ?2 LIMIT 1"));
+    rows.bind(1, firstPeriod);
+    rows.bind(2, lastPeriod);
+    return rows.step();
+}
+
+void requirePostedHistory(store::Database &database, int firstPeriod, int lastPeriod, bool english)
+{
+    if (historyPosted(database, firstPeriod, lastPeriod))
+        return;
+    throw KovaldiError(
+        english ? QStringLiteral("No payment history is posted for the periods %1 to %2: post the pay periods of the "
+                                 "month first, then process it. Nothing was changed.")
+                      .arg(firstPeriod)
+                      .arg(lastPeriod)
+                : QStringLiteral("Geen betaalgeskiedenis is vir periodes %1 tot %2 gepos nie: pos eers die "
+                                 "betaalperiodes van die maand en verwerk dit dan. Niks is verander nie.")
+                      .arg(firstPeriod)
+                      .arg(lastPeriod));
 }
 
 void storeCount(int count)
@@ -327,7 +373,8 @@ void clearDeclarationMark()
         file.DeleteKey(kSection, kMarkKey);
 }
 
-UifProcessing processUifHistory(bool multiMonth, const QDate &today)
+UifProcessing processUifHistory(bool multiMonth, const QDate &today, bool english,
+                                const std::function<void()> &beforeWriting)
 {
     store::Table &company = *fd().Tablemagt;
     store::Table &staff = *fd().Table12;
@@ -338,6 +385,7 @@ UifProcessing processUifHistory(bool multiMonth, const QDate &today)
     store::Field &last = company.FieldByName(QStringLiteral("EPeriode"));
     if (first.IsNull() || last.IsNull())
         throw KovaldiError(QStringLiteral("Choose the first and the last period of the declaration first."));
+    requirePostedHistory(staff.database(), first.AsInteger(), last.AsInteger(), english);
     const QHash<int, HistorySums> sums = readHistorySums(staff.database(), first.AsInteger(), last.AsInteger());
     const QHash<int, Spell> spells = readSpells(company.FieldByName(QStringLiteral("EPerDatum")).AsDate());
 
@@ -346,14 +394,17 @@ UifProcessing processUifHistory(bool multiMonth, const QDate &today)
     Totals totals;
     staff.CheckBrowseMode();
     const std::vector<EmployeeState> employees = readEmployeeStates(staff.layout());
+    if (beforeWriting)
+        beforeWriting();
     store::Transaction transaction(staff.database(), store::TransactionKind::Immediate);
     try {
         EmployeeUpdate update(staff.database(), staff.layout());
         for (const EmployeeState &employee : employees) {
             if (employee.excluded)
                 continue;
-            processEmployee(update, employee, accounts, sums.value(employee.number), spells.value(employee.number),
-                            multiMonth, today, totals);
+            if (processEmployee(update, employee, accounts, sums.value(employee.number), spells.value(employee.number),
+                                multiMonth, today, totals))
+                ++result.declared;
             ++result.employees;
         }
         company.First();
@@ -361,6 +412,7 @@ UifProcessing processUifHistory(bool multiMonth, const QDate &today)
         company.FieldByName(QStringLiteral("TBBB")).SetAsCurrency(totals.gross);
         company.FieldByName(QStringLiteral("TBUIF")).SetAsCurrency(totals.uif);
         company.FieldByName(QStringLiteral("TUIF2")).SetAsCurrency(totals.contribution);
+        company.FieldByName(QStringLiteral("Aantal")).SetAsInteger(result.declared);
         company.Post();
         transaction.commit();
     } catch (...) {
@@ -450,8 +502,10 @@ BuiltReturn buildReturnFile(DeclarationKind kind, const QString &suffix, const Q
     built.file = buildDeclaration(kind, readDeclarationCompany(), payMonth, readDeclarationEmployees(), english);
     built.path = payrollFile(uifFileName(suffix));
     rtl::WriteTextFile(payrollFile(QStringLiteral("FOUTE.TXT")), built.file.faults);
-    if (built.file.rejected)
+    if (built.file.rejected) {
+        removeSendData();
         return built;
+    }
     const bool uif = kind == DeclarationKind::Uif;
     rtl::WriteTextFile(built.path, built.file.lines);
     rtl::WriteTextFile(payrollFile(uif ? QStringLiteral("wvfverslag.csv") : QStringLiteral("SSExcelReport.csv")),

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace kv::store {
 class Database;
@@ -61,17 +62,23 @@ QDate storedDate(const QDate &date);
 struct UifProcessing {
     double ceiling = 0;  // `Plafon` of account 12
     int employees = 0;   // processed (not excluded)
+    int declared = 0;    // of them registered: the employee records of the file
     double totalGross = 0, totalUif = 0, totalContribution = 0;
 };
 
 // Works out BBB, BUIF and UIF2, the registration, reason, dates and status
 // of every employee that is not excluded from the history of the periods
-// `BPeriode` to `EPeriode`, and the company totals, in one transaction.
-// `multiMonth`: BUIF is the deduction times 100 (the lists over more than
-// one month). Raises, changing nothing, when the period range is not chosen
-// or account 12 is missing. `today` decides which dismissal dates lie too
-// far ahead to stand (more than 30 days).
-UifProcessing processUifHistory(bool multiMonth, const QDate &today);
+// `BPeriode` to `EPeriode`, the company totals and the number of employees
+// the file will declare (`Aantal`), in one transaction. `multiMonth`: BUIF
+// is the deduction times 100 (the lists over more than one month). Raises,
+// changing nothing, when the period range is not chosen, account 12 is
+// missing or no history is posted for the periods (every gross would be 0
+// and every employee unregistered); `english` words that last refusal.
+// `beforeWriting` runs once the checks have passed, before anything is
+// written. `today` decides which dismissal dates lie too far ahead to stand
+// (more than 30 days).
+UifProcessing processUifHistory(bool multiMonth, const QDate &today, bool english = true,
+                                const std::function<void()> &beforeWriting = {});
 
 // The declaration mark (see above).
 QString declarationMark();
@@ -97,9 +104,11 @@ struct BuiltReturn {
 
 // Builds the file for `payMonth` and writes "FOUTE.TXT". When the file
 // passes, writes it under the suffix, its report copy ("wvfverslag.csv" or
-// "SSExcelReport.csv"), `Aantal`, the suffix and "SendData.inf"; a rejected
-// file leaves every one of them as it was. Raises (writing nothing) when
-// the month has no declaration mark.
+// "SSExcelReport.csv"), `Aantal`, the suffix and "SendData.inf". A rejected
+// file writes none of them and removes "SendData.inf", so that the sender
+// is not left pointing at an earlier file as if it were this build's; an
+// earlier file of the same name stays as it was. Raises (writing nothing)
+// when the month has no declaration mark.
 BuiltReturn buildReturnFile(DeclarationKind kind, const QString &suffix, const QString &payMonth, bool english);
 
 // Multi-month lists: the report copy "wvfverslag.csv" alone, never the file

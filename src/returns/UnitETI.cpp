@@ -79,6 +79,17 @@ ui::DBGrid *grid(QWidget *parent, store::DataSource *source, const QStringList &
     return g;
 }
 
+// A page the form keeps off its tab row. Its tab is taken out of the row
+// rather than hidden: a hidden tab (the last one above all) throws the
+// row's scroll arrows off, and the tabs beyond the window's width could not
+// be reached with the mouse. The page stays the form's.
+void leaveOffTabs(QTabWidget &pages, QWidget *page)
+{
+    const int index = pages.indexOf(page);
+    if (index >= 0)
+        pages.removeTab(index);
+}
+
 bool confirmed(const QString &question)
 {
     return ui::MessageDlg(question, ui::mtInformation, ui::mbYesNo) == ui::mrYes;
@@ -123,10 +134,40 @@ TFormETI::TFormETI(QWidget *parent) : ui::Form(parent)
         fd().Table6, fd().Table12, fd().TableOntslag, fd().TableEti, fd().Table16, fd().Table_ETI, fd().TableETI_pers,
         fd().Table_ETIsummary, fd().Table21, fd().Table1, fd().Tablemagt, fd().Table_etirep1});
     createControls();
+    m_accountsBeforePost = fd().Table1->BeforePost;
+    fd().Table1->BeforePost = [previous = m_accountsBeforePost](store::DataSet &account) {
+        if (previous)
+            previous(account);
+        checkAccountEti(account);
+    };
+    ui::connectGuarded(PageControl1, &QTabWidget::currentChanged, this, &TFormETI::storeAccountEdits);
     FormCreate();
 }
 
-TFormETI::~TFormETI() = default;
+TFormETI::~TFormETI()
+{
+    fd().Table1->BeforePost = m_accountsBeforePost;
+}
+
+// The ETI column of an account is a factor on its amounts in the ETI gross:
+// 1 counts the account, 0 leaves it out, and nothing else is stored.
+void TFormETI::checkAccountEti(store::DataSet &account)
+{
+    const store::Field &flag = account.FieldByName(QStringLiteral("ETI"));
+    if (flag.IsNull() || flag.AsInteger() == 0 || flag.AsInteger() == 1)
+        return;
+    throw rtl::ConversionError(QStringLiteral("The ETI column of account %1 takes 1 (the account counts for ETI) or "
+                                              "0, not %2.")
+                                   .arg(account.FieldByName(QStringLiteral("No")).AsString(), flag.AsString()));
+}
+
+// What was typed on "ETI Account Setup" is stored before anything reads the
+// flags, as the grid stores a row when the clerk moves to another.
+void TFormETI::storeAccountEdits()
+{
+    fd().Table1->CheckBrowseMode();
+    AccountETI = eti::accountEtiFlags(fd());
+}
 
 void TFormETI::createControls()
 {
@@ -142,7 +183,12 @@ void TFormETI::createControls()
     auto *accounts = new QVBoxLayout(TabSheetAccounts);
     accounts->addWidget(hint(TabSheetAccounts,
                              QStringLiteral("A 1 in the ETI column makes the account count for ETI.")));
-    accounts->addWidget(grid(TabSheetAccounts, fd().DataSource2, {"No", "Beskrywing", "ETI"}, true));
+    GridAccounts = grid(TabSheetAccounts, fd().DataSource2, {"No", "Beskrywing", "ETI"}, false);
+    GridAccounts->SetColumn(ui::GridColumn(QStringLiteral("No"), QStringLiteral("No"), true));
+    ui::GridColumn description(QStringLiteral("Beskrywing"), QStringLiteral("Beskrywing"), true);
+    description.width = 240;  // the whole "Oortyd/Overtime"
+    GridAccounts->SetColumn(description);
+    accounts->addWidget(GridAccounts);
     PageControl1->addTab(TabSheetAccounts, QStringLiteral("ETI Account Setup"));
     TabSheetPeriods = new QWidget;
     (new QVBoxLayout(TabSheetPeriods))
@@ -180,7 +226,7 @@ void TFormETI::createControls()
     TabSheetNotice = createNoticePage();
     PageControl1->addTab(TabSheetNotice, QStringLiteral("PART TIME ETI NOTICE / COVID19 RELIEF NOTICE"));
     for (QWidget *hidden : {TabSheetSplit, TabSheetPaysheets})
-        PageControl1->setTabVisible(PageControl1->indexOf(hidden), false);
+        leaveOffTabs(*PageControl1, hidden);
     createMenus();
     layout->insertWidget(0, MainMenu1);
     layout->addWidget(PageControl1, 1);
@@ -566,7 +612,7 @@ void TFormETI::createMenus()
 
 void TFormETI::FormCreate()
 {
-    PageControl1->setTabVisible(PageControl1->indexOf(TabSheetNotice), false);
+    leaveOffTabs(*PageControl1, TabSheetNotice);
     Edit10->setText(ini::IniFile(etiIni()).ReadString(kEtiSection, kMinWage, QStringLiteral("0")));
     Button3->setEnabled(false);
     for (QPushButton *rule : {Button8, Button6, Button9, BitBtn13})
@@ -594,6 +640,7 @@ void TFormETI::FormShow()
 
 void TFormETI::FormClose()
 {
+    storeAccountEdits();
     ini::IniFile(etiIni()).WriteString(kEtiSection, kMinWage, Edit10->text());
 }
 
@@ -637,6 +684,7 @@ void TFormETI::BitBtn2Click()
 // Prepare ETI data; false when the clerk declined (nothing changed).
 bool TFormETI::prepare()
 {
+    storeAccountEdits();
     if (!confirmed(QStringLiteral("Prepare ETI data from Period based to Monthly based?")))
         return false;
     Deeltal = deeltalSetting();
@@ -721,6 +769,7 @@ void TFormETI::MakeStartDatetheFirstEmploymentDateafter1Oct20131Click()
 
 void TFormETI::January1Click()
 {
+    storeAccountEdits();
     if (!confirmed(QStringLiteral("Get ETI data for JANUARY form Periode based to Monthly based?")))
         return;
     Deeltal = deeltalSetting();
@@ -922,7 +971,11 @@ void TFormETI::BitBtn3Click()
     showTotals(totals.bookedTotal(), totals.calculatedTotal());
     fd().Table12->First();
     Button3->setEnabled(true);
-    if (!result.counterError.isEmpty())
+    if (!result.fileError.isEmpty())
+        ui::MessageDlg(QStringLiteral("The ETI was posted, but its differences file %1 could not be written: %2.")
+                           .arg(result.filePath, result.fileError),
+                       ui::mtWarning, ui::mbOK);
+    else if (!result.counterError.isEmpty())
         ui::MessageDlg(QStringLiteral("The ETI was posted and written to %1, but the next file number could not be "
                                       "saved: %2. The next posting takes the next free number.")
                            .arg(result.filePath, result.counterError),

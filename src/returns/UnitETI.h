@@ -26,9 +26,11 @@
 #include <QTabWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace kv::store {
+class DataSet;
 class OpenedTables;
 }
 
@@ -112,7 +114,7 @@ public:
     QComboBox *ComboBox1 = nullptr;
     QPushButton *BitBtn8 = nullptr, *Button3 = nullptr, *Button5 = nullptr, *Button14 = nullptr;
     QProgressBar *ProgressBar2 = nullptr;
-    ui::DBGrid *GridPersonal = nullptr, *GridSummary = nullptr, *GridReport = nullptr;
+    ui::DBGrid *GridAccounts = nullptr, *GridPersonal = nullptr, *GridSummary = nullptr, *GridReport = nullptr;
     QWidget *Panel6 = nullptr;
     QComboBox *ComboBox2 = nullptr;
     QPushButton *BitBtn14 = nullptr, *BitBtn9 = nullptr, *Button2 = nullptr, *BitBtn1 = nullptr, *BitBtn4 = nullptr,
@@ -148,8 +150,11 @@ private:
     void showProgress(const QString &phase, int maximum);
     void hideProgress();
     int monthBox(QLineEdit *box, const QString &label) const;
+    void storeAccountEdits();
+    static void checkAccountEti(store::DataSet &account);
 
     std::unique_ptr<store::OpenedTables> m_tables;
+    std::function<void(store::DataSet &)> m_accountsBeforePost;  // the accounts' own, put back when the form goes
     bool m_shown = false;
 };
 

@@ -18,14 +18,25 @@
 #include "platform/excel/WorkbookValues.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "support/UrlRecorder.h"
 #include "support/TestPayroll.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -66,6 +77,11 @@ protected:
     }
 
     static data::TFormdata &fd() { return s_payroll->formdata(); }
+    // The differences files in the payroll folder, temporary ones included.
+    static QStringList differencesFiles()
+    {
+        return QDir(s_payroll->payrollFolder()).entryList({QStringLiteral("ETI_Verskille*")}, QDir::Files, QDir::Name);
+    }
     static QString name(const char *table)
     {
         return store::quoteIdent(QStringLiteral("main")) + QLatin1Char('.')
@@ -427,6 +443,73 @@ TEST_F(EtiWork, AnExistingDifferencesFileIsNeverReplaced)
     EXPECT_EQ(rtl::ReadTextFile(QDir(folder).filePath("ETI_Verskille.7")), QStringList({"posted earlier"}));
     EXPECT_EQ(rtl::ReadTextFile(result.filePath).first(), QStringLiteral("No, Beskrywing, ETI"));
     EXPECT_EQ(ini::IniFile(etiIniPath(folder)).ReadString("ETI", "FileNr", ""), QStringLiteral("9"));
+}
+
+// A posting that does not stand leaves no differences file and uses no
+// number: the commit refused while another copy holds its lock on the
+// payroll (writing, or reading), and the program killed between the file
+// and the commit. The next posting takes the number and is alone in the
+// folder.
+TEST_F(EtiWork, APostingThatDoesNotStandLeavesNoFileAndNoNumberUsed)
+{
+    monthlyPayroll();
+    prepareEtiData(fd(), 8);
+    applyEtiRule(fd(), Rule::Current, qint64(0));
+    const int before = historyRows();
+    const auto unchanged = [&] {
+        EXPECT_EQ(differencesFiles().filter(QRegularExpression(QStringLiteral("^ETI_Verskille\\.[0-9]+$"))),
+                  QStringList());
+        EXPECT_EQ(historyRows(), before);
+        EXPECT_TRUE(declared().isEmpty());
+        EXPECT_EQ(money(1, 3, "ETI"), 1000);  // not settled
+        EXPECT_FALSE(ini::IniFile(etiIniPath(s_payroll->payrollFolder())).ValueExists("ETI", "FileNr"));
+    };
+
+    sqlite3 *own = fd().Table21->database().handle();
+    sqlite3_busy_timeout(own, 200);
+    for (const char *lock : {"BEGIN IMMEDIATE", "BEGIN; SELECT count(*) FROM Trsaksie"}) {
+        SCOPED_TRACE(lock);
+        store::SqliteHandle copy(QDir(s_payroll->payrollFolder()).filePath(store::databaseFileName()),
+                                 SQLITE_OPEN_READWRITE);
+        ASSERT_EQ(sqlite3_exec(copy.get(), lock, nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_THROW(postEtiDifferences(fd(), {3, 4, 1, 3, false}, context()), KovaldiError);
+        EXPECT_EQ(differencesFiles(), QStringList());
+        unchanged();
+    }
+    sqlite3_busy_timeout(own, 10000);
+
+    fd().closeAll();
+    QProcess child;
+    child.start(QStringLiteral(ETI_POSTING_KILL_HELPER), {s_payroll->programFolder(), s_payroll->payrollFolder()});
+    ASSERT_TRUE(child.waitForFinished(20000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().constData();
+    EXPECT_EQ(differencesFiles().filter(QStringLiteral(".tmp")).size(), 1);  // held by nobody now
+    unchanged();
+
+    const PostingResult result = postEtiDifferences(fd(), {3, 4, 1, 3, false}, context());
+    EXPECT_EQ(result.fileNumber, 1);
+    EXPECT_EQ(differencesFiles(), QStringList{"ETI_Verskille.1"});
+    EXPECT_EQ(historyRows(), before + 6);
+    EXPECT_EQ(declared().size(), 2);
+}
+
+// A file on its way into place whose posting has committed is held by its
+// program: another posting leaves it alone and takes the next number.
+TEST_F(EtiWork, AFileOnItsWayIntoPlaceKeepsItsNumber)
+{
+    monthlyPayroll();
+    prepareEtiData(fd(), 8);
+    const QString moving = QDir(s_payroll->payrollFolder()).filePath(QStringLiteral("ETI_Verskille.1.0badf00d.tmp"));
+    rtl::WriteTextFile(moving, {"posted, not yet in place"});
+    const int fd = ::open(QFile::encodeName(moving).constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+    const PostingResult result = postEtiDifferences(this->fd(), {3, 3, 1, 3, false}, context());
+    ::close(fd);
+    EXPECT_EQ(result.fileNumber, 2);
+    EXPECT_EQ(differencesFiles(), QStringList({"ETI_Verskille.1.0badf00d.tmp", "ETI_Verskille.2"}));
 }
 
 TEST_F(EtiWork, OneMonthPostsTheWholeAmountOfPaidSheets)
@@ -850,6 +933,118 @@ TEST_F(EtiForm, HiddenAndDisabledTools)
     });
     EXPECT_EQ(dialogs().problems(), QString());
     EXPECT_TRUE(errors(dialogs()).isEmpty()) << errors(dialogs()).join('\n').toStdString();
+}
+
+// "ETI Account Setup" asks for a 1 in the ETI column: the clerk can type it
+// there, and the next preparation counts the account.
+TEST_F(EtiForm, TheAccountSetupTakesTheEtiFlagTyped)
+{
+    addHistory(1, 1, 3, 0, 500);  // account 3 does not count yet
+    withForm([&](TFormETI &form) {
+        ui::DataSetModel &grid = *form.GridAccounts->dataSetModel();
+        int row = -1;
+        for (int r = 0; r < grid.rowCount() && row < 0; ++r)
+            if (grid.data(grid.index(r, grid.columnOf(QStringLiteral("No")))).toString() == QLatin1String("3"))
+                row = r;
+        ASSERT_GE(row, 0);
+        const QModelIndex flag = grid.index(row, grid.columnOf(QStringLiteral("ETI")));
+        EXPECT_FALSE(grid.flags(grid.index(row, grid.columnOf(QStringLiteral("No")))) & Qt::ItemIsEditable);
+        EXPECT_FALSE(grid.flags(grid.index(row, grid.columnOf(QStringLiteral("Beskrywing")))) & Qt::ItemIsEditable);
+        ASSERT_TRUE(grid.flags(flag) & Qt::ItemIsEditable);
+
+        // Only 1 or 0: the flag multiplies the account's amounts.
+        ASSERT_TRUE(grid.setData(flag, QStringLiteral("2"), Qt::EditRole));
+        form.PageControl1->setCurrentWidget(form.TabSheetEmployees);
+        EXPECT_EQ(errors(dialogs()),
+                  QStringList{"The ETI column of account 3 takes 1 (the account counts for ETI) or 0, not 2."});
+        fd().Table1->Cancel();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ETI FROM %1 WHERE No = 3").arg(name("REKENING"))).toInt(), 0);
+        dialogs().clear();
+
+        form.PageControl1->setCurrentWidget(form.TabSheetAccounts);
+        ASSERT_TRUE(grid.setData(flag, QStringLiteral("1"), Qt::EditRole));
+        prepare(form);  // the row typed into is stored first
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ETI FROM %1 WHERE No = 3").arg(name("REKENING"))).toInt(), 1);
+        EXPECT_EQ(money(1, 3, "Gross"), 2700);
+    });
+    EXPECT_EQ(dialogs().problems(), QString());
+    EXPECT_TRUE(errors(dialogs()).isEmpty()) << errors(dialogs()).join('\n').toStdString();
+}
+
+// Every amount of money the form's grids show has its two decimals.
+TEST_F(EtiForm, TheGridsShowAmountsWithCents)
+{
+    withForm([&](TFormETI &form) {
+        prepare(form);
+        dialogs().answer(ui::mrYes, "Determine ETI values ?");
+        form.BitBtn7->click();
+        form.ComboBox1->setCurrentIndex(2);  // March
+        form.Button3Click();
+        const struct {
+            ui::DBGrid *grid;
+            QStringList fields;
+        } grids[] = {
+            {form.GridPersonal, {"Gross", "Gross_m", "ETI", "ETI_m", "Difference"}},
+            {form.GridSummary, {"ETI_per", "ETI_m", "Difference"}},
+            {form.GridReport, {"Gross", "ETI"}},
+        };
+        const QRegularExpression cents(QStringLiteral("^-?[0-9]+\\.[0-9]{2}$"));
+        for (const auto &g : grids) {
+            ui::DataSetModel &model = *g.grid->dataSetModel();
+            ASSERT_GT(model.rowCount(), 0);
+            for (const QString &field : g.fields) {
+                SCOPED_TRACE(field.toStdString());
+                int amounts = 0;
+                for (int row = 0; row < model.rowCount(); ++row) {
+                    const QString text = model.data(model.index(row, model.columnOf(field))).toString();
+                    if (text.isEmpty())
+                        continue;
+                    ++amounts;
+                    EXPECT_TRUE(cents.match(text).hasMatch()) << text.toStdString();
+                }
+                EXPECT_GT(amounts, 0);
+            }
+        }
+        EXPECT_EQ(form.GridSummary->dataSetModel()->data(form.GridSummary->dataSetModel()->index(2, 4)).toString(),
+                  QStringLiteral("1500.00"));  // March: 1000 + 500 booked
+    });
+    EXPECT_EQ(dialogs().problems(), QString());
+}
+
+// On the screen the program is made for, every page of the form can be
+// reached with the mouse, also after a page far along was chosen: the tab
+// row scrolls with its arrows.
+TEST_F(EtiForm, EveryPageCanBeReachedWithTheMouse)
+{
+    withForm([&](TFormETI &form) {
+        form.resize(1024, 768);
+        QTabBar &tabs = *form.PageControl1->tabBar();
+        QList<QToolButton *> arrows = tabs.findChildren<QToolButton *>();
+        ASSERT_EQ(arrows.size(), 2);
+        std::sort(arrows.begin(), arrows.end(),
+                  [](QToolButton *a, QToolButton *b) { return a->geometry().x() < b->geometry().x(); });
+        // The part of the row the arrows leave free.
+        const auto shown = [&](int index) {
+            const QRect free(0, 0, arrows[0]->isVisible() ? arrows[0]->geometry().left() : tabs.width(), tabs.height());
+            return free.contains(tabs.tabRect(index));
+        };
+        form.PageControl1->setCurrentWidget(form.TabSheetSummary);
+        QApplication::processEvents();
+        for (int index = 0; index < tabs.count(); ++index) {
+            if (!tabs.isTabVisible(index))
+                continue;
+            SCOPED_TRACE(tabs.tabText(index).toStdString());
+            for (int step = 0; step < tabs.count() && !shown(index); ++step) {
+                QToolButton *arrow = tabs.tabRect(index).left() < 0 ? arrows[0] : arrows[1];
+                ASSERT_TRUE(arrow->isEnabled()) << "step " << step;
+                QTest::mouseClick(arrow, Qt::LeftButton);
+            }
+            ASSERT_TRUE(shown(index));
+            QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(index).center());
+            EXPECT_EQ(form.PageControl1->currentIndex(), index);
+        }
+    });
+    EXPECT_EQ(dialogs().problems(), QString());
 }
 
 TEST(EtiSettings, DeeltalIsCheckedWhenRead)

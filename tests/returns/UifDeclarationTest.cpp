@@ -10,7 +10,10 @@
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
+#include "platform/report/Document.h"
+#include "platform/report/Report.h"
 #include "platform/ui/DataControls.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "reports/ExportSheet.h"
 #include "returns/Joernl.h"
@@ -252,8 +255,8 @@ TEST_F(UifDeclaration, TheDeclarationOfTheFixtureByteForByte)
     EXPECT_FALSE(m_exitPayRoll);
     processAndBuild();
     EXPECT_EQ(dialogs().last().text,
-              QStringLiteral("File validation successful and will be accepted by UIF Office. However see ERROR page "
-                             "for WARNINGS that must be corrected for the next return."));
+              QStringLiteral("File validation successful and will be accepted by UIF Office. However see the "
+                             "\"Warnings\" page for warnings that must be corrected for the next return."));
     const QString path = payrollFile(QStringLiteral("01234567.003"));
     EXPECT_EQ(bytes(path), kUifFile);
     EXPECT_EQ(bytes(payrollFile(QStringLiteral("wvfverslag.csv"))), kUifFile);
@@ -381,6 +384,129 @@ TEST_F(UifDeclaration, ProcessingCountsOnlyUifAccountsAndCapsAtTheCeiling)
     EXPECT_DOUBLE_EQ(employeeValue(12, "BUIF").toDouble(), 18712);
 }
 
+// Before the month is posted the history holds nothing for its periods:
+// processing then would find every gross at 0 and unregister everyone.
+TEST_F(UifDeclaration, AMonthWithoutPostedHistoryIsRefusedAndChangesNothing)
+{
+    setEmployee(12, "WVF", QStringLiteral("Geregistreer"));
+    setEmployee(12, "BBB", 1.5);
+    {
+        store::Table &company = *fd().Tablemagt;
+        store::OpenFor open(company);
+        company.First();
+        company.Edit();
+        company.FieldByName(QStringLiteral("BPeriode")).SetAsInteger(12);  // not posted yet
+        company.FieldByName(QStringLiteral("EPeriode")).SetAsInteger(12);
+        company.Post();
+    }
+    setDeclarationMark(QStringLiteral("202501"));
+    TTabbedJoernaalDlg &dialog = openDialog();
+    const struct {
+        const char *month;
+        QPushButton *button;
+    } runs[] = {{"202502", dialog.BitBtn6}, {"More than one month", dialog.BitBtn13}};
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.month);
+        chooseMonth(QString::fromLatin1(run.month));
+        if (run.button == dialog.BitBtn6)
+            dialogs().answer(ui::mrYes, QStringLiteral("Process UIF declaration ?"));
+        run.button->click();
+        EXPECT_TRUE(dialogs().last().text.startsWith(QStringLiteral("No payment history is posted for the periods 12 "
+                                                                    "to 12")))
+            << dialogs().last().text.toStdString();
+        EXPECT_EQ(employeeValue(12, "WVF").toString(), QStringLiteral("Geregistreer"));
+        EXPECT_DOUBLE_EQ(employeeValue(12, "BBB").toDouble(), 1.5);
+        EXPECT_EQ(verwerk("VERWERKMAAND"), QStringLiteral("202501"));
+        EXPECT_FALSE(dialog.BitBtn9->isEnabled());
+        EXPECT_FALSE(dialog.BitBtn14->isEnabled());
+    }
+}
+
+// The verdict names the page that holds the list, and that page is there in
+// the dialog the "&UIF Declaration" launcher shows; the count of employees
+// shows once processing knows it, and the amounts with their cents.
+TEST_F(UifDeclaration, TheVerdictNamesTheWarningsPageAndTheFiguresShowAfterProcessing)
+{
+    setEmployee(12, "Taknommer", QStringLiteral("250-655"));
+    TTabbedJoernaalDlg &dialog = openDialog();
+    const int warnings = dialog.PageControl3->indexOf(dialog.TabSheet15);
+    EXPECT_FALSE(dialog.PageControl3->isTabVisible(warnings));
+    chooseMonth(QStringLiteral("202502"));
+    dialogs().answer(ui::mrYes, QStringLiteral("Process UIF declaration ?"));
+    dialog.BitBtn6->click();
+    EXPECT_EQ(dialog.DBText5->text(), QStringLiteral("1"));
+    EXPECT_EQ(QStringList({dialog.DBText2->text(), dialog.DBText3->text(), dialog.DBText4->text()}),
+              QStringList({"20000.00", "17712.00", "354.24"}));
+    ui::DataSetModel &names = *dialog.DBGrid7->dataSetModel();
+    EXPECT_EQ(names.data(names.index(0, names.columnOf(QStringLiteral("BBB")))).toString(), QStringLiteral("20000.00"));
+    const report::Document list = report::Prepare(*FR_WVFverslag(*fd().Table12));
+    ASSERT_EQ(list.pageCount(), 1);
+    EXPECT_NE(list.pages[0].findText("17712.00"), nullptr);
+    dialogs().answer(ui::mrYes, QStringLiteral("Create UIF Declaration report?"));
+    dialog.BitBtn9->click();
+    EXPECT_EQ(dialogs().last().text,
+              QStringLiteral("File validation successful and will be accepted by UIF Office. However see the "
+                             "\"Warnings\" page for warnings that must be corrected for the next return."));
+    EXPECT_EQ(dialog.PageControl3->tabText(warnings), QStringLiteral("Warnings"));
+    EXPECT_TRUE(dialog.PageControl3->isTabVisible(warnings));
+    EXPECT_EQ(dialog.Memo1->toPlainText(), QStringLiteral("Taknommer - Numeric field that has letters in it"));
+
+    setEmployee(12, "Aktief", QStringLiteral("Onaktief"));
+    dialogs().answer(ui::mrYes);
+    dialog.BitBtn9->click();
+    EXPECT_EQ(dialogs().last().text,
+              QStringLiteral("File failed validation and shall be aborted by the UIF Office. No file was written: "
+                             "see the \"Warnings\" page for the errors."));
+}
+
+// A rejected build writes no file: what an earlier build left under the
+// same name is neither previewed, exported, nor left for the sender as the
+// current declaration.
+TEST_F(UifDeclaration, AfterARejectedBuildNothingEarlierPassesForTheCurrentFile)
+{
+    TTabbedJoernaalDlg &dialog = openDialog();
+    processAndBuild();
+    const QString path = payrollFile(QStringLiteral("01234567.003"));
+    const QString sendData = QDir(data::ProgramFolder).filePath(QStringLiteral("SendData.inf"));
+    ASSERT_TRUE(dialog.BitBtn48->isEnabled());
+    ASSERT_TRUE(QFile::exists(sendData));
+
+    setEmployee(12, "Aktief", QStringLiteral("Onaktief"));  // no dismissal date: rejected
+    dialogs().answer(ui::mrYes);
+    dialog.BitBtn9->click();
+    EXPECT_EQ(bytes(path), kUifFile);  // the earlier file stays as it was
+    EXPECT_FALSE(dialog.BitBtn48->isEnabled());
+    EXPECT_FALSE(dialog.BitBtn12->isEnabled());
+    EXPECT_FALSE(dialog.BitBtn5->isEnabled());
+    EXPECT_FALSE(QFile::exists(sendData));
+    EXPECT_TRUE(dialog.Memo2->toPlainText().isEmpty());
+    for (QPushButton *view : {dialog.BitBtn49, dialog.BitBtn10}) {
+        view->click();
+        EXPECT_TRUE(dialogs().last().text.startsWith(
+            QStringLiteral("The last UIF file built (%1) failed validation and was not written").arg(path)))
+            << dialogs().last().text.toStdString();
+    }
+    EXPECT_TRUE(dialog.Memo12->toPlainText().isEmpty());
+    EXPECT_TRUE(dialog.Memo2->toPlainText().isEmpty());
+
+    // Built again once set right, the file is the current one once more.
+    setEmployee(12, "Aktief", QStringLiteral("Aktief"));
+    dialogs().answer(ui::mrYes);
+    dialog.BitBtn9->click();
+    dialog.BitBtn48->click();
+    EXPECT_EQ(dialog.Memo12->toPlainText(),
+              QString::fromLatin1(kUifFile).replace(QStringLiteral("\r\n"), "\n").trimmed());
+    EXPECT_TRUE(QFile::exists(sendData));
+
+    // A file of the name that no build of this showing wrote is no surprise
+    // error either: there is none under another suffix.
+    dialog.ComboBox2->setCurrentText(QStringLiteral("004"));
+    dialog.BitBtn49->click();
+    EXPECT_TRUE(
+        dialogs().last().text.startsWith(QStringLiteral("There is no file %1").arg(payrollFile("01234567.004"))))
+        << dialogs().last().text.toStdString();
+}
+
 // The name list's lists leave multi-month figures on the employees: a build
 // after them is refused until the month is processed again.
 TEST_F(UifDeclaration, ABuildAfterTheMultiMonthListsIsRefused)
@@ -437,7 +563,7 @@ TEST_F(UifDeclaration, BadInputIsReportedAndARejectedFileWritesNothing)
     dialogs().answer(ui::mrYes);
     dialog.BitBtn9->click();
     EXPECT_EQ(dialogs().last().text, QStringLiteral("File failed validation and shall be aborted by the UIF Office. "
-                                                    "See page with ERRORS."));
+                                                    "No file was written: see the \"Warnings\" page for the errors."));
     EXPECT_EQ(bytes(payrollFile(QStringLiteral("FOUTE.TXT"))),
               QByteArray("Aborted - Verwerp agv WVF nommer - Numeric field that has letters in it/\r\n"));
     EXPECT_EQ(bytes(path), kUifFile);

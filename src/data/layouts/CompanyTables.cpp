@@ -88,6 +88,7 @@ void addFirmaIdentityFields(TableLayout &t)
 void addFirmaReturnFields(TableLayout &t)
 {
     t.fields({"TBBB", "TBUIF", "TUIF2"}, FieldType::Currency)
+        .display({"TBBB", "TBUIF", "TUIF2"}, "#0.00")
         .field("Aantal", FieldType::Smallint)
         .str("SDLRefNo", 10)
         .str("UIFRefNo", 10)

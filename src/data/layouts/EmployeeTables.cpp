@@ -59,7 +59,8 @@ void addMasterPersonalFields(TableLayout &t)
 void addMasterEvaluationFields(TableLayout &t)
 {
     t.fields(seq("Verw", 11, 20), Str, 30).field("Punt", Flt).field("Datum indiens", Dt)
-        .field("Datum ontslag", Dt).fields({"BBB", "BUIF", "UIF2"}, Cur).str("Diensstatus", 30)
+        .field("Datum ontslag", Dt).fields({"BBB", "BUIF", "UIF2"}, Cur).display({"BBB", "BUIF", "UIF2"}, "#0.00")
+        .str("Diensstatus", 30)
         .str("UIFRedekode", 80).str("Verwysing", 30).field("Bedrag", Cur)
         .fields({"Bekwaamheid", "Kwaliteit", "Werktempo", "Netheid", "Teenwoordig", "Gedrag", "Houding",
                  "Lojaliteit", "Fisiek", "Geestes", "Betroubaar"},

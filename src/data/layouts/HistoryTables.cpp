@@ -162,6 +162,12 @@ void addCertificateTables(LayoutSet &set)
 
 // ---- ETI ----------------------------------------------------------------
 
+// The money of the ETI tables shows its cents wherever a clerk reads it.
+QStringList etiMonthAmounts()
+{
+    return {"Gross", "Minimum", "ETI", "Gross_m", "ETI_m"};
+}
+
 TableLayout etiMonths()
 {
     return TableLayout("ETIReport")
@@ -169,6 +175,7 @@ TableLayout etiMonths()
         .field("ETI", Cur).field("StartPer", Small).field("EndPer", Small).field("Gross_m", Cur)
         .field("ETI_m", Cur).field("DisQ", Bool).field("Hrs", Flt).field("StartDate", Dt)
         .field("PerEndDate", Dt).field("MNo", Flt).field("FullHrs", Flt)
+        .display(etiMonthAmounts(), "#0.00")
         .index("num", {"No"});
 }
 
@@ -182,7 +189,7 @@ void addEtiMonthTables(LayoutSet &set)
     TableLayout perEmployee = view(months, {"Nr", "No", "Month", "Gross", "Minimum", "ETI", "StartPer",
                                             "EndPer", "Gross_m", "ETI_m", "StartDate", "DisQ", "Hrs",
                                             "PerEndDate", "MNo", "FullHrs"});
-    perEmployee.calc("Difference", Cur);
+    perEmployee.calc("Difference", Cur).display(etiMonthAmounts() << "Difference", "#0.00");
     set.components.append({"TableETI_pers", perEmployee});
 }
 
@@ -197,18 +204,21 @@ void addEtiTables(LayoutSet &set)
                           .field("FullHours", Flt).field("FullPay", Cur)
                           .calc("Difference", Cur)
                           .field("Age", Flt).field("StartDate", Dt)
+                          .display({"ETI", "Gross", "ETINew", "FullPay", "Difference"}, "#0.00")
                           .index("numeries", {"Klok"}));
     // ETI of the whole payroll per calendar month.
     set.tables.append(TableLayout("ETIMaand")
                           .field("Nommer", Small).str("Maand", 20).field("BPer", Small).field("EPer", Small)
                           .field("ETI_per", Cur).field("ETI_m", Cur)
                           .calc("Difference", Cur)
+                          .display({"ETI_per", "ETI_m", "Difference"}, "#0.00")
                           .index("numeries", {"Nommer"}));
     // Rows of the monthly ETI report.
     set.tables.append(TableLayout("ETIReport1")
                           .field("No", Small).str("Name", 40).str("IDNumber", 20).field("StartDate", Dt)
                           .field("BirthDate", Dt).field("Month", Small).field("Gross", Cur).field("ETI", Cur)
                           .field("HrsWorked", Flt).field("FullHours", Flt).str("Taxnumber", 20)
+                          .display({"Gross", "ETI"}, "#0.00")
                           .index("numeries", {"No"}));
 }
 
