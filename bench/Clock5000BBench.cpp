@@ -113,7 +113,7 @@ int main(int argc, char **argv)
         doubles = timer.nsecsElapsed();
         attendance::resetAllRegisters(t, period);
         registers = timer.nsecsElapsed() - doubles;
-        attendance::fileMoments(t, period, {kFirst, {true, true, false, false}, false, true});
+        attendance::fileMoments(t, period, {kFirst, {true, true, false, false}, true});
         transaction.commit();
     }
     const qint64 wall = timer.nsecsElapsed(), processor = cpuNanos() - cpu;

@@ -149,7 +149,7 @@ void resetAndProcess(attendance::ClockTables &t, const attendance::ClockPeriod &
     store::Transaction transaction(t.sheets.database());
     attendance::removePunchDoubles(t, 6);
     attendance::resetAllRegisters(t, period);
-    attendance::processPunches(t, period, {kFirst, {}, false});
+    attendance::processPunches(t, period, {kFirst, {}});
     transaction.commit();
 }
 

@@ -270,6 +270,14 @@ int countStatus(Table &detail, int number, const char *status)
     return n;
 }
 
+void noteLongShifts(FilingReport &report, int number, const QString &name, const std::vector<LongShift> &shifts,
+                    const QDate &from)
+{
+    for (const LongShift &shift : shifts)
+        if (shift.last >= from)
+            report.longShifts.push_back({number, name, shift});
+}
+
 QDateTime wallMoment(const QDate &date, const QTime &time)
 {
     return QDateTime(date, time, Qt::UTC);
@@ -318,7 +326,7 @@ SheetFields::SheetFields(Table &sheets, const std::array<bool, 4> &piecework,
                          std::function<QString(const QString &)> dayFieldName)
     : m_sheets(sheets), m_dayFieldName(std::move(dayFieldName)), m_nommer(sheets.FieldByName(QStringLiteral("Nommer"))),
       m_clock(sheets.FieldByName(QStringLiteral("Magneetnr"))),
-      m_second(sheets.FieldByName(QStringLiteral("Alfanommer")))
+      m_second(sheets.FieldByName(QStringLiteral("Alfanommer"))), m_naam(sheets.FieldByName(QStringLiteral("Naam")))
 {
     for (size_t i = 0; i < m_piecework.size(); ++i)
         if (piecework[i])

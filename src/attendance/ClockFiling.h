@@ -164,6 +164,7 @@ public:
     int number() const { return m_nommer.AsInteger(); }
     QString clock() const { return m_clock.AsString(); }
     QString secondClock() const { return m_second.AsString(); }
+    QString name() const { return m_naam.AsString(); }
     store::Field *dayField(const QString &dagno);
     // Hoev5 to Hoev8 where the piecework count is asked for.
     store::Field *piecework(size_t i) const { return m_piecework[i]; }
@@ -171,7 +172,7 @@ public:
 private:
     store::Table &m_sheets;
     std::function<QString(const QString &)> m_dayFieldName;
-    const store::Field &m_nommer, &m_clock, &m_second;
+    const store::Field &m_nommer, &m_clock, &m_second, &m_naam;
     std::array<store::Field *, 4> m_piecework{};
     QHash<QString, store::Field *> m_days;
 };
@@ -288,16 +289,22 @@ private:
     QHash<quint32, std::shared_ptr<store::Statement>> m_updates;
 };
 
-// Files an employee's punches into the register rows of their dates (a
-// punch of a date without a row leaves no trace), each also appended to the
-// clock detail, and returns the piecework counts asked for: the detail rows
-// filed before and the punches filed now. `file(row, punch)` files one punch
-// into the register row at `row`.
-template <typename File>
-std::array<int, 4> fileEmployeePunches(store::Table &detail, int number, const std::vector<QDate> &dates,
-                                       const std::array<bool, 4> &piecework, const std::vector<Punch> &punches,
-                                       const std::vector<int> &mine, DetailRows &detailRows, File &&file)
+// Files an employee's punches from `from` on afresh, so that a second run
+// files each punch once, as the first did: `unfile()` first clears what an
+// earlier run filed into the register from that date, and the employee's
+// clock detail from that date goes. Then each punch of a date with a
+// register row is appended to the clock detail and filed into that row by
+// `file(row, punch)`; a punch of a date without a row leaves no trace.
+// Returns the piecework counts asked for (the clock detail left from before
+// `from` and the punches filed now) and adds to `report` what was filed.
+template <typename Unfile, typename File>
+std::array<int, 4> refileEmployeePunches(store::Table &detail, int number, const QDate &from,
+                                         const std::vector<QDate> &dates, const std::array<bool, 4> &piecework,
+                                         const std::vector<Punch> &punches, const std::vector<int> &mine,
+                                         DetailRows &detailRows, FilingReport &report, Unfile &&unfile, File &&file)
 {
+    unfile();
+    removeEmployeeRows(detail, number, from);
     std::array<int, 4> counts{};
     for (size_t i = 0; i < counts.size(); ++i)
         if (piecework[i])
@@ -307,8 +314,12 @@ std::array<int, 4> fileEmployeePunches(store::Table &detail, int number, const s
     rowOfDate.reserve(qsizetype(dates.size()));
     for (size_t i = dates.size(); i-- > 0;)
         rowOfDate.insert(dates[i], i);
+    std::vector<bool> dayFiled(dates.size(), false);
+    int filed = 0, days = 0;
     for (int p : mine) {
         const Punch &punch = punches[size_t(p)];
+        const bool inOrOut = punch.status == QLatin1String("IN") || punch.status == QLatin1String("OUT");
+        report.inOrOut += inOrOut ? 1 : 0;
         const auto row = rowOfDate.constFind(punch.date);
         if (row == rowOfDate.constEnd())
             continue;
@@ -316,8 +327,22 @@ std::array<int, 4> fileEmployeePunches(store::Table &detail, int number, const s
         for (size_t i = 0; i < counts.size(); ++i)
             counts[i] += piecework[i] && punch.status == QLatin1String(kPieceworkStatus[i]) ? 1 : 0;
         file(*row, punch);
+        if (inOrOut) {
+            ++filed;
+            days += dayFiled[*row] ? 0 : 1;
+            dayFiled[*row] = true;
+        }
     }
+    report.matched += int(mine.size());
+    report.filed += filed;
+    report.days += days;
+    report.employees += filed > 0 ? 1 : 0;
     return counts;
 }
+
+// Adds to `report` the employee's shifts too long for a day's work that end
+// on or after `from`: a run from a date shows only the shifts it filed.
+void noteLongShifts(FilingReport &report, int number, const QString &name, const std::vector<LongShift> &shifts,
+                    const QDate &from);
 
 }  // namespace kv::attendance::filing

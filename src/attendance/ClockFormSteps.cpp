@@ -2,9 +2,12 @@
 
 #include "data/Globals.h"
 #include "platform/os/Os.h"
+#include "platform/rtl/DateText.h"
 #include "platform/rtl/NumberParse.h"
+#include "platform/rtl/NumberText.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/store/DataSetGuards.h"
+#include "platform/store/Database.h"
 #include "platform/store/Table.h"
 
 #include <QCheckBox>
@@ -31,6 +34,87 @@ void untickWorkgroupFilter(QCheckBox *box, store::Table &sheets)
 {
     box->setChecked(false);
     setWorkgroupFilter(sheets, false, QString());
+}
+
+bool askRefileFrom(const QDate &from)
+{
+    return askYes(QStringLiteral("The punches are filed again from %1: the IN and OUT times of the attendance "
+                                 "register from %1 on are emptied first, and hand corrections of them are lost. "
+                                 "Go on?")
+                      .arg(rtl::DateToStr(from)),
+                  ui::mtWarning);
+}
+
+namespace {
+
+// The long shifts listed in the question; the rest are counted.
+constexpr size_t kListedShifts = 20;
+
+QString longShiftsQuestion(const std::vector<EmployeeShift> &shifts)
+{
+    QStringList lines;
+    for (size_t i = 0; i < shifts.size() && i < kListedShifts; ++i) {
+        const EmployeeShift &s = shifts[i];
+        lines << QStringLiteral("%1 %2, %3: %4 hours")
+                     .arg(s.number)
+                     .arg(s.name.trimmed(), rtl::DateToStr(s.shift.first), rtl::FixedText(s.shift.hours, 2));
+    }
+    if (shifts.size() > kListedShifts)
+        lines << QStringLiteral("and %1 more").arg(shifts.size() - kListedShifts);
+    return QStringLiteral("These shifts are longer than %1 hours, as a forgotten OUT followed by a forgotten IN "
+                          "gives them (a shift without its OUT is carried past midnight into the next day):\n\n%2"
+                          "\n\nWrite them into the register and the pay sheets as they are? No changes nothing.")
+        .arg(rtl::FloatToStr(kLongestShiftHours), lines.join(QLatin1Char('\n')));
+}
+
+}  // namespace
+
+std::optional<FilingReport> fileShowingLongShifts(store::Database &db, const std::function<FilingReport()> &work)
+{
+    std::vector<EmployeeShift> accepted;
+    for (;;) {
+        store::Transaction transaction(db);
+        FilingReport report = work();
+        if (report.longShifts.empty() || report.longShifts == accepted) {
+            transaction.commit();
+            return report;
+        }
+        transaction.rollback();
+        if (!askYes(longShiftsQuestion(report.longShifts), ui::mtWarning))
+            return std::nullopt;
+        accepted = report.longShifts;
+    }
+}
+
+namespace {
+
+QString counted(int n, const char *one, const char *many)
+{
+    return QString::number(n) + QLatin1Char(' ') + QString::fromLatin1(n == 1 ? one : many);
+}
+
+}  // namespace
+
+QString filingSummary(const FilingReport &report, const QString &done)
+{
+    if (report.filed > 0)
+        return QStringLiteral("%1\n\n%2 filed on %3 of %4.")
+            .arg(done, counted(report.filed, "IN/OUT punch", "IN/OUT punches"), counted(report.days, "day", "days"),
+                 counted(report.employees, "employee", "employees"));
+    QString why;
+    if (report.inPeriod == 0)
+        why = QStringLiteral("The clock data has no punch from %1 to %2.")
+                  .arg(rtl::DateToStr(report.from), rtl::DateToStr(report.last));
+    else if (report.matched == 0)
+        why = QStringLiteral("No punch from %1 to %2 carries the clock number of a pay sheet: allocate the clock "
+                             "numbers first.")
+                  .arg(rtl::DateToStr(report.from), rtl::DateToStr(report.last));
+    else if (report.inOrOut == 0)
+        why = QStringLiteral("No punch has an IN/OUT status yet: set the statuses first.");
+    else
+        why = QStringLiteral("The attendance register has no day of the punches: reset the attendance register "
+                             "first.");
+    return QStringLiteral("Nothing was filed. ") + why;
 }
 
 void setPunchFilter(store::Table &punches, const QString &filter)

@@ -2,6 +2,7 @@
 // The steps both clock forms take the same way, so that each form's handler
 // only names its own controls: the Yes question, the refusal without the
 // current period, taking "Filter workgroup" and the punch filter off, the
+// questions and the closing message of a run over the punches, the
 // employee searches, a fingerprint log or backup taken with its backup copy,
 // and the coin clock read through the clock reader of the program folder.
 
@@ -12,14 +13,17 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
+class QDate;
 class QLineEdit;
 
 namespace kv::store {
+class Database;
 class Table;
-}
+}  // namespace kv::store
 
 namespace kv::attendance {
 
@@ -31,6 +35,25 @@ bool periodKnown(const ClockPeriod &period);
 
 // Unticks "Filter workgroup" and lifts the work-group filter of the pay sheets.
 void untickWorkgroupFilter(QCheckBox *box, store::Table &sheets);
+
+// ---- a run over the punches (Reset and Process, Process sel. Data)
+
+// Whether the clerk goes on, told that the run files the punches afresh
+// from `from`: it empties the register's IN and OUT times from that date,
+// and hand corrections of them are lost.
+bool askRefileFrom(const QDate &from);
+
+// Runs `work` (the run and the resets it needs first) in one transaction
+// and keeps it, unless it filed shifts too long for a day's work: then the
+// work is taken back, the clerk is shown those shifts (employee, date,
+// hours) and asked whether to go on, and Yes runs it again and keeps it. No
+// question waits while the transaction holds the payroll. None when the
+// clerk stopped: nothing of the work is left.
+std::optional<FilingReport> fileShowingLongShifts(store::Database &db, const std::function<FilingReport()> &work);
+
+// The closing message of a run: `done` and what it filed, or why it filed
+// nothing.
+QString filingSummary(const FilingReport &report, const QString &done);
 
 // Puts `filter` on the punches; an empty filter takes it off.
 void setPunchFilter(store::Table &punches, const QString &filter);

@@ -610,6 +610,7 @@ struct ProcessRun {
     DetailRows &detailRows;
     RegisterRows &reg;
     SheetFields &sheet;
+    FilingReport &report;
 };
 
 void processSheet(ProcessRun &run)
@@ -617,14 +618,11 @@ void processSheet(ProcessRun &run)
     const ProcessOptions &options = run.options;
     const int number = run.sheet.number();
     TimeRegister r = run.reg.read<QTime>(number);
-    if (options.refile) {
-        unfileFrom(r, run.from);
-        removeEmployeeRows(run.t.detail, number, run.from);
-    }
-    const std::array<int, 4> counts =
-        fileEmployeePunches(run.t.detail, number, r.dates, options.piecework, run.punches,
-                            punchesOf(run.byClock, run.sheet.clock(), run.sheet.secondClock()), run.detailRows,
-                            [&](size_t row, const Punch &punch) { fileInto(r, row, punch); });
+    const std::array<int, 4> counts = refileEmployeePunches(
+        run.t.detail, number, run.from, r.dates, options.piecework, run.punches,
+        punchesOf(run.byClock, run.sheet.clock(), run.sheet.secondClock()), run.detailRows, run.report,
+        [&] { unfileFrom(r, run.from); }, [&](size_t row, const Punch &punch) { fileInto(r, row, punch); });
+    noteLongShifts(run.report, number, run.sheet.name(), longShifts(r.dates, r.days), run.from);
     // The day's clocked hours go to the pay sheet before repeated times are
     // cleared, as the register's passes have it.
     std::vector<std::pair<store::Field *, double>> dayHours;
@@ -645,18 +643,22 @@ void processSheet(ProcessRun &run)
 
 }  // namespace
 
-void processPunches(ClockTables &t, const ClockPeriod &period, const ProcessOptions &options, const Step &step)
+FilingReport processPunches(ClockTables &t, const ClockPeriod &period, const ProcessOptions &options, const Step &step)
 {
     requirePeriod(period);
     const QDate from = std::max(options.from.isValid() ? options.from : period.first, period.first);
     const std::vector<Punch> punches = readPunches(t.punches, from, period);
     const ClockIndex byClock = indexByClock(punches);
+    FilingReport report;
+    report.from = from;
+    report.last = period.last;
+    report.inPeriod = int(punches.size());
     store::ControlsOff quietDetail(t.detail), quietRegister(t.reg);
     inOneTransaction(t, [&] {
         DetailRows detailRows(t.detail);
         RegisterRows reg(t.reg);
         SheetFields sheet(t.sheets, options.piecework, dayField);
-        ProcessRun run{t, options, from, punches, byClock, detailRows, reg, sheet};
+        ProcessRun run{t, options, from, punches, byClock, detailRows, reg, sheet, report};
         // The register and the clock detail are read and written by row;
         // their cursors fetch the rows once, at the end.
         eachSheet(
@@ -664,6 +666,7 @@ void processPunches(ClockTables &t, const ClockPeriod &period, const ProcessOpti
         detailRows.finish();
         t.reg.Refresh();
     });
+    return report;
 }
 
 // ---------------------------------------------------------------- hours

@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace kv::data {
 class TFormdata;
@@ -119,18 +120,39 @@ void appendPunches(ClockTables &t, const std::vector<PunchRow> &punches, const S
 
 struct ProcessOptions {
     // The first punch date filed: the period's first day for Reset and
-    // Process, the chosen FROM date for Process sel. Data.
+    // Process, the chosen FROM date for Process sel. Data. The slots and
+    // clock-detail rows filed from that date on are cleared first, so that
+    // a rerun files each punch once.
     QDate from;
     std::array<bool, 4> piecework{};  // BO5, BI6, OI7, OO8 into Hoev5 to Hoev8
-    // Process sel. Data: the slots and clock-detail rows filed from the FROM
-    // date on are cleared first, so that a rerun files each punch once.
-    bool refile = false;
 };
+
+// An employee's shift too long for a day's work.
+struct EmployeeShift {
+    int number = 0;
+    QString name;
+    LongShift shift;
+    bool operator==(const EmployeeShift &) const = default;
+};
+
+// What a run over the punches filed, for the clerk.
+struct FilingReport {
+    QDate from, last;   // the first day filed and the period's last
+    int inPeriod = 0;   // punches dated from `from` to `last`
+    int matched = 0;    // of them, those with a pay sheet's clock number (once for each such pay sheet)
+    int inOrOut = 0;    // of those, the punches with the status IN or OUT
+    int filed = 0;      // of those, the punches on a day of the employee's register: filed into it
+    int days = 0;       // the employees' register days that took a filed punch
+    int employees = 0;  // the employees who took one
+    std::vector<EmployeeShift> longShifts;
+};
+
 // Files the punches into the register and the clock detail, writes the
 // day's clocked hours and the piecework counts into the pay sheets and
 // clears repeated times. Punches are matched by clock number through a
 // lookup built once.
-void processPunches(ClockTables &t, const ClockPeriod &period, const ProcessOptions &options, const Step &step = {});
+FilingReport processPunches(ClockTables &t, const ClockPeriod &period, const ProcessOptions &options,
+                            const Step &step = {});
 
 // ---- hours -----------------------------------------------------------------------------
 

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace kv::attendance {
 
 DayFigures splitDayHours(const DaySplitSettings &settings, double ure, double nhrs, bool holiday)
@@ -226,6 +228,55 @@ qint64 msecsBetween(const QTime &a, const QTime &b)
 qint64 msecsBetween(const QDateTime &a, const QDateTime &b)
 {
     return (b.date().toJulianDay() - a.date().toJulianDay()) * 86400000 + msecsBetween(a.time(), b.time());
+}
+
+namespace {
+
+double hoursBetween(qint64 msecs)
+{
+    return double(static_cast<long double>(msecs) / 3600000);
+}
+
+}  // namespace
+
+std::vector<LongShift> longShifts(const std::vector<QDate> &dates, const std::vector<DaySlots> &days)
+{
+    std::vector<LongShift> found;
+    bool openedByCarry = false;  // pair 0 of this day continues the day before's shift
+    for (size_t i = 0; i < days.size(); ++i) {
+        const DaySlots &day = days[i];
+        bool carriedOn = false;
+        for (size_t k = openedByCarry ? 1 : 0; k < day.in.size(); ++k) {
+            if (!day.in[k] || !day.out[k])
+                continue;
+            LongShift shift{dates[i], dates[i], hoursBetween(msecsBetween(*day.in[k], *day.out[k]))};
+            if (*day.out[k] == carryOverClosingTime() && i + 1 < days.size() && days[i + 1].in[0] == QTime(0, 0)
+                && days[i + 1].out[0]) {
+                shift.last = dates[i + 1];
+                shift.hours += hoursBetween(msecsBetween(QTime(0, 0), *days[i + 1].out[0]));
+                carriedOn = true;
+            }
+            if (shift.hours > kLongestShiftHours)
+                found.push_back(shift);
+        }
+        openedByCarry = carriedOn;
+    }
+    return found;
+}
+
+std::vector<LongShift> longShifts(const std::vector<QDate> &dates, const std::vector<Pairs<QDateTime>> &days)
+{
+    std::vector<LongShift> found;
+    for (size_t i = 0; i < days.size(); ++i)
+        for (size_t k = 0; k < days[i].in.size(); ++k) {
+            const std::optional<QDateTime> &in = days[i].in[k], &out = days[i].out[k];
+            if (!in || !out)
+                continue;
+            const double hours = hoursBetween(msecsBetween(*in, *out));
+            if (hours > kLongestShiftHours)
+                found.push_back({dates[i], std::max(dates[i], out->date()), hours});
+        }
+    return found;
 }
 
 QString dayHeading(int weekday)

@@ -194,6 +194,29 @@ double clockedHours(const Pairs<Time> &day)
     return double(hours);
 }
 
+// ---- shifts too long for a day's work ------------------------------------------------
+
+// A shift longer than this is taken for a forgotten punch (an OUT and the
+// next day's IN missed, which the carry-over past midnight joins into one
+// shift), not for a day's work: the longest working day the law allows is 12
+// hours (9 ordinary hours and 3 of overtime, or a 12-hour day of a
+// compressed week), and with its meal interval it stays within 14.
+inline constexpr double kLongestShiftHours = 14;
+
+struct LongShift {
+    QDate first;  // the day the shift began
+    QDate last;   // the day it ended
+    double hours = 0;
+    bool operator==(const LongShift &) const = default;
+};
+// The shifts of an employee's register days (in date order, `dates` beside
+// `days`) longer than kLongestShiftHours, each pair with both ends counted
+// as the register counts it. In the clock form's register a pair closed at
+// the carry-over time and the next day's pair that opens at midnight are
+// one shift; in the second form's a pair's OUT holds its own date.
+std::vector<LongShift> longShifts(const std::vector<QDate> &dates, const std::vector<DaySlots> &days);
+std::vector<LongShift> longShifts(const std::vector<QDate> &dates, const std::vector<Pairs<QDateTime>> &days);
+
 // ---- weekly print -----------------------------------------------------------------
 
 // "Mon" ... "Sun" for 0 to 6.

@@ -57,6 +57,7 @@ struct FilingRun {
     DetailRows &detailRows;
     RegisterRows &reg;
     SheetFields &sheet;
+    FilingReport &report;
 };
 
 void fileSheet(FilingRun &run)
@@ -64,16 +65,14 @@ void fileSheet(FilingRun &run)
     const MomentFiling &filing = run.filing;
     const int number = run.sheet.number();
     MomentRegister r = run.reg.read<QDateTime>(number);
-    if (filing.refile) {
-        unfileFrom(r, filing.from);
-        removeEmployeeRows(run.t.detail, number, filing.from);
-    }
-    const std::array<int, 4> counts =
-        fileEmployeePunches(run.t.detail, number, r.dates, filing.piecework, run.punches,
-                            punchesOf(run.byClock, run.sheet.clock(), run.sheet.secondClock()), run.detailRows,
-                            [&](size_t row, const Punch &punch) {
-                                fileMoment(r.days, row, punch.status, wallMoment(punch.date, punch.time));
-                            });
+    const std::array<int, 4> counts = refileEmployeePunches(
+        run.t.detail, number, filing.from, r.dates, filing.piecework, run.punches,
+        punchesOf(run.byClock, run.sheet.clock(), run.sheet.secondClock()), run.detailRows, run.report,
+        [&] { unfileFrom(r, filing.from); },
+        [&](size_t row, const Punch &punch) {
+            fileMoment(r.days, row, punch.status, wallMoment(punch.date, punch.time));
+        });
+    noteLongShifts(run.report, number, run.sheet.name(), longShifts(r.dates, r.days), filing.from);
     run.reg.writeChanged(r);
     run.t.sheets.Edit();
     for (size_t i = 0; i < r.days.size(); ++i)
@@ -158,20 +157,24 @@ ClockTables tablesWithRegister(data::TFormdata &fd, Table &reg)
 
 // ---------------------------------------------------------------- processing
 
-void fileMoments(ClockTables &t, const ClockPeriod &period, const MomentFiling &filing, const Step &step)
+FilingReport fileMoments(ClockTables &t, const ClockPeriod &period, const MomentFiling &filing, const Step &step)
 {
     requirePeriod(period);
     MomentFiling f = filing;
     f.from = std::max(filing.from.isValid() ? filing.from : period.first, period.first);
     const std::vector<Punch> punches = readPunches(t.punches, f.from, period);
     const ClockIndex byClock = indexByClock(punches);
+    FilingReport report;
+    report.from = f.from;
+    report.last = period.last;
+    report.inPeriod = int(punches.size());
     store::ControlsOff quietDetail(t.detail), quietRegister(t.reg);
     inOneTransaction(t, [&] {
         DetailRows detailRows(t.detail);
         RegisterRows reg(t.reg);
         SheetFields sheet(t.sheets, f.piecework,
                           [fold = f.foldWeekSix](const QString &dagno) { return registerDayField(dagno, fold); });
-        FilingRun run{t, f, punches, byClock, detailRows, reg, sheet};
+        FilingRun run{t, f, punches, byClock, detailRows, reg, sheet, report};
         // The register and the clock detail are read and written by row;
         // their cursors fetch the rows once, at the end.
         eachSheet(
@@ -179,6 +182,7 @@ void fileMoments(ClockTables &t, const ClockPeriod &period, const MomentFiling &
         detailRows.finish();
         t.reg.Refresh();
     });
+    return report;
 }
 
 QDate firstPunchDate(ClockTables &t)

@@ -69,19 +69,18 @@ ClockTables tablesWithRegister(data::TFormdata &fd, store::Table &reg);
 // ---- processing --------------------------------------------------------------------
 
 struct MomentFiling {
-    QDate from;                       // the first punch date filed
+    // The first punch date filed. The slots, the carried-over OUTs and the
+    // clock detail filed from that date on are cleared first, so that a
+    // rerun files each punch once.
+    QDate from;
     std::array<bool, 4> piecework{};  // BO5, BI6, OI7, OO8 into Hoev5 to Hoev8
-    // Process sel. Data: the slots, the carried-over OUTs and the clock
-    // detail filed from `from` on are cleared first, so a rerun files each
-    // punch once.
-    bool refile = false;
     // Reset and Process writes week 6 into week 1; Process sel. Data passes it over.
     bool foldWeekSix = true;
 };
 // Files the period's punches from `from` into the register and the clock
 // detail, then writes each row's hours into the pay sheet's day field and
 // the piecework counts of the employee's clock detail.
-void fileMoments(ClockTables &t, const ClockPeriod &period, const MomentFiling &filing, const Step &step = {});
+FilingReport fileMoments(ClockTables &t, const ClockPeriod &period, const MomentFiling &filing, const Step &step = {});
 
 // The date of the punch table's first punch (in its order); none when empty.
 QDate firstPunchDate(ClockTables &t);

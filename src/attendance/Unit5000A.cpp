@@ -713,45 +713,60 @@ void TForm5000A::BitBtn3Click()
         return;
     if (!askYes(QStringLiteral("Process clock data?"), ui::mtInformation))
         return;
-    SpeedButton14Click();
     const ClockSettings s = settingsFromControls();
     const double minutes = doubleClockingMinutes(s);
     // Every question first, then all the work in one transaction.
     const bool weeks = askYes(QStringLiteral("Reset all weeks of register?"), ui::mtInformation);
     const bool registers = askYes(QStringLiteral("Reset the attendance register?"), ui::mtConfirmation);
+    if (!registers && !askRefileFrom(m_period.first))
+        return;
     ClockTables &t = tables();
-    {
-        store::Transaction transaction(t.sheets.database());
+    const std::optional<FilingReport> report = fileShowingLongShifts(t.sheets.database(), [&] {
         if (weeks)
             resetRegisterWeeks(t);  // the pay sheets the table shows
         removePunchDoubles(t, minutes);
-        untickWorkgroupFilter(CheckBox6, tables().sheets);
+        untickWorkgroupFilter(CheckBox6, t.sheets);
         const int sheets = t.sheets.RecordCount();
         if (registers)
             resetAllRegisters(t, m_period, stepper(ProgressBar1, sheets));
         ProgressBar1->SetMax(sheets + 50);
         ProgressBar1->SetPosition(51);
-        processPunches(t, m_period, {m_period.first, s.piecework, false}, [this] { ProgressBar1->StepIt(); });
-        transaction.commit();
-    }
+        return processPunches(t, m_period, {m_period.first, s.piecework}, [this] { ProgressBar1->StepIt(); });
+    });
     ProgressBar1->SetPosition(0);
+    if (!report)
+        return;
+    // The full hours become the period's normal hours once the run is kept.
+    SpeedButton14Click();
     saveClockPdf(QStringLiteral("_RAW.pdf"));
-    ui::MessageDlg(QStringLiteral("Done"), ui::mtInformation, ui::mbOK);
+    ui::MessageDlg(filingSummary(*report, QStringLiteral("Done")),
+                   report->filed > 0 ? ui::mtInformation : ui::mtWarning, ui::mbOK);
 }
 
 void TForm5000A::BitBtn9Click()
 {
     if (!periodKnown(m_period))
         return;
-    BitBtn13Click();
+    // The double clockings go with the run, after the questions, so that a
+    // No changes nothing.
     if (!askYes(QStringLiteral("Process clock data?"), ui::mtInformation))
         return;
+    const QDate from = std::max(DateTimePicker2->date(), m_period.first);
+    if (!askRefileFrom(from))
+        return;
     const ClockSettings s = settingsFromControls();
-    processPunches(tables(), m_period, {DateTimePicker2->date(), s.piecework, true},
-                   stepper(ProgressBar1, tables().sheets.RecordCount()));
+    const double minutes = doubleClockingMinutes(s);
+    ClockTables &t = tables();
+    const std::optional<FilingReport> report = fileShowingLongShifts(t.sheets.database(), [&] {
+        removePunchDoubles(t, minutes);
+        return processPunches(t, m_period, {from, s.piecework}, stepper(ProgressBar1, t.sheets.RecordCount()));
+    });
     ProgressBar1->SetPosition(0);
+    if (!report)
+        return;
     saveClockPdf(QStringLiteral("_RAW2.pdf"));
-    ui::MessageDlg(QStringLiteral("Done!"), ui::mtInformation, ui::mbOK);
+    ui::MessageDlg(filingSummary(*report, QStringLiteral("Done!")),
+                   report->filed > 0 ? ui::mtInformation : ui::mtWarning, ui::mbOK);
 }
 
 void TForm5000A::FillNamesClick()

@@ -672,21 +672,21 @@ void TForm5000B::BitBtn3Click()
     // Every question first, then all the work in one transaction.
     const bool weeks = askYes(QStringLiteral("Reset all weeks of register?"), ui::mtInformation);
     const bool registers = askYes(QStringLiteral("Reset the attendance register?"), ui::mtInformation);
+    if (!registers && !askRefileFrom(m_period.first))
+        return;
     const ClockSettings s = settingsFromControls();
     ClockTables &t = tables();
-    {
-        store::Transaction transaction(t.sheets.database());
+    fileShowingLongShifts(t.sheets.database(), [&] {
         if (weeks)
             resetRegisterWeeks(t);  // the pay sheets the table shows
         removePunchDoubles(t, kDoubleClockingMinutes);
-        untickWorkgroupFilter(CheckBox6, tables().sheets);
+        untickWorkgroupFilter(CheckBox6, t.sheets);
         const int sheets = t.sheets.RecordCount();
         if (registers)
             resetAllRegisters(t, m_period, stepper(ProgressBar2, sheets));
         ProgressBar2->SetPosition(0);
-        fileMoments(t, m_period, {m_period.first, s.piecework, false, true}, stepper(ProgressBar1, sheets));
-        transaction.commit();
-    }
+        return fileMoments(t, m_period, {m_period.first, s.piecework, true}, stepper(ProgressBar1, sheets));
+    });
     ProgressBar1->SetPosition(0);
 }
 
@@ -702,13 +702,19 @@ void TForm5000B::BitBtn9Click()
 {
     if (!periodKnown(m_period))
         return;
-    BitBtn13Click();
+    // The double clockings go with the run, after the questions, so that a
+    // No changes nothing.
     if (!askYes(QStringLiteral("Process clock data?"), ui::mtInformation))
         return;
-    const ClockSettings s = settingsFromControls();
     const QDate from = selectionStart(firstPunchDate(tables()), DateTimePicker2->date(), m_period);
-    fileMoments(tables(), m_period, {from, s.piecework, true, false},
-                stepper(ProgressBar1, tables().sheets.RecordCount()));
+    if (!askRefileFrom(from))
+        return;
+    const ClockSettings s = settingsFromControls();
+    ClockTables &t = tables();
+    fileShowingLongShifts(t.sheets.database(), [&] {
+        removePunchDoubles(t, kDoubleClockingMinutes, stepper(ProgressBar1, std::max(1, t.punches.RecordCount())));
+        return fileMoments(t, m_period, {from, s.piecework, false}, stepper(ProgressBar1, t.sheets.RecordCount()));
+    });
     ProgressBar1->SetPosition(0);
 }
 

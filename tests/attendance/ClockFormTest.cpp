@@ -192,7 +192,7 @@ TEST_F(ClockForm, ResetAndProcessFillsTheRegisterAndThePaySheetsAndSavesTheRawPd
         .answer(ui::mrYes, "Reset the attendance register?");
     showClock([](TForm5000A &form) { form.BitBtn3->click(); });
     EXPECT_EQ(dialogs().pending(), 0);
-    EXPECT_EQ(dialogs().texts().last(), "Done");
+    EXPECT_EQ(dialogs().texts().last(), "Done\n\n2 IN/OUT punches filed on 1 day of 1 employee.");
     EXPECT_EQ(punchCount(), 2);
     EXPECT_EQ(registerRows(1), 31);
     EXPECT_DOUBLE_EQ(sheet(1, "2M").toDouble(), 9);
@@ -200,6 +200,131 @@ TEST_F(ClockForm, ResetAndProcessFillsTheRegisterAndThePaySheetsAndSavesTheRawPd
     // The full hours became the period's normal hours: 21 weekdays of 8 hours
     // after lunch and 5 Saturdays of 5.
     EXPECT_EQ(resetIni("KLOK", "VOLURE"), "193");
+}
+
+TEST_F(ClockForm, AResetAndProcessThatFilesNothingSaysWhy)
+{
+    addSheet(1, "Anna", "15");
+    const QDate mon(2025, 3, 3);
+    const struct {
+        const char *clock;
+        QDate date;
+        const char *status;
+        bool resetRegister;
+        const char *why;
+    } cases[] = {
+        {"15", QDate(2025, 4, 1), "IN", true, "The clock data has no punch from 2025/03/01 to 2025/03/31."},
+        {"99", mon, "IN", true, "No punch from 2025/03/01 to 2025/03/31 carries the clock number of a pay sheet"},
+        {"15", mon, "", true, "No punch has an IN/OUT status yet: set the statuses first."},
+        {"15", mon, "OUT", false, "The attendance register has no day of the punches"},
+    };
+    for (const auto &c : cases) {
+        for (store::Table *t : {fd().Tablekdata, fd().TableRegister}) {
+            t->Open();  // the form closed them
+            t->EmptyTable();
+        }
+        punch(c.clock, c.date, QTime(8, 0), c.status);
+        dialogs().clear();
+        dialogs()
+            .answer(ui::mrYes, "Process clock data?")
+            .answer(ui::mrNo, "Reset all weeks of register?")
+            .answer(c.resetRegister ? ui::mrYes : ui::mrNo, "Reset the attendance register?");
+        if (!c.resetRegister)
+            dialogs().answer(ui::mrYes, "hand corrections of them are lost");
+        showClock([](TForm5000A &form) { form.BitBtn3->click(); });
+        EXPECT_EQ(dialogs().pending(), 0) << c.why;
+        EXPECT_EQ(dialogs().last().type, ui::mtWarning) << c.why;
+        EXPECT_TRUE(dialogs().last().text.startsWith("Nothing was filed. ")) << dialogs().last().text.toStdString();
+        EXPECT_TRUE(dialogs().last().text.contains(c.why)) << dialogs().last().text.toStdString();
+    }
+}
+
+// Filing again from a date (Process sel. Data, or Reset and Process without
+// the register reset) empties the register's times from that date, hand
+// corrections included: only after a Yes that names the date.
+TEST_F(ClockForm, FilingAgainEmptiesHandCorrectionsOnlyAfterAYesNamingTheDate)
+{
+    const QDate mon(2025, 3, 3), tue(2025, 3, 4);
+    addSheet(1, "Anna", "15");
+    for (const QDate &d : {mon, tue}) {
+        punch("15", d, QTime(8, 0), "IN");
+        punch("15", d, QTime(17, 0), "OUT");
+    }
+    resetAndProcess();
+    goTo(1);
+    ASSERT_TRUE(fd().TableRegister->Locate("Date", tue));
+    fd().TableRegister->Edit();
+    fd().TableRegister->FieldByName("Out0").SetValue(QTime(16, 0));  // corrected by hand
+    fd().TableRegister->Post();
+    punch("15", tue, QTime(17, 1), "OUT");  // a double clocking
+    const QString corrected = snapshot();
+    const QString question = "hand corrections of them are lost";
+    dialogs()
+        .answer(ui::mrYes, "Process clock data?")
+        .answer(ui::mrNo, question)
+        .answer(ui::mrYes, "Process clock data?")
+        .answer(ui::mrNo, "Reset all weeks of register?")
+        .answer(ui::mrNo, "Reset the attendance register?")
+        .answer(ui::mrNo, question);
+    showClock([](TForm5000A &form) {
+        form.DateTimePicker2->setDate(QDate(2025, 3, 4));
+        form.BitBtn9->click();
+        form.BitBtn3->click();
+    });
+    EXPECT_EQ(dialogs().pending(), 0);
+    EXPECT_TRUE(dialogs().shown()[1].text.contains("from 2025/03/04 on")) << dialogs().shown()[1].text.toStdString();
+    EXPECT_TRUE(dialogs().shown()[5].text.contains("from 2025/03/01 on")) << dialogs().shown()[5].text.toStdString();
+    EXPECT_EQ(snapshot(), corrected);
+    EXPECT_EQ(punchCount(), 5);
+    EXPECT_FALSE(QFile::exists(pdf("Clk_20250301_20250331_RAW2.pdf")));
+
+    dialogs().clear();
+    dialogs().answer(ui::mrYes, "Process clock data?").answer(ui::mrYes, question);
+    showClock([](TForm5000A &form) {
+        form.DateTimePicker2->setDate(QDate(2025, 3, 4));
+        form.BitBtn9->click();
+    });
+    EXPECT_EQ(dayOf(1, tue).out[0], QTime(17, 0));
+    EXPECT_DOUBLE_EQ(sheet(1, "2T").toDouble(), 9);
+    EXPECT_EQ(punchCount(), 4);
+    EXPECT_EQ(dialogs().texts().last(), "Done!\n\n2 IN/OUT punches filed on 1 day of 1 employee.");
+}
+
+// An OUT and the next day's IN forgotten give one shift of 33 hours through
+// the carry-over past midnight: the clerk sees it before the hours reach
+// the pay sheets, and No leaves everything as it was.
+TEST_F(ClockForm, AShiftTooLongForADayIsShownAndNoWritesNothing)
+{
+    const QDate mon(2025, 3, 3), tue(2025, 3, 4);
+    addSheet(1, "Anna", "15", {{"2M", 4.0}});
+    punch("15", mon, QTime(8, 0), "IN");
+    punch("15", mon, QTime(8, 1), "IN");  // a double clocking
+    punch("15", tue, QTime(17, 0), "OUT");
+    const QString before = snapshot();
+    const auto answers = [](int longShift) {
+        dialogs()
+            .answer(ui::mrYes, "Process clock data?")
+            .answer(ui::mrYes, "Reset all weeks of register?")
+            .answer(ui::mrYes, "Reset the attendance register?")
+            .answer(longShift, "longer than 14 hours");
+    };
+    answers(ui::mrNo);
+    showClock([](TForm5000A &form) { form.BitBtn3->click(); });
+    EXPECT_EQ(dialogs().pending(), 0);
+    EXPECT_TRUE(dialogs().last().text.contains("1 Anna, 2025/03/03: 32.99 hours"))
+        << dialogs().last().text.toStdString();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(punchCount(), 3);
+    EXPECT_FALSE(QFile::exists(pdf("Clk_20250301_20250331_RAW.pdf")));
+
+    dialogs().clear();
+    answers(ui::mrYes);
+    showClock([](TForm5000A &form) { form.BitBtn3->click(); });
+    EXPECT_EQ(dialogs().pending(), 0);
+    EXPECT_NEAR(sheet(1, "2M").toDouble(), 15.9904, 1e-9);
+    EXPECT_DOUBLE_EQ(sheet(1, "2T").toDouble(), 17);
+    EXPECT_EQ(punchCount(), 2);
+    EXPECT_EQ(dialogs().texts().last(), "Done\n\n2 IN/OUT punches filed on 2 days of 1 employee.");
 }
 
 TEST_F(ClockForm, SummarizeWorksFromTheChosenDateAndTheDialogsCloseBoxCancels)

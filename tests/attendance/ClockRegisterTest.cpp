@@ -201,7 +201,6 @@ TEST_F(ClockRegister, ProcessingFromADateTwiceGivesTheSameRegisterAndPaySheets)
     const QString full = snapshot();
     ProcessOptions fromTuesday = all;
     fromTuesday.from = kTue;
-    fromTuesday.refile = true;
     ClockTables t = tables();
     processPunches(t, march(), fromTuesday);
     EXPECT_EQ(snapshot(), full);
@@ -214,21 +213,25 @@ TEST_F(ClockRegister, ProcessingFromADateTwiceGivesTheSameRegisterAndPaySheets)
     EXPECT_EQ(detailRows(1), 4);
 }
 
-TEST_F(ClockRegister, ARerunWithoutTheResetFilesThePunchesAgainAsBefore)
+// Reset and Process with No to the register reset files the period's
+// punches afresh: the day and the piecework are counted once, as the
+// first run counted them.
+TEST_F(ClockRegister, ARerunWithoutTheResetGivesWhatTheFirstRunGave)
 {
     addSheet(1, "Anna", "15");
     punch("15", kMon, hm(8), "IN");
+    punch("15", kMon, hm(12), "BO5");
     punch("15", kMon, hm(17), "OUT");
-    resetAndProcess();
+    ProcessOptions options;
+    options.piecework = {true, false, false, false};
+    resetAndProcess(options);
+    const QString once = snapshot();
     ClockTables t = tables();
-    processPunches(t, march(), {});
-    // The second pair repeats the first: 18 hours reach the pay sheet, the
-    // cleanup leaves one pair in the register.
-    EXPECT_DOUBLE_EQ(sheet(1, "2M").toDouble(), 18);
-    const DaySlots mon = dayOf(1, kMon);
-    EXPECT_EQ(mon.in[0], hm(8));
-    EXPECT_FALSE(mon.in[1]);
-    EXPECT_FALSE(mon.out[1]);
+    processPunches(t, march(), options);
+    EXPECT_EQ(snapshot(), once);
+    EXPECT_DOUBLE_EQ(sheet(1, "2M").toDouble(), 9);
+    EXPECT_DOUBLE_EQ(sheet(1, "Hoev5").toDouble(), 1);
+    EXPECT_EQ(detailRows(1), 3);
 }
 
 TEST_F(ClockRegister, AFailureMidPassLeavesEveryTableAsItWas)

@@ -149,17 +149,17 @@ protected:
         removePunchDoubles(t, 6);
         resetAllRegisters(t, kPeriod);
         if (GetParam().second)
-            fileMoments(t, kPeriod, {kPeriod.first, kPiecework, false, true});
+            fileMoments(t, kPeriod, {kPeriod.first, kPiecework, true});
         else
-            processPunches(t, kPeriod, {kPeriod.first, kPiecework, false});
+            processPunches(t, kPeriod, {kPeriod.first, kPiecework});
         transaction.commit();
     }
     void processFrom(ClockTables &t, const QDate &from)
     {
         if (GetParam().second)
-            fileMoments(t, kPeriod, {from, kPiecework, true, false});
+            fileMoments(t, kPeriod, {from, kPiecework, false});
         else
-            processPunches(t, kPeriod, {from, kPiecework, true});
+            processPunches(t, kPeriod, {from, kPiecework});
     }
 
     QString tablesText(ClockTables &t)

@@ -279,6 +279,57 @@ TEST(Filing, RepeatedTimesKeepTheirFirstEntryAndMidnightIsATime)
     EXPECT_DOUBLE_EQ(clockedHours(night), 6);
 }
 
+// ---- shifts too long for a day's work ------------------------------------------------------
+
+TEST(LongShifts, AForgottenOutAndInJoinedPastMidnightIsOneLongShift)
+{
+    const QDate mon(2025, 3, 3), tue(2025, 3, 4), wed(2025, 3, 5);
+    const QTime carried = carryOverClosingTime(), midnight(0, 0);
+    const struct {
+        const char *what;
+        std::vector<DaySlots> days;
+        std::vector<LongShift> expected;
+    } cases[] = {
+        {"a night shift of 8 hours",
+         {slotsOf({{"IN", QTime(22, 0)}, {"OUT", carried}}), slotsOf({{"IN", midnight}, {"OUT", QTime(6, 0)}}), {}},
+         {}},
+        {"an OUT and the next day's IN forgotten: 15.99 and 17 hours as one shift",
+         {slotsOf({{"IN", QTime(8, 0)}, {"OUT", carried}}), slotsOf({{"IN", midnight}, {"OUT", QTime(17, 0)}}), {}},
+         {{mon, tue, 32.9904}}},
+        {"the carried shift's second day counts once, its later pair on its own",
+         {slotsOf({{"IN", QTime(8, 0)}, {"OUT", carried}}),
+          slotsOf({{"IN", midnight}, {"OUT", QTime(12, 0)}, {"IN", QTime(13, 0)}, {"OUT", QTime(17, 0)}}),
+          {}},
+         {{mon, tue, 27.9904}}},
+        {"exactly 14 hours in one day is a day's work",
+         {slotsOf({{"IN", QTime(6, 0)}, {"OUT", QTime(20, 0)}}), {}, {}},
+         {}},
+        {"15 hours in one day", {{}, {}, slotsOf({{"IN", QTime(6, 0)}, {"OUT", QTime(21, 0)}})}, {{wed, wed, 15}}},
+    };
+    for (const auto &c : cases) {
+        const std::vector<LongShift> found = longShifts({mon, tue, wed}, c.days);
+        ASSERT_EQ(found.size(), c.expected.size()) << c.what;
+        for (size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].first, c.expected[i].first) << c.what;
+            EXPECT_EQ(found[i].last, c.expected[i].last) << c.what;
+            EXPECT_NEAR(found[i].hours, c.expected[i].hours, 1e-6) << c.what;
+        }
+    }
+}
+
+TEST(LongShifts, AMomentPairIsAsLongAsItsTwoMomentsApart)
+{
+    const QDate mon(2025, 3, 3), tue(2025, 3, 4);
+    std::vector<Pairs<QDateTime>> days(2);
+    days[0].in[0] = QDateTime(mon, QTime(18, 0));
+    days[0].out[0] = QDateTime(tue, QTime(6, 0));  // a night shift of 12 hours
+    days[0].in[1] = QDateTime(mon, QTime(8, 0));
+    days[0].out[1] = QDateTime(tue, QTime(17, 0));  // an OUT and an IN forgotten
+    const std::vector<LongShift> found = longShifts({mon, tue}, days);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], (LongShift{mon, tue, 33}));
+}
+
 // ---- the printed week -------------------------------------------------------------------------
 
 TEST(WeeklyPrint, DayPositionsStartOnThePeriodsFirstWeekday)

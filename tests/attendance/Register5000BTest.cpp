@@ -204,7 +204,7 @@ TEST_F(Register5000B, ProcessingFromADateTwiceGivesTheSameRegisterAndPaySheets)
     ClockTables tables = t();
     const QDate from = selectionStart(firstPunchDate(tables), kTue, march());
     ASSERT_EQ(from, kTue);
-    const MomentFiling selected{from, {true, false, false, false}, true, false};
+    const MomentFiling selected{from, {true, false, false, false}, false};
     fileMoments(tables, march(), selected);
     const QString once = registerText();
     fileMoments(tables, march(), selected);
@@ -213,6 +213,25 @@ TEST_F(Register5000B, ProcessingFromADateTwiceGivesTheSameRegisterAndPaySheets)
     EXPECT_EQ(detailRows(1), 9);
     EXPECT_EQ(momentsOf(2, kMon).out[0], at(kTue, 6));
     EXPECT_EQ(sheet(2, "2M").toDouble(), 12);
+}
+
+// Reset and Process with No to the register reset files the period's
+// punches afresh, as the clock form's does.
+TEST_F(Register5000B, ARerunWithoutTheResetGivesWhatTheFirstRunGave)
+{
+    addSheet(1, "Anna", "15");
+    punch("15", kMon, QTime(18, 0), "IN");
+    punch("15", kTue, QTime(6, 0), "OUT");
+    punch("15", kTue, QTime(12, 0), "BO5");
+    const MomentFiling all{march().first, {true, false, false, false}};
+    resetAndProcess(all);
+    const QString once = registerText();
+    ClockTables tables = t();
+    fileMoments(tables, march(), all);
+    EXPECT_EQ(registerText(), once);
+    EXPECT_EQ(sheet(1, "2M").toDouble(), 12);
+    EXPECT_EQ(sheet(1, "Hoev5").toDouble(), 1);
+    EXPECT_EQ(detailRows(1), 3);
 }
 
 TEST_F(Register5000B, ResetAndProcessFoldsTheSixthWeekAndProcessSelDataPassesItOver)
@@ -228,7 +247,7 @@ TEST_F(Register5000B, ResetAndProcessFoldsTheSixthWeekAndProcessSelDataPassesItO
     tables.sheets.Edit();
     tables.sheets.FieldByName("1M").SetAsFloat(7);
     tables.sheets.Post();
-    fileMoments(tables, march(), {march().first, {}, true, false});
+    fileMoments(tables, march(), {march().first, {}, false});
     EXPECT_EQ(sheet(1, "1M").toDouble(), 7);
 }
 

@@ -209,7 +209,10 @@ TEST_F(SecondClockForm, ProcessSelDataTwiceGivesTheSameRegisterAndPaySheets)
         punch("15", d, QTime(7, 30), "IN");
         punch("15", d, QTime(16, 30), "OUT");
     }
-    dialogs().answer(ui::mrYes, "Process clock data?").answer(ui::mrYes, "Process clock data?");
+    for (int run = 0; run < 2; ++run)
+        dialogs()
+            .answer(ui::mrYes, "Process clock data?")
+            .answer(ui::mrYes, "The punches are filed again from 2025/03/04: the IN and OUT times");
     showForm([](TForm5000B &form) {
         ClockTables &t = form.tables();
         resetAllRegisters(t, form.period());
@@ -223,6 +226,42 @@ TEST_F(SecondClockForm, ProcessSelDataTwiceGivesTheSameRegisterAndPaySheets)
     });
     EXPECT_EQ(detailRows(1), 6);
     EXPECT_EQ(sheet(1, "2W").toDouble(), 9);
+}
+
+// The OUT closes the day before's open pair with its own moment: an OUT
+// and the next day's IN forgotten give Monday 33 hours, shown before they
+// reach the pay sheets. No leaves everything as it was; Yes files them.
+TEST_F(SecondClockForm, AShiftTooLongForADayIsShownAndNoWritesNothing)
+{
+    addSheet(1, "Anna", "15");
+    punch("15", kMon, QTime(8, 0), "IN");
+    punch("15", kTue, QTime(17, 0), "OUT");
+    punch("15", kTue, QTime(17, 2), "OUT");  // a double clocking
+    const auto answers = [](int longShift) {
+        dialogs()
+            .answer(ui::mrYes, "Process clock data?")
+            .answer(ui::mrYes, "The punches are filed again from 2025/03/01")
+            .answer(longShift, "1 Anna, 2025/03/03: 33.00 hours");
+    };
+    answers(ui::mrNo);
+    QString before;
+    showForm([&](TForm5000B &form) {
+        resetAllRegisters(form.tables(), form.period());
+        before = registerText(form);
+        form.BitBtn9->click();
+        EXPECT_EQ(registerText(form), before);
+    });
+    EXPECT_EQ(dialogs().pending(), 0);
+    EXPECT_EQ(punchCount(), 3);
+
+    answers(ui::mrYes);
+    showForm([](TForm5000B &form) {
+        form.BitBtn9->click();
+        EXPECT_EQ(ureOf(form, 1, kMon), 33);
+    });
+    EXPECT_EQ(dialogs().pending(), 0);
+    EXPECT_EQ(punchCount(), 2);
+    EXPECT_EQ(sheet(1, "2M").toDouble(), 33);
 }
 
 TEST_F(SecondClockForm, ResetAllDataEmptiesThePunchesTheRegisterAndTheDetailOnYesOnly)

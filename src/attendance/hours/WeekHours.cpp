@@ -242,6 +242,70 @@ QHash<int, StoredRow> sheetsByNumber(Table &sheets, const QStringList &fields)
     return byNumber;
 }
 
+// A pay sheet a post writes: its row and the hours row's values of the
+// fields written, in their order.
+struct SheetPost {
+    store::Bookmark id = 0;
+    std::array<double, 7> hours{};
+};
+
+// Whether the post changes the pay sheet as it is stored (`stored`: its
+// values of the fields written): a post of the same values would store
+// nothing, so the pay sheet is not put into edit.
+bool changesSheet(Table &sheets, const QStringList &written, const SheetPost &change, bool adding,
+                  const QVariant *stored)
+{
+    for (int i = 0; i < written.size(); ++i) {
+        const double value = change.hours[size_t(i)] + (adding ? numberOf(stored[i]) : 0);
+        if (sheets.FieldByName(written[i]).checkedValue(value) != stored[i])
+            return true;
+    }
+    return false;
+}
+
+// Puts each pay sheet into edit, writes the fields and posts it, in the
+// order the cursor shows them, so that the pay sheet's own edit and post
+// rules run as for any edit of a pay sheet (the balances follow their
+// deductions). A pay sheet a rule refuses silently is left as it was and
+// the post goes on. The cursor stays on the row it was on and shows it as
+// it now stands.
+void postThroughRules(Table &sheets, const QStringList &written, const std::vector<SheetPost> &posts, bool adding)
+{
+    if (posts.empty())
+        return;
+    QHash<store::Bookmark, const SheetPost *> byRow;
+    for (const SheetPost &change : posts)
+        byRow.insert(change.id, &change);
+    std::vector<store::Field *> fields;
+    for (const QString &name : written)
+        fields.push_back(&sheets.FieldByName(name));
+    store::KeepRow keep(sheets);
+    store::ControlsOff quiet(sheets);
+    store::NoCalcOnEdit calcOnPost({&sheets});
+    try {
+        for (const store::Bookmark id : sheets.ShownBookmarks()) {
+            const auto change = byRow.constFind(id);
+            if (change == byRow.constEnd())
+                continue;
+            sheets.GotoBookmark(id);
+            try {
+                sheets.Edit();
+                for (size_t i = 0; i < fields.size(); ++i)
+                    fields[i]->SetAsFloat((*change)->hours[i] + (adding ? fields[i]->AsFloat() : 0));
+                sheets.Post();
+            } catch (const AbortError &) {
+                // Refused by a rule: the pay sheet stays as it was.
+                if (sheets.State() != store::DataSetState::Browse)
+                    sheets.Cancel();
+            }
+        }
+    } catch (...) {
+        if (sheets.State() != store::DataSetState::Browse)
+            sheets.Cancel();
+        throw;
+    }
+}
+
 }  // namespace
 
 WeekSplit splitWeek(const WeekHours &hours, const WeekSetup &setup)
@@ -381,26 +445,24 @@ void postHours(Table &hours, Table &sheets, Table &leave, const HoursPost &post)
     const QStringList written = sheetFields(post);
     store::Transaction transaction(sheets.database());
     const QHash<int, StoredRow> byNumber = sheetsByNumber(sheets, written);
-    RowUpdate update(sheets, written);
+    std::vector<SheetPost> posts;
     LeaveAppender leaveFile(leave);
     for (const StoredRow &hoursRow : shownRows(hours, fields)) {
         const QVariant &number = hoursRow.values[0];
         const auto sheet = number.isNull() ? byNumber.constEnd() : byNumber.constFind(number.toInt());
         if (sheet != byNumber.constEnd()) {
-            std::array<double, 7> values{};
-            for (int i = 0; i < written.size(); ++i) {
-                values[size_t(i)] = numberOf(hoursRow.values[from + i]);
-                if (adding)
-                    values[size_t(i)] += numberOf(sheet->values[1 + i]);
-            }
-            update.write(sheet->id, values, &sheet->values[1]);
+            SheetPost change{sheet->id, {}};
+            for (int i = 0; i < written.size(); ++i)
+                change.hours[size_t(i)] = numberOf(hoursRow.values[from + i]);
+            if (changesSheet(sheets, written, change, adding, &sheet->values[1]))
+                posts.push_back(change);
         }
         const LeaveRow row = leaveRowOf(hoursRow.values, post.hoursPerDay);
         if (post.withLeave && !row.empty)
             leaveFile.append(row, post);
     }
+    postThroughRules(sheets, written, posts, adding);
     transaction.commit();
-    sheets.Refresh();
     leaveFile.finish();
     hours.First();
 }

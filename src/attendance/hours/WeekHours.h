@@ -15,9 +15,11 @@
 // seven rows included, checked before anything is written) leaves the hours
 // table, the pay sheets and the leave file as they were. The commands work
 // on the rows the cursors they are given show (a pay-sheet cursor's filter
-// and range hold), but read and write them through statements of their own
-// with the fields they need, stored as a post of the cursor stores them;
-// the cursors then show the rows as they now stand.
+// and range hold), but read them, and write the hours table and the leave
+// file, through statements of their own with the fields they need, stored
+// as a post of the cursor stores them; the cursors then show the rows as
+// they now stand. A pay sheet is written through its cursor, by edit and
+// post, so that the pay sheet's own rules run on it.
 
 #include <QDate>
 #include <QString>
@@ -89,7 +91,9 @@ bool leaveAlreadyPosted(store::Table &hours, store::Table &leave, const HoursPos
 // sheet of its number (the first that `sheets` shows with it; a row
 // without one writes no pay sheet, and neither does an hours row without
 // a number) and, with `withLeave`, appends a leave row in days for every
-// row whose ASV + BV + OV + MV + SV is not 0.
+// row whose ASV + BV + OV + MV + SV is not 0. A pay sheet whose fields
+// would stay as they are is not put into edit; one that the pay sheet's
+// rules refuse silently keeps its values.
 void postHours(store::Table &hours, store::Table &sheets, store::Table &leave, const HoursPost &post);
 
 }  // namespace kv::attendance::hours

@@ -473,6 +473,44 @@ TEST_F(HoursForm, EachCommandWritesExactlyTheseRows)
     EXPECT_EQ(storedRows(QStringLiteral("Ure")), processed);
 }
 
+// The posts write the pay sheets through their edit and post rules. A
+// deduction that a rule works out from the quantities (here the test's
+// rule: Bedrag4 is twice Hoev1) follows the hours posted, and the pay
+// sheet's own rule moves the balance by the deduction's change. A pay sheet
+// that a rule refuses silently keeps its values; the others are posted.
+TEST_F(HoursForm, ThePostsGoThroughThePaySheetsRules)
+{
+    addSheet(1, QStringLiteral("Adams"), {{"Bal2", 100.0}, {"Bedrag4", 10.0}});
+    addSheet(2, QStringLiteral("Botha"), {{"Bal2", 50.0}});
+    addSheet(3, QStringLiteral("Cele"), {{"Hoev1", 7.0}});
+    TUreForm form;
+    form.SpeedButton1Click();
+    form.SpeedButton2Click();  // 45 normal hours each, nobody absent
+    fd().Table16->BeforePost = [rule = m_savedBeforePost](store::DataSet &ds) {
+        if (ds.FieldByName(QStringLiteral("Nommer")).AsInteger() == 3)
+            Abort();
+        ds.FieldByName(QStringLiteral("Bedrag4")).SetAsFloat(2 * ds.FieldByName(QStringLiteral("Hoev1")).AsFloat());
+        if (rule)
+            rule(ds);
+    };
+    dialogs().input(QStringLiteral("8"));
+    form.SpeedButton3Click();
+    const struct {
+        int number;
+        double hoev1, bedrag4, bal2;
+    } reset[] = {{1, 45, 90, 100 + 10 - 90}, {2, 45, 90, 50 - 90}, {3, 7, 0, 0}};
+    for (const auto &r : reset) {
+        EXPECT_DOUBLE_EQ(stored(r.number, "Hoev1").toDouble(), r.hoev1) << r.number;
+        EXPECT_DOUBLE_EQ(stored(r.number, "Bedrag4").toDouble(), r.bedrag4) << r.number;
+        EXPECT_DOUBLE_EQ(stored(r.number, "Bal2").toDouble(), r.bal2) << r.number;
+    }
+    dialogs().input(QStringLiteral("8"));
+    form.SpeedButton4Click();
+    EXPECT_DOUBLE_EQ(stored(1, "Hoev1").toDouble(), 90);
+    EXPECT_DOUBLE_EQ(stored(1, "Bedrag4").toDouble(), 180);
+    EXPECT_DOUBLE_EQ(stored(1, "Bal2").toDouble(), 20 + 90 - 180);
+}
+
 // An empty pay sheet without a number (left by an old payroll) gets an
 // hours row but no hours, and does not stop the post of the others.
 TEST_F(HoursForm, AnEmptyPaySheetWithoutANumberIsLeftAloneByThePost)
