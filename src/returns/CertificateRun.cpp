@@ -4,12 +4,12 @@
 #include "payrun/HistoryWriters.h"
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/Errors.h"
-#include "platform/rtl/TextFile.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Database.h"
 #include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
 #include "platform/store/TableWriter.h"
+#include "returns/StagedFiles.h"
 #include "returns/TaxPeriod.h"
 #include "returns/UifReturn.h"
 
@@ -264,6 +264,7 @@ CertificateOutcome CertificateRun::apply(const std::function<void()> &step)
         if (cursor->Active())
             cursor->CheckBrowseMode();
     CertificateOutcome outcome;
+    StagedFiles files;
     store::Transaction transaction(database, store::TransactionKind::Immediate);
     try {
         for (qint64 row : m_droppedPeriods)
@@ -345,7 +346,8 @@ CertificateOutcome CertificateRun::apply(const std::function<void()> &step)
                 ++outcome.removed;
             }
         }
-        transaction.commit();
+        files.stageLines(certificateFaultFile(), outcome.faults);
+        files.commit(transaction);
     } catch (...) {
         transaction.rollback();
         resynchronise();
@@ -354,7 +356,7 @@ CertificateOutcome CertificateRun::apply(const std::function<void()> &step)
     fd().refreshOpenTables();
     if (sheets.Active())
         sheets.First();
-    rtl::WriteTextFile(certificateFaultFile(), outcome.faults);
+    files.place();
     return outcome;
 }
 

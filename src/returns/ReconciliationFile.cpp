@@ -708,8 +708,8 @@ ReconciliationResult writeReconciliationFile(const ReconciliationRequest &reques
                  builder.numbered());
     rebuildSplitTables(folder);
     commitWithFiles(
-        transaction, result.filePath, [&] { rtl::WriteTextFile(result.filePath, result.lines); }, result.faultPath,
-        result.faults);
+        transaction, result.filePath, [&](const QString &path) { rtl::WriteTextFile(path, result.lines); },
+        result.faultPath, result.faults);
     return result;
 }
 

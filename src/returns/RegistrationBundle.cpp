@@ -362,8 +362,8 @@ RegistrationBundleResult writeRegistrationBundle(const RegistrationBundleRequest
     issueNumbers(folder, {taxYear, request.period, result.filePath, request.now}, builder.numbered());
     rebuildSplitTables(folder);
     commitWithFiles(
-        transaction, result.filePath, [&] { rtl::WriteTextFile(result.filePath, result.lines); }, result.faultPath,
-        result.faults);
+        transaction, result.filePath, [&](const QString &path) { rtl::WriteTextFile(path, result.lines); },
+        result.faultPath, result.faults);
     return result;
 }
 

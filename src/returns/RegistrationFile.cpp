@@ -253,7 +253,7 @@ RegistrationResult writeRegistrationFile(const QString &payrollFolder, bool engl
         split.EmptyTable();
     }
     commitWithFiles(
-        transaction, result.filePath, [&] { writeUnended(result.filePath, result.lines); }, result.faultPath,
+        transaction, result.filePath, [&](const QString &path) { writeUnended(path, result.lines); }, result.faultPath,
         result.faults);
     return result;
 }
