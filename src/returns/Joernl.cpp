@@ -174,6 +174,7 @@ void TTabbedJoernaalDlg::createFrame()
     Memo1->setReadOnly(true);
     (new QVBoxLayout(TabSheet15))->addWidget(Memo1);
     CertificateProcess = new CertificateProcessPanel(processRecon, *TaxPeriod, *Memo1);
+    CertificateProcess->MakeDuplicate = [this](const QString &suffix) { duplicatePayroll(suffix); };
     SpeedButton5 = addReconciliationButton(processRecon, *Table2);  // step "6." after "4." and "5."
     CertificateExports = new CertificateExportPages(certificatePages[0], certificatePages[2]);
     Namibia = new NamibiaPage(certificatePages[2], certificatePages[3]);
