@@ -218,6 +218,25 @@ TEST_F(Certificates, TheDialogOpensOnTheTaxPeriodWithThePeriodsUpToThisTaxYear)
     EXPECT_EQ(dialog.TaxPeriod->Label7->text(), QStringLiteral("AUGUST RETURN"));
 }
 
+// The dialog's opening gives each pay-sheet slot its account's source code
+// as the chart holds it now, whatever the pay-sheet form saw last.
+TEST_F(Certificates, OpeningTheDialogTakesTheSourceCodesOfTheAccounts)
+{
+    const QString original = database().scalar(QStringLiteral("SELECT Kode FROM REKENING WHERE No = 3")).toString();
+    database().exec(QStringLiteral("UPDATE REKENING SET Kode = '3605' WHERE No = 3"));
+    data::resetPayRunState();
+    data::PaySheetColumns.codes[19] = QStringLiteral("stale");
+    openDialog();
+    for (int account = 1; account <= 20; ++account)
+        EXPECT_EQ(data::PaySheetColumns.codes[size_t(account - 1)],
+                  database()
+                      .scalar(QStringLiteral("SELECT IFNULL(Kode, '') FROM REKENING WHERE No = ?"), {account})
+                      .toString())
+            << account;
+    EXPECT_EQ(data::PaySheetColumns.codes[2], QStringLiteral("3605"));
+    database().exec(QStringLiteral("UPDATE REKENING SET Kode = ? WHERE No = 3"), {original});
+}
+
 TEST_F(Certificates, ChangingTheTaxYearSetsTheDatesAndTheYearsKeys)
 {
     ini::IniFile(payrollFile(QStringLiteral("VERWERK.INI")))
