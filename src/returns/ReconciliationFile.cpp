@@ -330,7 +330,8 @@ void FileBuilder::identity(const Row &e, QChar nature)
     maybe(passportMandatory || !passport.isEmpty(), passportMandatory,
           [&] { return f.VA(18, QStringLiteral("3070"), passport, passportMandatory); });
     const QDate birth = dateOf(e, "Geboortedatum");
-    if (birthText(birth) != id.left(6))
+    // An empty birth date matches no identity number, not even an empty one.
+    if (!birth.isValid() || birthText(birth) != id.left(6))
         fault(QStringLiteral("IDnommer korrespondeer nie met die geboortedatum nie /") + m_employee->payName
               + QStringLiteral(" / ") + m_number);
     putIf(!passport.isEmpty(), f.VA(3, QStringLiteral("3075"), textOf(e, "PasspCountry"), !passport.isEmpty()));

@@ -140,7 +140,8 @@ void RegistrationBuilder::employee(const SourceEmployee &employee)
     const bool passportMandatory = is("AC") && id.isEmpty();
     field(passportMandatory || !passport.isEmpty(), f.VA(13, QStringLiteral("3070"), passport, passportMandatory));
     const QString birthText = birth.isValid() ? birth.toString(QStringLiteral("yyMMdd")) : QString();
-    if (birthText != id.left(6))
+    // An empty birth date matches no identity number, not even an empty one.
+    if (!birth.isValid() || birthText != id.left(6))
         f.addFault(QStringLiteral("IDnommer korrespondeer nie met die geboortedatum nie /") + employee.payName
                    + QStringLiteral(" / ") + number);
     const bool countryMandatory = !passport.isEmpty() || nature == QLatin1Char('B');

@@ -7,6 +7,7 @@
 #include "returns/CertificateRegister.h"
 #include "returns/Joernl.h"
 #include "returns/ReconciliationFile.h"
+#include "returns/RegistrationBundle.h"
 #include "returns/RegistrationFile.h"
 #include "returns/SarsFilePage.h"
 #include "support/TableRows.h"
@@ -15,9 +16,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -709,6 +712,37 @@ TEST_F(ReconciliationFile, RegistrationOfAPassportHolder)
               QStringList({QStringLiteral("3060 - IDNo of employee is invalid/Silva P/3"),
                            QStringLiteral("3060 - Value is too short.  Please correct/Identity number/Silva P/3"),
                            QStringLiteral("IDnommer korrespondeer nie met die geboortedatum nie /Silva P / 3")}));
+}
+
+// An employee with neither a birth date nor an identity number: the
+// birth date does not answer to the number, and every file says so.
+TEST_F(ReconciliationFile, NeitherBirthDateNorIdentityNumberIsAMismatchInEveryFile)
+{
+    const QString mismatch = QStringLiteral("IDnommer korrespondeer nie met die geboortedatum nie /Botha J / 1");
+    const std::pair<const char *, std::function<QStringList()>> files[] = {
+        {"reconciliation", [this] { return writeReconciliationFile(request()).faults; }},
+        {"registration", [] { return writeRegistrationFile(folder(), true, QDate(2026, 3, 10)).faults; }},
+        {"bundle",
+         [] {
+             RegistrationBundleRequest r;
+             r.payrollFolder = folder();
+             r.period = QStringLiteral("202602");
+             r.fileName = QStringLiteral("IRP5.15F");
+             r.now = QDateTime(QDate(2026, 3, 10), QTime(9, 30));
+             return writeRegistrationBundle(r).faults;
+         }},
+    };
+    for (const auto &[name, write] : files) {
+        SCOPED_TRACE(name);
+        SetUp();
+        QVariantMap record = firstEmployee();
+        record.insert(QStringLiteral("ID nommer"), QVariant());
+        record.insert(QStringLiteral("Geboortedatum"), QVariant());
+        record.insert(QStringLiteral("Paspoortno"), QStringLiteral("P1234567"));
+        record.insert(QStringLiteral("PasspCountry"), QStringLiteral("PRT"));
+        addEmployee(record, QStringLiteral("Botha J"), {{QDate(2020, 3, 1), QDate()}}, {{"4102", 100}});
+        EXPECT_EQ(write().count(mismatch), 1);
+    }
 }
 
 // The page's button asks, writes the file and shows it with its faults;
