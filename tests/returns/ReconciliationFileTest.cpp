@@ -795,6 +795,39 @@ TEST_F(ReconciliationFile, TheCreateSarsFilePageWritesAndShowsTheFile)
     data::ProgramFolder = programFolder;
 }
 
+// A file without a single employee's record, for a payroll without pay
+// sheets, ends with a warning that says so, not with "Done".
+TEST_F(ReconciliationFile, AFileWithoutAnEmployeeSaysSo)
+{
+    const QString programFolder = data::ProgramFolder;
+    data::ProgramFolder = s_payroll->programFolder();
+    QFile help(QDir(data::ProgramFolder).filePath(QStringLiteral("IRP5.hlp")));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    {
+        kv::test::TestMainWindow window{true};
+        bool exitPayRoll = false;
+        TTabbedJoernaalDlg dialog(exitPayRoll);
+        dialog.showReturnsPages();
+        dialog.show();
+        dialog.ComboBox3->setCurrentIndex(dialog.ComboBox3->findText(QStringLiteral("202502")));
+        ui::ScriptedDialogs &dialogs = s_payroll->dialogs();
+        const std::pair<QPushButton *, const char *> buttons[] = {
+            {dialog.SarsFile->SpeedButton4, "The file holds no certificate, only the employer and the totals records"},
+            {dialog.SarsFile->BitBtn30, "The file holds no employee record, only the employer and the totals records"}};
+        for (const auto &[button, says] : buttons) {
+            dialogs.clear();
+            dialogs.answer(ui::mrYes, QStringLiteral("Generate SARS file - Are you sure ?"));
+            button->click();
+            EXPECT_EQ(dialogs.last().type, ui::mtWarning);
+            EXPECT_TRUE(dialogs.last().text.startsWith(QString::fromLatin1(says))) << dialogs.last().text.toStdString();
+        }
+        dialog.hide();
+        EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().toStdString();
+    }
+    data::ProgramFolder = programFolder;
+}
+
 // The amount total adds the amounts as the file shows them, in cents.
 TEST_F(ReconciliationFile, TheAmountTotalIsTheSumOfTheAmountsShown)
 {
