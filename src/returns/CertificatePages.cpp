@@ -168,11 +168,16 @@ void CertificateProcessPanel::processHistory()
         startProgress(2 * run.paySheets());
         outcome = run.apply([this] { step(); });
     }
-    const QString removed = outcome.removedSheets.isEmpty()
-                                ? QString()
-                                : QStringLiteral("%1 pay sheets without certificate rows were removed: %2.")
-                                      .arg(outcome.removedSheets.size())
-                                      .arg(outcome.removedSheets.join(QStringLiteral(", ")));
+    constexpr int kNamedSheets = 20;
+    QString removed;
+    if (!outcome.removedSheets.isEmpty()) {
+        removed = QStringLiteral("%1 pay sheets without certificate rows were removed: %2")
+                      .arg(outcome.removedSheets.size())
+                      .arg(outcome.removedSheets.mid(0, kNamedSheets).join(QStringLiteral(", ")));
+        if (outcome.removedSheets.size() > kNamedSheets)
+            removed += QStringLiteral(" and %1 more").arg(outcome.removedSheets.size() - kNamedSheets);
+        removed += QLatin1Char('.');
+    }
     if (!outcome.faults.isEmpty()) {
         m_warnings.setPlainText(outcome.faults.join(QLatin1Char('\n')));
         QString warning = QStringLiteral("Sien die foute bladsy en korrigeer eers / See fault page and make "

@@ -22,7 +22,7 @@
 // only once the transaction is committed (StagedFiles.h).
 //
 //   CertificateRun run({period, yearShown, lastYear});   // reads and checks
-//   if (!run.paySheetsToRemove().empty() && !run.inReturnCopy())
+//   if (!run.removalRefused().isEmpty())
 //       ...                                           // refused: offer the copy
 //   if (confirmed) {
 //       CertificateOutcome outcome = run.apply(step);    // writes
