@@ -2,6 +2,7 @@
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
+#include "data/payrolls/PayrollDuplicate.h"
 #include "platform/os/Os.h"
 #include "platform/report/Preview.h"
 #include "platform/report/Report.h"
@@ -147,11 +148,15 @@ void CertificateProcessPanel::SpeedButton2Click()
 }
 
 // Checks everything, asks, writes; "Done" only after a run that wrote
-// certificates without a fault.
+// certificates without a fault, naming the pay sheets it removed.
 void CertificateProcessPanel::processHistory()
 {
-    CertificateRun run({m_taxPeriod.ComboBox3->currentText(), m_taxPeriod.DBComboBox7->currentText(),
-                        m_taxPeriod.lastYear()});
+    const QString period = m_taxPeriod.ComboBox3->currentText();
+    CertificateRun run({period, m_taxPeriod.DBComboBox7->currentText(), m_taxPeriod.lastYear()});
+    if (const QString refused = run.removalRefused(); !refused.isEmpty()) {
+        offerDuplicate(refused, period);
+        return;
+    }
     if (ui::MessageDlg(english() ? QStringLiteral("Generate SARS reports? Are you sure?")
                                  : QStringLiteral("Genereer SARS verslae? Is u seker ?"),
                        ui::mtConfirmation, ui::mbYesNo)
@@ -163,14 +168,39 @@ void CertificateProcessPanel::processHistory()
         startProgress(2 * run.paySheets());
         outcome = run.apply([this] { step(); });
     }
+    constexpr int kNamedSheets = 20;
+    QString removed;
+    if (!outcome.removedSheets.isEmpty()) {
+        removed = QStringLiteral("%1 pay sheets without certificate rows were removed: %2")
+                      .arg(outcome.removedSheets.size())
+                      .arg(outcome.removedSheets.mid(0, kNamedSheets).join(QStringLiteral(", ")));
+        if (outcome.removedSheets.size() > kNamedSheets)
+            removed += QStringLiteral(" and %1 more").arg(outcome.removedSheets.size() - kNamedSheets);
+        removed += QLatin1Char('.');
+    }
     if (!outcome.faults.isEmpty()) {
         m_warnings.setPlainText(outcome.faults.join(QLatin1Char('\n')));
-        ui::MessageDlg(QStringLiteral("Sien die foute bladsy en korrigeer eers / See fault page and make corrections "
-                                      "before continue."),
-                       ui::mtWarning, ui::mbOK);
+        QString warning = QStringLiteral("Sien die foute bladsy en korrigeer eers / See fault page and make "
+                                         "corrections before continue.");
+        if (!removed.isEmpty())
+            warning += QStringLiteral("\n\n") + removed;
+        ui::MessageDlg(warning, ui::mtWarning, ui::mbOK);
         return;
     }
-    ui::MessageDlg(QStringLiteral("Done"), ui::mtInformation, ui::mbOK);
+    ui::MessageDlg(removed.isEmpty() ? QStringLiteral("Done") : QStringLiteral("Done: ") + removed, ui::mtInformation,
+                   ui::mbOK);
+}
+
+// The run is refused in the payroll the clerk works in: the copy for the
+// return is offered instead.
+void CertificateProcessPanel::offerDuplicate(const QString &refused, const QString &period)
+{
+    const bool august = isAugustReturn(period);
+    const QString question = refused
+                             + QStringLiteral("\n\nMake the copy for the %1 return now? Run step 5. in the copy.")
+                                   .arg(august ? QStringLiteral("August") : QStringLiteral("February"));
+    if (ui::MessageDlg(question, ui::mtWarning, ui::mbYesNo) == ui::mrYes && MakeDuplicate)
+        MakeDuplicate(august ? data::kAugustDuplicateSuffix : data::kFebruaryDuplicateSuffix);
 }
 
 // ---------------------------------------------------------------- export and prints

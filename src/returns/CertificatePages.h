@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <functional>
+
 namespace kv::returns {
 
 class TaxPeriodPage;
@@ -31,12 +33,17 @@ public:
     void SpeedButton6Click();   // "Verwerk betaal geskiedenis"
     void SpeedButton2Click();   // the same pass (hidden button)
 
+    // Makes the copy of the payroll for a return ("_IRP5AUG" or "_IRP5FEB"):
+    // offered when the run would remove pay sheets in the payroll itself.
+    std::function<void(const QString &suffix)> MakeDuplicate;
+
     QLabel *Label40 = nullptr;  // "Volgorde van uitvoering is belangrik"
     QPushButton *SpeedButton11 = nullptr, *SpeedButton6 = nullptr, *SpeedButton2 = nullptr;
     ui::ProgressBar *ProgressBar1 = nullptr;
 
 private:
     void processHistory();
+    void offerDuplicate(const QString &refused, const QString &period);
     void startProgress(int steps);
     void step();
 

@@ -2,6 +2,9 @@
 
 #include "data/Money.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -192,6 +195,35 @@ double siteCap(double yearCeiling, double worked, double returnPeriods)
     if (returnPeriods <= 0)
         return 0;
     return data::RoundToCents(yearCeiling * worked / returnPeriods);
+}
+
+QString noSourceCodeMessage(bool tableEmpty, int uncodedAmounts, QList<int> missingCodes)
+{
+    constexpr int kNamedCodes = 10;
+    QStringList found;
+    if (tableEmpty)
+        found << QStringLiteral("The table of source codes is empty.");
+    if (uncodedAmounts > 0)
+        found << QStringLiteral("%1 amounts of the history have no source code.").arg(uncodedAmounts);
+    if (!tableEmpty && !missingCodes.isEmpty()) {
+        std::sort(missingCodes.begin(), missingCodes.end());
+        QStringList codes;
+        for (int code : missingCodes.mid(0, kNamedCodes))
+            codes << QString::number(code);
+        if (missingCodes.size() > kNamedCodes)
+            codes << QStringLiteral("%1 more").arg(missingCodes.size() - kNamedCodes);
+        found << QStringLiteral("The table of source codes lacks the codes %1 of the history.")
+                     .arg(codes.join(QStringLiteral(", ")));
+    }
+    if (found.isEmpty())
+        found << QStringLiteral("The history of the pay-sheet employees holds no amount.");
+    return QStringLiteral("No amount of the payment history of the pay sheets has a source code that the table of "
+                          "source codes holds, so no certificate would show an amount. ")
+           + found.join(QLatin1Char(' '))
+           + QStringLiteral(" Set the source code (Kode) of each account in the account setup and enter the codes "
+                            "again on the history (\"Re-enter tax codes from SETUP\" on the page \"Payment "
+                            "history\"); the codes the certificates use are kept on the page \"Tax codes\". "
+                            "Nothing was changed.");
 }
 
 CertificateKind certificateKind(const CodeAmounts &amounts, const QString &reasonCode)

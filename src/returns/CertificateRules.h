@@ -6,6 +6,7 @@
 // derived codes).
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -81,6 +82,13 @@ void deriveCodes(CodeAmounts &amounts, double siteCap, const QString &returnPeri
 // The SITE cap of an employee: the year's ceiling pro rata to the periods
 // worked, to the cent; 0 without periods of the return.
 double siteCap(double yearCeiling, double worked, double returnPeriods);
+
+// What a run is told, nothing changed, when no amount of the history of
+// its pay sheets has a source code that `Kodes` holds: no certificate would
+// show an amount. Says what was found (the table empty, how many amounts
+// have no code, which codes of the history the table lacks, or no amount at
+// all) and what to set up.
+QString noSourceCodeMessage(bool tableEmpty, int uncodedAmounts, QList<int> missingCodes);
 
 // The certificate kind the amounts give.
 struct CertificateKind {

@@ -1,21 +1,24 @@
 #include "returns/CertificateRun.h"
 
+#include "data/Globals.h"
 #include "data/Unitdata.h"
+#include "data/payrolls/PayrollDuplicate.h"
 #include "payrun/HistoryWriters.h"
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/Errors.h"
-#include "platform/rtl/TextFile.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Database.h"
 #include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
 #include "platform/store/TableWriter.h"
+#include "returns/StagedFiles.h"
 #include "returns/TaxPeriod.h"
 #include "returns/UifReturn.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 namespace kv::returns {
@@ -27,7 +30,7 @@ const QString kIrp5 = QStringLiteral("IRP5");
 constexpr int kEmployeeUif = 4141;
 constexpr int kSdl = 4142;
 constexpr int kEti = 4118;
-// The most faulty history rows one message names.
+// The most faulty history rows, codes or pay sheets one message names.
 constexpr int kNamedRows = 10;
 
 data::TFormdata &fd()
@@ -101,6 +104,24 @@ void deletePaySheet(store::Table &sheets, store::Table &staff, int number)
         staff.Open();
 }
 
+// The first of `items` and how many more there are.
+QString named(const QStringList &items)
+{
+    QString text = items.mid(0, kNamedRows).join(QStringLiteral(", "));
+    if (items.size() > kNamedRows)
+        text += QStringLiteral(" and %1 more").arg(items.size() - kNamedRows);
+    return text;
+}
+
+QString removalRefusedText(const QStringList &sheets)
+{
+    return QStringLiteral("The run would remove %1 pay sheets that get no certificate rows: %2. It removes pay "
+                          "sheets only in the copy of the payroll that \"Duplicate Payroll\" makes for a return, "
+                          "so that the work of the next period in this payroll is not lost. Nothing was changed.")
+        .arg(sheets.size())
+        .arg(named(sheets));
+}
+
 }  // namespace
 
 QString certificateFaultFile()
@@ -115,6 +136,9 @@ CertificateRun::CertificateRun(const CertificateSettings &settings) : m_settings
     readPeriod();
     readHistory();
     readCodes();
+    requireCodedAmounts();
+    findPaySheetsToRemove();
+    m_returnCopy = data::returnCopyMark(data::payrollFolder()).has_value();
 }
 
 // The tax period (with the August end the run will set), the periods of the
@@ -213,8 +237,11 @@ void CertificateRun::readHistory()
             continue;
         const QString text = rows.columnText(2);
         const std::optional<int> code = sourceCodeOf(text);
-        if (!code)
+        if (!code) {
+            if (rows.columnDouble(4) != rows.columnDouble(3))
+                ++m_uncodedAmounts;
             continue;
+        }
         if (*code == 0) {
             if (++faultyRows <= kNamedRows)
                 faulty << QStringLiteral("employee %1, period %2, account %3: code \"%4\"")
@@ -253,6 +280,78 @@ void CertificateRun::readCodes()
     }
 }
 
+// Without a single amount whose code `Kodes` holds, no certificate would
+// show an amount, and without 4141 and 4142 in `Kodes` every pay sheet
+// would be removed: the run is refused, saying what to set up.
+void CertificateRun::requireCodedAmounts() const
+{
+    if (m_paySheets.empty())
+        throw KovaldiError(QStringLiteral("The payroll has no pay sheets, so there is no certificate to make: "
+                                          "\"Skep Uitstaande Betaallêers\" (step 4.) makes one for every employee "
+                                          "of the tax period. Nothing was changed."));
+    QSet<int> missing;
+    for (const std::vector<HistoryAmount> &amounts : m_history)
+        for (const HistoryAmount &row : amounts) {
+            if (row.amount == 0)
+                continue;
+            if (m_codes.contains(row.code))
+                return;
+            missing.insert(row.code);
+        }
+    throw KovaldiError(noSourceCodeMessage(m_codes.isEmpty(), m_uncodedAmounts, missing.values()));
+}
+
+// A code's amount becomes a certificate row.
+bool CertificateRun::listed(int code, double amount) const
+{
+    return (amount != 0 || code == kEmployeeUif || code == kSdl) && m_codes.contains(code);
+}
+
+// Every employee gets his 4141 and 4142 rows when `Kodes` holds them, so
+// only without both can a pay sheet be left without rows.
+void CertificateRun::findPaySheetsToRemove()
+{
+    if (m_codes.contains(kEmployeeUif) || m_codes.contains(kSdl))
+        return;
+    auto amounts = std::make_unique<CodeAmounts>();
+    amounts->fill(0);
+    std::vector<int> held;
+    for (const PaySheet &sheet : m_paySheets) {
+        certificateAmounts(sheet, *amounts, held);
+        bool any = false;
+        for (int code = kFirstSourceCode; code <= kLastSourceCode; ++code)
+            any = listed(code, std::exchange((*amounts)[size_t(code)], 0.0)) || any;
+        if (!any)
+            m_toRemove << QString::number(sheet.number) + QLatin1Char(' ') + sheet.name;
+    }
+}
+
+QString CertificateRun::removalRefused() const
+{
+    return m_toRemove.isEmpty() || m_returnCopy ? QString() : removalRefusedText(m_toRemove);
+}
+
+CertificateRun::Worked CertificateRun::certificateAmounts(const PaySheet &sheet, CodeAmounts &amounts,
+                                                          std::vector<int> &held) const
+{
+    Worked worked;
+    worked.days = daysWorked(m_periods.value(sheet.number), m_first, m_last);
+    worked.periods = periodsWorked(worked.days, m_first, m_last, m_returnPeriods);
+    const auto employee = m_employees.constFind(sheet.number);
+    const double age = employee == m_employees.cend() ? 0 : employee->age;
+    held.clear();
+    for (const HistoryAmount &row : m_history.value(sheet.number)) {
+        amounts[size_t(row.code)] += row.amount;
+        held.push_back(row.code);
+    }
+    std::sort(held.begin(), held.end());
+    held.erase(std::unique(held.begin(), held.end()), held.end());
+    roundCodeAmounts(amounts, held);
+    deriveCodes(amounts, siteCap(age >= 65 ? m_ceiling65 : m_ceiling, worked.periods, m_returnPeriods),
+                m_settings.returnPeriod);
+    return worked;
+}
+
 CertificateOutcome CertificateRun::apply(const std::function<void()> &step)
 {
     store::Table &staff = *fd().Table12;
@@ -264,6 +363,7 @@ CertificateOutcome CertificateRun::apply(const std::function<void()> &step)
         if (cursor->Active())
             cursor->CheckBrowseMode();
     CertificateOutcome outcome;
+    StagedFiles files;
     store::Transaction transaction(database, store::TransactionKind::Immediate);
     try {
         for (qint64 row : m_droppedPeriods)
@@ -293,34 +393,22 @@ CertificateOutcome CertificateRun::apply(const std::function<void()> &step)
             clear.reset();
             clear.bind(1, sheet.number);
             clear.step();
-            const int days = daysWorked(m_periods.value(sheet.number), m_first, m_last);
-            const double worked = periodsWorked(days, m_first, m_last, m_returnPeriods);
-            if (days <= 0)
+            const Worked worked = certificateAmounts(sheet, codeAmounts, held);
+            if (worked.days <= 0)
                 outcome.faults << QStringLiteral("Indiens- en ontslagdatums buite finansiele jaar  /") + sheet.name
                                       + QStringLiteral(" / ") + QString::number(sheet.number);
             const auto employee = m_employees.constFind(sheet.number);
-            const double age = employee == m_employees.cend() ? 0 : employee->age;
-            held.clear();
-            for (const HistoryAmount &row : m_history.value(sheet.number)) {
-                codeAmounts[size_t(row.code)] += row.amount;
-                held.push_back(row.code);
-            }
-            std::sort(held.begin(), held.end());
-            held.erase(std::unique(held.begin(), held.end()), held.end());
-            roundCodeAmounts(codeAmounts, held);
-            deriveCodes(codeAmounts, siteCap(age >= 65 ? m_ceiling65 : m_ceiling, worked, m_returnPeriods),
-                        m_settings.returnPeriod);
             if (employee != m_employees.cend())
-                fields.write(sheet.number, worked, certificateKind(codeAmounts, employee->reasonCode),
+                fields.write(sheet.number, worked.periods, certificateKind(codeAmounts, employee->reasonCode),
                              codeAmounts[kEti] > 0);
             int written = 0;
             for (int code = kFirstSourceCode; code <= kLastSourceCode; ++code) {
                 if (codeAmounts[size_t(code)] == 0 && code != kEmployeeUif && code != kSdl)
                     continue;
                 const double amount = std::exchange(codeAmounts[size_t(code)], 0.0);
-                const auto source = m_codes.constFind(code);
-                if (source == m_codes.cend())
+                if (!listed(code, amount))
                     continue;
+                const auto source = m_codes.constFind(code);
                 writer.set(nommer, sheet.number);
                 writer.set(group, source->group);
                 writer.set(kode, QString::number(code));
@@ -336,6 +424,13 @@ CertificateOutcome CertificateRun::apply(const std::function<void()> &step)
         }
         writer.finish();
         fd().refreshOpenTables();
+        if (!withoutRows.isEmpty() && !m_returnCopy) {
+            QStringList sheetsWithoutRows;
+            for (const PaySheet &sheet : m_paySheets)
+                if (withoutRows.contains(sheet.number))
+                    sheetsWithoutRows << QString::number(sheet.number) + QLatin1Char(' ') + sheet.name;
+            throw KovaldiError(removalRefusedText(sheetsWithoutRows));
+        }
         for (const PaySheet &sheet : m_paySheets) {
             step();
             if (!withoutRows.contains(sheet.number))
@@ -343,9 +438,11 @@ CertificateOutcome CertificateRun::apply(const std::function<void()> &step)
             if (sheets.Locate(QStringLiteral("Nommer"), sheet.number)) {
                 deletePaySheet(sheets, staff, sheet.number);
                 ++outcome.removed;
+                outcome.removedSheets << QString::number(sheet.number) + QLatin1Char(' ') + sheet.name;
             }
         }
-        transaction.commit();
+        files.stageLines(certificateFaultFile(), outcome.faults);
+        files.commit(transaction);
     } catch (...) {
         transaction.rollback();
         resynchronise();
@@ -354,7 +451,7 @@ CertificateOutcome CertificateRun::apply(const std::function<void()> &step)
     fd().refreshOpenTables();
     if (sheets.Active())
         sheets.First();
-    rtl::WriteTextFile(certificateFaultFile(), outcome.faults);
+    files.place();
     return outcome;
 }
 

@@ -1,13 +1,11 @@
 #include "returns/CertificateSources.h"
 
 #include "platform/rtl/Errors.h"
-#include "platform/rtl/TextFile.h"
 #include "platform/store/Database.h"
 #include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
+#include "returns/StagedFiles.h"
 #include "returns/UifFields.h"
-
-#include <QFile>
 
 #include <cmath>
 
@@ -275,17 +273,15 @@ void rebuildSplitTables(const QString &folder)
     }
 }
 
-void commitWithFiles(store::Transaction &transaction, const QString &filePath, const std::function<void()> &writeFile,
-                     const QString &faultPath, const QStringList &faults)
+void commitWithFiles(store::Transaction &transaction, const QString &filePath,
+                     const std::function<void(const QString &path)> &writeFile, const QString &faultPath,
+                     const QStringList &faults)
 {
-    writeFile();
-    try {
-        rtl::WriteTextFile(faultPath, faults);
-        transaction.commit();
-    } catch (...) {
-        QFile::remove(filePath);
-        throw;
-    }
+    StagedFiles files;
+    files.stage(filePath, writeFile);
+    files.stageLines(faultPath, faults);
+    files.commit(transaction);
+    files.place();
 }
 
 }  // namespace kv::returns

@@ -119,11 +119,13 @@ void stampCreator(const QString &folder, const QDateTime &now, const std::option
 void issueNumbers(const QString &folder, const CertificateBuild &build, const std::vector<NumberedEmployee> &numbered);
 void rebuildSplitTables(const QString &folder);
 
-// The end of a build: `writeFile` writes the file, then the fault list is
-// written and the transaction committed; when either fails the new file is
-// removed and the error goes on, so the tables and the file stand or fall
-// together.
-void commitWithFiles(store::Transaction &transaction, const QString &filePath, const std::function<void()> &writeFile,
-                     const QString &faultPath, const QStringList &faults);
+// The end of a build: `writeFile` writes the file whole to the temporary
+// path it is given, the fault list goes beside it, the transaction is
+// committed and only then do both files take their places (StagedFiles.h).
+// A failure before the commit leaves the tables, the earlier file and the
+// earlier fault list as they were, and no new file in place.
+void commitWithFiles(store::Transaction &transaction, const QString &filePath,
+                     const std::function<void(const QString &path)> &writeFile, const QString &faultPath,
+                     const QStringList &faults);
 
 }  // namespace kv::returns

@@ -1,12 +1,14 @@
 #include "returns/Joernl.h"
 
 #include "data/Globals.h"
+#include "data/PayRun.h"
 #include "data/Unitdata.h"
 #include "payslips/MailSender.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/store/ClientDataSet.h"
+#include "platform/store/Database.h"
 #include "platform/store/DataSource.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
@@ -28,6 +30,8 @@
 #include <QHideEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace kv::returns {
 
@@ -55,11 +59,30 @@ QTabWidget *tabsOn(QWidget *parent, const char *name)
     return tabs;
 }
 
+// The longest text of a slot's entry.
+constexpr int kSlotTextSize = 20;
+
 std::unique_ptr<store::Table> payrollTable(const char *name, const char *table)
 {
     auto result = std::make_unique<store::Table>(QString::fromLatin1(name));
     result->SetTableName(QString::fromLatin1(table));
     return result;
+}
+
+// The source code of each account 1 to 20 into its pay-sheet slot's entry,
+// by account number (an account that is not there leaves its slot
+// without a code): what the outstanding pay sheets get in `Kode01` to
+// `Kode20` is the chart's as it is now, not as the pay-sheet form last saw it.
+void refreshSlotCodes(store::Table &accounts)
+{
+    std::array<QString, data::kPaySheetSlots> &codes = data::PaySheetColumns.codes;
+    codes.fill(QString());
+    store::StatementLease rows =
+        accounts.database().prepare(QStringLiteral("SELECT No, Kode FROM %1 WHERE No BETWEEN 1 AND %2")
+                                        .arg(accounts.qualifiedName())
+                                        .arg(data::kPaySheetSlots));
+    while (rows.step())
+        codes[size_t(rows.columnInt(0) - 1)] = rows.columnText(1).left(kSlotTextSize);
 }
 
 // The folder of the program file, where the help text and the mail
@@ -174,6 +197,7 @@ void TTabbedJoernaalDlg::createFrame()
     Memo1->setReadOnly(true);
     (new QVBoxLayout(TabSheet15))->addWidget(Memo1);
     CertificateProcess = new CertificateProcessPanel(processRecon, *TaxPeriod, *Memo1);
+    CertificateProcess->MakeDuplicate = [this](const QString &suffix) { duplicatePayroll(suffix); };
     SpeedButton5 = addReconciliationButton(processRecon, *Table2);  // step "6." after "4." and "5."
     CertificateExports = new CertificateExportPages(certificatePages[0], certificatePages[2]);
     Namibia = new NamibiaPage(certificatePages[2], certificatePages[3]);
@@ -390,6 +414,7 @@ void TTabbedJoernaalDlg::FormShow()
         table->Open();
     }
     store::Table &accounts = *fd().Table1;
+    refreshSlotCodes(accounts);
     if (accounts.Locate(QStringLiteral("No"), 12))
         Edit2->setText(accounts.FieldByName(QStringLiteral("Plafon")).AsString());
     accounts.First();

@@ -161,6 +161,10 @@ void NamibiaPage::Button12Click()
         ui::MessageDlg(QString::fromUtf8(kNamibianYearNotSet), ui::mtInformation, ui::mbOK);
         return;
     }
+    if (const QString why = run.noCodedAmount(); !why.isEmpty()) {
+        ui::MessageDlg(why, ui::mtWarning, ui::mbOK);
+        return;
+    }
     NamibiaProgress->SetMin(0);
     NamibiaProgress->SetMax(run.paySheets());
     NamibiaProgress->SetPosition(0);

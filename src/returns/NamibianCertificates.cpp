@@ -145,6 +145,8 @@ NamibianOutcome NamibianCertificateRun::apply(const std::function<void(const QSt
         return outcome;
     if (!yearIsSet())
         throw KovaldiError(QString::fromUtf8(kNamibianYearNotSet));
+    if (const QString why = noCodedAmount(); !why.isEmpty())
+        throw KovaldiError(why);
     for (store::Table *cursor : {fd().Table12, fd().TableNam})
         if (cursor->Active())
             cursor->CheckBrowseMode();
@@ -209,12 +211,44 @@ NamibianCertificateRun::Employee NamibianCertificateRun::readEmployee(int number
     return employee;
 }
 
+bool NamibianCertificateRun::anyListed() const
+{
+    const CodeAmounts &amounts = *m_amounts;
+    for (int code = kFirstSourceCode; code <= kLastSourceCode; ++code)
+        if (amounts[size_t(code)] != 0 && m_knownCodes.contains(code))
+            return true;
+    return false;
+}
+
+QString NamibianCertificateRun::noCodedAmount() const
+{
+    for (int number : m_paySheets) {
+        readEmployee(number);
+        if (anyListed())
+            return {};
+    }
+    // What the history holds instead: the amounts by code.
+    store::Database &database = fd().Table21->database();
+    store::StatementLease rows = database.prepare(
+        QStringLiteral("SELECT Kode, COUNT(*) FROM %1 WHERE Klok IN (SELECT Nommer FROM %2) AND IFNULL(Debiet, 0) <> "
+                       "IFNULL(Krediet, 0) GROUP BY Kode")
+            .arg(fd().Table21->qualifiedName(), fd().Table16->qualifiedName()));
+    int uncoded = 0;
+    QList<int> missing;
+    while (rows.step()) {
+        const std::optional<int> code = sourceCodeOf(rows.columnText(0));
+        if (!code)
+            uncoded += int(rows.columnInt(1));
+        else if (*code != 0 && !m_knownCodes.contains(*code) && !missing.contains(*code))
+            missing << *code;
+    }
+    return noSourceCodeMessage(m_knownCodes.isEmpty(), uncoded, missing);
+}
+
 void NamibianCertificateRun::writeEmployee(const Employee &employee, Writers &writers, NamibianOutcome &outcome)
 {
     const CodeAmounts &amounts = *m_amounts;
-    bool listed = false;
-    for (int code = kFirstSourceCode; code <= kLastSourceCode && !listed; ++code)
-        listed = amounts[size_t(code)] != 0 && m_knownCodes.contains(code);
+    const bool listed = anyListed();
     store::Table &staff = *writers.staff;
     store::Table &rows = *writers.amounts;
     try {

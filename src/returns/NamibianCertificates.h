@@ -11,10 +11,14 @@
 // transaction, so a failure leaves him as he was and the employees before
 // him done. A history row whose code is no whole number from 1 to 9999 is
 // left out of every total, and told about before the employee's writes.
+// A run in which no employee has an amount under a code that `Kodes` lists
+// would write no certificate row: it is refused before anything changes,
+// saying what to set up.
 //
 //   NamibianCertificateRun run;                  // reads the pay sheets
 //   if (run.paySheets() == 0) return;            // nothing to check
 //   if (!run.yearIsSet()) { tell(kNamibianYearNotSet); return; }
+//   if (QString why = run.noCodedAmount(); !why.isEmpty()) { tell(why); return; }
 //   run.apply(warn, step);
 
 #include "returns/CertificateRules.h"
@@ -81,12 +85,16 @@ public:
 
     int paySheets() const { return int(m_paySheets.size()); }
     bool yearIsSet() const { return namibianYearIsSet(m_first, m_last); }
+    // Why the run would write no certificate row: no pay-sheet employee has
+    // an amount under a code that `Kodes` lists (noSourceCodeMessage); empty
+    // when one has. Reads the history up to the first employee who has.
+    QString noCodedAmount() const;
 
     // Makes every pay-sheet employee's certificate, in number order: `warn`
     // gets each invalid code of his history before his writes, `step` is
     // called once per employee. Raises, naming the employee, when his writes
-    // fail (his rolled back, the earlier ones kept). The pay sheet is on its
-    // first row afterwards.
+    // fail (his rolled back, the earlier ones kept), and, changing nothing,
+    // for the reasons above. The pay sheet is on its first row afterwards.
     NamibianOutcome apply(const std::function<void(const QString &)> &warn, const std::function<void()> &step);
 
 private:
@@ -96,6 +104,8 @@ private:
     Employee readEmployee(int number) const;
     // His record and his amounts, in one transaction.
     void writeEmployee(const Employee &employee, Writers &writers, NamibianOutcome &outcome);
+    // An amount of the working amounts has a code that `Kodes` lists.
+    bool anyListed() const;
 
     std::vector<int> m_paySheets;
     QDate m_first, m_last;

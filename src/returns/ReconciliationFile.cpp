@@ -330,7 +330,8 @@ void FileBuilder::identity(const Row &e, QChar nature)
     maybe(passportMandatory || !passport.isEmpty(), passportMandatory,
           [&] { return f.VA(18, QStringLiteral("3070"), passport, passportMandatory); });
     const QDate birth = dateOf(e, "Geboortedatum");
-    if (birthText(birth) != id.left(6))
+    // An empty birth date matches no identity number, not even an empty one.
+    if (!birth.isValid() || birthText(birth) != id.left(6))
         fault(QStringLiteral("IDnommer korrespondeer nie met die geboortedatum nie /") + m_employee->payName
               + QStringLiteral(" / ") + m_number);
     putIf(!passport.isEmpty(), f.VA(3, QStringLiteral("3075"), textOf(e, "PasspCountry"), !passport.isEmpty()));
@@ -708,8 +709,8 @@ ReconciliationResult writeReconciliationFile(const ReconciliationRequest &reques
                  builder.numbered());
     rebuildSplitTables(folder);
     commitWithFiles(
-        transaction, result.filePath, [&] { rtl::WriteTextFile(result.filePath, result.lines); }, result.faultPath,
-        result.faults);
+        transaction, result.filePath, [&](const QString &path) { rtl::WriteTextFile(path, result.lines); },
+        result.faultPath, result.faults);
     return result;
 }
 

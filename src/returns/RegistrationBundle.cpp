@@ -198,7 +198,8 @@ void BundleBuilder::identity(const SourceRow &e, QChar nature)
         fault(QStringLiteral("3060 - IDNo of employee is invalid/") + m_employee->payName + QLatin1Char('/')
               + m_number);
     const QString birthStamp = birth.isValid() ? birth.toString(QStringLiteral("yyMMdd")) : QString();
-    if (birthStamp != id.left(6))
+    // An empty birth date matches no identity number, not even an empty one.
+    if (!birth.isValid() || birthStamp != id.left(6))
         fault(QStringLiteral("IDnommer korrespondeer nie met die geboortedatum nie /") + m_employee->payName
               + QStringLiteral(" / ") + m_number);
     // The writer runs for an empty identity number too: its too-short line
@@ -362,8 +363,8 @@ RegistrationBundleResult writeRegistrationBundle(const RegistrationBundleRequest
     issueNumbers(folder, {taxYear, request.period, result.filePath, request.now}, builder.numbered());
     rebuildSplitTables(folder);
     commitWithFiles(
-        transaction, result.filePath, [&] { rtl::WriteTextFile(result.filePath, result.lines); }, result.faultPath,
-        result.faults);
+        transaction, result.filePath, [&](const QString &path) { rtl::WriteTextFile(path, result.lines); },
+        result.faultPath, result.faults);
     return result;
 }
 

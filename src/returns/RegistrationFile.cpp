@@ -140,7 +140,8 @@ void RegistrationBuilder::employee(const SourceEmployee &employee)
     const bool passportMandatory = is("AC") && id.isEmpty();
     field(passportMandatory || !passport.isEmpty(), f.VA(13, QStringLiteral("3070"), passport, passportMandatory));
     const QString birthText = birth.isValid() ? birth.toString(QStringLiteral("yyMMdd")) : QString();
-    if (birthText != id.left(6))
+    // An empty birth date matches no identity number, not even an empty one.
+    if (!birth.isValid() || birthText != id.left(6))
         f.addFault(QStringLiteral("IDnommer korrespondeer nie met die geboortedatum nie /") + employee.payName
                    + QStringLiteral(" / ") + number);
     const bool countryMandatory = !passport.isEmpty() || nature == QLatin1Char('B');
@@ -253,7 +254,7 @@ RegistrationResult writeRegistrationFile(const QString &payrollFolder, bool engl
         split.EmptyTable();
     }
     commitWithFiles(
-        transaction, result.filePath, [&] { writeUnended(result.filePath, result.lines); }, result.faultPath,
+        transaction, result.filePath, [&](const QString &path) { writeUnended(path, result.lines); }, result.faultPath,
         result.faults);
     return result;
 }

@@ -141,7 +141,7 @@ void SarsFilePage::SpeedButton4Click()
     const ReconciliationResult result = writeReconciliationFile(request);
     refreshTables();
     showResult(result.faults, result.lines);
-    ui::ShowMessage(QStringLiteral("Done"));
+    tellDone(result.certificates, QStringLiteral("certificate"));
 }
 
 void SarsFilePage::BitBtn30Click()
@@ -161,7 +161,23 @@ void SarsFilePage::BitBtn30Click()
             button->setEnabled(true);
     refreshTables();
     showResult(result.faults, result.lines);
-    ui::ShowMessage(QStringLiteral("Done"));
+    tellDone(result.employees, QStringLiteral("employee record"));
+}
+
+// A file without a single employee's record is no return: the clerk is
+// told so, not given a bare "Done".
+void SarsFilePage::tellDone(int records, const QString &record)
+{
+    if (records > 0) {
+        ui::ShowMessage(QStringLiteral("Done"));
+        return;
+    }
+    ui::MessageDlg(QStringLiteral("The file holds no %1, only the employer and the totals records: the payroll has "
+                                  "no pay sheets. \"Skep Uitstaande Betaallêers\" (step 4.) makes one for every "
+                                  "employee of the tax period, and \"Verwerk betaal geskiedenis\" (step 5.) their "
+                                  "certificates.")
+                       .arg(record),
+                   ui::mtWarning, ui::mbOK);
 }
 
 void SarsFilePage::Button6Click()

@@ -59,6 +59,8 @@ private:
     void postPendingEdits();
     void showResult(const QStringList &faults, const QStringList &lines);
     void refreshTables();
+    // "Done", or what is missing from a file without an employee's record.
+    void tellDone(int records, const QString &record);
 
     SarsFilePageControls m_controls;
     QWidget *m_dialog;

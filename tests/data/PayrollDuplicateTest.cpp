@@ -114,6 +114,24 @@ TEST_F(PayrollDuplicateTest, TheCopyHoldsEveryFileAndSubFolderAndTheDatabaseAsIt
     EXPECT_TRUE(buildingFolder().isEmpty());
 }
 
+// The copy knows it is the copy for a return, and of which payroll; the
+// payroll does not, nor does the copy once it lies under another name.
+TEST_F(PayrollDuplicateTest, TheCopyIsMarkedAsTheCopyForTheReturnAndThePayrollIsNot)
+{
+    const QString made = duplicatePayroll(program(), QStringLiteral("TOETS"), kFebruaryDuplicateSuffix);
+    const std::optional<ReturnCopyMark> mark = returnCopyMark(made);
+    ASSERT_TRUE(mark.has_value());
+    EXPECT_EQ(mark->payroll, QStringLiteral("TOETS_IRP5FEB"));
+    EXPECT_EQ(mark->source, QStringLiteral("TOETS"));
+    EXPECT_EQ(mark->suffix, kFebruaryDuplicateSuffix);
+    EXPECT_TRUE(mark->made.isValid());
+    EXPECT_FALSE(returnCopyMark(payroll()).has_value());
+
+    store::Session::instance().close(made);
+    ASSERT_TRUE(QDir().rename(made, folder("ANDER")));
+    EXPECT_FALSE(returnCopyMark(folder("ANDER")).has_value());
+}
+
 TEST_F(PayrollDuplicateTest, AugustAndFebruaryLieSideBySideAndASecondCopyIsRefusedInAnyLetterCase)
 {
     const QString august = duplicatePayroll(program(), QStringLiteral("TOETS"), kAugustDuplicateSuffix);

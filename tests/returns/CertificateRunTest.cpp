@@ -5,10 +5,12 @@
 #include "data/Globals.h"
 #include "data/PayRun.h"
 #include "data/Unitdata.h"
+#include "data/payrolls/PayrollDuplicate.h"
 #include "platform/excel/WorkbookValues.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/Document.h"
 #include "platform/report/Report.h"
+#include "platform/rtl/Errors.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Database.h"
@@ -216,6 +218,25 @@ TEST_F(Certificates, TheDialogOpensOnTheTaxPeriodWithThePeriodsUpToThisTaxYear)
     EXPECT_EQ(dialog.TaxPeriod->Label7->text(), QStringLiteral("AUGUST RETURN"));
 }
 
+// The dialog's opening gives each pay-sheet slot its account's source code
+// as the chart holds it now, whatever the pay-sheet form saw last.
+TEST_F(Certificates, OpeningTheDialogTakesTheSourceCodesOfTheAccounts)
+{
+    const QString original = database().scalar(QStringLiteral("SELECT Kode FROM REKENING WHERE No = 3")).toString();
+    database().exec(QStringLiteral("UPDATE REKENING SET Kode = '3605' WHERE No = 3"));
+    data::resetPayRunState();
+    data::PaySheetColumns.codes[19] = QStringLiteral("stale");
+    openDialog();
+    for (int account = 1; account <= 20; ++account)
+        EXPECT_EQ(data::PaySheetColumns.codes[size_t(account - 1)],
+                  database()
+                      .scalar(QStringLiteral("SELECT IFNULL(Kode, '') FROM REKENING WHERE No = ?"), {account})
+                      .toString())
+            << account;
+    EXPECT_EQ(data::PaySheetColumns.codes[2], QStringLiteral("3605"));
+    database().exec(QStringLiteral("UPDATE REKENING SET Kode = ? WHERE No = 3"), {original});
+}
+
 TEST_F(Certificates, ChangingTheTaxYearSetsTheDatesAndTheYearsKeys)
 {
     ini::IniFile(payrollFile(QStringLiteral("VERWERK.INI")))
@@ -319,6 +340,15 @@ TEST_F(Certificates, BadInputStopsTheRunBeforeAnyChange)
          "Missing dismissal date for employee 1", 3},
         {"missing dates of the tax period", [] { setTaxPeriod(QDate(), QDate()); },
          "Finansiële jaar se datum nie reg op bladsy SKEPPER INFO nie. Stel eers reg."},
+        // No amount finds its source code: every pay sheet would lose its
+        // certificate, and without 4141 and 4142 the pay sheet itself.
+        {"an empty table of source codes", [] { database().exec(QStringLiteral("DELETE FROM Kodes")); },
+         "The table of source codes is empty."},
+        {"a history without codes", [] { database().exec(QStringLiteral("UPDATE Trsaksie SET Kode = ''")); },
+         "2 amounts of the history have no source code."},
+        {"codes the table lacks",
+         [] { database().exec(QStringLiteral("DELETE FROM Kodes WHERE Kode IN ('3601', '4141')")); },
+         "The table of source codes lacks the codes 3601, 4141 of the history."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -334,10 +364,88 @@ TEST_F(Certificates, BadInputStopsTheRunBeforeAnyChange)
         EXPECT_TRUE(dialogs().last().text.contains(QString::fromUtf8(c.message)))
             << dialogs().last().text.toStdString();
         EXPECT_EQ(taxRows(1), (QMap<QString, double>{{"3601", 99}}));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BSTAAT")), 1);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Ontslag WHERE Nommer = 1")), c.periods);
         EXPECT_EQ(employeeField(1, "Certificate").toString(), QString());
         m_dialog.reset();
     }
+}
+
+// Without 4141 and 4142 among the source codes two employees get no
+// certificate row: the run would remove their pay sheets.
+class CertificatesWithoutUifCodes : public Certificates {
+protected:
+    void SetUp() override
+    {
+        Certificates::SetUp();
+        database().exec(QStringLiteral("DELETE FROM Kodes WHERE Kode IN ('4141', '4142')"));
+        for (const auto &[number, name] : {std::pair{2, "Smit K"}, std::pair{3, "Venter P"}}) {
+            addEmployee(number, QString::fromLatin1(name));
+            addPeriod(number, QDate(2020, 3, 1), QDate());
+            addHistory(number, 1, QString(), 0, 500);  // an amount without a code
+        }
+    }
+
+    static QString refusal()
+    {
+        return QStringLiteral("The run would remove 2 pay sheets that get no certificate rows: 2 Smit K, 3 Venter "
+                              "P. It removes pay sheets only in the copy of the payroll that \"Duplicate Payroll\" "
+                              "makes for a return");
+    }
+};
+
+// In the payroll the clerk works in the pay sheets stay: the run is refused
+// before anything changes, and the copy for the return is offered.
+TEST_F(CertificatesWithoutUifCodes, ThePayrollKeepsItsPaySheetsAndIsOfferedTheCopy)
+{
+    openDialog();
+    dialogs().answer(ui::mrNo, refusal());
+    m_dialog->CertificateProcess->SpeedButton6->click();
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_TRUE(dialogs().last().text.endsWith(
+        QStringLiteral("Make the copy for the February return now? Run step 5. in the copy.")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BSTAAT")), 3);
+    EXPECT_TRUE(taxRows(1).isEmpty());
+    EXPECT_EQ(employeeField(1, "Certificate").toString(), QString());
+
+    // Yes goes on to the copy, which asks its own question.
+    dialogs().clear();
+    dialogs().answer(ui::mrYes, refusal());
+    dialogs().answer(ui::mrNo, QStringLiteral("Make Duplicate Payroll for the IRP5 Reconciliation - are you sure?"));
+    m_dialog->CertificateProcess->SpeedButton6->click();
+    EXPECT_EQ(dialogs().shown().size(), 2u);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BSTAAT")), 3);
+
+    // Nor does the run itself remove them when asked directly.
+    fd().closeAll();
+    CertificateRun run({kPeriodOfTheFixture, QStringLiteral("2026"), 2027});
+    EXPECT_EQ(run.paySheetsToRemove(), (QStringList{QStringLiteral("2 Smit K"), QStringLiteral("3 Venter P")}));
+    EXPECT_THROW(run.apply([] {}), KovaldiError);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BSTAAT")), 3);
+    EXPECT_TRUE(taxRows(1).isEmpty());
+}
+
+// In the copy made for the return the run removes them, as it is meant
+// to, and says whose they were.
+TEST_F(CertificatesWithoutUifCodes, TheCopyForTheReturnLosesThemAndSaysWhose)
+{
+    const QString copy = data::duplicatePayroll(data::ProgramFolder, QStringLiteral("TOETS"),
+                                                data::kFebruaryDuplicateSuffix);
+    const QString payroll = s_payroll->payrollFolder();
+    fd().pointAt(copy, data::ProgramFolder);
+    m_window.stelsel = QStringLiteral("TOETS_IRP5FEB");
+    openDialog();
+    process();
+    EXPECT_EQ(dialogs().last().text,
+              QStringLiteral("Done: 2 pay sheets without certificate rows were removed: 2 Smit K, 3 Venter P."));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BSTAAT")), 1);
+    m_dialog.reset();
+    fd().closeAll();
+    fd().pointAt(payroll, data::ProgramFolder);
+    m_window.stelsel = QStringLiteral("TOETS");
+    store::Session::instance().close(copy);
+    QDir(copy).removeRecursively();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BSTAAT")), 3);  // the payroll's own are there
 }
 
 TEST_F(Certificates, NoToTheQuestionChangesNothingAndSaysNoDone)

@@ -382,6 +382,39 @@ TEST_F(NamibianCertificates, WhatStopsTheRunChangesNothing)
     }
 }
 
+// A history in which no amount has a code that the table of source codes
+// lists gives no certificate row: the run says so, naming what to set up,
+// before it changes anything.
+TEST_F(NamibianCertificates, ARunWithoutACodedAmountSaysWhatToSetUp)
+{
+    const struct Case {
+        const char *name;
+        const char *spoil;
+        const char *says;
+    } cases[] = {
+        {"an empty table of source codes", "DELETE FROM Kodes", "The table of source codes is empty."},
+        {"a history without codes", "UPDATE Trsaksie SET Kode = ''", "8 amounts of the history have no source code."},
+        {"codes the table lacks", "UPDATE Kodes SET Kode = '3810'",
+         "The table of source codes lacks the codes 3601, 3605, 4101, 4472 of the history."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setUpFixture();
+        database().exec(QString::fromLatin1(c.spoil));
+        openDialog();
+        dialogs().clear();
+        process();
+        ASSERT_EQ(dialogs().shown().size(), 2u);
+        EXPECT_EQ(dialogs().last().type, ui::mtWarning);
+        EXPECT_TRUE(dialogs().last().text.contains(QString::fromLatin1(c.says))) << dialogs().last().text.toStdString();
+        EXPECT_TRUE(dialogs().last().text.contains(QStringLiteral("\"Tax codes\"")));
+        EXPECT_EQ(database().scalar(QStringLiteral("SELECT COUNT(*) FROM NamKodes")).toInt(), 0);
+        EXPECT_EQ(employee(1).value(2), QStringLiteral("2019-01-01"));
+        m_dialog.reset();
+        fd().closeAll();
+    }
+}
+
 // A failure while an employee's amounts are stored takes back his record
 // too; the employee before him keeps his certificate.
 TEST_F(NamibianCertificates, EachEmployeesWritesAreOneTransaction)

@@ -7,6 +7,7 @@
 #include "returns/CertificateRegister.h"
 #include "returns/Joernl.h"
 #include "returns/ReconciliationFile.h"
+#include "returns/RegistrationBundle.h"
 #include "returns/RegistrationFile.h"
 #include "returns/SarsFilePage.h"
 #include "support/TableRows.h"
@@ -15,9 +16,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -711,6 +714,37 @@ TEST_F(ReconciliationFile, RegistrationOfAPassportHolder)
                            QStringLiteral("IDnommer korrespondeer nie met die geboortedatum nie /Silva P / 3")}));
 }
 
+// An employee with neither a birth date nor an identity number: the
+// birth date does not answer to the number, and every file says so.
+TEST_F(ReconciliationFile, NeitherBirthDateNorIdentityNumberIsAMismatchInEveryFile)
+{
+    const QString mismatch = QStringLiteral("IDnommer korrespondeer nie met die geboortedatum nie /Botha J / 1");
+    const std::pair<const char *, std::function<QStringList()>> files[] = {
+        {"reconciliation", [this] { return writeReconciliationFile(request()).faults; }},
+        {"registration", [] { return writeRegistrationFile(folder(), true, QDate(2026, 3, 10)).faults; }},
+        {"bundle",
+         [] {
+             RegistrationBundleRequest r;
+             r.payrollFolder = folder();
+             r.period = QStringLiteral("202602");
+             r.fileName = QStringLiteral("IRP5.15F");
+             r.now = QDateTime(QDate(2026, 3, 10), QTime(9, 30));
+             return writeRegistrationBundle(r).faults;
+         }},
+    };
+    for (const auto &[name, write] : files) {
+        SCOPED_TRACE(name);
+        SetUp();
+        QVariantMap record = firstEmployee();
+        record.insert(QStringLiteral("ID nommer"), QVariant());
+        record.insert(QStringLiteral("Geboortedatum"), QVariant());
+        record.insert(QStringLiteral("Paspoortno"), QStringLiteral("P1234567"));
+        record.insert(QStringLiteral("PasspCountry"), QStringLiteral("PRT"));
+        addEmployee(record, QStringLiteral("Botha J"), {{QDate(2020, 3, 1), QDate()}}, {{"4102", 100}});
+        EXPECT_EQ(write().count(mismatch), 1);
+    }
+}
+
 // The page's button asks, writes the file and shows it with its faults;
 // No leaves everything as it was.
 TEST_F(ReconciliationFile, TheCreateSarsFilePageWritesAndShowsTheFile)
@@ -755,6 +789,39 @@ TEST_F(ReconciliationFile, TheCreateSarsFilePageWritesAndShowsTheFile)
         dialog.SarsFile->Button6->click();
         EXPECT_TRUE(dialog.Memo2->toPlainText().startsWith(QStringLiteral("2010,\"Toets Boerdery\",2015,\"LIVE\",")));
         EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(QStringLiteral("ITReg.txt"))));
+        dialog.hide();
+        EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().toStdString();
+    }
+    data::ProgramFolder = programFolder;
+}
+
+// A file without a single employee's record, for a payroll without pay
+// sheets, ends with a warning that says so, not with "Done".
+TEST_F(ReconciliationFile, AFileWithoutAnEmployeeSaysSo)
+{
+    const QString programFolder = data::ProgramFolder;
+    data::ProgramFolder = s_payroll->programFolder();
+    QFile help(QDir(data::ProgramFolder).filePath(QStringLiteral("IRP5.hlp")));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    {
+        kv::test::TestMainWindow window{true};
+        bool exitPayRoll = false;
+        TTabbedJoernaalDlg dialog(exitPayRoll);
+        dialog.showReturnsPages();
+        dialog.show();
+        dialog.ComboBox3->setCurrentIndex(dialog.ComboBox3->findText(QStringLiteral("202502")));
+        ui::ScriptedDialogs &dialogs = s_payroll->dialogs();
+        const std::pair<QPushButton *, const char *> buttons[] = {
+            {dialog.SarsFile->SpeedButton4, "The file holds no certificate, only the employer and the totals records"},
+            {dialog.SarsFile->BitBtn30, "The file holds no employee record, only the employer and the totals records"}};
+        for (const auto &[button, says] : buttons) {
+            dialogs.clear();
+            dialogs.answer(ui::mrYes, QStringLiteral("Generate SARS file - Are you sure ?"));
+            button->click();
+            EXPECT_EQ(dialogs.last().type, ui::mtWarning);
+            EXPECT_TRUE(dialogs.last().text.startsWith(QString::fromLatin1(says))) << dialogs.last().text.toStdString();
+        }
         dialog.hide();
         EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().toStdString();
     }

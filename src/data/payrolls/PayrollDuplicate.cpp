@@ -16,6 +16,9 @@ namespace {
 
 const QString kBuildPrefix = QStringLiteral(".duplicate-");
 const QString kRenameStep = QStringLiteral("rename");
+// The table of the copy's mark: one row. A copy of a copy holds the mark of
+// the copy it was made of until its own replaces it.
+const QString kMarkTable = QStringLiteral("ReturnCopy");
 
 QString nativePath(const QString &path)
 {
@@ -57,6 +60,19 @@ void copyEntry(const QString &from, const QString &to)
         throw rtl::InOutError(QStringLiteral("Cannot copy %1 to %2").arg(nativePath(from), nativePath(to)), to);
 }
 
+// Marks the copy's database, in the folder the copy is built in.
+void markCopy(const QString &copyFolder, const ReturnCopyMark &mark)
+{
+    const std::shared_ptr<store::Database> copy = store::Database::openFolder(copyFolder);
+    store::Transaction transaction(copy);
+    copy->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Payroll TEXT, Source TEXT, Suffix TEXT, Made TEXT)")
+                   .arg(kMarkTable));
+    copy->exec(QStringLiteral("DELETE FROM %1").arg(kMarkTable));
+    copy->exec(QStringLiteral("INSERT INTO %1 (Payroll, Source, Suffix, Made) VALUES (?, ?, ?, ?)").arg(kMarkTable),
+               {mark.payroll, mark.source, mark.suffix, mark.made.toString(Qt::ISODate)});
+    transaction.commit();
+}
+
 }  // namespace
 
 DuplicateNameTaken::DuplicateNameTaken(const QString &existing)
@@ -93,6 +109,7 @@ QString duplicatePayroll(const QString &programFolder, const QString &payrollNam
     const QString database = QLatin1String(store::databaseFileName());
     tell(database);
     snapshotDatabase(payroll, copy.filePath(database));
+    markCopy(building.path(), {newName, payrollName, suffix, QDateTime::currentDateTime()});
     for (const QString &entry : entries) {
         tell(entry);
         copyEntry(QDir(payroll).filePath(entry), copy.filePath(entry));
@@ -108,6 +125,23 @@ QString duplicatePayroll(const QString &programFolder, const QString &payrollNam
     }
     building.keep();
     return target;
+}
+
+std::optional<ReturnCopyMark> returnCopyMark(const QString &payrollFolder)
+{
+    const store::Session::Location location = store::Session::instance().resolve(payrollFolder);
+    if (!location.db || !location.db->tableExists(location.schema, kMarkTable))
+        return std::nullopt;
+    store::StatementLease row =
+        location.db->prepare(QStringLiteral("SELECT Payroll, Source, Suffix, Made FROM %1.%2 LIMIT 1")
+                                 .arg(store::quoteIdent(location.schema), kMarkTable));
+    if (!row.step())
+        return std::nullopt;
+    ReturnCopyMark mark{row.columnText(0), row.columnText(1), row.columnText(2),
+                        QDateTime::fromString(row.columnText(3), Qt::ISODate)};
+    if (mark.payroll.compare(QFileInfo(payrollFolder).fileName(), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return mark;
 }
 
 QStringList removeLeftDuplicateFolders(const QString &programFolder)

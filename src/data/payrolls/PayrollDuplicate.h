@@ -7,13 +7,20 @@
 // the payroll and renamed into place only when it is complete; otherwise
 // that folder is removed and no new payroll exists. The payroll's own folder
 // is only read.
+//
+// The copy's database carries a mark (`ReturnCopy`: the copy's name, the
+// payroll it was made of, the suffix and when), so that the commands meant
+// for a copy only (the certificate run removes pay sheets without
+// certificates) can tell a copy from the payroll the clerk works in.
 
 #include "platform/rtl/Errors.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace kv::data {
 
@@ -49,6 +56,19 @@ using DuplicateStep = std::function<void(const QString &item, int done, int tota
 // exist.
 QString duplicatePayroll(const QString &programFolder, const QString &payrollName, const QString &suffix,
                          const DuplicateStep &step = {});
+
+// The mark of a copy made by duplicatePayroll.
+struct ReturnCopyMark {
+    QString payroll;  // the copy's own name, as it was made
+    QString source;   // the payroll it was made of
+    QString suffix;   // kAugustDuplicateSuffix or kFebruaryDuplicateSuffix
+    QDateTime made;
+};
+
+// The mark of the payroll in `payrollFolder`: none when it is no copy made
+// for a return, and none when the folder's name is not the one the copy was
+// made under (a copy restored or copied by hand as a payroll of its own).
+std::optional<ReturnCopyMark> returnCopyMark(const QString &payrollFolder);
 
 // Removes the hidden folders of copies under `programFolder` that were
 // killed before their end (a running copy's folder stays). Returns a line

@@ -1,0 +1,43 @@
+#pragma once
+// A test that kills a process at a point of its work, as a power cut or a
+// kill would: the test runs its own executable again as a child, only the
+// current test, with a case name in the environment. The child does the
+// work up to the point, says so on its standard output and waits there; the
+// parent kills it with SIGKILL and then looks at what the kill left behind.
+//
+//   TEST_F(Suite, AKilledBuild) {
+//       if (kv::test::childCase() == "bundle") {          // the child
+//           setHookAtThePoint([] { kv::test::waitToBeKilled(); });
+//           writeTheBundle(kv::test::childValue("FOLDER"));  // never returns
+//       }
+//       const kv::test::KilledChild child =                 // the parent
+//           kv::test::killAtPoint("bundle", {{"FOLDER", folder}});
+//       ASSERT_TRUE(child.reachedPoint) << child.output.toStdString();
+//       ... what is on disk now
+//   }
+
+#include <QMap>
+#include <QString>
+
+namespace kv::test {
+
+// The case the parent runs this process for; empty in a test run as usual.
+QString childCase();
+// A value the parent handed the child by name; empty when none was.
+QString childValue(const QString &name);
+
+// In the child: tells the parent it stands at the point and waits there
+// to be killed.
+[[noreturn]] void waitToBeKilled();
+
+struct KilledChild {
+    bool reachedPoint = false;  // false: the child ended, or timed out, first
+    QString output;             // what the child wrote, for a failure message
+};
+
+// In the parent: runs the current test again in a child process for
+// `childCase` with `values`, kills it with SIGKILL once it stands at the
+// point (or after `timeoutMs`) and returns when it is gone.
+KilledChild killAtPoint(const QString &childCase, const QMap<QString, QString> &values = {}, int timeoutMs = 30000);
+
+}  // namespace kv::test
