@@ -1,6 +1,6 @@
-// UIF, union and formula deductions: the UIF between its floor and 1 % of
-// the period's ceiling, and the union and formula slots within their
-// account's floor and ceiling.
+// UIF, union and formula deductions: the UIF between its floor and the UIF
+// percentage of the period's ceiling, and the union and formula slots
+// within their account's floor and ceiling.
 
 #include "StepsFixture.h"
 
@@ -28,6 +28,7 @@ struct UifCase {
     double floor;
     double ceiling;
     double uif;
+    double percentage = 1;  // of every earning account
 };
 
 void PrintTo(const UifCase &c, std::ostream *os)
@@ -67,6 +68,33 @@ INSTANTIATE_TEST_SUITE_P(
         UifCase{"UnknownFrequency", "Maand", 500, 0, 1000, 0},
         UifCase{"UnknownFrequencyWithAFloor", "Maand", 150, 2, 1000, 2}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Where the chart's UIF percentage is not 1, the most is that percentage of
+// the period's ceiling.
+class UifPercentageBoundsTest : public UifBoundsTest {};
+
+TEST_P(UifPercentageBoundsTest, AtMostThePercentageOfTheCeiling)
+{
+    const UifCase &c = GetParam();
+    setCompany({{"BetaalPeriode", c.period}});
+    for (int account = 1; account <= 10; ++account)
+        setAccount(account, {{"WVF", c.percentage}});
+    setAccount(12, {{"Vloer", c.floor}, {"Plafon", c.ceiling}});
+    addWorker({{"Tarief1", c.earnings}, {"Bedrag2", 99.0}});
+    calc();
+    EXPECT_DOUBLE_EQ(sheetValue("Bedrag2"), c.uif);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UifPercentageBoundsTest,
+                         ::testing::Values(
+                             // Namibia: 0.9 %, at least N$2.70 and at most N$81.00 (0.9 % of N$9 000) a month.
+                             UifCase{"NinePerMilleBelowTheCeiling", "Maandeliks", 8000, 2.70, 9000, 72, 0.9},
+                             UifCase{"NinePerMilleAboveTheCeiling", "Maandeliks", 25000, 2.70, 9000, 81, 0.9},
+                             UifCase{"NinePerMilleFarAboveTheCeiling", "Maandeliks", 90000, 2.70, 9000, 81, 0.9},
+                             UifCase{"NinePerMilleRaisedToTheMinimum", "Maandeliks", 200, 2.70, 9000, 2.70, 0.9},
+                             // Weekly: 1 300.00 x 3/13 = 300.00, so at most 2.70.
+                             UifCase{"NinePerMilleWeeklyCeiling", "Weekliks", 5000, 0, 1300, 2.70, 0.9}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(UifTest, AnUnregisteredEmployeeGetsNoUifWhereTheSlotIsAFormula)
 {
