@@ -2,11 +2,13 @@
 
 #include "data/TableLayouts.h"
 #include "data/TemplateContent.h"
+#include "platform/ini/IniFile.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/Paths.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/store/Database.h"
+#include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
 
 #include <QDir>
@@ -92,6 +94,102 @@ void writeMarkers(const QString &folder)
 }
 
 const QString kTemplateSchema = QStringLiteral("prog");
+const QString kSourceCodes = QStringLiteral("Kodes");
+
+// Appends the rows to their tables in `schema`, each value stored as its
+// field stores it.
+void insertRows(store::Database &db, const QString &schema, const QList<TemplateRow> &rows)
+{
+    for (const TemplateRow &row : rows) {
+        const TableLayout &layout = layoutOf(row.table);
+        QStringList columns;
+        QStringList marks;
+        QVariantList values;
+        for (auto it = row.values.begin(); it != row.values.end(); ++it) {
+            const store::FieldDef *field = layout.findField(it.key());
+            if (!field)
+                throw KovaldiError(QStringLiteral("Table %1 has no field %2").arg(row.table, it.key()));
+            columns << store::quoteIdent(field->name);
+            marks << QStringLiteral("?");
+            values << store::toStorage(*field, it.value());
+        }
+        db.exec(QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
+                    .arg(store::quoteIdent(schema), store::quoteIdent(row.table), columns.join(QLatin1Char(',')),
+                         marks.join(QLatin1Char(','))),
+                values);
+    }
+}
+
+TaxCountry countryOf(store::Database &db, const QString &schema)
+{
+    return taxCountryOf(db.scalar(QStringLiteral("SELECT BelastingTabelle FROM %1.\"FIRMA\" ORDER BY rowid LIMIT 1")
+                                      .arg(store::quoteIdent(schema)))
+                            .toString());
+}
+
+bool holdsRows(store::Database &db, const QString &schema, const QString &table)
+{
+    return db
+        .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1.%2)")
+                    .arg(store::quoteIdent(schema), store::quoteIdent(table)))
+        .toBool();
+}
+
+void replaceSourceCodes(store::Database &db, const QString &schema, TaxCountry country)
+{
+    db.exec(QStringLiteral("DELETE FROM %1.%2").arg(store::quoteIdent(schema), store::quoteIdent(kSourceCodes)));
+    insertRows(db, schema, sourceCodeRows(country));
+}
+
+// The statutory fields of the chart's accounts 1 to 12 and the list of
+// source codes become those of the company record's country. Accounts the
+// chart lacks stay missing.
+TaxCountry fitToCountry(store::Database &db, const QString &schema)
+{
+    const TaxCountry country = countryOf(db, schema);
+    const TableLayout &chart = layoutOf(QStringLiteral("REKENING"));
+    for (int account = 1; account <= kLastStatutoryAccount; ++account) {
+        const QVariantMap fields = statutoryAccountFields(country, account);
+        QStringList assignments;
+        QVariantList values;
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            assignments << store::quoteIdent(it.key()) + QStringLiteral(" = ?");
+            values << store::toStorage(*chart.findField(it.key()), it.value());
+        }
+        values << account;
+        db.exec(QStringLiteral("UPDATE %1.\"REKENING\" SET %2 WHERE \"No\" = ?")
+                    .arg(store::quoteIdent(schema), assignments.join(QStringLiteral(", "))),
+                values);
+    }
+    replaceSourceCodes(db, schema, country);
+    return country;
+}
+
+// Fills the list of source codes when it is empty. Nothing is written, so
+// no write lock taken, while the list holds a row (or the table is missing).
+bool fillEmptySourceCodes(const QString &folder, const std::optional<TaxCountry> &country)
+{
+    Session::Location loc = Session::instance().resolve(folder);
+    store::Database &db = *loc.db;
+    if (!db.tableExists(loc.schema, kSourceCodes) || holdsRows(db, loc.schema, kSourceCodes))
+        return false;
+    store::Transaction tx(db);
+    if (holdsRows(db, loc.schema, kSourceCodes))
+        return false;  // another copy filled it meanwhile
+    replaceSourceCodes(db, loc.schema, country ? *country : countryOf(db, loc.schema));
+    tx.commit();
+    return true;
+}
+
+// A payroll of a country without the skills levy starts with a levy
+// percentage of 0 (the pay run's and the SDL setup's [SkillSPer] PER).
+void writeSkillsSettings(const QString &payrollFolder, TaxCountry country)
+{
+    if (statutoryFigures(country).skillsLevy)
+        return;
+    ini::IniFile(QDir(payrollFolder).filePath(QStringLiteral("skills.ini")))
+        .WriteString(QStringLiteral("SkillSPer"), QStringLiteral("PER"), QStringLiteral("0"));
+}
 
 void copyTable(store::Database &db, const QString &name)
 {
@@ -127,6 +225,9 @@ QStringList ensureTemplateSet(const QString &programFolder)
 {
     QStringList created = createMissing(programFolder, templateTableNames() + programWideTableNames());
     insertDefaultRows(programFolder, created);
+    // The template keeps the South African list, whatever country the
+    // wizard last left in its company record.
+    fillEmptySourceCodes(programFolder, TaxCountry::SouthAfrica);
     writeMarkers(programFolder);
     return created;
 }
@@ -136,9 +237,15 @@ QStringList ensurePayrollTables(const QString &payrollFolder)
     return createMissing(payrollFolder, templateTableNames());
 }
 
+bool ensureSourceCodes(const QString &payrollFolder)
+{
+    return fillEmptySourceCodes(payrollFolder, std::nullopt);
+}
+
 void copyTemplateSet(const QString &programFolder, const QString &payrollFolder, const TableCopyProgress &progress)
 {
     Session::instance().attach(payrollFolder, programFolder, kTemplateSchema);
+    TaxCountry country = TaxCountry::SouthAfrica;
     {
         std::shared_ptr<store::Database> db = Session::instance().database(payrollFolder);
         store::Transaction tx(*db);
@@ -147,8 +254,10 @@ void copyTemplateSet(const QString &programFolder, const QString &payrollFolder,
                 progress(name);
             copyTable(*db, name);
         }
+        country = fitToCountry(*db, QStringLiteral("main"));
         tx.commit();
     }
+    writeSkillsSettings(payrollFolder, country);
     copyMarkerFiles(programFolder, payrollFolder);
 }
 

@@ -50,6 +50,7 @@ constexpr int kLastBounded = 9;   // formula deduction of account 19
 // The sums of one pay sheet with the bounds met in the chart.
 struct Deductions {
     long double uif = 0;
+    double uifRate = 0;  // the highest UIF percentage of the earning accounts
     double uifFloor = 0;
     double uifCeiling = 0;                   // for the period, in cents
     std::array<long double, 11> sums{};      // by deduction slot 3 to 9
@@ -76,6 +77,8 @@ Deductions sumDeductions(const AccountChart &chart, store::DataSet &sheet, bool 
             d.floors[n - 10] = account.floor;
             d.ceilings[n - 10] = account.ceiling;
         } else if (n <= 10) {
+            if (n >= 1 && account.uif > d.uifRate)
+                d.uifRate = account.uif;
             const long double amount = n >= 1 ? detail::slotNumber(sheet, Slot::Bedr, n) : 0;
             if (uifRegistered)
                 d.uif += account.uif * amount / 100;
@@ -102,12 +105,14 @@ void writeBoundedSlots(store::Table &sheet, const Deductions &d)
     }
 }
 
-// The UIF at most 1 % of the period's ceiling and at least the floor; the
-// floor is tested against the contribution before the ceiling.
+// The UIF at most what the chart's UIF percentage takes of the period's
+// ceiling (1 % of it where the percentage is 1, as in South Africa; 0.9 %
+// in Namibia) and at least the floor; the floor is tested against the
+// contribution before the ceiling.
 double boundedUif(const Deductions &d)
 {
     const double uif = static_cast<double>(d.uif);
-    const double most = d.uifCeiling / 100;
+    const double most = d.uifCeiling * d.uifRate / 100;
     double result = most > uif ? uif : most;
     if (uif < d.uifFloor)
         result = d.uifFloor;

@@ -2,6 +2,7 @@
 
 #include "data/Globals.h"
 #include "data/Money.h"
+#include "data/TemplateContent.h"
 #include "data/Unitdata.h"
 #include "payrun/ProcessStepsSupport.h"
 #include "payrun/Uif.h"
@@ -189,10 +190,15 @@ bool anyRegisteredForUif(Table &sheets)
 
 // With UIF chosen for a range that has employees registered for it, and a
 // chart that gives no UIF, one question naming the missing setting; the run
-// goes on only on Yes.
+// goes on only on Yes. A payroll of a country without the contribution
+// (Eswatini) has nothing to set up, and is not asked.
 bool uifSetupAccepted(data::TFormdata &module, const ProcessChoices &choices)
 {
     if (!choices.uif || !anyRegisteredForUif(*module.Table16))
+        return true;
+    const data::TaxCountry country = data::taxCountryOf(detail::companyText(module,
+                                                                            QStringLiteral("BelastingTabelle")));
+    if (!data::statutoryFigures(country).socialSecurity)
         return true;
     const UifSetupGaps gaps = uifSetupGaps(*module.Table1);
     if (!gaps.any())

@@ -82,7 +82,7 @@ QWidget *TFormPAYESetup::buildMainPage()
     auto *blocks = new QHBoxLayout;
     for (int block = 0; block < 2; ++block) {
         auto *grid = new QGridLayout;
-        addHeadings(grid, page, {"Acc Number", "Account", "VAT Code", "", "%"});
+        addHeadings(grid, page, {"Acc Number", "Account", "Source Code", "", "%"});
         for (int i = 0; i < 10; ++i) {
             const int account = block * 10 + i + 1;
             auto *code = new QLineEdit(page);
@@ -119,7 +119,7 @@ QWidget *TFormPAYESetup::buildCodePage()
                                                                 "in the table."),
                                   .domestic = QStringLiteral("Domestic code"),
                                   .foreign = QStringLiteral("Foreign code"),
-                                  .clear = QStringLiteral("Clear VAT Code"),
+                                  .clear = QStringLiteral("Clear Source Code"),
                                   .cancel = QStringLiteral("Cancel"),
                                   .columnTitles = {QStringLiteral("DCode"), QStringLiteral("FCode"),
                                                    QStringLiteral("Description"), QStringLiteral("Group"),

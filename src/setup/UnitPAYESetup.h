@@ -49,7 +49,7 @@ public:
     void RadioButton1Click();            // "Domestic code"
     void RadioButton2Click();            // "Foreign code"
     void DBGrid1DblClick();              // takes the current code-list row
-    void Button2Click();                 // "Clear VAT Code"
+    void Button2Click();                 // "Clear Source Code"
     void Button1Click();                 // "Cancel" of the code list
     void BitBtn1Click();                 // "Save Changes"
     void BitBtn3Click();                 // "Apply Changes to Payslips"

@@ -323,6 +323,7 @@ bool TOpenBoxdir::enterPayroll(const QString &payrollFolder)
     Progress1->SetPosition(0);
     Formdata->pointAt(payrollFolder, ProgramFolder);
     ensurePayrollTables(payrollFolder);
+    ensureSourceCodes(payrollFolder);  // a payroll of an earlier version has an empty list
     Progress1->SetPosition(components);
 
     bool loggedIn = false;

@@ -121,10 +121,17 @@ TEST(Layouts, TemplateSetHoldsEveryTableTheModuleOpens)
 }
 
 // A default value names a stored field and, as text, fits it: a longer text
-// would be cut when the template is made.
+// would be cut when the template is made. So do the rows and fields a
+// payroll of each country is fitted with.
 TEST(Layouts, DefaultRowsNameRealStoredFieldsAndFitThem)
 {
-    for (const TemplateRow &row : templateDefaultRows()) {
+    QList<TemplateRow> rows = templateDefaultRows();
+    for (TaxCountry country : {TaxCountry::SouthAfrica, TaxCountry::Namibia, TaxCountry::Eswatini}) {
+        rows += sourceCodeRows(country);
+        for (int account = 1; account <= kLastStatutoryAccount; ++account)
+            rows.append({QStringLiteral("REKENING"), statutoryAccountFields(country, account)});
+    }
+    for (const TemplateRow &row : rows) {
         const TableLayout *l = findTableLayout(row.table);
         ASSERT_NE(l, nullptr) << row.table.toStdString();
         for (auto it = row.values.begin(); it != row.values.end(); ++it) {

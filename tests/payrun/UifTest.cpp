@@ -1,10 +1,16 @@
-// UIF, union and formula deductions: the UIF between its floor and 1 % of
-// the period's ceiling, and the union and formula slots within their
-// account's floor and ceiling.
+// UIF, union and formula deductions: the UIF between its floor and the UIF
+// percentage of the period's ceiling, and the union and formula slots
+// within their account's floor and ceiling.
 
 #include "StepsFixture.h"
 
+#include "data/Money.h"
+#include "data/TemplateSet.h"
 #include "payrun/Uif.h"
+#include "platform/store/Table.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace kv::payrun::test {
 namespace {
@@ -28,6 +34,7 @@ struct UifCase {
     double floor;
     double ceiling;
     double uif;
+    double percentage = 1;  // of every earning account
 };
 
 void PrintTo(const UifCase &c, std::ostream *os)
@@ -67,6 +74,74 @@ INSTANTIATE_TEST_SUITE_P(
         UifCase{"UnknownFrequency", "Maand", 500, 0, 1000, 0},
         UifCase{"UnknownFrequencyWithAFloor", "Maand", 150, 2, 1000, 2}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Where the chart's UIF percentage is not 1, the most is that percentage of
+// the period's ceiling.
+class UifPercentageBoundsTest : public UifBoundsTest {};
+
+TEST_P(UifPercentageBoundsTest, AtMostThePercentageOfTheCeiling)
+{
+    const UifCase &c = GetParam();
+    setCompany({{"BetaalPeriode", c.period}});
+    for (int account = 1; account <= 10; ++account)
+        setAccount(account, {{"WVF", c.percentage}});
+    setAccount(12, {{"Vloer", c.floor}, {"Plafon", c.ceiling}});
+    addWorker({{"Tarief1", c.earnings}, {"Bedrag2", 99.0}});
+    calc();
+    EXPECT_DOUBLE_EQ(sheetValue("Bedrag2"), c.uif);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UifPercentageBoundsTest,
+                         ::testing::Values(
+                             // Namibia: 0.9 %, at least N$2.70 and at most N$81.00 (0.9 % of N$9 000) a month.
+                             UifCase{"NinePerMilleBelowTheCeiling", "Maandeliks", 8000, 2.70, 9000, 72, 0.9},
+                             UifCase{"NinePerMilleAboveTheCeiling", "Maandeliks", 25000, 2.70, 9000, 81, 0.9},
+                             UifCase{"NinePerMilleFarAboveTheCeiling", "Maandeliks", 90000, 2.70, 9000, 81, 0.9},
+                             UifCase{"NinePerMilleRaisedToTheMinimum", "Maandeliks", 200, 2.70, 9000, 2.70, 0.9},
+                             // Weekly: 1 300.00 x 3/13 = 300.00, so at most 2.70.
+                             UifCase{"NinePerMilleWeeklyCeiling", "Weekliks", 5000, 0, 1300, 2.70, 0.9}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A payroll made for Namibia deducts social security by the published rule
+// and one made for Eswatini none: the chart of such a payroll, made from
+// the template beside this one, drives the step.
+TEST_F(UifTest, ANewPayrollDeductsByItsCountrysRule)
+{
+    const struct {
+        const char *country;
+        double earnings, uif;
+    } cases[] = {{"Namibia", 8000, 72},  {"Namibia", 25000, 81}, {"Namibia", 90000, 81},
+                 {"Namibia", 100, 2.70}, {"Swaziland", 8000, 0}, {"R.S.A.", 25000, 177.12}};
+    const QString program = QFileInfo(folder()).absolutePath();
+    setCompany({{"BetaalPeriode", "Maandeliks"}});
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.country) + " " + std::to_string(c.earnings));
+        const QString made = QDir(program).filePath(QStringLiteral("LAND%1").arg(++number));
+        ASSERT_TRUE(QDir().mkpath(made));
+        {
+            store::Table firma;
+            firma.SetDatabaseName(program);
+            firma.SetTableName(QStringLiteral("FIRMA"));
+            firma.Open();
+            firma.First();
+            firma.Edit();
+            firma.FieldByName(QStringLiteral("BelastingTabelle")).SetAsString(QString::fromLatin1(c.country));
+            firma.Post();
+        }
+        data::copyTemplateSet(program, made);
+        for (int account = 1; account <= 12; ++account) {
+            QVariantMap fields;
+            for (const char *field : {"WVF", "Vloer", "Plafon"})
+                fields.insert(QString::fromLatin1(field),
+                              kv::test::storedValue(made, "REKENING", "No", account, QString::fromLatin1(field)));
+            setAccount(account, fields);
+        }
+        addWorker({{"Tarief1", c.earnings}, {"Bedrag2", 99.0}}, number);
+        calc();
+        EXPECT_DOUBLE_EQ(data::RoundToCents(sheetValue("Bedrag2")), c.uif);
+    }
+}
 
 TEST_F(UifTest, AnUnregisteredEmployeeGetsNoUifWhereTheSlotIsAFormula)
 {

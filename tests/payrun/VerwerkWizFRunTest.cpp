@@ -487,6 +487,19 @@ TEST_F(UifSetupWarning, NoWarningWhenNobodyInTheRangeIsRegisteredForUif)
     EXPECT_TRUE(dialogs().shown().empty());
 }
 
+// Eswatini has no such contribution: its chart gives none, and that is no
+// setting to name.
+TEST_F(UifSetupWarning, APayrollOfACountryWithoutTheContributionIsNotAsked)
+{
+    setChart(0, 0);
+    setCompany({{"BelastingTabelle", "Swaziland"}});
+    RecordingSteps::Log log;
+    TVerwerkWizForm wizard;
+    wizard.SetStepRunner(std::make_unique<RecordingSteps>(log));
+    EXPECT_TRUE(runTo(wizard, log, true).contains("1:uif"));
+    EXPECT_TRUE(dialogs().shown().empty()) << dialogs().texts().join(" | ").toStdString();
+}
+
 TEST_F(UifSetupWarning, TheWarningIsInAfrikaansToo)
 {
     setChart(0, 17712);

@@ -76,7 +76,7 @@ TEST_F(PayeSetup, PicksAreStoredOnSaveAndReadByThePaySheetColumns)
         pick(form, 4, "4005", false);
         pick(form, 7, "X1", true);     // no whole number: no foreign code
         form.SpeedButtonClick(8);
-        form.Button2Click();           // "Clear VAT Code"
+        form.Button2Click();  // "Clear Source Code"
         form.PercentEdit[5]->setText(QStringLiteral("40"));
         EXPECT_EQ(account(3, "Kode").toString(), "3601");  // nothing stored before Save
         form.BitBtn1->click();
@@ -95,6 +95,19 @@ TEST_F(PayeSetup, PicksAreStoredOnSaveAndReadByThePaySheetColumns)
     EXPECT_EQ(data::PaySheetColumns.codes[2], "3651");
     EXPECT_EQ(data::PaySheetColumns.taxPercentages[4], 62.5);
     EXPECT_EQ(data::PaySheetColumns.taxPercentages[5], 40.0);
+}
+
+// The code an account is given is a certificate source code, and the form
+// names it so.
+TEST_F(PayeSetup, TheCodeColumnAndItsClearButtonNameASourceCode)
+{
+    TFormPAYESetup form;
+    QStringList headings;
+    for (const QLabel *label : form.findChildren<QLabel *>())
+        if (label->text().endsWith(QLatin1String("Code")))
+            headings << label->text();
+    EXPECT_EQ(headings.join(" | ").toStdString(), "Source Code | Source Code");
+    EXPECT_EQ(form.Button2->text().toStdString(), "Clear Source Code");
 }
 
 TEST_F(PayeSetup, ApplyWritesTheCodesIntoGeneralPaySheetsOnly)

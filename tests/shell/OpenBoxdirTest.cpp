@@ -135,6 +135,26 @@ TEST_F(OpenBoxdirTest, OpensThePayrollAfterALogIn)
     EXPECT_EQ(settings.ReadInteger("AUTOBACKUP", "TELLER", -1), 10);
 }
 
+// A payroll made by an earlier version has no source codes: opening it
+// gives it its country's list, and the codes the clerk gave the accounts
+// stay as they were.
+TEST_F(OpenBoxdirTest, OpeningAnEarlierPayrollListsItsCountrysSourceCodes)
+{
+    const QString folder = payroll.payrollFolder();
+    exec(folder, "DELETE FROM %1.Kodes");
+    exec(folder, "UPDATE %1.FIRMA SET BelastingTabelle = 'Namibia'");
+    exec(folder, "UPDATE %1.REKENING SET Kode = '3615' WHERE \"No\" = 1");
+    driveModalForms(1);
+    shell::TOpenBoxdir dialog;
+    select(dialog, "TOETS");
+
+    dialog.OKButton->click();
+
+    ASSERT_EQ(dialog.ModalResult(), ui::mrOk);
+    EXPECT_EQ(test::storedValue(folder, "Kodes", "Kode", "3605", "Beskrywing").toString(), "Vehicle subsidies");
+    EXPECT_EQ(test::storedValue(folder, "REKENING", "No", 1, "Kode").toString(), "3615");
+}
+
 TEST_F(OpenBoxdirTest, RefusedLogInLeavesNoPayrollOpenAndTheDialogOpen)
 {
     const QString folder = payroll.payrollFolder();

@@ -403,6 +403,34 @@ TEST_F(SkepTest, AfterARefusedNameTheUserCorrectsItAndCreates)
     EXPECT_TRUE(tableExists(folder(QStringLiteral("Toets2")), QStringLiteral("AANSTEL")));
 }
 
+// The tax tables chosen on the company page decide the new payroll's
+// statutory accounts: a Namibian payroll deducts social security, not UIF,
+// and lists the codes of the Namibian certificate.
+TEST_F(SkepTest, TheCountryChosenDecidesTheNewPayrollsStatutoryAccounts)
+{
+    const int result = runWizard([&](TSkepDlg &dlg) {
+        const int namibia = dlg.BelastingTabelle->findText(QStringLiteral("Namibia"));
+        dlg.BelastingTabelle->setCurrentIndex(namibia);
+        emit dlg.BelastingTabelle->activated(namibia);
+        enterFirstUser(dlg, QStringLiteral("Windhoek"), QStringLiteral("pw"), QStringLiteral("pw"));
+        dlg.OKBtn->click();
+    });
+    ASSERT_EQ(result, ui::mrOk);
+    const QString payroll = folder(QStringLiteral("Windhoek"));
+    QVariantMap socialSecurity;
+    for (const QVariantMap &row : tableRows(payroll, QStringLiteral("REKENING")))
+        if (row.value(QStringLiteral("No")).toInt() == 12)
+            socialSecurity = row;
+    EXPECT_EQ(socialSecurity.value(QStringLiteral("Beskrywing")).toString(), QStringLiteral("Sos.Sek/Soc.Security"));
+    EXPECT_DOUBLE_EQ(socialSecurity.value(QStringLiteral("Vloer")).toDouble(), 2.70);
+    EXPECT_DOUBLE_EQ(socialSecurity.value(QStringLiteral("Plafon")).toDouble(), 9000);
+    QStringList vehicleSubsidy;
+    for (const QVariantMap &row : tableRows(payroll, QStringLiteral("Kodes")))
+        if (row.value(QStringLiteral("Kode")).toString() == QLatin1String("3605"))
+            vehicleSubsidy << row.value(QStringLiteral("Beskrywing")).toString();
+    EXPECT_EQ(vehicleSubsidy, QStringList{QStringLiteral("Vehicle subsidies")});
+}
+
 TEST_F(SkepTestEnglish, AFailedCopyRemovesTheHalfMadeFolderAndShowsTheError)
 {
     execIn(program.path(), QStringLiteral("DROP TABLE %schema.\"BSTAAT\""));

@@ -36,49 +36,54 @@ void addCompanyRecord(QList<TemplateRow> &rows)
 
 // The earning accounts a new payroll starts with: common earnings, each
 // named in Afrikaans and English (the pay sheet and the account form show
-// the one name in both languages), with its unit and the reset rule such an
-// earning normally has.
+// the one name in both languages), with its unit, the reset rule such an
+// earning normally has, and the certificate code its meaning calls for in
+// South Africa and in Namibia (the Namibian certificate has a box for
+// salaries and wages, into which overtime and bonuses go, and one for other
+// allowances).
 struct Earning {
     const char *name;
     const char *unit;
     int resetRule;
+    const char *southAfricanCode;
+    const char *namibianCode;
 };
 
 const Earning kEarnings[kEarningAccounts] = {
-    {"Salaris/Salary", "", KeepAsPrevious},         // the basic salary or wage stays from period to period
-    {"Oortyd/Overtime", "Uur", KeepTariff},          // the rate stays, the hours are entered each period
-    {"Sondag/Sunday time", "Uur", KeepTariff},
-    {"Bonus", "", MakeZero},
-    {"Toelae/Allowance", "", KeepAsPrevious},
-    {"Nagskof/Night shift", "Skof", KeepTariff},
-    {"Verlofgeld/Leave pay", "Dag", MakeZero},
-    {"Agterstal/Back pay", "", MakeZero},
-    {"Bystand/Standby", "Dag", KeepTariff},
-    {"Ander/Other", "", MakeZero},
+    // the basic salary or wage stays from period to period
+    {"Salaris/Salary", "", KeepAsPrevious, "3601", "3601"},
+    // the rate stays, the hours are entered each period; Sunday time is paid
+    // at the second overtime rate
+    {"Oortyd/Overtime", "Uur", KeepTariff, "3607", "3601"},
+    {"Sondag/Sunday time", "Uur", KeepTariff, "3607", "3601"},
+    {"Bonus", "", MakeZero, "3605", "3601"},  // SARS's annual payment
+    {"Toelae/Allowance", "", KeepAsPrevious, "3713", "3713"},
+    {"Nagskof/Night shift", "Skof", KeepTariff, "3601", "3601"},
+    {"Verlofgeld/Leave pay", "Dag", MakeZero, "3601", "3601"},
+    {"Agterstal/Back pay", "", MakeZero, "3601", "3601"},
+    {"Bystand/Standby", "Dag", KeepTariff, "3713", "3713"},
+    {"Ander/Other", "", MakeZero, "3601", "3601"},
 };
 
 // Names of the deduction accounts that have a fixed role, in Afrikaans and
 // English as the earnings are named (the pay sheet's captions "PAYE"/"Tax"
 // and "WVF/UIF"); the other deductions are named by the user. Each fits
-// the account's description of 20 characters.
+// the account's description of 20 characters. Account 12's name is the
+// country's (statutoryFigures).
 QString deductionName(int account)
 {
     switch (account) {
     case 11: return QStringLiteral("Belasting/Tax");
-    case 12: return QStringLiteral("WVF/UIF");
     case 13: return QStringLiteral("Vakbond/Union");
     case 20: return QStringLiteral("Afronding/Rounding");
     default: return QString();
     }
 }
 
-// UIF: the employee contributes 1 % of remuneration up to the monthly
-// earnings ceiling of R17 712, in force from 1 June 2021 (Government Gazette
-// notice 475 of 28 May 2021; Mazars, "Unemployment Insurance Fund (UIF)
-// Contributions", 18 June 2021; COFESA, "UIF contribution threshold
-// increase"). The pay run scales the ceiling to the pay period.
-constexpr double kUifPercentage = 1.0;
-constexpr double kUifMonthlyCeiling = 17712.00;
+// The account 11 keeps the tax under 4101 in every country: the SARS
+// certificate run splits it into SITE and PAYE, and the Namibian
+// certificate's PAYE box is 4101.
+const QString kTaxCode = QStringLiteral("4101");
 
 QVariantMap earningRow(int account)
 {
@@ -88,10 +93,10 @@ QVariantMap earningRow(int account)
                        {"Soort", QStringLiteral("Verdienste")},
                        {"Natura", 1},  // paid in money
                        {"Vaste", e.resetRule},
-                       {"Bel", 100.0},  // fully taxable unless set otherwise
-                       {"WVF", kUifPercentage}};
+                       {"Bel", 100.0}};  // fully taxable unless set otherwise
     if (*e.unit)
         values.insert("Eenh", QString::fromUtf8(e.unit));
+    values.insert(statutoryAccountFields(TaxCountry::SouthAfrica, account));
     return values;
 }
 
@@ -107,16 +112,17 @@ QVariantMap deductionRow(int account)
     if (account == 11 || account == 12) {
         values.insert("Bel", 0.0);         // PAYE and UIF do not lower the taxable income
         values.insert("Vaste", ByFormula);  // worked out by the pay run every period
-        // Tax-certificate source codes: 4101 is the code the account form
-        // keeps on account 11; 4141 is SARS's code for UIF contributions
-        // (PAYE business requirement specification, section 6 source codes).
-        values.insert("Kode", account == 11 ? QString("4101") : QString("4141"));
     }
-    if (account == 12) {
-        values.insert("Vloer", 0.0);
-        values.insert("Plafon", kUifMonthlyCeiling);
-    }
+    values.insert(statutoryAccountFields(TaxCountry::SouthAfrica, account));
     return values;
+}
+
+// A certificate code with its description in the country's list; both null
+// for no code.
+void insertCode(QVariantMap &values, TaxCountry country, const QString &code)
+{
+    values.insert("Kode", code.isEmpty() ? QVariant() : QVariant(code));
+    values.insert("KodeBeskrywing", code.isEmpty() ? QVariant() : QVariant(sourceCodeDescription(country, code)));
 }
 
 QVariantMap accountRow(int account)
@@ -196,6 +202,70 @@ void addHoursSetupDays(QList<TemplateRow> &rows)
 }
 
 }  // namespace
+
+TaxCountry taxCountryOf(const QString &belastingTabelle)
+{
+    if (belastingTabelle == QLatin1String("Namibia"))
+        return TaxCountry::Namibia;
+    if (belastingTabelle == QLatin1String("Swaziland"))
+        return TaxCountry::Eswatini;
+    return TaxCountry::SouthAfrica;
+}
+
+const StatutoryFigures &statutoryFigures(TaxCountry country)
+{
+    // South Africa. UIF: the employee contributes 1 % of remuneration up to
+    // the monthly earnings ceiling of R17 712, in force from 1 June 2021
+    // (Government Gazette notice 475 of 28 May 2021; Mazars, "Unemployment
+    // Insurance Fund (UIF) Contributions", 18 June 2021; COFESA, "UIF
+    // contribution threshold increase"); 4141 is SARS's code for UIF
+    // contributions. The skills development levy is 1 % of the leviable
+    // amount, paid by the employer (Paysol, "Skills Development Levy"); the
+    // pay run's default percentage.
+    static const StatutoryFigures kSouthAfrica{
+        SocialSecurity{QStringLiteral("WVF/UIF"), QStringLiteral("4141"), 1.0, 0.00, 17712.00}, true};
+    // Namibia. Social security: 0.9 % of earnings each from employee and
+    // employer, at least N$2.70 and at most N$81.00 a month (OAB
+    // Consultants, "Tax Rates"; the date of the figures is not given). The
+    // maximum is 0.9 % of N$9 000, the monthly ceiling the pay run scales to
+    // the pay period; the minimum is the floor. The Namibian certificate has
+    // no box for the contribution, so the account carries no code. The
+    // levy setting stays as the pay run has always read it.
+    static const StatutoryFigures kNamibia{
+        SocialSecurity{QStringLiteral("Sos.Sek/Soc.Security"), QString(), 0.9, 2.70, 9000.00}, true};
+    // Eswatini (the tax tables' "Swaziland"): UIF and the skills levy are
+    // South African (Unemployment Insurance Contributions Act 4 of 2002,
+    // Skills Development Levies Act 9 of 1999), and Eswatini's published
+    // rates and thresholds name no contribution of the kind; a new payroll
+    // starts with neither.
+    static const StatutoryFigures kEswatini{std::nullopt, false};
+    switch (country) {
+    case TaxCountry::Namibia: return kNamibia;
+    case TaxCountry::Eswatini: return kEswatini;
+    case TaxCountry::SouthAfrica: break;
+    }
+    return kSouthAfrica;
+}
+
+QVariantMap statutoryAccountFields(TaxCountry country, int account)
+{
+    const std::optional<SocialSecurity> &social = statutoryFigures(country).socialSecurity;
+    QVariantMap values;
+    if (account >= 1 && account <= kEarningAccounts) {
+        const Earning &e = kEarnings[account - 1];
+        insertCode(values, country,
+                   QString::fromLatin1(country == TaxCountry::Namibia ? e.namibianCode : e.southAfricanCode));
+        values.insert("WVF", social ? social->percentage : 0.0);
+    } else if (account == 11) {
+        insertCode(values, country, kTaxCode);
+    } else if (account == kLastStatutoryAccount) {
+        values.insert("Beskrywing", social ? QVariant(social->name) : QVariant());
+        insertCode(values, country, social ? social->code : QString());
+        values.insert("Vloer", social ? social->floor : 0.0);
+        values.insert("Plafon", social ? social->ceiling : 0.0);
+    }
+    return values;
+}
 
 QStringList templateTableNames()
 {
@@ -311,6 +381,7 @@ QList<TemplateRow> templateDefaultRows()
     QList<TemplateRow> rows;
     addCompanyRecord(rows);
     addChartOfAccounts(rows);
+    rows += sourceCodeRows(TaxCountry::SouthAfrica);
     addAccessLevels(rows);
     addFirstUser(rows);
     addCreatorRecord(rows);
