@@ -5,10 +5,10 @@
 #include "platform/rtl/CsvText.h"
 #include "platform/rtl/DateText.h"
 #include "platform/rtl/NumberParse.h"
-#include "platform/rtl/Paths.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Database.h"
+#include "platform/store/StagedFiles.h"
 #include "platform/store/Table.h"
 
 #include <QDir>
@@ -45,39 +45,6 @@ int employeeNumber(const QString &field)
             QStringLiteral("is refused because the employee number '%1' is not a valid integer value").arg(field));
     return number;
 }
-
-// A file that belongs with a transaction's writes: written whole under a
-// temporary name beside its place before the commit, moved into its place
-// in one step after it, and removed when it never gets there. A process
-// killed before the commit thus leaves the old file as it was.
-class FileAfterCommit {
-public:
-    explicit FileAfterCommit(QString target) : m_target(std::move(target)) {}
-    ~FileAfterCommit()
-    {
-        if (!m_written.isEmpty())
-            QFile::remove(m_written);
-    }
-    FileAfterCommit(const FileAfterCommit &) = delete;
-    FileAfterCommit &operator=(const FileAfterCommit &) = delete;
-
-    void write(const QStringList &lines)
-    {
-        m_written = rtl::UnusedNameBeside(m_target);
-        rtl::WriteTextFile(m_written, lines);
-    }
-    // Empty once the file is in its place; otherwise the system's reason.
-    QString moveIntoPlace()
-    {
-        const QString reason = rtl::ReplaceFile(m_written, m_target);
-        m_written.clear();
-        return reason;
-    }
-
-private:
-    QString m_target;
-    QString m_written;
-};
 
 QStringList payrollFolders(const QString &programFolder)
 {
@@ -263,14 +230,14 @@ AppDownloadResult downloadAppAttendance(ClockTables &t, std::vector<Notification
     std::vector<Notification> all = notifications;
     all.insert(all.end(), taken.notifications.begin(), taken.notifications.end());
     const bool newNotes = !taken.notifications.empty();
-    FileAfterCommit notesFile(net::localPathFor(payrollFolder, kNotificationsFile));
+    store::StagedFiles notesFile;
     appendPunches(t, taken.punches, [&] {
         if (newNotes)
-            notesFile.write(notificationLines(all));
+            notesFile.stageLines(net::localPathFor(payrollFolder, kNotificationsFile), notificationLines(all));
     });
     notifications = std::move(all);
-    if (newNotes)
-        result.notesFault = notesFile.moveIntoPlace();
+    for (const store::StagedFiles::Unplaced &unplaced : notesFile.placeEach())
+        result.notesFault = unplaced.reason;
     claim.release();
     result.punches = int(taken.punches.size());
     result.notifications = int(taken.notifications.size());

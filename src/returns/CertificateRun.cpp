@@ -11,7 +11,7 @@
 #include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
 #include "platform/store/TableWriter.h"
-#include "returns/StagedFiles.h"
+#include "platform/store/StagedFiles.h"
 #include "returns/TaxPeriod.h"
 #include "returns/UifReturn.h"
 
@@ -363,7 +363,7 @@ CertificateOutcome CertificateRun::apply(const std::function<void()> &step)
         if (cursor->Active())
             cursor->CheckBrowseMode();
     CertificateOutcome outcome;
-    StagedFiles files;
+    store::StagedFiles files;
     store::Transaction transaction(database, store::TransactionKind::Immediate);
     try {
         for (qint64 row : m_droppedPeriods)

@@ -4,7 +4,7 @@
 #include "platform/store/Database.h"
 #include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
-#include "returns/StagedFiles.h"
+#include "platform/store/StagedFiles.h"
 #include "returns/UifFields.h"
 
 #include <cmath>
@@ -277,7 +277,7 @@ void commitWithFiles(store::Transaction &transaction, const QString &filePath,
                      const std::function<void(const QString &path)> &writeFile, const QString &faultPath,
                      const QStringList &faults)
 {
-    StagedFiles files;
+    store::StagedFiles files;
     files.stage(filePath, writeFile);
     files.stageLines(faultPath, faults);
     files.commit(transaction);

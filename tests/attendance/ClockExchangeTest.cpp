@@ -395,26 +395,23 @@ TEST_F(AppExchange, ATakeKilledBeforeItsCommitAndTakenAgainGivesWhatOneTakeGives
     EXPECT_FALSE(QFile::exists(attendanceOnServer()));
 }
 
-TEST_F(AppExchange, NotesThatCannotReplaceAttenTxtAfterTheCommitStayInTheFormAndTheFileIsTakenOnce)
+TEST_F(AppExchange, NotesThatCannotTakeAttenTxtsPlaceRefuseTheTakeBeforeItsCommitAndTheNextTakeTakesItOnce)
 {
     writeBytes(attendanceOnServer(), kAttendance);
-    size_t shown = 0;
     showClock([&](TForm5000A &form) {
         ASSERT_TRUE(QDir().mkpath(local(kNotificationsFile)));  // a folder in its place
         form.MobileAppDownload1Click();
         QDir(local(kNotificationsFile)).removeRecursively();
-        shown = form.notifications().size();
     });
-    EXPECT_EQ(shown, 1u);
-    EXPECT_EQ(punchCount(), 1);
-    EXPECT_FALSE(QFile::exists(claimedOnServer()));
+    EXPECT_EQ(punchCount(), 0);
     const QString shownTexts = dialogs().texts().join("\n");
-    EXPECT_TRUE(shownTexts.contains("could not take the new notifications")) << shownTexts.toStdString();
-    EXPECT_TRUE(dialogs().texts().last().startsWith("Done")) << shownTexts.toStdString();
-    // What the form saved on closing, once the folder was gone.
-    EXPECT_EQ(bytesOf(local(kNotificationsFile)), kAnnasNote);
+    EXPECT_TRUE(shownTexts.contains("a folder of that name stands there")) << shownTexts.toStdString();
+    EXPECT_TRUE(shownTexts.contains("Nothing was imported")) << shownTexts.toStdString();
+
     download();
     EXPECT_EQ(punchCount(), 1);
+    EXPECT_EQ(bytesOf(local(kNotificationsFile)), kAnnasNote);
+    EXPECT_FALSE(QFile::exists(claimedOnServer()));
 }
 
 TEST_F(AppExchange, AMobileClockFileIsDownloadedUpToTheImportsBoundAndRefusedPastIt)

@@ -11,7 +11,7 @@
 #include "returns/CertificateRun.h"
 #include "returns/ReconciliationFile.h"
 #include "returns/RegistrationBundle.h"
-#include "returns/StagedFiles.h"
+#include "platform/store/StagedFiles.h"
 #include "ReconFixture.h"
 #include "support/KilledChild.h"
 #include "support/TestMainWindow.h"
@@ -193,7 +193,7 @@ protected:
 
     void TearDown() override
     {
-        setBeforeCommitHook({});
+        kv::store::setBeforeCommitHook({});
         data::Formdata->closeAll();
         data::ProgramFolder = m_programFolder;
     }
@@ -258,7 +258,7 @@ protected:
     // files and its commit, and waits there to be killed.
     static void runAsTheChild()
     {
-        setBeforeCommitHook([] { kv::test::waitToBeKilled(); });
+        kv::store::setBeforeCommitHook([] { kv::test::waitToBeKilled(); });
         for (const Writer &writer : writers())
             if (kv::test::childCase() == QLatin1String(writer.name))
                 writer.run();

@@ -1,4 +1,4 @@
-#include "returns/StagedFiles.h"
+#include "platform/store/StagedFiles.h"
 
 #include "platform/rtl/Paths.h"
 #include "platform/rtl/RtlErrors.h"
@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace kv::returns {
+namespace kv::store {
 
 namespace {
 
@@ -49,32 +49,38 @@ void StagedFiles::stageLines(const QString &path, const QStringList &lines)
     stage(path, [&lines](const QString &temporary) { rtl::WriteTextFile(temporary, lines); });
 }
 
-void StagedFiles::commit(store::Transaction &transaction)
+void StagedFiles::commit(Transaction &transaction)
 {
     if (beforeCommit())
         beforeCommit()();
     transaction.commit();
 }
 
-void StagedFiles::place()
+std::vector<StagedFiles::Unplaced> StagedFiles::placeEach()
 {
-    QStringList failed;
-    QString firstPath;
+    std::vector<Unplaced> failed;
     for (const Staged &file : m_files) {
         // A file that cannot be moved is removed with its reason.
         const QString reason = rtl::ReplaceFile(file.temporary, file.path);
-        if (reason.isEmpty())
-            continue;
-        failed << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(file.path), reason);
-        if (firstPath.isEmpty())
-            firstPath = file.path;
+        if (!reason.isEmpty())
+            failed.push_back({file.path, reason});
     }
     m_files.clear();
-    if (!failed.isEmpty())
-        throw rtl::InOutError(QStringLiteral("The tables were saved, but these files could not be put in place, "
-                                             "so they are to be made again: %1")
-                                  .arg(failed.join(QStringLiteral(", "))),
-                              firstPath);
+    return failed;
 }
 
-}  // namespace kv::returns
+void StagedFiles::place()
+{
+    const std::vector<Unplaced> failed = placeEach();
+    if (failed.empty())
+        return;
+    QStringList named;
+    for (const Unplaced &file : failed)
+        named << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(file.path), file.reason);
+    throw rtl::InOutError(QStringLiteral("The tables were saved, but these files could not be put in place, "
+                                         "so they are to be made again: %1")
+                              .arg(named.join(QStringLiteral(", "))),
+                          failed.front().path);
+}
+
+}  // namespace kv::store

@@ -1,6 +1,6 @@
 #pragma once
-// Files that stand or fall with a transaction: the declaration files and
-// the fault list written beside the tables they report. Each file is
+// Files that stand or fall with a transaction: a declaration file and its
+// fault list, a notes file, written beside the tables they report. Each file is
 // written whole under a temporary name in its own folder while the
 // transaction is open; the transaction is committed; only then is each file
 // moved into place. Whatever fails before the commit (a file that cannot be
@@ -21,10 +21,8 @@
 #include <vector>
 
 namespace kv::store {
-class Transaction;
-}
 
-namespace kv::returns {
+class Transaction;
 
 class StagedFiles {
 public:
@@ -44,12 +42,19 @@ public:
 
     // Commits the transaction; a refused commit raises, the files staying
     // where they are to be removed.
-    void commit(store::Transaction &transaction);
+    void commit(Transaction &transaction);
     // After the commit: moves every file into place. A file that cannot be
     // moved (which the checks of stage() leave all but impossible) raises
     // InOutError saying that the tables were saved and the file is to be
     // made again.
     void place();
+    // The same without raising: the files that could not be moved, each
+    // with the system's reason; empty when every file is in place.
+    struct Unplaced {
+        QString path;
+        QString reason;
+    };
+    std::vector<Unplaced> placeEach();
 
 private:
     struct Staged {
@@ -63,4 +68,4 @@ private:
 // the process here. Empty by default.
 void setBeforeCommitHook(std::function<void()> hook);
 
-}  // namespace kv::returns
+}  // namespace kv::store
