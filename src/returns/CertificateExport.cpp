@@ -8,7 +8,7 @@
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "reports/ExportSheet.h"
-#include "returns/UifReturn.h"
+#include "returns/common/PayrollFiles.h"
 
 #include <QHash>
 

@@ -17,7 +17,7 @@
 #include "returns/OutstandingPaySheets.h"
 #include "returns/TaxPeriod.h"
 #include "returns/TaxPeriodPage.h"
-#include "returns/UifReturn.h"
+#include "returns/common/PayrollFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

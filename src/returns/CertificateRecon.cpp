@@ -5,7 +5,7 @@
 #include "platform/rtl/Errors.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
-#include "returns/Ui19Run.h"
+#include "returns/common/MonthPeriods.h"
 
 #include <QHash>
 #include <QMap>

@@ -17,7 +17,7 @@
 // summed exactly in four-decimal currency.
 
 #include "platform/rtl/Rounding.h"
-#include "returns/Ui19Rules.h"
+#include "returns/common/MonthPeriods.h"
 
 #include <QString>
 #include <QStringList>

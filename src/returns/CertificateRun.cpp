@@ -13,7 +13,7 @@
 #include "platform/store/TableWriter.h"
 #include "platform/store/StagedFiles.h"
 #include "returns/TaxPeriod.h"
-#include "returns/UifReturn.h"
+#include "returns/common/PayrollFiles.h"
 
 #include <QSet>
 

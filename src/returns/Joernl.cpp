@@ -19,6 +19,7 @@
 #include "returns/JoernlHistory.h"
 #include "returns/NamibiaPage.h"
 #include "returns/UnitRekon.h"
+#include "returns/common/PayrollFiles.h"
 #include "returns/TaxPeriod.h"
 #include "returns/TaxPeriodPage.h"
 #include "returns/SarsFilePage.h"

@@ -11,7 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/PasswordInputBox.h"
-#include "returns/UifReturn.h"
+#include "returns/common/PayrollFiles.h"
 
 #include <QCursor>
 #include <QFormLayout>

@@ -19,6 +19,7 @@
 #include "returns/Joernl.h"
 #include "returns/Ui19Reports.h"
 #include "returns/Ui19Run.h"
+#include "returns/common/MonthPeriods.h"
 #include "setup/UnitPeriodMonthSetup.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
-#include "returns/UifReturn.h"
+#include "returns/common/PayrollFiles.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/ui/Dialogs.h"
-#include "returns/UifReturn.h"
+#include "returns/common/PayrollFiles.h"
 
 #include <QCloseEvent>
 #include <QFormLayout>

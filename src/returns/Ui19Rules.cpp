@@ -14,54 +14,6 @@ QStringList ui19MonthNames()
             QStringLiteral("Dec / Des"), QStringLiteral("Jan"),       QStringLiteral("Feb")};
 }
 
-namespace {
-
-bool clear(std::optional<int> &bound)
-{
-    if (!bound)
-        return false;
-    bound.reset();
-    return true;
-}
-
-bool clearUnknown(std::optional<int> &bound, const PeriodCalendar &periods)
-{
-    // An empty bound reads as 0: it stays only when a period 0 exists.
-    return !periods.contains(bound.value_or(0)) && clear(bound);
-}
-
-}  // namespace
-
-bool cleanMonthPeriods(std::vector<MonthPeriods> &rows, const PeriodCalendar &periods)
-{
-    bool changed = false;
-    for (MonthPeriods &row : rows) {
-        changed |= clearUnknown(row.start, periods);
-        changed |= clearUnknown(row.end, periods);
-    }
-    for (MonthPeriods &row : rows) {
-        if (!row.start)
-            changed |= clear(row.end);
-        if (!row.end)
-            changed |= clear(row.start);
-    }
-    int previousEnd = -9999;
-    bool broken = false;
-    for (MonthPeriods &row : rows) {
-        if (!broken) {
-            const int start = row.start.value_or(0);
-            const int end = row.end.value_or(0);
-            broken = end < start || previousEnd >= start;
-            previousEnd = end;
-        }
-        if (broken) {
-            changed |= clear(row.start);
-            changed |= clear(row.end);
-        }
-    }
-    return changed;
-}
-
 int monthRowYear(const QDate &firstBegin, const QDate &lastEnd)
 {
     const int y1 = firstBegin.isValid() ? firstBegin.year() : 0;

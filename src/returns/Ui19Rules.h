@@ -1,10 +1,12 @@
 #pragma once
 // The rules of the UI19 declaration and the work schedule that need no
-// tables: the cleaning of the month-to-period table, the calendar year of a
-// month row, the hours of a month, the figures of an employee, the
-// employment span of the month and the reason codes the forms print.
+// tables: the calendar year of a row of the month-to-period table (whose
+// rows and cleaning the returns share, returns/common/MonthPeriods.h), the
+// hours of a month, the figures of an employee, the employment span of the
+// month and the reason codes the forms print.
 
 #include "returns/UifReturn.h"
+#include "returns/common/MonthPeriods.h"
 
 #include <QDate>
 #include <QHash>
@@ -18,23 +20,6 @@ namespace kv::returns {
 // The twelve months of the tax year as the month-to-period table and the
 // options dialog name them.
 QStringList ui19MonthNames();
-
-// One row of the month-to-period table (`Rekon`): empty bounds are nullopt.
-struct MonthPeriods {
-    QString month;
-    std::optional<int> start, end;
-};
-
-struct PeriodDates {
-    QDate begin, end;
-};
-using PeriodCalendar = QHash<int, PeriodDates>;  // by `Periodenr`
-
-// Cleans the rows in place: a bound naming no period is cleared, a row with
-// one bound loses the other, and from the first row whose bounds fall or
-// overlap the previous row's (an empty row after the first one included)
-// every row loses both bounds. True when a row changed.
-bool cleanMonthPeriods(std::vector<MonthPeriods> &rows, const PeriodCalendar &periods);
 
 // The calendar year of a month whose first period begins on `firstBegin`
 // and whose last period ends on `lastEnd` (an invalid date counts as year

@@ -31,11 +31,6 @@ store::Database &payrollDatabase()
     return fd().Table12->database();
 }
 
-std::optional<int> optionalInt(const store::StatementLease &rows, int column)
-{
-    return rows.columnIsNull(column) ? std::nullopt : std::optional<int>(int(rows.columnInt(column)));
-}
-
 QDate dateColumn(const store::StatementLease &rows, int column)
 {
     return store::fromStorage(rows.statement(), column, store::FieldType::Date).toDate();
@@ -342,66 +337,6 @@ double readUi19Deeltal()
     const QString path = QDir(data::payrollFolder()).filePath(QStringLiteral("RESET.INI"));
     return ui19Deeltal(
         ini::IniFile(path).ReadString(QStringLiteral("RESET"), QStringLiteral("DEELTAL"), QStringLiteral("9")), path);
-}
-
-PeriodCalendar readPeriodCalendar(int *lastPeriod)
-{
-    store::StatementLease rows = payrollDatabase().prepare(
-        QStringLiteral("SELECT Periodenr, Begindatum, Einddatum FROM PERIODES WHERE Periodenr IS NOT NULL "
-                       "ORDER BY Periodenr"));
-    PeriodCalendar periods;
-    int last = 0;
-    while (rows.step()) {
-        last = int(rows.columnInt(0));
-        periods.insert(last, {dateColumn(rows, 1), dateColumn(rows, 2)});
-    }
-    if (lastPeriod)
-        *lastPeriod = last;
-    return periods;
-}
-
-std::vector<MonthPeriods> readMonthPeriods()
-{
-    store::StatementLease rows =
-        payrollDatabase().prepare(QStringLiteral("SELECT Month, StartPer, EndPer FROM Rekon ORDER BY rowid"));
-    std::vector<MonthPeriods> months;
-    while (rows.step())
-        months.push_back({rows.columnText(0), optionalInt(rows, 1), optionalInt(rows, 2)});
-    return months;
-}
-
-bool CheckMonthPeriods(store::Table &rekon)
-{
-    store::OpenFor open(rekon);
-    rekon.CheckBrowseMode();
-    std::vector<MonthPeriods> rows;
-    for (rekon.First(); !rekon.Eof(); rekon.Next()) {
-        auto bound = [&rekon](const char *field) {
-            store::Field &value = rekon.FieldByName(QString::fromLatin1(field));
-            return value.IsNull() ? std::nullopt : std::optional<int>(value.AsInteger());
-        };
-        rows.push_back({rekon.FieldByName(QStringLiteral("Month")).AsString(), bound("StartPer"), bound("EndPer")});
-    }
-    std::vector<MonthPeriods> cleaned = rows;
-    if (!cleanMonthPeriods(cleaned, readPeriodCalendar()))
-        return false;
-    store::Transaction transaction(rekon.database());
-    size_t index = 0;
-    for (rekon.First(); !rekon.Eof() && index < cleaned.size(); rekon.Next(), ++index) {
-        const MonthPeriods &was = rows[index];
-        const MonthPeriods &now = cleaned[index];
-        if (was.start == now.start && was.end == now.end)
-            continue;
-        rekon.Edit();
-        if (!now.start)
-            rekon.FieldByName(QStringLiteral("StartPer")).Clear();
-        if (!now.end)
-            rekon.FieldByName(QStringLiteral("EndPer")).Clear();
-        rekon.Post();
-    }
-    transaction.commit();
-    rekon.First();
-    return true;
 }
 
 Ui19Result calculateUi19Month(const QString &month, const EmployeeRange &range, bool multiMonth,

@@ -15,20 +15,7 @@
 
 #include <functional>
 
-namespace kv::store {
-class Table;
-}
-
 namespace kv::returns {
-
-// The month-to-period table cleaned in place through its cursor (see
-// cleanMonthPeriods), in one transaction. True when a row changed.
-bool CheckMonthPeriods(store::Table &rekon);
-
-// The period table by `Periodenr`, and the number of its last period (0
-// when it is empty).
-PeriodCalendar readPeriodCalendar(int *lastPeriod = nullptr);
-std::vector<MonthPeriods> readMonthPeriods();
 
 // One schedule row as the run wrote it, with the employee's dates as the
 // employee record now holds them.

@@ -13,6 +13,7 @@
 #include "platform/store/Query.h"
 #include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
+#include "returns/common/PayrollFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -331,11 +332,6 @@ UifFigures uifFigures(const UifAccounts &accounts, const HistorySums &sums, bool
 QDate storedDate(const QDate &date)
 {
     return date.isValid() && date > QDate(1900, 12, 14) ? date : QDate();
-}
-
-QString payrollFile(const QString &name)
-{
-    return QDir(data::payrollFolder()).filePath(name);
 }
 
 QString uifFileName(const QString &suffix)

@@ -89,8 +89,6 @@ DeclarationCompany readDeclarationCompany();
 // Every employee in number order, the order of the name list.
 std::vector<DeclarationEmployee> readDeclarationEmployees();
 
-// The payroll's files by bare name.
-QString payrollFile(const QString &name);
 QString uifFileName(const QString &suffix);  // from the company's `WVFNommer`
 // VERWERK.INI [WVF TEKSLEER] AGTERVOEGSEL and VORIGEMAAND.
 void storeSuffix(const QString &suffix);

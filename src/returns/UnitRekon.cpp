@@ -12,7 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "returns/UnitReconPost.h"
-#include "returns/Ui19Run.h"
+#include "returns/common/MonthPeriods.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -24,6 +24,7 @@
 #include "returns/TaxPeriod.h"
 #include "returns/TaxPeriodPage.h"
 #include "returns/UifReturn.h"
+#include "returns/common/PayrollFiles.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 #include "support/UrlRecorder.h"

@@ -12,6 +12,7 @@
 #include "returns/Joernl.h"
 #include "returns/JoernlHistory.h"
 #include "returns/UifReturn.h"
+#include "returns/common/PayrollFiles.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 #include "support/UrlRecorder.h"

@@ -19,6 +19,7 @@
 #include "returns/Joernl.h"
 #include "returns/TaxPeriod.h"
 #include "returns/UifReturn.h"
+#include "returns/common/PayrollFiles.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
