@@ -5,7 +5,7 @@
 #include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
 #include "platform/store/StagedFiles.h"
-#include "returns/UifFields.h"
+#include "returns/uif/UifFields.h"
 
 #include <cmath>
 

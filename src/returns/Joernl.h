@@ -20,7 +20,7 @@
 
 #include "platform/ui/Forms.h"
 #include "returns/Ui19Options.h"
-#include "returns/UifReturn.h"
+#include "returns/uif/UifReturn.h"
 
 #include <QComboBox>
 #include <QLabel>

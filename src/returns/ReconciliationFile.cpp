@@ -9,7 +9,7 @@
 #include "returns/CertificateRegister.h"
 #include "returns/CertificateSources.h"
 #include "returns/SarsFields.h"
-#include "returns/UifFields.h"
+#include "returns/uif/UifFields.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 // hours of a month, the figures of an employee, the employment span of the
 // month and the reason codes the forms print.
 
-#include "returns/UifReturn.h"
+#include "returns/uif/UifReturn.h"
 #include "returns/common/MonthPeriods.h"
 
 #include <QDate>

@@ -23,7 +23,7 @@
 #include "returns/Joernl.h"
 #include "returns/TaxPeriod.h"
 #include "returns/TaxPeriodPage.h"
-#include "returns/UifReturn.h"
+#include "returns/uif/UifReturn.h"
 #include "returns/common/PayrollFiles.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"

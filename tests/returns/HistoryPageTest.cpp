@@ -11,7 +11,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "returns/Joernl.h"
 #include "returns/JoernlHistory.h"
-#include "returns/UifReturn.h"
+#include "returns/uif/UifReturn.h"
 #include "returns/common/PayrollFiles.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"

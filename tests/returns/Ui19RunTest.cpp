@@ -14,7 +14,7 @@
 #include "returns/Ui19Options.h"
 #include "returns/Ui19Reports.h"
 #include "returns/Ui19Run.h"
-#include "returns/UifReturn.h"
+#include "returns/uif/UifReturn.h"
 #include "returns/common/PayrollFiles.h"
 #include "setup/UnitPeriodMonthSetup.h"
 #include "support/TestMainWindow.h"

@@ -18,7 +18,7 @@
 #include "reports/ExportSheet.h"
 #include "returns/Joernl.h"
 #include "returns/TaxPeriod.h"
-#include "returns/UifReturn.h"
+#include "returns/uif/UifReturn.h"
 #include "returns/common/PayrollFiles.h"
 #include "support/SmtpTestServer.h"
 #include "support/TestMainWindow.h"

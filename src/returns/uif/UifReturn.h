@@ -11,7 +11,7 @@
 // builders refuse without a mark for the month they declare, so a file
 // never carries figures that were not worked out for its month.
 
-#include "returns/UifDeclaration.h"
+#include "returns/uif/UifDeclaration.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "returns/UifReturn.h"
+#include "returns/uif/UifReturn.h"
 
 #include "data/Globals.h"
 #include "data/Money.h"

@@ -1,8 +1,8 @@
 // The field writers and record builders of the UIF declaration file and the
 // Namibian social-security file, on plain figures.
 
-#include "returns/UifDeclaration.h"
-#include "returns/UifFields.h"
+#include "returns/uif/UifDeclaration.h"
+#include "returns/uif/UifFields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "returns/UifFields.h"
+#include "returns/uif/UifFields.h"
 
 #include "data/Money.h"
 

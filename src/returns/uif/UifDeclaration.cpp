@@ -1,6 +1,6 @@
-#include "returns/UifDeclaration.h"
+#include "returns/uif/UifDeclaration.h"
 
-#include "returns/UifFields.h"
+#include "returns/uif/UifFields.h"
 
 namespace kv::returns {
 

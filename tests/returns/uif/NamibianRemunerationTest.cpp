@@ -4,7 +4,7 @@
 #include "data/TemplateSet.h"
 #include "data/Unitdata.h"
 #include "platform/store/Table.h"
-#include "returns/UifReturn.h"
+#include "returns/uif/UifReturn.h"
 #include "support/TestPayroll.h"
 
 #include <QDir>
