@@ -11,7 +11,7 @@
 // it clears the declaration mark: the file builders then refuse until the
 // UIF processing runs again for their month.
 
-#include "returns/Ui19Rules.h"
+#include "returns/ui19/Ui19Rules.h"
 
 #include <functional>
 

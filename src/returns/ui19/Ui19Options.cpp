@@ -1,4 +1,4 @@
-#include "returns/Ui19Options.h"
+#include "returns/ui19/Ui19Options.h"
 
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/NumberParse.h"

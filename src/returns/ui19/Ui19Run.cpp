@@ -1,4 +1,4 @@
-#include "returns/Ui19Run.h"
+#include "returns/ui19/Ui19Run.h"
 
 #include "data/Globals.h"
 #include "data/Money.h"

@@ -4,7 +4,7 @@
 
 #include "platform/rtl/RtlErrors.h"
 #include "platform/rtl/Regional.h"
-#include "returns/Ui19Rules.h"
+#include "returns/ui19/Ui19Rules.h"
 
 #include <gtest/gtest.h>
 

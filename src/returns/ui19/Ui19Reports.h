@@ -9,7 +9,7 @@
 
 #include "platform/report/Report.h"
 #include "platform/store/ClientDataSet.h"
-#include "returns/Ui19Rules.h"
+#include "returns/ui19/Ui19Rules.h"
 
 #include <QImage>
 

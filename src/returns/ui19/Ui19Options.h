@@ -5,7 +5,7 @@
 // [ID] EMPLOYER and EMPLOYERNAME (read on opening, written on every close).
 
 #include "platform/ui/Forms.h"
-#include "returns/Ui19Rules.h"
+#include "returns/ui19/Ui19Rules.h"
 
 #include <QComboBox>
 #include <QLineEdit>

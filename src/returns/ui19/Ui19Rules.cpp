@@ -1,4 +1,4 @@
-#include "returns/Ui19Rules.h"
+#include "returns/ui19/Ui19Rules.h"
 
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/NumberParse.h"

@@ -1,4 +1,4 @@
-#include "returns/Ui19Reports.h"
+#include "returns/ui19/Ui19Reports.h"
 
 #include "data/Unitdata.h"
 #include "platform/store/DataSetGuards.h"
