@@ -33,7 +33,7 @@
 #include "reports/UnitExcelSummary.h"
 #include "reports/Verjaarsdag.h"
 #include "returns/UnitEMP201.h"
-#include "returns/UnitETI.h"
+#include "returns/eti/UnitETI.h"
 #include "returns/Joernl.h"
 #include "setup/Opstel.h"
 #include "setup/UnitSetup.h"

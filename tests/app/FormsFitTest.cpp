@@ -90,7 +90,7 @@
 #include "returns/UnitEMP.h"
 #include "returns/UnitEMP201.h"
 #include "returns/UnitEMPPost.h"
-#include "returns/UnitETI.h"
+#include "returns/eti/UnitETI.h"
 #include "returns/UnitReconPost.h"
 #include "returns/UnitRekon.h"
 #include "setup/Opstel.h"

@@ -8,7 +8,7 @@
 #include "data/Startup.h"
 #include "data/Unitdata.h"
 #include "platform/rtl/Errors.h"
-#include "returns/EtiPosting.h"
+#include "returns/eti/EtiPosting.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "returns/EtiRules.h"
+#include "returns/eti/EtiRules.h"
 
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/Rounding.h"

@@ -1,4 +1,4 @@
-#include "returns/EtiReport.h"
+#include "returns/eti/EtiReport.h"
 
 #include "data/Unitdata.h"
 #include "platform/excel/Style.h"
@@ -13,7 +13,7 @@
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/store/TableWriter.h"
-#include "returns/EtiColumns.h"
+#include "returns/eti/EtiColumns.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "returns/UnitETI.h"
+#include "returns/eti/UnitETI.h"
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
@@ -17,9 +17,9 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "returns/EtiPosting.h"
-#include "returns/EtiReport.h"
-#include "returns/EtiWork.h"
+#include "returns/eti/EtiPosting.h"
+#include "returns/eti/EtiReport.h"
+#include "returns/eti/EtiWork.h"
 
 #include <QApplication>
 #include <QDir>

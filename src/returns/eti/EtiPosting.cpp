@@ -1,4 +1,4 @@
-#include "returns/EtiPosting.h"
+#include "returns/eti/EtiPosting.h"
 
 #include "data/Unitdata.h"
 #include "payrun/HistoryWriters.h"
@@ -13,9 +13,9 @@
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/store/TableWriter.h"
-#include "returns/EtiColumns.h"
-#include "returns/EtiRules.h"
-#include "returns/EtiWork.h"
+#include "returns/eti/EtiColumns.h"
+#include "returns/eti/EtiRules.h"
+#include "returns/eti/EtiWork.h"
 
 #include <QDir>
 #include <QFile>

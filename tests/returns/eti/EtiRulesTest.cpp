@@ -2,7 +2,7 @@
 // their edges, the choice of set by month, the age and date tests, reduced
 // hours, the relief rules, the month-to-period map and the month numbers.
 
-#include "returns/EtiRules.h"
+#include "returns/eti/EtiRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "returns/EtiWork.h"
+#include "returns/eti/EtiWork.h"
 
 #include "data/Unitdata.h"
 #include "platform/rtl/NumberParse.h"
@@ -7,7 +7,7 @@
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/store/TableWriter.h"
-#include "returns/EtiColumns.h"
+#include "returns/eti/EtiColumns.h"
 
 #include <QHash>
 

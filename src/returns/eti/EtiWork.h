@@ -8,7 +8,7 @@
 // the tables as they were. The data module's cursors fetch their rows
 // again afterwards.
 
-#include "returns/EtiRules.h"
+#include "returns/eti/EtiRules.h"
 
 #include <QString>
 #include <QStringList>
