@@ -15,7 +15,7 @@
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/store/TableWriter.h"
-#include "returns/Emp201Sheets.h"
+#include "returns/emp201/Emp201Sheets.h"
 #include "returns/RegistrationBundle.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"

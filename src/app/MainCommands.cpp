@@ -32,7 +32,7 @@
 #include "reports/Kriteria.h"
 #include "reports/UnitExcelSummary.h"
 #include "reports/Verjaarsdag.h"
-#include "returns/UnitEMP201.h"
+#include "returns/emp201/UnitEMP201.h"
 #include "returns/eti/UnitETI.h"
 #include "returns/Joernl.h"
 #include "setup/Opstel.h"

@@ -8,7 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "returns/ReconPosting.h"
-#include "returns/UnitEMP.h"
+#include "returns/emp201/UnitEMP.h"
 
 #include <QCalendarWidget>
 #include <QDateTime>

@@ -8,8 +8,8 @@
 #include "platform/store/ClientDataSet.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
-#include "returns/UnitEMP.h"
-#include "returns/UnitEMPPost.h"
+#include "returns/emp201/UnitEMP.h"
+#include "returns/emp201/UnitEMPPost.h"
 #include "support/TestPayroll.h"
 
 #include <QDir>

@@ -14,7 +14,7 @@
 // folder.
 
 #include "platform/ui/Forms.h"
-#include "returns/Emp201Rules.h"
+#include "returns/emp201/Emp201Rules.h"
 
 #include <QCheckBox>
 #include <QComboBox>

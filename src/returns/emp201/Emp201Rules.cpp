@@ -1,4 +1,4 @@
-#include "returns/Emp201Rules.h"
+#include "returns/emp201/Emp201Rules.h"
 
 #include "platform/rtl/NumberParse.h"
 #include "platform/store/DataSet.h"

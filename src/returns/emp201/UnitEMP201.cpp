@@ -1,4 +1,4 @@
-#include "returns/UnitEMP201.h"
+#include "returns/emp201/UnitEMP201.h"
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
@@ -12,9 +12,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/report/Preview.h"
-#include "returns/Emp201Reports.h"
-#include "returns/Emp201Sheets.h"
-#include "returns/UnitEMP.h"
+#include "returns/emp201/Emp201Reports.h"
+#include "returns/emp201/Emp201Sheets.h"
+#include "returns/emp201/UnitEMP.h"
 
 #include <QFormLayout>
 #include <QGridLayout>

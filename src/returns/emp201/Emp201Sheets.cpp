@@ -1,4 +1,4 @@
-#include "returns/Emp201Sheets.h"
+#include "returns/emp201/Emp201Sheets.h"
 
 #include "data/Globals.h"
 #include "platform/excel/Cells.h"

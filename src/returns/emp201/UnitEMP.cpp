@@ -1,4 +1,4 @@
-#include "returns/UnitEMP.h"
+#include "returns/emp201/UnitEMP.h"
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"

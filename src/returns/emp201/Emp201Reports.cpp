@@ -1,9 +1,9 @@
-#include "returns/Emp201Reports.h"
+#include "returns/emp201/Emp201Reports.h"
 
 #include "data/Money.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/Regional.h"
-#include "returns/Emp201Rules.h"
+#include "returns/emp201/Emp201Rules.h"
 
 #include <QStringList>
 

@@ -13,13 +13,13 @@
 #include "platform/store/ClientDataSet.h"
 #include "reports/ExportSheet.h"
 #include "platform/report/Preview.h"
-#include "returns/Emp201Reports.h"
-#include "returns/Emp201Rules.h"
-#include "returns/Emp201Sheets.h"
-#include "returns/UnitEMP201.h"
+#include "returns/emp201/Emp201Reports.h"
+#include "returns/emp201/Emp201Rules.h"
+#include "returns/emp201/Emp201Sheets.h"
+#include "returns/emp201/UnitEMP201.h"
 #include "support/TestPayroll.h"
 
-#include "../platform/excel/XlsxParts.h"
+#include "../../platform/excel/XlsxParts.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 // the value it gives, so a reader that does not recalculate shows the
 // figures too.
 
-#include "returns/Emp201Rules.h"
+#include "returns/emp201/Emp201Rules.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "returns/UnitEMPPost.h"
+#include "returns/emp201/UnitEMPPost.h"
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
@@ -8,7 +8,7 @@
 #include "platform/ui/ButtonRow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "returns/UnitEMP.h"
+#include "returns/emp201/UnitEMP.h"
 
 #include <QDateTime>
 #include <QFormLayout>
