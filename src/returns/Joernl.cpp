@@ -16,7 +16,7 @@
 #include "platform/ui/ErrorDisplay.h"
 #include "returns/CertificatePages.h"
 #include "returns/CreatorInfoPage.h"
-#include "returns/JoernlHistory.h"
+#include "returns/history/JoernlHistory.h"
 #include "returns/NamibiaPage.h"
 #include "returns/UnitRekon.h"
 #include "returns/common/PayrollFiles.h"

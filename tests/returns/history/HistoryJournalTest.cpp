@@ -10,7 +10,7 @@
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
-#include "returns/HistoryJournal.h"
+#include "returns/history/HistoryJournal.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 

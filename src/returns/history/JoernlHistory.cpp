@@ -1,4 +1,4 @@
-#include "returns/JoernlHistory.h"
+#include "returns/history/JoernlHistory.h"
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"

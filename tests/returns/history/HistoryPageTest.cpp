@@ -10,7 +10,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "returns/Joernl.h"
-#include "returns/JoernlHistory.h"
+#include "returns/history/JoernlHistory.h"
 #include "returns/uif/UifReturn.h"
 #include "returns/common/PayrollFiles.h"
 #include "support/TestMainWindow.h"

@@ -6,7 +6,7 @@
 // and the pop-up menu of per-employee exports. The rules behind them are in
 // HistoryJournal.h; this unit asks, confirms and shows.
 
-#include "returns/HistoryJournal.h"
+#include "returns/history/HistoryJournal.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "returns/HistoryJournal.h"
+#include "returns/history/HistoryJournal.h"
 
 #include "data/Money.h"
 #include "data/login/PasswordHash.h"
