@@ -8,7 +8,7 @@
 #include "data/Startup.h"
 #include "platform/rtl/Errors.h"
 #include "platform/store/Database.h"
-#include "returns/CertificateRun.h"
+#include "returns/certificates/CertificateRun.h"
 #include "returns/ReconciliationFile.h"
 #include "returns/RegistrationBundle.h"
 #include "platform/store/StagedFiles.h"

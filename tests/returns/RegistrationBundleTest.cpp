@@ -4,7 +4,7 @@
 #include "data/Globals.h"
 #include "platform/rtl/Errors.h"
 #include "platform/ui/DataControls.h"
-#include "returns/CertificatePages.h"
+#include "returns/certificates/CertificatePages.h"
 #include "returns/CreatorInfoPage.h"
 #include "returns/Joernl.h"
 #include "returns/RegistrationBundle.h"

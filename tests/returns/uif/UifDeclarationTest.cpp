@@ -17,7 +17,7 @@
 #include "platform/ui/ErrorDisplay.h"
 #include "reports/ExportSheet.h"
 #include "returns/Joernl.h"
-#include "returns/TaxPeriod.h"
+#include "returns/certificates/TaxPeriod.h"
 #include "returns/uif/UifReturn.h"
 #include "returns/common/PayrollFiles.h"
 #include "support/SmtpTestServer.h"

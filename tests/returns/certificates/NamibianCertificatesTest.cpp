@@ -10,10 +10,10 @@
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
-#include "returns/CertificatePages.h"
+#include "returns/certificates/CertificatePages.h"
 #include "returns/Joernl.h"
-#include "returns/NamibiaPage.h"
-#include "returns/NamibianCertificates.h"
+#include "returns/certificates/NamibiaPage.h"
+#include "returns/certificates/NamibianCertificates.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 

@@ -1,4 +1,4 @@
-#include "returns/CertificateRun.h"
+#include "returns/certificates/CertificateRun.h"
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
@@ -12,7 +12,7 @@
 #include "platform/store/Table.h"
 #include "platform/store/TableWriter.h"
 #include "platform/store/StagedFiles.h"
-#include "returns/TaxPeriod.h"
+#include "returns/certificates/TaxPeriod.h"
 #include "returns/common/PayrollFiles.h"
 
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "returns/CertificateRules.h"
+#include "returns/certificates/CertificateRules.h"
 
 #include "data/Money.h"
 

@@ -1,4 +1,4 @@
-#include "returns/CertificatePages.h"
+#include "returns/certificates/CertificatePages.h"
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
@@ -12,11 +12,11 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "reports/ExportSheet.h"
-#include "returns/CertificateExport.h"
-#include "returns/CertificateRun.h"
-#include "returns/OutstandingPaySheets.h"
-#include "returns/TaxPeriod.h"
-#include "returns/TaxPeriodPage.h"
+#include "returns/certificates/CertificateExport.h"
+#include "returns/certificates/CertificateRun.h"
+#include "returns/certificates/OutstandingPaySheets.h"
+#include "returns/certificates/TaxPeriod.h"
+#include "returns/certificates/TaxPeriodPage.h"
 #include "returns/common/PayrollFiles.h"
 
 #include <QDir>

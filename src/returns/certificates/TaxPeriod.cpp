@@ -1,4 +1,4 @@
-#include "returns/TaxPeriod.h"
+#include "returns/certificates/TaxPeriod.h"
 
 #include "data/TaxYear.h"
 #include "data/Unitdata.h"

@@ -1,4 +1,4 @@
-#include "returns/NamibiaPage.h"
+#include "returns/certificates/NamibiaPage.h"
 
 #include "data/Unitdata.h"
 #include "platform/report/Preview.h"
@@ -7,8 +7,8 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "returns/CertificateExport.h"
-#include "returns/NamibianCertificates.h"
+#include "returns/certificates/CertificateExport.h"
+#include "returns/certificates/NamibianCertificates.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "returns/CertificateExport.h"
+#include "returns/certificates/CertificateExport.h"
 
 #include "data/Unitdata.h"
 #include "platform/report/Report.h"

@@ -1,4 +1,4 @@
-#include "returns/NamibianCertificates.h"
+#include "returns/certificates/NamibianCertificates.h"
 
 #include "data/Money.h"
 #include "data/Unitdata.h"
@@ -6,7 +6,7 @@
 #include "platform/store/Database.h"
 #include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
-#include "returns/TaxPeriod.h"
+#include "returns/certificates/TaxPeriod.h"
 
 #include <initializer_list>
 

@@ -21,7 +21,7 @@
 //   if (QString why = run.noCodedAmount(); !why.isEmpty()) { tell(why); return; }
 //   run.apply(warn, step);
 
-#include "returns/CertificateRules.h"
+#include "returns/certificates/CertificateRules.h"
 
 #include <QDate>
 #include <QSet>

@@ -29,7 +29,7 @@
 //       // outcome.faults: the lines of "FOUTE.TXT"
 //   }
 
-#include "returns/CertificateRules.h"
+#include "returns/certificates/CertificateRules.h"
 
 #include <QHash>
 #include <QString>

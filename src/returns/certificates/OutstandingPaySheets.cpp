@@ -1,4 +1,4 @@
-#include "returns/OutstandingPaySheets.h"
+#include "returns/certificates/OutstandingPaySheets.h"
 
 #include "data/Globals.h"
 #include "data/PayRun.h"

@@ -2,9 +2,9 @@
 // the period lists and the per-year keys and dates, the pay frequency in
 // periods, the employment check, the rounding and the derived codes.
 
-#include "returns/CertificateExport.h"
-#include "returns/CertificateRules.h"
-#include "returns/TaxPeriod.h"
+#include "returns/certificates/CertificateExport.h"
+#include "returns/certificates/CertificateRules.h"
+#include "returns/certificates/TaxPeriod.h"
 
 #include <gtest/gtest.h>
 

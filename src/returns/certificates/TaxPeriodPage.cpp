@@ -1,10 +1,10 @@
-#include "returns/TaxPeriodPage.h"
+#include "returns/certificates/TaxPeriodPage.h"
 
 #include "data/Unitdata.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "returns/TaxPeriod.h"
+#include "returns/certificates/TaxPeriod.h"
 
 #include <QFormLayout>
 #include <QVBoxLayout>
