@@ -18,7 +18,7 @@
 #include "returns/CreatorInfoPage.h"
 #include "returns/history/JoernlHistory.h"
 #include "returns/certificates/NamibiaPage.h"
-#include "returns/UnitRekon.h"
+#include "returns/recon/UnitRekon.h"
 #include "returns/common/PayrollFiles.h"
 #include "returns/certificates/TaxPeriod.h"
 #include "returns/certificates/TaxPeriodPage.h"

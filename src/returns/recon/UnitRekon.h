@@ -14,7 +14,7 @@
 // modally.
 
 #include "platform/ui/Forms.h"
-#include "returns/CertificateRecon.h"
+#include "returns/recon/CertificateRecon.h"
 
 #include <QLabel>
 #include <QLineEdit>

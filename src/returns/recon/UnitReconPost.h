@@ -8,7 +8,7 @@
 // last run; shown modally.
 
 #include "platform/ui/Forms.h"
-#include "returns/CertificateRecon.h"
+#include "returns/recon/CertificateRecon.h"
 
 #include <QComboBox>
 #include <QDateEdit>

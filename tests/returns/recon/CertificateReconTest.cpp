@@ -5,8 +5,8 @@
 #include "data/Unitdata.h"
 #include "platform/rtl/Errors.h"
 #include "platform/store/Table.h"
-#include "returns/CertificateRecon.h"
-#include "ReconFixture.h"
+#include "returns/recon/CertificateRecon.h"
+#include "../ReconFixture.h"
 #include "support/TableRows.h"
 #include "support/TestPayroll.h"
 

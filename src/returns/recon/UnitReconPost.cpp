@@ -1,4 +1,4 @@
-#include "returns/UnitReconPost.h"
+#include "returns/recon/UnitReconPost.h"
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
@@ -7,7 +7,7 @@
 #include "platform/ui/ButtonRow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "returns/ReconPosting.h"
+#include "returns/recon/ReconPosting.h"
 #include "returns/emp201/UnitEMP.h"
 
 #include <QCalendarWidget>

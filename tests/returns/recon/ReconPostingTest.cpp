@@ -5,8 +5,8 @@
 #include "data/Unitdata.h"
 #include "platform/rtl/Errors.h"
 #include "platform/store/Table.h"
-#include "returns/ReconPosting.h"
-#include "ReconFixture.h"
+#include "returns/recon/ReconPosting.h"
+#include "../ReconFixture.h"
 #include "support/TableRows.h"
 #include "support/TestPayroll.h"
 

@@ -1,4 +1,4 @@
-#include "returns/ReconPosting.h"
+#include "returns/recon/ReconPosting.h"
 
 #include "data/Unitdata.h"
 #include "platform/rtl/Errors.h"

@@ -1,4 +1,4 @@
-#include "returns/UnitRekon.h"
+#include "returns/recon/UnitRekon.h"
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
@@ -11,7 +11,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "returns/UnitReconPost.h"
+#include "returns/recon/UnitReconPost.h"
 #include "returns/common/MonthPeriods.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "returns/CertificateRecon.h"
+#include "returns/recon/CertificateRecon.h"
 
 #include "data/Money.h"
 #include "data/Unitdata.h"

@@ -11,7 +11,7 @@
 //   ETI   the code 4118 rows beside the certificates' ETI.
 // A gap of exactly R10.00 passes, one cent more is refused, whichever way.
 
-#include "returns/CertificateRecon.h"
+#include "returns/recon/CertificateRecon.h"
 
 #include <QDateTime>
 #include <QString>
