@@ -16,7 +16,7 @@
 #include "platform/store/Table.h"
 #include "platform/store/TableWriter.h"
 #include "returns/emp201/Emp201Sheets.h"
-#include "returns/RegistrationBundle.h"
+#include "returns/sarsfiles/RegistrationBundle.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 

@@ -1,11 +1,11 @@
-#include "returns/RegistrationFile.h"
+#include "returns/sarsfiles/RegistrationFile.h"
 
 #include "platform/rtl/RtlErrors.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
-#include "returns/CertificateSources.h"
-#include "returns/SarsFields.h"
+#include "returns/sarsfiles/CertificateSources.h"
+#include "returns/sarsfiles/SarsFields.h"
 
 #include <QDir>
 #include <QFile>

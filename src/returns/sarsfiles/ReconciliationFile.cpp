@@ -1,4 +1,4 @@
-#include "returns/ReconciliationFile.h"
+#include "returns/sarsfiles/ReconciliationFile.h"
 
 #include "data/Money.h"
 #include "platform/rtl/Errors.h"
@@ -6,10 +6,9 @@
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/store/TableWriter.h"
-#include "returns/CertificateRegister.h"
-#include "returns/CertificateSources.h"
-#include "returns/SarsFields.h"
-#include "returns/uif/UifFields.h"
+#include "returns/sarsfiles/CertificateRegister.h"
+#include "returns/sarsfiles/CertificateSources.h"
+#include "returns/sarsfiles/SarsFields.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "returns/CertificateSources.h"
+#include "returns/sarsfiles/CertificateSources.h"
 
 #include "platform/rtl/Errors.h"
 #include "platform/store/Database.h"

@@ -1,14 +1,14 @@
-#include "returns/RegistrationBundle.h"
+#include "returns/sarsfiles/RegistrationBundle.h"
 
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
-#include "returns/CertificateRegister.h"
-#include "returns/CertificateSources.h"
-#include "returns/ReconciliationFile.h"
-#include "returns/SarsFields.h"
+#include "returns/sarsfiles/CertificateRegister.h"
+#include "returns/sarsfiles/CertificateSources.h"
+#include "returns/sarsfiles/ReconciliationFile.h"
+#include "returns/sarsfiles/SarsFields.h"
 
 #include <QDir>
 

@@ -5,7 +5,7 @@
 // pay sheet its employee record, employment spells, certificate amounts
 // and ETI months, each in its table's order.
 
-#include "returns/CertificateRegister.h"
+#include "returns/sarsfiles/CertificateRegister.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "returns/SarsFilePage.h"
+#include "returns/sarsfiles/SarsFilePage.h"
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
@@ -6,9 +6,9 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "returns/RegistrationBundle.h"
-#include "returns/RegistrationFile.h"
-#include "returns/ReconciliationFile.h"
+#include "returns/sarsfiles/RegistrationBundle.h"
+#include "returns/sarsfiles/RegistrationFile.h"
+#include "returns/sarsfiles/ReconciliationFile.h"
 
 #include <QFormLayout>
 #include <QLabel>

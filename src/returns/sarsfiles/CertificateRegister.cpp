@@ -1,4 +1,4 @@
-#include "returns/CertificateRegister.h"
+#include "returns/sarsfiles/CertificateRegister.h"
 
 #include "platform/rtl/Errors.h"
 #include "platform/store/Database.h"

@@ -1,4 +1,4 @@
-#include "returns/CreatorInfoPage.h"
+#include "returns/sarsfiles/CreatorInfoPage.h"
 
 #include "data/Unitdata.h"
 #include "platform/store/Table.h"

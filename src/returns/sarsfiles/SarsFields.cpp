@@ -1,4 +1,4 @@
-#include "returns/SarsFields.h"
+#include "returns/sarsfiles/SarsFields.h"
 
 #include <QHash>
 

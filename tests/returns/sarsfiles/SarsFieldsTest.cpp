@@ -1,6 +1,6 @@
 // The writers of the tax authority's fields and the two check digits.
 
-#include "returns/SarsFields.h"
+#include "returns/sarsfiles/SarsFields.h"
 
 #include <gtest/gtest.h>
 
