@@ -15,13 +15,13 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "returns/certificates/CertificatePages.h"
-#include "returns/sarsfiles/CreatorInfoPage.h"
-#include "returns/history/JoernlHistory.h"
 #include "returns/certificates/NamibiaPage.h"
-#include "returns/recon/UnitRekon.h"
-#include "returns/common/PayrollFiles.h"
 #include "returns/certificates/TaxPeriod.h"
 #include "returns/certificates/TaxPeriodPage.h"
+#include "returns/common/PayrollFiles.h"
+#include "returns/history/JoernlHistory.h"
+#include "returns/recon/UnitRekon.h"
+#include "returns/sarsfiles/CreatorInfoPage.h"
 #include "returns/sarsfiles/SarsFilePage.h"
 
 #include <QCoreApplication>

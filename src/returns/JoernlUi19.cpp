@@ -17,9 +17,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "returns/Joernl.h"
+#include "returns/common/MonthPeriods.h"
 #include "returns/ui19/Ui19Reports.h"
 #include "returns/ui19/Ui19Run.h"
-#include "returns/common/MonthPeriods.h"
 #include "setup/UnitPeriodMonthSetup.h"
 
 #include <QCoreApplication>

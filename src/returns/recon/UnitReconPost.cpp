@@ -7,8 +7,8 @@
 #include "platform/ui/ButtonRow.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "returns/recon/ReconPosting.h"
 #include "returns/emp201/UnitEMP.h"
+#include "returns/recon/ReconPosting.h"
 
 #include <QCalendarWidget>
 #include <QDateTime>

@@ -11,8 +11,8 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "returns/recon/UnitReconPost.h"
 #include "returns/common/MonthPeriods.h"
+#include "returns/recon/UnitReconPost.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -6,9 +6,9 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "returns/sarsfiles/ReconciliationFile.h"
 #include "returns/sarsfiles/RegistrationBundle.h"
 #include "returns/sarsfiles/RegistrationFile.h"
-#include "returns/sarsfiles/ReconciliationFile.h"
 
 #include <QFormLayout>
 #include <QLabel>

@@ -5,8 +5,8 @@
 // hours of a month, the figures of an employee, the employment span of the
 // month and the reason codes the forms print.
 
-#include "returns/uif/UifReturn.h"
 #include "returns/common/MonthPeriods.h"
+#include "returns/uif/UifReturn.h"
 
 #include <QDate>
 #include <QHash>
