@@ -46,6 +46,22 @@ protected:
         return ini::IniFile(payrollFile(QStringLiteral("RESET.INI")))
             .ReadString(section, key, QStringLiteral("(none)"));
     }
+
+    // The payroll's calendar opened on two periods, March and April 2025.
+    void openTwoPeriodCalendar(store::Table &calendar)
+    {
+        calendar.SetDatabaseName(payroll().payrollFolder());
+        calendar.SetTableName(QStringLiteral("PERIODES"));
+        calendar.Open();
+        calendar.EmptyTable();
+        for (int n = 1; n <= 2; ++n) {
+            calendar.Append();
+            calendar.FieldByName(QStringLiteral("Periodenr")).SetAsInteger(n);
+            calendar.FieldByName(QStringLiteral("Begindatum")).SetValue(QDate(2025, 2 + n, 1));
+            calendar.FieldByName(QStringLiteral("Einddatum")).SetValue(QDate(2025, 3 + n, 1).addDays(-1));
+            calendar.Post();
+        }
+    }
 };
 
 // The main window's fields with the English and deduction-transactions flags.
@@ -475,17 +491,7 @@ TEST_F(Lifecycle, ChangingSetupPageLocksThePeriodGrid)
 TEST_F(Lifecycle, ADateTypedIntoAPeriodPickerIsStoredAsAPickedOne)
 {
     store::Table calendar;
-    calendar.SetDatabaseName(payroll().payrollFolder());
-    calendar.SetTableName(QStringLiteral("PERIODES"));
-    calendar.Open();
-    calendar.EmptyTable();
-    for (int n = 1; n <= 2; ++n) {
-        calendar.Append();
-        calendar.FieldByName(QStringLiteral("Periodenr")).SetAsInteger(n);
-        calendar.FieldByName(QStringLiteral("Begindatum")).SetValue(QDate(2025, 2 + n, 1));
-        calendar.FieldByName(QStringLiteral("Einddatum")).SetValue(QDate(2025, 3 + n, 1).addDays(-1));
-        calendar.Post();
-    }
+    openTwoPeriodCalendar(calendar);
     calendar.Close();
     const auto stored = [&](int period, const char *field) {
         calendar.Open();
@@ -539,17 +545,7 @@ TEST_F(Lifecycle, ADateTypedIntoAPeriodPickerIsStoredAsAPickedOne)
 TEST_F(Lifecycle, TheAnnualBonusAndThePeriodRemovalOpenTheirForms)
 {
     store::Table calendar;
-    calendar.SetDatabaseName(payroll().payrollFolder());
-    calendar.SetTableName(QStringLiteral("PERIODES"));
-    calendar.Open();
-    calendar.EmptyTable();
-    for (int n = 1; n <= 2; ++n) {
-        calendar.Append();
-        calendar.FieldByName(QStringLiteral("Periodenr")).SetAsInteger(n);
-        calendar.FieldByName(QStringLiteral("Begindatum")).SetValue(QDate(2025, 2 + n, 1));
-        calendar.FieldByName(QStringLiteral("Einddatum")).SetValue(QDate(2025, 3 + n, 1).addDays(-1));
-        calendar.Post();
-    }
+    openTwoPeriodCalendar(calendar);
     QStringList opened;
     TFormbstaat form;
     app::handOpenersTo(form);  // as the main window creates it
