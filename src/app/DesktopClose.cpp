@@ -1,6 +1,7 @@
 #include "app/DesktopClose.h"
 
 #include "platform/os/TerminationSignals.h"
+#include "platform/ui/Forms.h"
 
 #include <QApplication>
 #include <QThread>
@@ -22,8 +23,14 @@ void DesktopClose::step()
     if (QWidget *modal = QApplication::activeModalWidget()) {
         if (++m_modalCloses > MaxModalCloses)
             return;
-        modal->close();
+        // The next step is due before the close: a close that asks a
+        // question (a message, a log-in) waits in a loop of its own, and the
+        // step closes that question in turn.
         os::callWhenIdle(this, [this] { step(); });
+        if (auto *form = qobject_cast<ui::Form *>(modal))
+            form->CloseForDesktop();
+        else
+            modal->close();
         return;
     }
     // A nested loop with no modal window (a wait of its own) is work under

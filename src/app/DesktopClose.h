@@ -1,8 +1,11 @@
 #pragma once
 // Closing the program when the desktop asks (a logout, a closed terminal,
 // Ctrl+C): the way a clerk would close it. Each modal form or message that
-// is open is closed as its close box closes it, so that the code that
-// showed it goes on as after a cancel; once only the main message loop
+// is open is closed as its close box closes it (a form without a close box
+// the way the clerk leaves it, ui::Form::CloseForDesktop), so that the code
+// that showed it goes on as after a cancel; a question that the closing
+// asks is closed in turn, which gives it the answer of its close box, the
+// cancel. Once only the main message loop
 // runs, the main window is closed through its own close (the payroll's
 // tables closed, the single-instance marker removed) and the loop ends.
 

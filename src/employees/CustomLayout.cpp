@@ -1,5 +1,6 @@
 #include "employees/CustomLayout.h"
 
+#include "data/TaxNumber.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/rtl/NumberText.h"
@@ -58,15 +59,6 @@ const InfoField kInfoFields[] = {
 const char *const kBandNames[kCustomBands] = {"title", "pageHeader", "masterData", "summary", "pageFooter"};
 const char *const kKindNames[] = {"text", "field", "line", "box"};
 const char *const kAlignNames[] = {"left", "center", "right"};
-
-// A number as plain decimal text: the whole digits of a whole number, with
-// no exponent ("1234567890", "0").
-QString plainDecimal(double value)
-{
-    if (value == std::floor(value) && std::fabs(value) < 1e15)
-        return QString::number(value, 'f', 0);
-    return rtl::FloatToStr(value);
-}
 
 // ---- reading a file: every key known, every value checked
 
@@ -332,7 +324,7 @@ void fillEmployeeInfo(store::Table &employees, store::ClientDataSet &info)
                 const store::Field &source = employees.FieldByName(QString::fromLatin1(f.source));
                 store::Field &target = info.FieldByName(QString::fromLatin1(f.name));
                 if (QLatin1String(f.name) == QLatin1String("Income Tax Nr"))
-                    target.SetAsString(plainDecimal(source.AsFloat()));
+                    target.SetAsString(data::taxNumberText(source.Value()));
                 else if (!source.IsNull())
                     target.SetValue(f.type == FieldType::String ? QVariant(source.AsString().left(f.size))
                                                                 : source.Value());

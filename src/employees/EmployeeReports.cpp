@@ -1,6 +1,7 @@
 #include "employees/EmployeeReports.h"
 
 #include "data/Globals.h"
+#include "data/TaxNumber.h"
 #include "data/Unitdata.h"
 #include "employees/EmployeePaySheet.h"
 #include "employees/EmployeeReportsLayout.h"
@@ -132,7 +133,7 @@ QList<QStringList> profileLines(DataSet &e, const QList<EmploymentPeriod> &perio
         {"Payment method:", field("Betaalmetode")},
         {"Employee tax:", field("LBS")},
         {"Unemployment insurance:", field("WVF")},
-        {"Tax number:", e.FieldByName(QStringLiteral("Belasting nr")).IsNull() ? QString() : figure("Belasting nr")},
+        {"Tax number:", data::taxNumberText(e.FieldByName(QStringLiteral("Belasting nr")).Value())},
         {"Surname:", field("Handelsnaam")},
         {"Full name:", field("Volle voorname")},
         {"Bank:", field("Bank")},

@@ -1,5 +1,6 @@
 #include "employees/TaxNumberFiles.h"
 
+#include "data/TaxNumber.h"
 #include "data/Unitdata.h"
 #include "employees/EmployeeWalk.h"
 #include "employees/ExchangeFiles.h"
@@ -39,8 +40,10 @@ QStringList lines(Table &employees, const QStringList &heading, const QStringLis
     EmployeeWalk walk(employees, false);
     for (employees.First(); !employees.Eof(); employees.Next()) {
         QStringList values;
-        for (const QString &field : fields)
-            values << exchangeText(employees.FieldByName(field));
+        for (const QString &field : fields) {
+            const store::Field &f = employees.FieldByName(field);
+            values << (field == kTaxNumber ? data::taxNumberText(f.Value()) : exchangeText(f));
+        }
         out << rtl::CsvLine(values);
     }
     return out;

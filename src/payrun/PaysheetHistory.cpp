@@ -80,6 +80,65 @@ QString exportName(const QString &name)
     return rtl::CsvField(formula ? QLatin1Char('\'') + name : name);
 }
 
+// The summary of earnings: a row of type 8 points high, the headings three
+// such lines (a slot's description wraps), the amount columns wide enough
+// for seven-figure amounts.
+constexpr double kRow = 5;
+constexpr double kHeadingHeight = 10;
+constexpr double kNumberWidth = 10;
+constexpr double kNameWidth = 50;
+constexpr double kAmountWidth = 18.5;
+constexpr int kAmountColumns = kEarningSlots + 2;  // the slots, gross and cash portion
+const QString kHistoryMoney = QStringLiteral("#,##0.00");
+
+using report::Item;
+
+// The earnings of the slots, the gross and the cash portion: the fields of
+// the amount columns in their order.
+QStringList summedFields()
+{
+    QStringList fields;
+    for (int n = 1; n <= kEarningSlots; ++n)
+        fields << QStringLiteral("Bedr") + QString::number(n);
+    return fields << QStringLiteral("Totverd") << QStringLiteral("Kontver");
+}
+
+report::RectMm amountCell(int column, double top, double height)
+{
+    return {kNumberWidth + kNameWidth + kAmountWidth * column, top, kAmountWidth, height};
+}
+
+Item &inTable(Item &item, report::HAlign align)
+{
+    report::Font font;
+    font.size = 8;
+    return item.setFont(font).setAlignment(align, report::VAlign::Bottom);
+}
+
+// The headings of the amount columns: each slot's description on the
+// posted pay sheet that is current when the report is asked for, "Gross"
+// and "Cash Portion".
+QStringList amountHeadings(Table &posted)
+{
+    QStringList headings;
+    for (int n = 1; n <= kEarningSlots; ++n)
+        headings << posted.FieldByName(QStringLiteral("Beskr%1").arg(n)).AsString();
+    return headings << QStringLiteral("Gross") << QStringLiteral("Cash Portion");
+}
+
+// The headings at `top`, each over its column; a long one wraps onto the
+// lines above. They are values, so that a bracket in a description is
+// printed as it stands.
+void addAmountHeadings(report::Band &band, double top, const QStringList &headings)
+{
+    for (int column = 0; column < kAmountColumns; ++column) {
+        const QVariant heading = headings[column];
+        const auto value = [heading](report::Context &) { return heading; };
+        inTable(band.addExpression(amountCell(column, top, kHeadingHeight), value), report::HAlign::Right)
+            .setWordWrap();
+    }
+}
+
 }  // namespace
 
 std::optional<int> employeeNumber(const QString &text)
@@ -192,11 +251,6 @@ report::Document historySummary(data::TFormdata &module, Table &posted, const QS
 {
     using report::BandKind;
     using report::HAlign;
-    constexpr double row = 5;
-    constexpr double number = 12;
-    constexpr double name = 45;
-    constexpr double amount = 19;
-    const QString money = QStringLiteral("#,##0.00");
     Table &company = *module.Tablemagt;
     store::OpenFor openCompany(company), openPosted(posted);
     company.First();
@@ -204,61 +258,46 @@ report::Document historySummary(data::TFormdata &module, Table &posted, const QS
     layout.page.orientation = report::Orientation::Landscape;
     layout.page.margins = {5, 10, 5, 10};
     const double width = layout.page.bandWidth();
-    report::Band &title = layout.addBand(BandKind::ReportTitle, 3 * row);
-    title.addText({0, 0, width, row}, QStringLiteral("REPORT : SUMMARY EARNINGS")).setAlignment(HAlign::Center);
-    title.addText({0, row, width / 2, row}, company.FieldByName(QStringLiteral("FirmaNaam")).AsString());
+    report::Band &title = layout.addBand(BandKind::ReportTitle, 3 * kRow);
+    title.addText({0, 0, width, kRow}, QStringLiteral("REPORT : SUMMARY EARNINGS")).setAlignment(HAlign::Center);
+    title.addText({0, kRow, width / 2, kRow}, company.FieldByName(QStringLiteral("FirmaNaam")).AsString());
     title.addText(
-        {width / 2, row, width / 2, row},
+        {width / 2, kRow, width / 2, kRow},
         QStringLiteral("Period Nr : %1 To %2")
             .arg(company.FieldByName(QStringLiteral("BPerDatum")).AsDate().toString(QStringLiteral("yyyy/MM/dd")),
                  company.FieldByName(QStringLiteral("EPerDatum")).AsDate().toString(QStringLiteral("yyyy/MM/dd"))));
-    title.addText({0, 2 * row, width, row}, workgroup).setName(QStringLiteral("Workgroup"));
-    report::Band &header = layout.addBand(BandKind::PageHeader, row);
-    header.addText({0, 0, number, row}, QStringLiteral("Nr"));
-    header.addText({number, 0, name, row}, QStringLiteral("Name"));
-    for (int n = 1; n <= kEarningSlots; ++n) {
-        const report::RectMm cell{number + name + amount * (n - 1), 0, amount, row};
-        if (n == 3)
-            header.addText(cell, QStringLiteral("OT2")).setAlignment(HAlign::Right);
-        else
-            header.addField(cell, QStringLiteral("Beskr") + QString::number(n), &posted).setAlignment(HAlign::Right);
-    }
-    const double totals = number + name + amount * kEarningSlots;
-    header.addText({totals, 0, amount, row}, QStringLiteral("Gross")).setAlignment(HAlign::Right);
-    header.addText({totals + amount, 0, amount, row}, QStringLiteral("Cash Portion")).setAlignment(HAlign::Right);
-    report::Band &line = layout.addMasterData(posted, row);
+    title.addText({0, 2 * kRow, width, kRow}, workgroup).setName(QStringLiteral("Workgroup"));
+
+    const QStringList headings = amountHeadings(posted);
+    report::Band &header = layout.addBand(BandKind::PageHeader, kHeadingHeight);
+    inTable(header.addText({0, 0, kNumberWidth, kHeadingHeight}, QStringLiteral("Nr")), HAlign::Left);
+    inTable(header.addText({kNumberWidth, 0, kNameWidth, kHeadingHeight}, QStringLiteral("Name")), HAlign::Left);
+    addAmountHeadings(header, 0, headings);
+
+    report::Band &line = layout.addMasterData(posted, kRow);
     line.filter = [](report::Context &context) { return context.value(QStringLiteral("Betaal")).toString() == kPaid; };
-    line.addField({0, 0, number, row}, QStringLiteral("Nommer"));
-    line.addField({number, 0, name, row}, QStringLiteral("Naam"));
-    QStringList summed;
-    for (int n = 1; n <= kEarningSlots; ++n)
-        summed << QStringLiteral("Bedr") + QString::number(n);
-    summed << QStringLiteral("Totverd") << QStringLiteral("Kontver");
-    report::Band &summary = layout.addBand(BandKind::Summary, 3 * row);
-    summary.addText({0, 0, number + name, row}, QStringLiteral("Totals"));
-    const QStringList titles{"Basic", "Overtime", "OT2", "Loan", "Extra", "Bonus", "Spray", "Nagtarief", "Crates"};
-    for (int i = 0; i < summed.size(); ++i) {
-        const report::RectMm cell{number + name + amount * i, 0, amount, row};
-        line.addField(cell, summed[i]).setFormat(money).setAlignment(HAlign::Right);
-        report::RectMm titleCell = cell;
-        titleCell.top = row;
-        if (i < titles.size())
-            summary.addText(titleCell, titles[i]).setAlignment(HAlign::Right);
-        else if (i == kEarningSlots - 1)
-            summary.addField(titleCell, QStringLiteral("Beskr10"), &posted).setAlignment(HAlign::Right);
-        else
-            summary.addText(titleCell, i == kEarningSlots ? QStringLiteral("Gross") : QStringLiteral("Cash Portion"))
-                .setAlignment(HAlign::Right);
-        report::RectMm sumCell = cell;
-        sumCell.top = 2 * row;
-        const QString field = summed[i];
-        summary.addExpression(sumCell, [field](report::Context &context) { return QVariant(context.sum(field)); })
-            .setFormat(money)
-            .setAlignment(HAlign::Right);
+    inTable(line.addField({0, 0, kNumberWidth, kRow}, QStringLiteral("Nommer")), HAlign::Left);
+    inTable(line.addField({kNumberWidth, 0, kNameWidth, kRow}, QStringLiteral("Naam")), HAlign::Left);
+    const QStringList summed = summedFields();
+    for (int column = 0; column < kAmountColumns; ++column)
+        inTable(line.addField(amountCell(column, 0, kRow), summed[column]).setFormat(kHistoryMoney), HAlign::Right);
+
+    // The totals under their own columns, below the same headings.
+    report::Band &summary = layout.addBand(BandKind::Summary, kHeadingHeight + kRow);
+    addAmountHeadings(summary, 0, headings);
+    summary.addHLine(0, kHeadingHeight, width);
+    inTable(summary.addText({0, kHeadingHeight, kNumberWidth + kNameWidth, kRow}, QStringLiteral("Totals")),
+            HAlign::Left);
+    for (int column = 0; column < kAmountColumns; ++column) {
+        const QString field = summed[column];
+        const auto total = [field](report::Context &context) { return QVariant(context.sum(field)); };
+        inTable(summary.addExpression(amountCell(column, kHeadingHeight, kRow), total).setFormat(kHistoryMoney),
+                HAlign::Right);
     }
-    report::Band &footer = layout.addBand(BandKind::PageFooter, row);
-    footer.addText({0, 0, width / 2, row}, QStringLiteral("Page : [Page#]"));
-    footer.addText({width / 2, 0, width / 2, row}, QStringLiteral("Printed : [Date], [Time]"))
+
+    report::Band &footer = layout.addBand(BandKind::PageFooter, kRow);
+    footer.addText({0, 0, width / 2, kRow}, QStringLiteral("Page : [Page#]"));
+    footer.addText({width / 2, 0, width / 2, kRow}, QStringLiteral("Printed : [Date], [Time]"))
         .setAlignment(HAlign::Right);
     return report::Prepare(layout);
 }

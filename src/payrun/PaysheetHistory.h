@@ -63,7 +63,9 @@ QStringList historyExportLines(store::Table &posted, const std::function<void()>
 // "REPORT : SUMMARY EARNINGS" (`FR_PayRep`, A4 landscape) of the rows
 // marked "Betaal": each row's earnings, gross and cash portion, and their
 // totals; the title names the company, the report dates and `workgroup`
-// (the caption "Workgroup : ..." or empty).
+// (the caption "Workgroup : ..." or empty). The amount columns are headed by
+// the slots' descriptions, "Gross" and "Cash Portion", on every page and
+// again over the totals, each total under its own column.
 report::Document historySummary(data::TFormdata &module, store::Table &posted, const QString &workgroup);
 
 }  // namespace kv::payrun

@@ -342,8 +342,10 @@ void TFormbstaat::FormShow()
     Table &sheets = *m.Table16;
     Button1Click();
     const QDate today = data::rulesToday();
-    for (QDateEdit *picker : {DateTimePicker2, DateTimePicker3})
+    for (QDateEdit *picker : {DateTimePicker2, DateTimePicker3}) {
         picker->setDate(today);
+        m_periodDatesShown[picker] = today;
+    }
     EditHoev[0]->setFocus();
     data::removeEmptyFirstPaySheet(sheets);
     Button6Click();

@@ -20,6 +20,7 @@
 #include "paysheet/AccountSetup.h"
 #include "platform/ui/Forms.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -724,6 +725,9 @@ private:
     QHash<const QWidget *, int> m_descriptionAccounts;  // description edit -> account 1 .. 20
     QSet<const QWidget *> m_pageKeyControls;
     QMetaObject::Connection m_focusConnection;
+    // The date each period date picker showed when the form set it or when
+    // it was last stored: a picker left with another date was typed into.
+    QHash<const QDateEdit *, QDate> m_periodDatesShown;
     QMetaObject::Connection m_evaluationFocus;
     int m_browsedEmployee = 0;
     // Set while the form shows a posted pay sheet of an earlier period

@@ -346,6 +346,15 @@ void TFormbstaat::connectHandlers()
     PageControl4Change();  // the period grid starts locked and silver
     ui::connectGuarded(DateTimePicker2->calendarWidget(), &QCalendarWidget::clicked, this, &F::DateTimePicker2CloseUp);
     ui::connectGuarded(DateTimePicker3->calendarWidget(), &QCalendarWidget::clicked, this, &F::DateTimePicker3CloseUp);
+    // A date typed into a picker is stored as a picked one is, when the
+    // clerk presses Enter or leaves the picker having changed its date.
+    for (const auto &[picker, store] : {std::pair{DateTimePicker2, &F::DateTimePicker2CloseUp},
+                                        std::pair{DateTimePicker3, &F::DateTimePicker3CloseUp}}) {
+        ui::connectGuarded(picker, &QAbstractSpinBox::editingFinished, this, [this, picker = picker, store = store] {
+            if (picker->date() != m_periodDatesShown.value(picker))
+                (this->*store)();
+        });
+    }
     ui::connectGuarded(DBLookupComboBox2, &QComboBox::activated, this, &F::DBLookupComboBox2CloseUp);
     connect(DBGrid8, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu1->popup(DBGrid8->viewport()->mapToGlobal(at)); });
@@ -565,11 +574,13 @@ void TFormbstaat::Wysigopdateerstatus1Click()
 
 void TFormbstaat::DateTimePicker2CloseUp()
 {
+    m_periodDatesShown[DateTimePicker2] = DateTimePicker2->date();
     setPeriodStart(*fd().Table6, *fd().Tablemagt, DateTimePicker2->date());
 }
 
 void TFormbstaat::DateTimePicker3CloseUp()
 {
+    m_periodDatesShown[DateTimePicker3] = DateTimePicker3->date();
     setPeriodEnd(*fd().Table6, *fd().Tablemagt, DateTimePicker3->date());
 }
 

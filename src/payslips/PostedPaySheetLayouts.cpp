@@ -1,5 +1,6 @@
 #include "payslips/PostedPaySheetLayouts.h"
 
+#include "data/TaxNumber.h"
 #include "platform/store/DataSet.h"
 
 #include <QColor>
@@ -34,8 +35,9 @@ enum class From {
 };
 
 // How a value is written: as the field displays it, as money in the
-// regional number format, or as an amount with two decimals.
-enum class Format { Plain, Money, Amount };
+// regional number format, as an amount with two decimals, or as a tax
+// number in its ten digits.
+enum class Format { Plain, Money, Amount, TaxNumber };
 
 struct Look {
     double points = 10;
@@ -105,6 +107,8 @@ constexpr Look B12{12, true};
 constexpr Look B12C{12, true, C};
 constexpr Look B12AmountC{12, true, C, Format::Amount};
 constexpr Look Heading12{12, true, C, Format::Plain, true};
+constexpr Look TaxN{10, false, L, Format::TaxNumber};
+constexpr Look TaxBC{10, true, C, Format::TaxNumber};
 
 // ---- FR_PrevPayslip: "A4 Betaalstaat"
 
@@ -131,7 +135,7 @@ constexpr Cell kBetaalstaatCells[] = {
     {47, 5, 3, 27, From::Text, "Job title:", NR},
     {47, 5, 30, 48, From::Employee, "Posbenaming", N},
     {47, 5, 78, 32, From::Text, "Tax no:", NR},
-    {47, 5, 110, 44, From::Employee, "Belasting nr", N},
+    {47, 5, 110, 44, From::Employee, "Belasting nr", TaxN},
     {47, 5, 154, 36, From::Text, "PAYMENT METHOD", BC},
     {52, 5, 0, 30, From::Text, "Pay Period from:", NR},
     {52, 5, 30, 48, From::Company, "BPerDatum", N},
@@ -228,7 +232,7 @@ constexpr Cell kLoonHeadCells[] = {
     {14, 5, 55, 7, From::Text, "To", BC},
     {14, 5, 62, 30, From::Company, "EPerDatum", BC},
     {14, 5, 147, 14, From::Text, "Tax No:", BC},
-    {14, 5, 161, 29, From::Employee, "Belasting nr", BC},
+    {14, 5, 161, 29, From::Employee, "Belasting nr", TaxBC},
 };
 
 constexpr Cell kLoonFootCells[] = {
@@ -454,6 +458,8 @@ void applyLook(Item &item, const Look &look)
         item.setFormat(kMoneyPicture);
     else if (look.format == Format::Amount)
         item.setFormat(kAmountPicture);
+    else if (look.format == Format::TaxNumber)
+        item.setFormatter(data::taxNumberText);
     if (look.shaded)
         item.setFill(kLightGrey);
 }

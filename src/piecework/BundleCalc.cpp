@@ -202,8 +202,13 @@ bool rowsAsPriced(const ScaleLimits &limits, const std::vector<WorkerRow> &rows)
     if (rows.empty())
         return true;
     std::vector<WorkerRow> priced;
-    for (const WorkerRow &row : rows)
-        priced.push_back({.qty = row.qty, .tariff = row.tariff, .hrsWorked = row.hrsWorked});
+    for (const WorkerRow &row : rows) {
+        WorkerRow fresh;
+        fresh.qty = row.qty;
+        fresh.tariff = row.tariff;
+        fresh.hrsWorked = row.hrsWorked;
+        priced.push_back(fresh);
+    }
     calculateRows(limits, priced);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const WorkerRow &stored = rows[i];

@@ -5,6 +5,7 @@
 
 #include "reports/ExportExcel.h"
 
+#include "data/TaxNumber.h"
 #include "data/Unitdata.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/Rounding.h"
@@ -153,7 +154,9 @@ void writeIdentity(ExportSheet &sheet, data::TFormdata &fd, Table &posted, int r
         };
         sheet.WriteCell(row, IdNumber, QLatin1Char('\'') + text("ID nommer"));
         sheet.WriteCell(row, PassportNo, QLatin1Char('\'') + text("Paspoortno"));
-        sheet.WriteCell(row, TaxNumber, QLatin1Char('\'') + text("Belasting nr"));
+        sheet.WriteCell(row, TaxNumber,
+                        QLatin1Char('\'')
+                            + data::taxNumberText(employee.FieldByName(QStringLiteral("Belasting nr")).Value()));
         sheet.WriteCell(row, Birthdate, employee.FieldByName(QStringLiteral("Geboortedatum")).AsDate());
         sheet.WriteCell(row, Gender, text("Geslag"));
         sheet.WriteCell(row, Equity, text("Designation"));

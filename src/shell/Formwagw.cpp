@@ -306,6 +306,13 @@ void TFormwagw::logInAgain()
         mainWindow().ClosePayroll();
 }
 
+void TFormwagw::CloseForDesktop()
+{
+    // The log-in that OK asks is closed unanswered in turn, which closes the
+    // payroll; a level-5 password that is not given leaves the list open.
+    ui::guarded(this, [this] { BitBtn1Click(); });
+}
+
 void TFormwagw::closeEvent(QCloseEvent *event)
 {
     if (m_closing)

@@ -34,6 +34,8 @@ public:
     // Hands the text of NewPassword (when it was changed) to the current row.
     void NewPasswordDone();
     data::UserTableRules *rules() const { return m_rules.get(); }
+    // The list has no close box: the desktop's close takes the road of OK.
+    void CloseForDesktop() override;
 
     QLabel *Label1 = nullptr;
     ui::DBLookupComboBox *DBLookupComboBox1 = nullptr;

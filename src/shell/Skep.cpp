@@ -47,6 +47,8 @@ const Texts kInvalidName{"Die naam van die nuwe stelsel is ongeldig of bestaan r
                          "The name of the new company is invalid or already exists"};
 const Texts kEmptyPassword{"Lees eers 'n wagwoord in - die wagwoord mag nie leeg wees nie!",
                            "Enter a password first - the password may not be empty!"};
+const Texts kNoCompanyName{"Lees eers die naam van die maatskappy in - elke betaalstrokie dra dit",
+                           "Enter the name of the company first - every payslip carries it"};
 const Texts kCreated{"Nuwe stelsel is suksesvol geskep", "New company has successfully been created"};
 const Texts kCopying{"Kopieër ... ", "Copying ... "};
 // The same text in both languages.
@@ -183,6 +185,7 @@ QWidget *TSkepDlg::buildCompanyPage()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
+    FirmaNaam = dbEdit(page, "FirmaNaam");
     MaatskappyNo = dbEdit(page, "MaatskappyNo");
     LBSnommer = dbEdit(page, "LBSnommer");
     WVFNommer = dbEdit(page, "WVFNommer");
@@ -191,6 +194,7 @@ QWidget *TSkepDlg::buildCompanyPage()
     Diplomatiek = dbList(page, "Diplomatiek", {"Ja", "Nee"});
     DiplomatiekLabel = label("Diplomatieke vrywaring", page);
     DiplomatiekHint = label("Kies normaalweg NEE", page);
+    form->addRow(QStringLiteral("Naam van onderneming"), FirmaNaam);
     form->addRow(QStringLiteral("Maatskappy Nommer"), MaatskappyNo);
     form->addRow(QStringLiteral("LBS Nommer"), LBSnommer);
     form->addRow(QStringLiteral("WVFNommer"), WVFNommer);
@@ -454,7 +458,7 @@ void TSkepDlg::SpeedButton4Click()
 
 void TSkepDlg::OKBtnClick()
 {
-    if (!passwordsAccepted())
+    if (!passwordsAccepted() || !companyNamed())
         return;
     const QString name = Edit1->text();
     postTemplateDates();
@@ -498,6 +502,19 @@ bool TSkepDlg::passwordsAccepted()
         return false;
     }
     return true;
+}
+
+// Every payslip and return names the employer, and the company dialog
+// shows the name without letting it be changed: the wizard is where it is
+// given.
+bool TSkepDlg::companyNamed()
+{
+    if (!FirmaNaam->text().trimmed().isEmpty())
+        return true;
+    ui::MessageDlg(kNoCompanyName(english()), ui::mtWarning, ui::mbOK);
+    showPage(2);
+    FirmaNaam->setFocus();
+    return false;
 }
 
 void TSkepDlg::writeControlsToRecord()

@@ -45,8 +45,8 @@ public:
     // Page 1: the name and its explanations.
     QLineEdit *Edit1;
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
-    // Page 2: company numbers and tax tables.
-    ui::DBEdit *MaatskappyNo, *LBSnommer, *WVFNommer, *Vraesteller;
+    // Page 2: the company's name, numbers and tax tables.
+    ui::DBEdit *FirmaNaam, *MaatskappyNo, *LBSnommer, *WVFNommer, *Vraesteller;
     ui::DBComboBox *BelastingTabelle, *Diplomatiek;
     QLabel *DiplomatiekLabel, *DiplomatiekHint;
     // Page 3: address.
@@ -104,6 +104,7 @@ private:
 
     void showPage(int page);
     bool passwordsAccepted();
+    bool companyNamed();
     void postTemplateDates();
     bool makePayrollFolder(const QString &folder);
     void fillNewPayroll(const QString &folder);

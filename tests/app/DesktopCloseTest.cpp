@@ -5,11 +5,13 @@
 
 #include "app/DesktopClose.h"
 #include "app/Main.h"
+#include "data/Globals.h"
 #include "platform/os/Os.h"
 #include "platform/os/TerminationSignals.h"
 #include "platform/store/Table.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -95,6 +97,47 @@ TEST_F(DesktopCloseTest, SignalClosesTheMainWindowOnceTheFormOrWorkUnderWayHasEn
         EXPECT_FALSE(QFile::exists(markerFile()));
         EXPECT_FALSE(firma->Active());
     }
+}
+
+// The user list has no close box and its OK asks for a log-in again: the
+// desktop's close takes OK's road, and the log-in, which nobody answers, is
+// closed in turn, so that the payroll closes as after a refused log-in.
+TEST_F(DesktopCloseTest, TheUserListAndTheLogInItAsksCloseWithThePayroll)
+{
+    data::UserLevel = 5;
+    app::TMainForm form(app::StartOptions{{}, markerDir.path()});
+    form.show();
+    store::Table *firma = payroll.formdata().Tablemagt;
+    firma->Open();
+    os::TerminationSignals termination;
+    app::DesktopClose closer;
+    closer.setMainWindow(&form);
+    QObject::connect(&termination, &os::TerminationSignals::requested, &closer, &app::DesktopClose::request);
+
+    bool listShown = false, tableOpenAfter = true;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            listShown = QApplication::activeModalWidget() != nullptr;
+            raise(SIGTERM);
+        });
+        form.Wagwoorde1Click();
+        tableOpenAfter = firma->Active();
+    });
+    QTimer safetyNet;  // should the close never come; a window that refuses to close would refuse quit()
+    safetyNet.setSingleShot(true);
+    QObject::connect(&safetyNet, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    safetyNet.start(10000);
+    QApplication::exec();
+
+    EXPECT_TRUE(safetyNet.isActive()) << "the program did not close";
+    EXPECT_TRUE(listShown);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QDialog *>(w) && w->isVisible()) << w->metaObject()->className();
+    EXPECT_FALSE(tableOpenAfter);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(QFile::exists(markerFile()));
+    EXPECT_EQ(payroll.dialogs().problems(), QString());
 }
 
 }  // namespace

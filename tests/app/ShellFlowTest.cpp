@@ -76,6 +76,7 @@ TEST_F(ShellFlow, CreateOpenLogInCloseAndDelete)
     openPayroll("LONE2026", kPassword, &shown);
     EXPECT_EQ(shown, (QStringList{"kv::shell::TOpenBoxdir", "kv::shell::TPasswordDlg", "kv::reports::TFormVerjaarsdag"}));
     EXPECT_EQ(mainForm.Stelsel(), "LONE2026");
+    EXPECT_EQ(mainForm.windowTitle(), test::kCompanyName);  // the name the wizard asked
     EXPECT_EQ(mainForm.Gebruiker(), "Anna");
     EXPECT_EQ(data::UserLevel, 5);
     EXPECT_FALSE(mainForm.ButtonPanel->isHidden());

@@ -28,6 +28,8 @@ void createPayroll(app::TMainForm &main, const QString &name, const QString &pas
     ui::ScopedModalHook hook([&](ui::Form &f) {
         auto &dlg = dynamic_cast<shell::TSkepDlg &>(f);
         dlg.Edit1->setText(name);
+        dlg.FirmaNaam->setText(kCompanyName);
+        emit dlg.FirmaNaam->textEdited(kCompanyName);  // as typed
         if (fill)
             fill(dlg);
         for (int i = 1; i < shell::TSkepDlg::PageCount; ++i)

@@ -23,9 +23,13 @@ namespace kv::test {
 // Answers the log-in dialog with `password`.
 int logIn(ui::Form &form, const QString &password);
 
+// The company name that createPayroll gives.
+inline const QString kCompanyName = QStringLiteral("Botha Boerdery (Edms) Bpk");
+
 // Creates the payroll `name` through the seven pages of the creation wizard:
-// `fill` (when given) sets the company and period pages, page 7 takes the
-// password twice and the user "Anna", and OK creates it.
+// the company is named kCompanyName, `fill` (when given) sets the company and
+// period pages, page 7 takes the password twice and the user "Anna", and OK
+// creates it.
 void createPayroll(app::TMainForm &main, const QString &name, const QString &password,
                    const std::function<void(shell::TSkepDlg &)> &fill = {});
 

@@ -2,9 +2,11 @@
 // declare, and the template set against the tables the module opens.
 
 #include "data/TableLayouts.h"
+#include "data/TaxNumber.h"
 #include "data/TemplateContent.h"
 #include "data/TemplateSet.h"
 #include "data/Unitdata.h"
+#include "platform/store/ClientDataSet.h"
 
 #include <QSet>
 
@@ -106,6 +108,40 @@ TEST(Layouts, FieldsCarryTheDisplayFormatsTheFormsShowThemIn)
     }
     // The cursors that declare a part of the pay sheet keep its formats.
     EXPECT_EQ(findComponentLayout("TableExport2", "BSTAAT")->findField("Hoev1")->displayFormat, "#0.00");
+}
+
+// A tax number keeps its ten digits, the leading zero included, wherever it
+// is shown, typed or written; none is zero.
+TEST(Layouts, TheTaxNumberShowsAndTakesItsTenDigits)
+{
+    const struct {
+        QVariant stored;
+        const char *text;
+    } cases[] = {
+        {123456782.0, "0123456782"},
+        {1234567890.0, "1234567890"},
+        {98765.0, "0000098765"},
+        {12345678901.0, "12345678901"},
+        {0.0, ""},
+        {QVariant(), ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(taxNumberText(c.stored), QString::fromLatin1(c.text)) << c.stored.toString().toStdString();
+
+    // The employee record's field shows and edits it so, and reads it back.
+    kv::store::ClientDataSet employee(QStringLiteral("Employee"));
+    employee.FieldDefs() = findTableLayout("AANSTEL")->subset({"Nommer", "Belasting nr"});
+    employee.CreateDataSet();
+    employee.Append();
+    kv::store::Field &tax = employee.FieldByName(QStringLiteral("Belasting nr"));
+    tax.SetAsString(QStringLiteral("0123456782"));
+    EXPECT_EQ(tax.AsFloat(), 123456782.0);
+    EXPECT_EQ(tax.DisplayText(), QStringLiteral("0123456782"));
+    EXPECT_EQ(tax.EditText(), QStringLiteral("0123456782"));
+    tax.SetAsString(QString());
+    EXPECT_TRUE(tax.IsNull());
+    EXPECT_EQ(tax.DisplayText(), QString());
+    EXPECT_EQ(tax.EditText(), QString());
 }
 
 TEST(Layouts, TemplateSetHoldsEveryTableTheModuleOpens)

@@ -191,7 +191,7 @@ TEST_F(EmployeeList, ProfileBlocksOfTheRange)
         {"Posbenaming", "Klerk"},  {"Departement", "Admin"},     {"Gradering", "Geskool"},
         {"Werksure", 173.33},      {"Uurtarief", 85.5},          {"Verlofinkrement", 1.25},
         {"Betaalmetode", "Bankoorplasing"}, {"LBS", "Geregistreer"}, {"WVF", "Ongeregistreer"},
-        {"Belasting nr", 1234567890.0}, {"Handelsnaam", "Botha"}, {"Volle voorname", "Carel"},
+        {"Belasting nr", 123456782.0}, {"Handelsnaam", "Botha"}, {"Volle voorname", "Carel"},
         {"Bank", "ABSA"},          {"Taknommer", "632005"},      {"Tipe rekening", "Tjek"},
         {"Bankrekeningnr", "4071234567"}, {"AccountHolder", "C Botha"}, {"Posadreslyn1", "Posbus 1"},
         {"Posadreslyn2", "Pretoria"}, {"Poskode", "0001"},       {"Huistelefoon", "0121234567"}};
@@ -222,7 +222,7 @@ TEST_F(EmployeeList, ProfileBlocksOfTheRange)
     texts.removeAt(2);  // the age follows the clock
     EXPECT_EQ(texts, QStringList({"12", "7505055009083", "Manlik", "Getroud", "Engels", "2010/02/01", "Klerk",
                                   "Admin", "Geskool", "173.33", "85.50", "1.25", "Bankoorplasing", "Geregistreer",
-                                  "Ongeregistreer", "1234567890", "Botha", "Carel", "ABSA", "632005", "Tjek",
+                                  "Ongeregistreer", "0123456782", "Botha", "Carel", "ABSA", "632005", "Tjek",
                                   "4071234567", "C Botha", "Posbus 1", "Pretoria", "0001", "0121234567"}));
 }
 

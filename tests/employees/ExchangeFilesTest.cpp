@@ -94,11 +94,13 @@ TEST_F(ExchangeFiles, TaxNumbersByteForByteAndOpened)
 
     addSmith();
     addEmployee(2, QString::fromUtf8("Vlië, K \"Kobus\""), {{"ID nommer", "8506155123081"}});
+    addEmployee(3, "ZULU T", {{"Belasting nr", 123456782.0}});
     exportTaxNumbers(fd());
     EXPECT_EQ(bytesOf(path), QByteArray("TAX NUMBERS EXPORTED FROM KOVALDI\r\n"
                                         "Number,Name,ID number,Tax Number\r\n"
                                         "1,SMITH J,8001015009087,1234567890\r\n"
-                                        "2,\"Vli\xEB, K \"\"Kobus\"\"\",8506155123081,\r\n"));
+                                        "2,\"Vli\xEB, K \"\"Kobus\"\"\",8506155123081,\r\n"
+                                        "3,ZULU T,,0123456782\r\n"));
     EXPECT_EQ(m_desktop.opened, (QList<QUrl>{QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)}));
 }
 
@@ -251,14 +253,16 @@ TEST_F(ExchangeFiles, TaxNumbersFromAPlainList)
     addSmith();
     addEmployee(2, "Botha C");
     addEmployee(3, "Naidoo R");
+    addEmployee(4, "Zulu T");
     const QString path = payrollFile("taxno.csv");
-    writeBytes(path, "2,9876543210\r\n1,1111111111\r\n77,1\r\n3,\"5555555555\"\r\n");
+    writeBytes(path, "2,9876543210\r\n1,1111111111\r\n77,1\r\n3,\"5555555555\"\r\n4,0123456782\r\n");
     const QString question = QStringLiteral("Import Tax numbers form csv file - are you sure?");
     dialogs().answer(ui::mrYes, question).openFile(path);
     importTaxNumbersFromCsv(fd());
     EXPECT_EQ(employeeRecord(2).value("Belasting nr").toDouble(), 9876543210.0);
     EXPECT_EQ(employeeRecord(1).value("Belasting nr").toDouble(), 1234567890.0);  // never overwritten
     EXPECT_EQ(employeeRecord(3).value("Belasting nr").toDouble(), 5555555555.0);
+    EXPECT_EQ(employeeRecord(4).value("Belasting nr").toDouble(), 123456782.0);  // the number of "0123456782"
 
     goToEmployee(3);
     employees().Edit();

@@ -154,6 +154,25 @@ TEST_F(KeyWalk, TypedTextIsSavedBeforePagingToTheNextEmployee)
     EXPECT_EQ(staff().FieldByName("Volle voorname").AsString(), "Anna");
 }
 
+// The tax number is kept as a number: typed with its leading zero it is
+// stored without, and the form gives the zero back, also while it is typed.
+TEST_F(KeyWalk, TheTaxNumberIsShownWithItsLeadingZero)
+{
+    goTo(1);
+    auto *tax = static_cast<QLineEdit *>(control("c4"));
+    focusOn(tax);
+    tax->selectAll();
+    QTest::keyClicks(tax, "0123456782");
+    focusOn(control("c5"));
+    EXPECT_EQ(staff().FieldByName("Belasting nr").AsFloat(), 123456782.0);
+    EXPECT_EQ(tax->text(), "0123456782");
+    focusOn(tax);
+    EXPECT_EQ(tax->text(), "0123456782");
+    QTest::keyClick(tax, Qt::Key_PageDown);
+    goTo(1);
+    EXPECT_EQ(tax->text(), "0123456782");
+}
+
 TEST(KeyHandlers, SharedHandlersAreNamedAfterTheirControl)
 {
     const struct {

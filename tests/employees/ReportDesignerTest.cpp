@@ -42,7 +42,7 @@ protected:
         staff.Open();  // as the employee form keeps it
         staff.EmptyTable();
         addEmployee(staff, 4, "Botha Jan",
-                    {{"Belasting nr", 1234567890.0},
+                    {{"Belasting nr", 123456782.0},
                      {"Geboortedatum", QDate(1980, 2, 29)},
                      {"Uurtarief", 45.5},
                      {"Werksure", 195.0},
@@ -135,14 +135,14 @@ TEST_F(ReportDesigner, EmployeeInfoHoldsEveryEmployeeFieldByField)
     info.First();
     EXPECT_EQ(info.FieldByName(QStringLiteral("Nr")).AsInteger(), 4);
     EXPECT_EQ(info.FieldByName(QStringLiteral("Full Name")).AsString(), QStringLiteral("Botha Jan"));
-    EXPECT_EQ(info.FieldByName(QStringLiteral("Income Tax Nr")).AsString(), QStringLiteral("1234567890"));
+    EXPECT_EQ(info.FieldByName(QStringLiteral("Income Tax Nr")).AsString(), QStringLiteral("0123456782"));
     EXPECT_EQ(info.FieldByName(QStringLiteral("Birth Date")).AsDate(), QDate(1980, 2, 29));
     EXPECT_EQ(info.FieldByName(QStringLiteral("Tariff")).AsFloat(), 45.5);
     EXPECT_EQ(info.FieldByName(QStringLiteral("Work Hours")).AsFloat(), 195.0);
     EXPECT_EQ(info.FieldByName(QStringLiteral("Workgroup")).AsString(), QStringLiteral("A"));
     info.Next();
     EXPECT_EQ(info.FieldByName(QStringLiteral("Full Name")).AsString(), QString(120, QLatin1Char('X')));
-    EXPECT_EQ(info.FieldByName(QStringLiteral("Income Tax Nr")).AsString(), QStringLiteral("0"));
+    EXPECT_TRUE(info.FieldByName(QStringLiteral("Income Tax Nr")).IsNull());  // no tax number is zero
     EXPECT_TRUE(info.FieldByName(QStringLiteral("Birth Date")).IsNull());
     EXPECT_EQ(info.FieldByName(QStringLiteral("Acc Type")).AsString(), QStringLiteral("Tjek"));
     EXPECT_EQ(employeeInfoFields().size(), 17);

@@ -5,6 +5,7 @@
 #include "ReportsFixture.h"
 
 #include "payrun/Opsom.h"
+#include "platform/ui/DataControls.h"
 
 #include <QDate>
 #include <QLabel>
@@ -241,6 +242,9 @@ TEST_F(EmployeeSummary, SumsTheEmployeesHistoryOfTheRangeAndStepsThroughTheEmplo
         EXPECT_DOUBLE_EQ(account(11, "Debiet"), 20);
         EXPECT_EQ(form.Edit1->text(), "       20.00");
         EXPECT_EQ(form.Edit2->text(), "      150.00");
+        const QAbstractItemModel &accounts = *form.DBGrid1->model();
+        EXPECT_EQ(accounts.index(0, 0).data().toString(), "1");
+        EXPECT_EQ(accounts.index(0, 3).data().toString(), "150.00");  // the grid shows the cents too
         EXPECT_TRUE(form.Button1->isVisibleTo(&form));
         EXPECT_FALSE(form.SpeedButton1->isVisibleTo(&form));
 

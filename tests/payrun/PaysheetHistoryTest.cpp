@@ -8,6 +8,7 @@
 
 #include "data/Globals.h"
 #include "data/Unitdata.h"
+#include "platform/report/Painter.h"
 #include "platform/rtl/Regional.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/store/Database.h"
@@ -20,6 +21,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QVariantMap>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -269,6 +272,64 @@ TEST_F(History, TheSummaryListsThePaidRowsAndTheirTotals)
     const QStringList totals = page.texts(report::BandKind::Summary);
     EXPECT_TRUE(totals.contains(QStringLiteral("3 000,50"))) << totals.join('|').toStdString();
     EXPECT_TRUE(totals.contains(QStringLiteral("2 550,00"))) << totals.join('|').toStdString();
+}
+
+// A payroll's own descriptions of 20 characters, the longest name and a high
+// earner's amounts: every heading, line and total stands whole in its box,
+// and each total stands under its own column, headed as the column is.
+TEST_F(History, TheSummaryHeadingsFitAndEachTotalStandsUnderItsColumn)
+{
+    QVariantMap sheet{{"Naam", "Van der Westhuizen-Bezuidenh."}, {"Totverd", 1234567.89}, {"Kontver", 1234567.89}};
+    const char *const descriptions[] = {
+        "Basic salary",     "Overtime 1.5",     "Overtime Sunday x2.0", "Travel allowance",    "Standby",
+        "Production bonus", "Acting allowance", "Night shift premium",  "Commission on sales", "Leave paid out 2025"};
+    for (int n = 1; n <= 10; ++n) {
+        sheet.insert(QStringLiteral("Beskr%1").arg(n), QString::fromLatin1(descriptions[n - 1]));
+        sheet.insert(QStringLiteral("Bedr%1").arg(n), 123456.78 * n);
+    }
+    posted(1, 1, sheet);
+    posted(1, 2, {{"Bedr4", 10.0}, {"Totverd", 10.0}, {"Kontver", 10.0}});
+    fd().Table25->First();  // the sheet the form stands on names the columns
+    const report::Document summary = historySummary(fd(), *fd().Table25, QString());
+    ASSERT_EQ(summary.pageCount(), 1);
+    const report::Page &page = summary.pages[0];
+
+    constexpr double kDotsPerMm = 300 / 25.4;  // a printer's resolution
+    for (const report::PlacedItem &item : page.items) {
+        const report::BandKind band = page.bands[item.band].kind;
+        if (band == report::BandKind::PageHeader || band == report::BandKind::MasterData
+            || band == report::BandKind::Summary) {
+            EXPECT_TRUE(report::textFitsBox(item, kDotsPerMm))
+                << "\"" << item.text.toStdString() << "\" in " << item.rect.width << " mm";
+        }
+    }
+
+    // The texts of a band's items that start where the column starts.
+    const auto at = [&page](report::BandKind kind, const report::PlacedItem &column) {
+        QStringList texts;
+        for (const report::PlacedItem &item : page.items)
+            if (page.bands[item.band].kind == kind && item.isText()
+                && std::abs(item.rect.left - column.rect.left) < 0.01
+                && std::abs(item.rect.width - column.rect.width) < 0.01)
+                texts << item.text;
+        return texts;
+    };
+    const struct {
+        const char *field;
+        QString heading;
+        const char *total;
+    } columns[] = {
+        {"Bedr1", "Basic salary", "123 456,78"},     {"Bedr3", "Overtime Sunday x2.0", "370 370,34"},
+        {"Bedr4", "Travel allowance", "493 837,12"}, {"Bedr10", "Leave paid out 2025", "1 234 567,80"},
+        {"Totverd", "Gross", "1 234 577,89"},        {"Kontver", "Cash Portion", "1 234 577,89"},
+    };
+    for (const auto &c : columns) {
+        SCOPED_TRACE(c.field);
+        const report::PlacedItem *line = page.find(QString::fromLatin1(c.field));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(at(report::BandKind::PageHeader, *line), QStringList{c.heading});
+        EXPECT_EQ(at(report::BandKind::Summary, *line), (QStringList{c.heading, QString::fromLatin1(c.total)}));
+    }
 }
 
 TEST_F(History, TheFormFiltersRefusesAnInjectedEmployeeAndPutsTheDatesBack)

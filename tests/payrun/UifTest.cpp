@@ -5,9 +5,7 @@
 #include "StepsFixture.h"
 
 #include "data/Money.h"
-#include "data/TemplateSet.h"
 #include "payrun/Uif.h"
-#include "platform/store/Table.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -117,19 +115,8 @@ TEST_F(UifTest, ANewPayrollDeductsByItsCountrysRule)
     int number = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.country) + " " + std::to_string(c.earnings));
-        const QString made = QDir(program).filePath(QStringLiteral("LAND%1").arg(++number));
-        ASSERT_TRUE(QDir().mkpath(made));
-        {
-            store::Table firma;
-            firma.SetDatabaseName(program);
-            firma.SetTableName(QStringLiteral("FIRMA"));
-            firma.Open();
-            firma.First();
-            firma.Edit();
-            firma.FieldByName(QStringLiteral("BelastingTabelle")).SetAsString(QString::fromLatin1(c.country));
-            firma.Post();
-        }
-        data::copyTemplateSet(program, made);
+        const QString made = kv::test::addPayrollOfCountry(program, QStringLiteral("LAND%1").arg(++number),
+                                                           QString::fromLatin1(c.country));
         for (int account = 1; account <= 12; ++account) {
             QVariantMap fields;
             for (const char *field : {"WVF", "Vloer", "Plafon"})

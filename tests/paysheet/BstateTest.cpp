@@ -46,6 +46,22 @@ protected:
         return ini::IniFile(payrollFile(QStringLiteral("RESET.INI")))
             .ReadString(section, key, QStringLiteral("(none)"));
     }
+
+    // The payroll's calendar opened on two periods, March and April 2025.
+    void openTwoPeriodCalendar(store::Table &calendar)
+    {
+        calendar.SetDatabaseName(payroll().payrollFolder());
+        calendar.SetTableName(QStringLiteral("PERIODES"));
+        calendar.Open();
+        calendar.EmptyTable();
+        for (int n = 1; n <= 2; ++n) {
+            calendar.Append();
+            calendar.FieldByName(QStringLiteral("Periodenr")).SetAsInteger(n);
+            calendar.FieldByName(QStringLiteral("Begindatum")).SetValue(QDate(2025, 2 + n, 1));
+            calendar.FieldByName(QStringLiteral("Einddatum")).SetValue(QDate(2025, 3 + n, 1).addDays(-1));
+            calendar.Post();
+        }
+    }
 };
 
 // The main window's fields with the English and deduction-transactions flags.
@@ -468,23 +484,68 @@ TEST_F(Lifecycle, ChangingSetupPageLocksThePeriodGrid)
     });
 }
 
+// A date typed into a period picker is stored as a date picked from its
+// calendar: once the clerk presses Enter or leaves the picker, into the
+// current calendar row and, for the company's current period, into the
+// company record. A picker that was not typed into stores nothing.
+TEST_F(Lifecycle, ADateTypedIntoAPeriodPickerIsStoredAsAPickedOne)
+{
+    store::Table calendar;
+    openTwoPeriodCalendar(calendar);
+    calendar.Close();
+    const auto stored = [&](int period, const char *field) {
+        calendar.Open();
+        calendar.First();
+        while (!calendar.Eof() && calendar.FieldByName(QStringLiteral("Periodenr")).AsInteger() != period)
+            calendar.Next();
+        const QDate date = calendar.FieldByName(QString::fromLatin1(field)).AsDate();
+        calendar.Close();
+        return date;
+    };
+    QDate typedStart, typedEnd, companyStart, companyEnd;
+    TFormbstaat form;
+    showAndDrive(form, [&](TFormbstaat &f) {
+        f.Setup1Click();
+        f.PageControl4->setCurrentWidget(f.TabSheet7);
+        f.BitBtn36->click();
+        store::Table &periods = *fd().Table6;
+        periods.First();  // period 1, the company's current one
+        // Moving through the picker without changing it stores nothing.
+        QTest::keyClick(f.DateTimePicker3, Qt::Key_Right);
+        QTest::keyClick(f.DateTimePicker3, Qt::Key_Return);
+        EXPECT_EQ(stored(1, "Einddatum"), QDate(2025, 3, 31));
+        // A typed start, stored on Enter.
+        QTest::keyClick(f.DateTimePicker2, Qt::Key_Up);
+        typedStart = f.DateTimePicker2->date();
+        QTest::keyClick(f.DateTimePicker2, Qt::Key_Return);
+        // A typed end of the second period, stored when the clerk leaves the picker.
+        periods.Next();
+        f.DateTimePicker3->setFocus();
+        QTest::keyClick(f.DateTimePicker3, Qt::Key_Down);
+        typedEnd = f.DateTimePicker3->date();
+        f.BitBtn36->setFocus();
+        store::Table &company = *fd().Tablemagt;
+        company.First();
+        companyStart = company.FieldByName(QStringLiteral("BPerDatum")).AsDate();
+        companyEnd = company.FieldByName(QStringLiteral("EPerDatum")).AsDate();
+    });
+    ASSERT_NE(typedStart, today());
+    EXPECT_EQ(stored(1, "Begindatum"), typedStart);
+    EXPECT_EQ(stored(1, "Einddatum"), QDate(2025, 3, 31));
+    EXPECT_EQ(companyStart, typedStart);
+    EXPECT_EQ(companyEnd, QDate(2025, 3, 31));
+    ASSERT_NE(typedEnd, today());
+    EXPECT_EQ(stored(2, "Einddatum"), typedEnd);
+    EXPECT_EQ(stored(2, "Begindatum"), QDate(2025, 4, 1));
+}
+
 // "Jaarlikse bonus" opens the annual-bonus dialog and "Verwyder 'n periode",
 // once "Redigeer" has unlocked it, the period-removal form; the calendar is
 // read again when that form has closed.
 TEST_F(Lifecycle, TheAnnualBonusAndThePeriodRemovalOpenTheirForms)
 {
     store::Table calendar;
-    calendar.SetDatabaseName(payroll().payrollFolder());
-    calendar.SetTableName(QStringLiteral("PERIODES"));
-    calendar.Open();
-    calendar.EmptyTable();
-    for (int n = 1; n <= 2; ++n) {
-        calendar.Append();
-        calendar.FieldByName(QStringLiteral("Periodenr")).SetAsInteger(n);
-        calendar.FieldByName(QStringLiteral("Begindatum")).SetValue(QDate(2025, 2 + n, 1));
-        calendar.FieldByName(QStringLiteral("Einddatum")).SetValue(QDate(2025, 3 + n, 1).addDays(-1));
-        calendar.Post();
-    }
+    openTwoPeriodCalendar(calendar);
     QStringList opened;
     TFormbstaat form;
     app::handOpenersTo(form);  // as the main window creates it

@@ -408,7 +408,7 @@ TEST_F(DotMatrixCommands, MatrixPayslipIdentityAndBalanceColumns)
     store::Table &staff = *fd().Table12;
     staff.First();
     staff.Edit();
-    set(staff, {{"ID nommer", ""}, {"Paspoortno", "P998877"}});
+    set(staff, {{"ID nommer", ""}, {"Paspoortno", "P998877"}, {"Belasting nr", 123456782.0}});
     staff.Post();
     m_balances->CreateDataSet();
     m_balances->Append();
@@ -430,6 +430,8 @@ TEST_F(DotMatrixCommands, MatrixPayslipIdentityAndBalanceColumns)
     ASSERT_NE(page.find("IdLabel"), nullptr);
     EXPECT_EQ(page.find("IdLabel")->text, "Pass:");
     EXPECT_EQ(page.find("IdValue")->text, "P998877");
+    ASSERT_NE(page.find("Belasting nr"), nullptr);
+    EXPECT_EQ(page.find("Belasting nr")->text, "0123456782");
     EXPECT_NE(page.find("BalanceHeading"), nullptr);
     ASSERT_NE(page.find("Balance2"), nullptr);
     EXPECT_EQ(page.find("Balance2")->text, "1 800,00");

@@ -59,7 +59,7 @@ protected:
         for (int p = 1; p <= 3; ++p)
             addPeriod(p, QDate(2025, p, 1), QDate(2025, p, 1).addMonths(1).addDays(-1));
         setNatures();
-        addEmployee(1, {{"ID nommer", "8001015009087"}, {"Posbenaming", "Clerk"}, {"Belasting nr", "9123456789"},
+        addEmployee(1, {{"ID nommer", "8001015009087"}, {"Posbenaming", "Clerk"}, {"Belasting nr", "0123456789"},
                         {"Datum indiens", QDate(2020, 1, 15)}});
         addEmployee(2, {{"Paspoortno", "P998877"}});
         addEmployee(3, {{"AltIDNo", "ALT-3"}});
@@ -303,7 +303,7 @@ TEST_F(PostedPaySheetTest, BetaalstaatPlacesEveryCellOfTheSheet)
         {99, 27, 23, 5, " UIF Number:", 10, false, HAlign::Right},
         {30, 37, 130, 10, "AFFIX HERE", 16, true, HAlign::Center},
         {30, 47, 48, 5, "Clerk", 10, false, HAlign::Left},
-        {110, 47, 44, 5, "9123456789", 10, false, HAlign::Left},
+        {110, 47, 44, 5, "0123456789", 10, false, HAlign::Left},
         {30, 52, 48, 5, "01/03/2025", 10, false, HAlign::Left},
         {78, 52, 32, 5, "ID Number:", 10, false, HAlign::Right},
         {110, 52, 44, 5, "8001015009087", 10, false, HAlign::Left},

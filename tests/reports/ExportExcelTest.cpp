@@ -215,7 +215,7 @@ TEST_F(ExcelExport, PaysheetHistoryWritesEachColumnAsItsKind)
 {
     addPeriod(3, QDate(2024, 3, 1), QDate(2024, 3, 31));
     addEmployee(7, {{"ID nommer", "0102035009087"},
-                    {"Belasting nr", 1234567890.0},
+                    {"Belasting nr", 123456782.0},
                     {"Geboortedatum", QDate(2001, 2, 3)},
                     {"Geslag", "Manlik"},
                     {"Designation", "African"},
@@ -254,7 +254,7 @@ TEST_F(ExcelExport, PaysheetHistoryWritesEachColumnAsItsKind)
         {"BP", CellValue::number(3)},
         {"BQ", text("0102035009087")},
         {"BR", CellValue()},
-        {"BS", text("1234567890")},
+        {"BS", text("0123456782")},      // the leading zero kept
         {"BT", date(2001, 2, 3)},
         {"BU", text("Manlik")},
         {"BV", text("African")},

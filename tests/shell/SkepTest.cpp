@@ -50,10 +50,18 @@ protected:
             dlg.BitBtn2->click();
     }
 
+    // Replaces the company name as the clerk types it.
+    static void typeCompanyName(TSkepDlg &dlg, const QString &name)
+    {
+        dlg.FirmaNaam->clear();
+        QTest::keyClicks(dlg.FirmaNaam, name);
+    }
+
     static void enterFirstUser(TSkepDlg &dlg, const QString &name, const QString &password,
                                const QString &confirmation)
     {
         dlg.Edit1->setText(name);
+        typeCompanyName(dlg, QStringLiteral("Botha Boerdery (Edms) Bpk"));
         dlg.Wagwoord->setText(password);
         dlg.Edit2->setText(confirmation);
         dlg.Edit3->setText(QStringLiteral("Anna Botha"));
@@ -210,6 +218,7 @@ TEST_F(SkepTest, CreatesThePayrollFromTheTemplateWithTheFirstUserAndPeriod)
     QString statusAfter;
     const int result = runWizard([&](TSkepDlg &dlg) {
         QTest::keyClicks(dlg.Edit1, QStringLiteral("Lone2025"));
+        QTest::keyClicks(dlg.FirmaNaam, QStringLiteral("Botha & Seuns Boerdery (Edms) Bpk"));
         QTest::keyClicks(dlg.MaatskappyNo, QStringLiteral("2001/123/07"));
         QTest::keyClicks(dlg.WVFNommer, QStringLiteral("U123456"));
         QTest::keyClicks(dlg.Adreslyn1, QStringLiteral("Kerkstraat 12"));
@@ -258,6 +267,8 @@ TEST_F(SkepTest, CreatesThePayrollFromTheTemplateWithTheFirstUserAndPeriod)
     for (const QString &where : {program.path(), payroll}) {
         const QList<QVariantMap> firma = tableRows(where, QStringLiteral("FIRMA"));
         ASSERT_EQ(firma.size(), 1) << where.toStdString();
+        EXPECT_EQ(firma[0].value(QStringLiteral("FirmaNaam")).toString(),
+                  QStringLiteral("Botha & Seuns Boerdery (Edms) Bpk"));
         EXPECT_EQ(firma[0].value(QStringLiteral("MaatskappyNo")).toString(), QStringLiteral("2001/123/07"));
         EXPECT_EQ(firma[0].value(QStringLiteral("WVFNommer")).toString(), QStringLiteral("U123456"));
         EXPECT_EQ(firma[0].value(QStringLiteral("Adreslyn1")).toString(), QStringLiteral("Kerkstraat 12"));
@@ -302,6 +313,47 @@ TEST_F(SkepTest, PasswordsThatDifferOrAreEmptyAreRefusedBeforeAnythingChanges)
         });
         EXPECT_EQ(result, ui::mrCancel);
         EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+        EXPECT_EQ(window.closed, 0);
+        EXPECT_EQ(entriesOf(program.path()), before);
+    }
+    EXPECT_EQ(tableRows(program.path(), QStringLiteral("FIRMA"))[0].value("BPerDatum"), datesBefore);
+}
+
+// Every payslip names its employer, and the company dialog keeps the name
+// read-only: the wizard refuses to finish without one.
+TEST_F(SkepTest, AMissingCompanyNameIsRefusedBeforeAnythingChanges)
+{
+    struct Case {
+        const char *name;
+        bool eng;
+        QString message;
+    };
+    const Case cases[] = {
+        {"", false, QStringLiteral("Lees eers die naam van die maatskappy in - elke betaalstrokie dra dit")},
+        {"   ", false, QStringLiteral("Lees eers die naam van die maatskappy in - elke betaalstrokie dra dit")},
+        {"", true, QStringLiteral("Enter the name of the company first - every payslip carries it")},
+    };
+    const QStringList before = entriesOf(program.path());
+    const QVariant datesBefore = tableRows(program.path(), QStringLiteral("FIRMA"))[0].value("BPerDatum");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message.toStdString() + " '" + c.name + "'");
+        window.eng = c.eng;
+        window.closed = 0;
+        dialogs.clear();
+        const int result = runWizard([&](TSkepDlg &dlg) {
+            enterFirstUser(dlg, QStringLiteral("NUUT"), QStringLiteral("pw"), QStringLiteral("pw"));
+            typeCompanyName(dlg, QString::fromLatin1(c.name));
+            dlg.DateTimePicker1->setDate(QDate(2030, 1, 1));
+            dlg.OKBtn->click();
+            EXPECT_TRUE(dlg.isVisible());
+            EXPECT_EQ(dlg.Page(), 2);  // where the name is typed
+            EXPECT_TRUE(dlg.PageControl1->isTabVisible(1));
+            dlg.CancelBtn->click();
+        });
+        EXPECT_EQ(result, ui::mrCancel);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.last().type, ui::mtWarning);
+        EXPECT_EQ(dialogs.last().text, c.message);
         EXPECT_EQ(window.closed, 0);
         EXPECT_EQ(entriesOf(program.path()), before);
     }

@@ -37,6 +37,25 @@ QString TestProgramFolder::addPayroll(const QString &name)
     return folder;
 }
 
+QString addPayrollOfCountry(const QString &programFolder, const QString &name, const QString &country)
+{
+    {
+        store::Table firma;
+        firma.SetDatabaseName(programFolder);
+        firma.SetTableName(QStringLiteral("FIRMA"));
+        firma.Open();
+        firma.First();
+        firma.Edit();
+        firma.FieldByName(QStringLiteral("BelastingTabelle")).SetAsString(country);
+        firma.Post();
+    }
+    const QString folder = QDir(programFolder).filePath(name);
+    if (!QDir().mkpath(folder))
+        throw KovaldiError(QStringLiteral("Cannot create %1").arg(folder));
+    data::copyTemplateSet(programFolder, folder);
+    return folder;
+}
+
 TestPayroll::TestPayroll(const QString &name)
     : m_payroll(m_program.addPayroll(name)), m_dialogs(std::make_unique<ui::ScriptedDialogs>())
 {

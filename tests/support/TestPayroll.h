@@ -53,6 +53,12 @@ private:
     std::unique_ptr<ui::ScopedModalHook> m_hook;
 };
 
+// Makes the payroll `name` in `programFolder` as the creation wizard does
+// for `country` (the company record's `BelastingTabelle`: "R.S.A.",
+// "Namibia", "Swaziland"): the template's company record names the country
+// and the template set is copied. Returns the payroll's folder.
+QString addPayrollOfCountry(const QString &programFolder, const QString &name, const QString &country);
+
 // A stored field of a table in `folder`, read through a cursor of its own:
 // of the first row whose `keyField` is `key`, or of the first row when
 // `keyField` is empty; "<no row>" when there is none.

@@ -1,5 +1,7 @@
 #include "data/TableLayouts.h"
 
+#include "data/TaxNumber.h"
+
 // The employee master and the tables that hold what an employee may have
 // many of. Detail tables carry the employee number under their own name
 // (KlokNr, Kloknr, No or Nommer) and are read through an index on it.
@@ -144,6 +146,8 @@ TableLayout employeeMaster()
     t.display({"Verlofopgehoop", "BV", "OV", "SV", "MV", "ASV", "Verlofinkrement"}, "#0.00")
         .display({"Ouderdom1", "evalpunt"}, "#0.0")
         .display({"Betaalpergewerk"}, "#0.0000");
+    // The tax number in its ten digits, also while it is typed.
+    t.display({"Belasting nr"}, kTaxNumberPicture).edit({"Belasting nr"}, kTaxNumberPicture);
     t.storedOrder(masterFileOrder())
         .primaryKey({"Nommer"})
         .index("Numeries", {"Nommer"}, true)

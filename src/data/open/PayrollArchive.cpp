@@ -21,6 +21,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace kv::data {
 
 namespace {
@@ -214,27 +217,87 @@ qint64 maxRestoreBytes()
 
 namespace {
 
+qint64 saturatedSum(qint64 a, qint64 b)
+{
+    return b > std::numeric_limits<qint64>::max() - a ? std::numeric_limits<qint64>::max() : a + b;
+}
+
+// What an entry inflates beyond kMaxInflation times its compressed size.
+qint64 inflationExcess(const zip::ZipEntry &entry)
+{
+    const qint64 bound = entry.compressedSize > std::numeric_limits<qint64>::max() / kMaxInflation
+                             ? std::numeric_limits<qint64>::max()
+                             : entry.compressedSize * kMaxInflation;
+    return entry.size > bound ? entry.size - bound : 0;
+}
+
+QString inflationRefusal(const QString &archivePath, const QList<zip::ZipEntry> &entries, qint64 total)
+{
+    qint64 excess = 0;
+    const zip::ZipEntry *worst = nullptr;
+    for (const zip::ZipEntry &entry : entries) {
+        const qint64 over = inflationExcess(entry);
+        excess = saturatedSum(excess, over);
+        if (over > 0 && (!worst || over > inflationExcess(*worst)))
+            worst = &entry;
+    }
+    if (excess <= kInflationAllowance)
+        return {};
+    const QLocale locale;
+    const qint64 packed = std::max<qint64>(1, worst->compressedSize);
+    return QStringLiteral("The archive %1 would write %2 of files, and its entry \"%3\" alone inflates from %4 to %5 "
+                          "(%6 times): more than a backup inflates. Nothing was restored")
+        .arg(archivePath, locale.formattedDataSize(total), worst->name, locale.formattedDataSize(worst->compressedSize),
+             locale.formattedDataSize(worst->size), locale.toString(worst->size / packed));
+}
+
 // Refuses, before anything is written, an archive that holds more than a
 // restore may write or more than the disk of the program folder has room for.
 void checkRestoreSize(const zip::ZipArchive &archive, const QString &programFolder)
 {
-    const qint64 total = archive.uncompressedTotal();
-    const QLocale locale;
-    const qint64 limit = maxRestoreBytes();
-    if (total > limit)
-        throw KovaldiError(QStringLiteral("The archive %1 holds %2 of files, more than a restore may write (%3, "
-                                          "\"Kovaldi.ini\" [Backup] MaxRestoreBytes). Nothing was restored")
-                               .arg(archive.path(), locale.formattedDataSize(total), locale.formattedDataSize(limit)));
     const QStorageInfo disk(programFolder);
-    const qint64 free = disk.isValid() ? disk.bytesAvailable() : -1;
-    if (free >= 0 && total > free)
-        throw KovaldiError(QStringLiteral("The archive %1 holds %2 of files, more than the %3 free on the disk of %4. "
-                                          "Nothing was restored")
-                               .arg(archive.path(), locale.formattedDataSize(total), locale.formattedDataSize(free),
-                                    programFolder));
+    const QString refusal = restoreSizeRefusal(archive.path(), archive.entries(), QFileInfo(archive.path()).size(),
+                                               maxRestoreBytes(), programFolder,
+                                               disk.isValid() ? disk.bytesAvailable() : -1);
+    if (!refusal.isEmpty())
+        throw KovaldiError(refusal);
 }
 
 }  // namespace
+
+qint64 restoreReserve(qint64 freeBytes)
+{
+    return std::min(kRestoreReserveCap, std::max<qint64>(0, freeBytes) / 10);
+}
+
+QString restoreSizeRefusal(const QString &archivePath, const QList<zip::ZipEntry> &entries, qint64 archiveBytes,
+                           qint64 limitBytes, const QString &targetFolder, qint64 freeBytes)
+{
+    const QLocale locale;
+    qint64 total = 0, packed = 0;
+    for (const zip::ZipEntry &entry : entries) {
+        total = saturatedSum(total, entry.size);
+        packed = saturatedSum(packed, entry.compressedSize);
+    }
+    // Entries that share their data (or claim more than there is) would
+    // pass the inflation bound with data they do not have.
+    if (packed > archiveBytes)
+        return QStringLiteral("The archive %1 is damaged: its entries declare %2 of compressed data, more than the %3 "
+                              "of the file. Nothing was restored")
+            .arg(archivePath, locale.formattedDataSize(packed), locale.formattedDataSize(archiveBytes));
+    if (QString refusal = inflationRefusal(archivePath, entries, total); !refusal.isEmpty())
+        return refusal;
+    if (total > limitBytes)
+        return QStringLiteral("The archive %1 holds %2 of files, more than a restore may write (%3, "
+                              "\"Kovaldi.ini\" [Backup] MaxRestoreBytes). Nothing was restored")
+            .arg(archivePath, locale.formattedDataSize(total), locale.formattedDataSize(limitBytes));
+    if (freeBytes >= 0 && total > freeBytes - restoreReserve(freeBytes))
+        return QStringLiteral("The archive %1 holds %2 of files, more than the %3 free on the disk of %4 less the %5 "
+                              "a restore leaves free. Nothing was restored")
+            .arg(archivePath, locale.formattedDataSize(total), locale.formattedDataSize(freeBytes), targetFolder,
+                 locale.formattedDataSize(restoreReserve(freeBytes)));
+    return {};
+}
 
 void restorePayrollArchive(const QString &archivePath, const QString &payrollFolder,
                            const zip::ProgressCallback &progress, SharedRows sharedRows, const RestoreStepHook &step)

@@ -81,10 +81,35 @@ enum class SharedRows {
 inline constexpr qint64 kDefaultMaxRestoreBytes = qint64(8) << 30;
 qint64 maxRestoreBytes();
 
+// How far a restore lets an archive inflate. A payroll's backup inflates
+// little: a database of years of history some 4 times, the empty tables of
+// a new payroll some 50 times, PDF payslips not at all. A database whose
+// history was emptied (as in the new year's payroll) keeps the freed pages,
+// zeroed, and those inflate 600 times and more, up to the size of the
+// history they held. So each entry may inflate kMaxInflation times its
+// compressed size, and what the entries inflate beyond that may come to
+// kInflationAllowance in all: room for the freed pages of a year's history
+// of a large payroll, but not for a small archive to write gigabytes.
+inline constexpr qint64 kMaxInflation = 100;
+inline constexpr qint64 kInflationAllowance = qint64(2) << 30;
+// A restore leaves at least this much of the disk's free space free: a
+// tenth of it, at most kRestoreReserveCap.
+inline constexpr qint64 kRestoreReserveCap = qint64(1) << 30;
+qint64 restoreReserve(qint64 freeBytes);
+
+// Why a restore of the archive at `archivePath` (a file of `archiveBytes`
+// bytes with these entries) is refused before anything is written, "" when
+// it is not: entries that declare more compressed data than the file holds
+// (a damaged or forged archive), entries that inflate past the bounds above,
+// more than `limitBytes` in all (maxRestoreBytes()), or more than the
+// `freeBytes` of the disk of `targetFolder` less restoreReserve()
+// (freeBytes < 0: the free space is not known and not checked).
+QString restoreSizeRefusal(const QString &archivePath, const QList<zip::ZipEntry> &entries, qint64 archiveBytes,
+                           qint64 limitBytes, const QString &targetFolder, qint64 freeBytes);
+
 // Replaces `payrollFolder` (a folder directly under the program folder) by
-// its copy in the archive. An archive whose entries together declare more
-// than maxRestoreBytes(), or more than the disk of the program folder has
-// free, is refused before anything is written. The archive is extracted
+// its copy in the archive. An archive that restoreSizeRefusal() refuses for
+// the disk of the program folder is refused before anything is written. The archive is extracted
 // into a working folder beside the payroll (entries leaving it refuse the
 // whole archive, an entry that inflates past its declared size stops it);
 // only the entries of the payroll's folder in the archive are taken, and

@@ -110,6 +110,19 @@ bool FitsWidth(qint64 value, int width)
     return QString::number(value).size() <= width;
 }
 
+bool IsBic(const QString &text)
+{
+    if (text.size() != 8 && text.size() != 11)
+        return false;
+    const auto letter = [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); };
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    for (int i = 0; i < text.size(); ++i) {
+        if (!letter(text[i]) && (i < 6 || !digit(text[i])))
+            return false;
+    }
+    return true;
+}
+
 namespace {
 constexpr quint64 kHashModulus = 1000000000000ULL;  // 10^12
 }

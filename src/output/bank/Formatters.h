@@ -63,6 +63,12 @@ QString IntZeroFill(int width, qint64 value);
 // characters.
 bool FitsWidth(qint64 value, int width);
 
+// True when `text` is a BIC as ISO 9362 publishes it: 4 letters of the
+// bank, 2 letters of the country, 2 letters or digits of the place, and
+// optionally 3 letters or digits of the branch; capitals only ("BWLINANX",
+// "FIRNNANXXXX").
+bool IsBic(const QString &text);
+
 // The hash total of the ACB-type trailers: the account numbers (each the
 // integer its digits form) added up, of which the rightmost 12 digits are
 // written, "0"-filled. The sum is kept to those 12 digits as it grows, so

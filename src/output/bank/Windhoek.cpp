@@ -125,6 +125,25 @@ void checkPresent(FileChecks &checks, const QString &where, const QString &field
         checks.problems().add(where, field, QStringLiteral("is empty"));
 }
 
+// The creditor's agent is the first 8 characters of the employee's bank,
+// which must make a BIC: a bank's name there ("Bank Windhoek") would send
+// the payment to no bank.
+void checkCreditorBic(FileChecks &checks, const QString &where, const QString &bank)
+{
+    const QString field = QStringLiteral("bank (BIC)");
+    if (bank.trimmed().isEmpty()) {
+        checks.problems().add(where, field, QStringLiteral("is empty"));
+        return;
+    }
+    const QString bic = bank.left(8);
+    if (!IsBic(bic))
+        checks.problems().add(where, field,
+                              QStringLiteral("holds \"%1\", and its first 8 characters \"%2\" are no BIC (4 letters "
+                                             "of the bank, 2 of the country and 2 letters or digits, such as "
+                                             "BWLINANX)")
+                                  .arg(bank, bic));
+}
+
 QStringList transaction(const WindhoekXmlBoxes &boxes, const BankCompany &company, const Creditor &c)
 {
     const BankPaySheet &s = *c.sheet;
@@ -240,8 +259,7 @@ BankFile buildWindhoekXml(const QString &payrollFolder, const WindhoekXmlBoxes &
     forEachPayment(file, checks, walk, NetPay::AsItStands, [&](const BankPaySheet &sheet, qint64 cents) {
         const QString where = sheet.where();
         checkPlainAccount(checks, where, sheet.account);
-        checkPresent(checks, where, QStringLiteral("bank (BIC)"), sheet.bank);
-        checks.text(where, QStringLiteral("bank (BIC)"), sheet.bank.left(8));
+        checkCreditorBic(checks, where, sheet.bank);
         checkPresent(checks, where, QStringLiteral("account holder"), sheet.accountHolder);
         checks.text(where, QStringLiteral("account holder"), sheet.accountHolder);
         if (plainDigits(sheet.account))

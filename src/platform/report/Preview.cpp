@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,7 +24,12 @@ namespace kv::report {
 namespace {
 
 constexpr double kMmPerInch = 25.4;
-constexpr double kZoomSteps[] = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0};
+constexpr double kZoomSteps[] = {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0};
+// The zoom box's data for its two fits; the steps hold their factor.
+constexpr int kWholePageChoice = -1;
+constexpr int kPageWidthChoice = -2;
+// Room kept around a fitted page, in pixels.
+constexpr int kFitMargin = 8;
 
 bool showPrintDialog(QPrinter &printer, int pageCount, QWidget *parent)
 {
@@ -80,9 +86,11 @@ void TPreviewForm::createControls()
     lastButton = toolButton(QStringLiteral(">|"), this);
     pageLabel = new QLabel(this);
     zoomBox = new QComboBox(this);
+    zoomBox->addItem(QStringLiteral("Whole page"), kWholePageChoice);
+    zoomBox->addItem(QStringLiteral("Page width"), kPageWidthChoice);
     for (double step : kZoomSteps)
         zoomBox->addItem(QStringLiteral("%1%").arg(qRound(step * 100)), step);
-    zoomBox->setCurrentIndex(zoomBox->findData(1.0));
+    zoomBox->setCurrentIndex(zoomBox->findData(kPageWidthChoice));
     printButton = toolButton(QStringLiteral("Print"), this);
     pdfButton = toolButton(QStringLiteral("PDF"), this);
     csvButton = toolButton(QStringLiteral("CSV"), this);
@@ -133,16 +141,61 @@ void TPreviewForm::showPage(int index)
 
 void TPreviewForm::setZoom(double zoom)
 {
+    m_fit = Fit::None;
     m_zoom = std::clamp(zoom, 0.1, 8.0);
-    const int index = zoomBox->findData(m_zoom);
+    showZoomChoice();
+    render();
+}
+
+void TPreviewForm::setFit(Fit fit)
+{
+    m_fit = fit;
+    showZoomChoice();
+    render();
+}
+
+void TPreviewForm::showZoomChoice()
+{
+    const QVariant choice = m_fit == Fit::WholePage   ? QVariant(kWholePageChoice)
+                            : m_fit == Fit::PageWidth ? QVariant(kPageWidthChoice)
+                                                      : QVariant(m_zoom);
+    const int index = zoomBox->findData(choice);
     if (index >= 0)
         zoomBox->setCurrentIndex(index);
-    render();
 }
 
 void TPreviewForm::zoomChosen(int index)
 {
-    setZoom(zoomBox->itemData(index).toDouble());
+    const double choice = zoomBox->itemData(index).toDouble();
+    if (choice == kWholePageChoice)
+        setFit(Fit::WholePage);
+    else if (choice == kPageWidthChoice)
+        setFit(Fit::PageWidth);
+    else
+        setZoom(choice);
+}
+
+// The zoom at which the page fills the room of the scroll area across (and,
+// for the whole page, down), a scroll bar's room kept where one is needed.
+double TPreviewForm::fittingZoom(const Page &page) const
+{
+    const double dotsPerMm = logicalDpiX() / kMmPerInch;
+    const QSize room = scrollArea->maximumViewportSize() - QSize(2 * kFitMargin, 2 * kFitMargin);
+    const double across = std::max(1, room.width()) / (page.width * dotsPerMm);
+    const double down = std::max(1, room.height()) / (page.height * dotsPerMm);
+    if (m_fit == Fit::WholePage)
+        return std::min(across, down);
+    if (across <= down)
+        return across;  // the page fits down as well: no scroll bar
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollArea);
+    return std::max(1, room.width() - bar) / (page.width * dotsPerMm);
+}
+
+void TPreviewForm::resizeEvent(QResizeEvent *event)
+{
+    kv::ui::Form::resizeEvent(event);
+    if (m_fit != Fit::None)
+        render();
 }
 
 void TPreviewForm::render()
@@ -159,8 +212,11 @@ void TPreviewForm::render()
         pageView->clear();
         return;
     }
+    const Page &page = m_document.pages[std::size_t(m_pageIndex)];
+    if (m_fit != Fit::None)
+        m_zoom = fittingZoom(page);
     const double dotsPerMm = logicalDpiX() / kMmPerInch * m_zoom;
-    pageView->setPixmap(QPixmap::fromImage(renderPage(m_document.pages[std::size_t(m_pageIndex)], dotsPerMm)));
+    pageView->setPixmap(QPixmap::fromImage(renderPage(page, dotsPerMm)));
 }
 
 void TPreviewForm::keyPressEvent(QKeyEvent *event)

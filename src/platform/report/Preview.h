@@ -1,7 +1,10 @@
 #pragma once
 // The report preview: one page at a time with zoom and page buttons, from
 // which the user prints (through the print dialog) or exports the pages to
-// PDF, CSV or text (through the dialog service's save chooser).
+// PDF, CSV or text (through the dialog service's save chooser). The zoom
+// box offers "Whole page", "Page width" and steps from 25 % to 200 %; the
+// preview opens at the page's width, so that a landscape page shows whole
+// across on a 1024 x 768 screen.
 
 #include "platform/report/Document.h"
 #include "platform/report/Export.h"
@@ -55,7 +58,13 @@ public:
     void lastPage() { showPage(pageCount() - 1); }
 
     double zoom() const { return m_zoom; }  // 1.0: the page at its size on the screen
+    // A fixed zoom; the fit is left.
     void setZoom(double zoom);
+    // The zoom follows the room the preview has: the whole page, or the
+    // page's width (scrolled down to see the rest).
+    enum class Fit { None, WholePage, PageWidth };
+    Fit fit() const { return m_fit; }
+    void setFit(Fit fit);
 
     void printClick();
     void exportPdfClick();
@@ -84,17 +93,21 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createControls();
     void connectControls();
     void render();
     void zoomChosen(int index);
+    double fittingZoom(const Page &page) const;
+    void showZoomChoice();
     QString chooseExportFile(const QString &title, const QString &filter, const QString &extension);
 
     Document m_document;
     int m_pageIndex = 0;
     double m_zoom = 1.0;
+    Fit m_fit = Fit::PageWidth;
 };
 
 // Lays the report out and shows its preview modally.

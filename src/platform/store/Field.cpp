@@ -288,6 +288,13 @@ QString Field::DisplayText() const
     return rtl::FormatFloat(m_def.displayFormat, AsFloat());
 }
 
+QString Field::EditText() const
+{
+    if (m_def.editFormat.isEmpty() || !isNumericType(m_def.type) || IsNull())
+        return AsString();
+    return rtl::FormatFloat(m_def.editFormat, AsFloat());
+}
+
 void Field::SetAsString(const QString &text)
 {
     SetValue(QVariant(text));
@@ -330,7 +337,7 @@ bool Field::AsBoolean() const
     if (v.isNull())
         return false;
     if (v.typeId() == QMetaType::QString)
-        return coerceToType(FieldDef{m_def.name, FieldType::Boolean, 0, false, QString()}, v).toBool();
+        return coerceToType(FieldDef{m_def.name, FieldType::Boolean, 0, false, QString(), QString()}, v).toBool();
     return v.toBool();
 }
 

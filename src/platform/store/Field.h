@@ -47,6 +47,10 @@ public:
     // in the field's display picture, anything else (and a field without a
     // picture) as AsString.
     QString DisplayText() const;
+    // The text typing starts from: a number in the field's edit picture,
+    // anything else (and a field without one) as AsString. Read back by
+    // SetAsString.
+    QString EditText() const;
     double AsFloat() const;
     void SetAsFloat(double v) { SetValue(v); }
     double AsCurrency() const { return AsFloat(); }

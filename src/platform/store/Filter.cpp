@@ -375,7 +375,7 @@ private:
         auto convert = [&](Operand &o) {
             if (o.field >= 0 || o.value.isNull())
                 return;
-            FieldDef def{QStringLiteral("constant"), type, 0, false, QString()};
+            FieldDef def{QStringLiteral("constant"), type, 0, false, QString(), QString()};
             if (isTextType(type))
                 o.value = o.value.typeId() == QMetaType::Double ? QVariant(o.value.toString()) : o.value;
             else

@@ -43,7 +43,7 @@ bool isTextType(FieldType type)
 
 TableLayout &TableLayout::field(const QString &name, FieldType type, int size)
 {
-    m_fields.append(FieldDef{name, type, size, false, QString()});
+    m_fields.append(FieldDef{name, type, size, false, QString(), QString()});
     return *this;
 }
 
@@ -56,7 +56,7 @@ TableLayout &TableLayout::fields(const QStringList &names, FieldType type, int s
 
 TableLayout &TableLayout::calc(const QString &name, FieldType type, int size)
 {
-    m_fields.append(FieldDef{name, type, size, true, QString()});
+    m_fields.append(FieldDef{name, type, size, true, QString(), QString()});
     return *this;
 }
 
@@ -93,6 +93,18 @@ TableLayout &TableLayout::display(const QStringList &names, const QString &forma
             m_unknownDisplayed << n;
         else
             m_fields[i].displayFormat = format;
+    }
+    return *this;
+}
+
+TableLayout &TableLayout::edit(const QStringList &names, const QString &format)
+{
+    for (const QString &n : names) {
+        const int i = indexOf(n);
+        if (i < 0)
+            m_unknownDisplayed << n;
+        else
+            m_fields[i].editFormat = format;
     }
     return *this;
 }
@@ -180,7 +192,7 @@ QStringList TableLayout::validate() const
         seen.insert(key);
         if (f.type == FieldType::String && f.size <= 0)
             problems << QStringLiteral("%1: string field %2 has no size").arg(m_name, f.name);
-        if (!f.displayFormat.isEmpty() && !isNumericType(f.type))
+        if ((!f.displayFormat.isEmpty() || !f.editFormat.isEmpty()) && !isNumericType(f.type))
             problems << QStringLiteral("%1: display format on field %2, which is no number").arg(m_name, f.name);
     }
     for (const QString &n : m_unknownDisplayed)

@@ -43,6 +43,10 @@ struct FieldDef {
     // picture ("#0.00"); empty for the general number text. Typed text is
     // read as ever, whatever the picture.
     QString displayFormat;
+    // The picture the text being typed starts from; empty for the plain
+    // text (AsString). Only a picture that loses nothing of the values the
+    // field holds belongs here.
+    QString editFormat;
 };
 
 struct IndexDef {
@@ -72,6 +76,8 @@ public:
     TableLayout &primaryKey(const QStringList &fields);
     // The display picture of the named fields, declared before.
     TableLayout &display(const QStringList &names, const QString &format);
+    // The edit picture of the named fields, declared before.
+    TableLayout &edit(const QStringList &names, const QString &format);
 
     const QString &name() const { return m_name; }
     const QList<FieldDef> &fieldDefs() const { return m_fields; }

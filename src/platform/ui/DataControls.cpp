@@ -32,9 +32,14 @@ QString fieldText(const store::Field *field)
     return field ? field->AsString() : QString();
 }
 
+QString typedText(const store::Field *field)
+{
+    return field ? field->EditText() : QString();
+}
+
 QString shownText(const store::Field *field)
 {
-    return field ? field->DisplayText() : QString();
+    return field ? shownFieldText(*field) : QString();
 }
 
 // What may be typed into a line edit over the field: a String(n) field
@@ -85,7 +90,7 @@ void DBEdit::showField()
     // While the user can type into it the edit holds the value's plain
     // text; otherwise the field's display form.
     const bool typing = hasFocus() && m_link->canModify();
-    const QString value = typing ? fieldText(f) : shownText(f);
+    const QString value = typing ? typedText(f) : shownText(f);
     if (value != text())
         setText(value);
 }

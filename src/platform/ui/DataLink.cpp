@@ -1,5 +1,7 @@
 #include "platform/ui/DataLink.h"
 
+#include "platform/rtl/NumberText.h"
+#include "platform/store/Field.h"
 #include "platform/ui/ErrorDisplay.h"
 
 #include <QApplication>
@@ -12,6 +14,16 @@ namespace kv::ui {
 
 using store::DataSet;
 using store::DataSetState;
+using store::FieldType;
+
+QString shownFieldText(const store::Field &field)
+{
+    static const QString moneyPicture = QStringLiteral("#0.00##");
+    const bool money = field.DataType() == FieldType::Currency || field.DataType() == FieldType::Money;
+    if (money && field.DisplayFormat().isEmpty() && !field.IsNull())
+        return rtl::FormatFloat(moneyPicture, field.AsFloat());
+    return field.DisplayText();
+}
 
 // ---------------------------------------------------------------- FieldDataLink
 

@@ -15,6 +15,13 @@ class QWidget;
 
 namespace kv::ui {
 
+// What a control or a grid cell shows of a field while it is not being typed
+// into: the field's display text. A money field (Currency, Money) whose
+// layout gives it no picture of its own shows its cents ("1234.50"), and the
+// two further decimals a currency value can hold when it has them
+// ("0.0125"), so that no amount a clerk reads loses its cents.
+QString shownFieldText(const store::Field &field);
+
 // The side of a control that the link calls.
 class DataControl {
 public:

@@ -272,7 +272,7 @@ QString DataSetModel::cellText(const Field &field)
     case FieldType::Memo: kind = QStringLiteral("memo"); break;
     case FieldType::Graphic: kind = QStringLiteral("graphic"); break;
     case FieldType::Blob: kind = QStringLiteral("blob"); break;
-    default: return field.DisplayText();
+    default: return shownFieldText(field);
     }
     if (!field.IsNull())
         kind = kind.toUpper();
@@ -385,7 +385,7 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         Field *f = fieldAt(column);
         if (!f)
             return QString();
-        return role == Qt::EditRole ? f->AsString() : cellText(*f);
+        return role == Qt::EditRole ? f->EditText() : cellText(*f);
     }
     const QStringList *texts = cachedRow(index.row());
     if (!texts) {

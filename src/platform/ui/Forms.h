@@ -71,6 +71,11 @@ public:
     void Show();
     void Hide();
     void Close();
+    // The desktop asks the program to end (a logout, a closed terminal):
+    // the form closes as its close box closes it. A form that keeps its
+    // close box from closing it overrides this with the road by which the
+    // clerk leaves it.
+    virtual void CloseForDesktop() { close(); }
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString &caption) { setWindowTitle(caption); }

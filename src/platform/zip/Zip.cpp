@@ -265,6 +265,14 @@ qint64 entrySize(const zip_stat_t &st)
                                                                          : qint64(st.size);
 }
 
+qint64 compressedSize(const zip_stat_t &st)
+{
+    if (!(st.valid & ZIP_STAT_COMP_SIZE))
+        return 0;
+    return st.comp_size > zip_uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                           : qint64(st.comp_size);
+}
+
 struct PlannedEntry {
     zip_uint64_t index;
     QString name;
@@ -503,7 +511,7 @@ QList<ZipEntry> ZipArchive::entries() const
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const zip_stat_t st = statEntry(zip.get(), zip_uint64_t(i), m_path);
-        result.append({entryName(st), entrySize(st), entryTime(st)});
+        result.append({entryName(st), entrySize(st), entryTime(st), compressedSize(st)});
     }
     return result;
 }

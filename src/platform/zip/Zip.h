@@ -18,6 +18,7 @@ struct ZipEntry {
     QString name;        // as stored, '/' separated; a folder entry ends in '/'
     qint64 size = 0;     // uncompressed size in bytes, as the archive declares it
     QDateTime modified;  // local time, to the archive's two-second resolution
+    qint64 compressedSize = 0;  // the bytes the entry's data takes in the archive, as declared
 };
 
 // Called once per entry as it is written into or extracted from the archive;

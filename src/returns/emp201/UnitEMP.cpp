@@ -20,9 +20,10 @@ namespace kv::returns {
 
 namespace {
 
+// "R" and the amount with its cents ("R12.50", "R0.00").
 QString rands(double amount)
 {
-    return QStringLiteral("R") + rtl::FloatToStr(amount);
+    return QStringLiteral("R") + rtl::FormatFloat(QStringLiteral("#0.00"), amount);
 }
 
 }  // namespace

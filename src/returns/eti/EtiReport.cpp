@@ -1,5 +1,6 @@
 #include "returns/eti/EtiReport.h"
 
+#include "data/TaxNumber.h"
 #include "data/Unitdata.h"
 #include "platform/excel/Style.h"
 #include "platform/excel/Workbook.h"
@@ -52,7 +53,7 @@ QList<ReportRow> monthRows(data::TFormdata &m, int month)
             r.number = number;
             r.name = st.columnText(1);
             r.idNumber = st.columnText(2);
-            r.taxNumber = st.columnIsNull(3) ? QString() : rtl::FloatToStr(st.columnDouble(3));
+            r.taxNumber = st.columnIsNull(3) ? QString() : data::taxNumberText(st.columnDouble(3));
             r.birthDate = dateAt(st, 4);
             rows.append(r);
         }

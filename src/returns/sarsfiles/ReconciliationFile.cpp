@@ -1,6 +1,7 @@
 #include "returns/sarsfiles/ReconciliationFile.h"
 
 #include "data/Money.h"
+#include "data/TaxNumber.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/store/Database.h"
@@ -346,11 +347,12 @@ void FileBuilder::identity(const Row &e, QChar nature)
                      + birthText(birth);
     maybe(birthMandatory || birth.isValid(), birthMandatory,
           [&] { return f.VNPresies(8, QStringLiteral("3080"), birthValue, birthMandatory); });
-    if (e.value(QStringLiteral("Belasting nr")).isNull())
+    const QString taxNumber = data::taxNumberText(e.value(QStringLiteral("Belasting nr")));
+    if (taxNumber.isEmpty())
         fault(QStringLiteral("3100 - LBSVERWYSINGSNOMMER IS NIE INGEVUL NIE/") + m_employee->payName + QLatin1Char('/')
               + m_number);
     else
-        put(QStringLiteral("3100,") + wholeText(numberOf(e, "Belasting nr")).rightJustified(10, QLatin1Char('0')));
+        put(QStringLiteral("3100,") + taxNumber);
     put(f.VA(5, QStringLiteral("3263"), textOf(e, "SIC"), true));
 }
 

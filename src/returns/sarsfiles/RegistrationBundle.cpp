@@ -1,5 +1,6 @@
 #include "returns/sarsfiles/RegistrationBundle.h"
 
+#include "data/TaxNumber.h"
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/TextFile.h"
@@ -214,12 +215,12 @@ void BundleBuilder::identity(const SourceRow &e, QChar nature)
                                    : QString();
     maybe(!passport.isEmpty() || birth.isValid(), initialsMandatory,
           [&] { return f.VNPresies(8, QStringLiteral("3080"), birthValue, initialsMandatory); });
-    if (e.value(QStringLiteral("Belasting nr")).isNull())
+    const QString taxNumber = data::taxNumberText(e.value(QStringLiteral("Belasting nr")));
+    if (taxNumber.isEmpty())
         fault(QStringLiteral("3100 - LBSVERWYSINGSNOMMER IS NIE INGEVUL NIE/") + m_employee->payName + QLatin1Char('/')
               + m_number);
     else
-        m_records.put(QStringLiteral("3100,")
-                      + wholeText(numberOf(e, "Belasting nr")).rightJustified(10, QLatin1Char('0')));
+        m_records.put(QStringLiteral("3100,") + taxNumber);
 }
 
 void BundleBuilder::contact(const SourceRow &e, QChar nature)

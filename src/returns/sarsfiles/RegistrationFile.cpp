@@ -1,5 +1,6 @@
 #include "returns/sarsfiles/RegistrationFile.h"
 
+#include "data/TaxNumber.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/store/Database.h"
@@ -153,12 +154,12 @@ void RegistrationBuilder::employee(const SourceEmployee &employee)
     field(initialsMandatory || birth.isValid(),
           f.VNPresies(8, QStringLiteral("3080"),
                       birth.isValid() ? birth.toString(QStringLiteral("yyyyMMdd")) : QString(), initialsMandatory));
-    if (e.value(QStringLiteral("Belasting nr")).isNull())
+    const QString taxNumber = data::taxNumberText(e.value(QStringLiteral("Belasting nr")));
+    if (taxNumber.isEmpty())
         f.addFault(QStringLiteral("3100 - LBSVERWYSINGSNOMMER IS NIE INGEVUL NIE/") + employee.payName
                    + QLatin1Char('/') + number);
     else
-        m_records.put(QStringLiteral("3100,")
-                      + wholeText(numberOf(e, "Belasting nr")).rightJustified(10, QLatin1Char('0')));
+        m_records.put(QStringLiteral("3100,") + taxNumber);
     auto whenFilled = [&](const char *code, int length, const char *name, bool reported) {
         const QString value = textOf(e, name);
         field(!value.isEmpty(), f.VA(length, QString::fromLatin1(code), value, reported || !value.isEmpty()));

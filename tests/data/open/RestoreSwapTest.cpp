@@ -20,6 +20,11 @@
 
 #include <gtest/gtest.h>
 #include <zip.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <iostream>
+#include <random>
 
 namespace kv::data {
 namespace {
@@ -303,7 +308,7 @@ TEST_F(RestoreSwapTest, AnArchiveLargerThanTheSettingOrTheDiskIsRefusedBeforeAny
         const char *refusal;
     } cases[] = {
         {"over the setting", bomb, "10000000", "more than a restore may write"},
-        {"over the free space", full, "9223372036854775807", "free on the disk of"},
+        {"entries that declare more than the disk holds", full, "9223372036854775807", "more than a backup inflates"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -324,6 +329,350 @@ TEST_F(RestoreSwapTest, AnArchiveLargerThanTheSettingOrTheDiskIsRefusedBeforeAny
     restorePayrollArchive(bomb, folder(), {}, SharedRows::Replace);
     EXPECT_EQ(company(), "Voor");
     EXPECT_EQ(QFileInfo(QDir(folder()).filePath(QStringLiteral("groot.bin"))).size(), 20'000'000);
+}
+
+// ---- how far an archive may inflate
+
+// Sizes measured on generated payroll databases of 2,000 employees with five
+// years of monthly history (1.5 million history rows, 120,000 posted pay
+// sheets, 261 MB): 4 times with the history, some 600 times once the
+// history was emptied (its pages freed and zeroed), 51 times for the empty
+// tables of a new payroll; PDFs do not shrink. Deflate packs zeros some
+// 1,030 times.
+constexpr qint64 kMB = 1000 * 1000;
+constexpr qint64 kGiB = qint64(1) << 30;
+
+zip::ZipEntry entry(const char *name, qint64 size, qint64 compressed)
+{
+    zip::ZipEntry e;
+    e.name = QString::fromLatin1(name);
+    e.size = size;
+    e.compressedSize = compressed;
+    return e;
+}
+
+TEST(RestoreSizeRule, ARealBackupRestoresAndABombOrAFullDiskIsRefused)
+{
+    const qint64 plenty = qint64(500) * kGiB;
+    const zip::ZipEntry program = entry("kovaldi.sqlite", 2 * kMB, 40'000);
+    QList<zip::ZipEntry> pdfs;
+    for (int i = 0; i < 300; ++i)
+        pdfs << entry("LONE/PDFPayslips/slip.pdf", 100'000, 98'000);
+    const auto with = [&](QList<zip::ZipEntry> entries) {
+        entries.prepend(program);
+        return entries;
+    };
+    const struct {
+        const char *what;
+        QList<zip::ZipEntry> entries;
+        qint64 archiveBytes, limit, free;
+        const char *refusal;  // "" when it restores
+    } cases[] = {
+        {"years of history", with({entry("LONE/kovaldi.sqlite", 261 * kMB, 65 * kMB)}) + pdfs, 100 * kMB,
+         kDefaultMaxRestoreBytes, plenty, ""},
+        {"a new payroll", with({entry("LONE/kovaldi.sqlite", 800'000, 16'000)}), 60'000, kDefaultMaxRestoreBytes,
+         plenty, ""},
+        {"the history emptied", with({entry("LONE/kovaldi.sqlite", 261 * kMB, 430'000)}) + pdfs, 31 * kMB,
+         kDefaultMaxRestoreBytes, plenty, ""},
+        // 20,000 weekly employees: a year of history freed in the new year's payroll.
+        {"a large payroll's year freed", with({entry("LONE/kovaldi.sqlite", 2200 * kMB, 3'600'000)}), 4 * kMB,
+         kDefaultMaxRestoreBytes, plenty, ""},
+        {"4 GiB of zeros",
+         with({entry("LONE/kovaldi.sqlite", 2 * kMB, 400'000), entry("LONE/nul.bin", 4 * kGiB, 4'170'000)}), 18 * kMB,
+         kDefaultMaxRestoreBytes, plenty, "more than a backup inflates"},
+        {"4 GiB of zeros packed less tightly",
+         with({entry("LONE/kovaldi.sqlite", 2 * kMB, 400'000), entry("LONE/nul.bin", 4 * kGiB, 17 * kMB)}), 18 * kMB,
+         kDefaultMaxRestoreBytes, plenty, "more than a backup inflates"},
+        {"many small bombs", with(QList<zip::ZipEntry>(100, entry("LONE/nul.bin", 64 * kMB, 62'000))), 7 * kMB,
+         kDefaultMaxRestoreBytes, plenty, "more than a backup inflates"},
+        {"entries that share their data",
+         with({entry("LONE/kovaldi.sqlite", 261 * kMB, 65 * kMB), entry("LONE/kopie.sqlite", 261 * kMB, 65 * kMB)}),
+         66 * kMB, kDefaultMaxRestoreBytes, plenty, "is damaged"},
+        {"over the setting", with({entry("LONE/kovaldi.sqlite", 261 * kMB, 65 * kMB)}), 66 * kMB, 200 * kMB, plenty,
+         "more than a restore may write"},
+        {"over the free space", with({entry("LONE/kovaldi.sqlite", 261 * kMB, 65 * kMB)}), 66 * kMB,
+         kDefaultMaxRestoreBytes, 250 * kMB, "free on the disk of"},
+        {"into the reserve", with({entry("LONE/kovaldi.sqlite", 261 * kMB, 65 * kMB)}), 66 * kMB,
+         kDefaultMaxRestoreBytes, 280 * kMB, "free on the disk of"},
+        {"within the free space less the reserve", with({entry("LONE/kovaldi.sqlite", 261 * kMB, 65 * kMB)}), 66 * kMB,
+         kDefaultMaxRestoreBytes, 300 * kMB, ""},
+        {"a free space not known", with({entry("LONE/kovaldi.sqlite", 261 * kMB, 65 * kMB)}), 66 * kMB,
+         kDefaultMaxRestoreBytes, -1, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString refusal = restoreSizeRefusal(QStringLiteral("/b/LONE.ZIP"), c.entries, c.archiveBytes, c.limit,
+                                                   "/prog", c.free);
+        if (!*c.refusal) {
+            EXPECT_EQ(refusal, QString());
+        } else {
+            EXPECT_TRUE(refusal.startsWith("The archive /b/LONE.ZIP")) << refusal.toStdString();
+            EXPECT_TRUE(refusal.contains(QString::fromLatin1(c.refusal))) << refusal.toStdString();
+            EXPECT_TRUE(refusal.endsWith("Nothing was restored")) << refusal.toStdString();
+        }
+    }
+    EXPECT_EQ(restoreReserve(300 * kMB), 30 * kMB);
+    EXPECT_EQ(restoreReserve(500 * kGiB), kGiB);
+}
+
+// A zip archive written byte by byte, so that an entry can hold data the
+// archiver would take an age to pack: deflated zeros, repeated.
+class HandMadeZip {
+public:
+    void add(const QByteArray &name, const QByteArray &data, quint32 size, quint32 crc, quint16 method)
+    {
+        m_entries.push_back({name, quint32(m_bytes.size()), quint32(data.size()), size, crc, method});
+        m_bytes += header(0x04034b50, m_entries.back(), false) + name + data;
+    }
+    void addStored(const QByteArray &name, const QByteArray &data)
+    {
+        add(name, data, quint32(data.size()),
+            quint32(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size()))), 0);
+    }
+    bool write(const QString &path) const
+    {
+        QByteArray directory;
+        for (const Entry &e : m_entries)
+            directory += header(0x02014b50, e, true) + e.name;
+        QByteArray end;
+        put32(end, 0x06054b50);
+        put16(end, 0);
+        put16(end, 0);
+        put16(end, quint16(m_entries.size()));
+        put16(end, quint16(m_entries.size()));
+        put32(end, quint32(directory.size()));
+        put32(end, quint32(m_bytes.size()));
+        put16(end, 0);
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(m_bytes + directory + end) > 0;
+    }
+
+private:
+    struct Entry {
+        QByteArray name;
+        quint32 offset, compressed, size, crc;
+        quint16 method;
+    };
+    static void put16(QByteArray &b, quint16 v) { b.append(char(v & 0xFF)).append(char(v >> 8)); }
+    static void put32(QByteArray &b, quint32 v)
+    {
+        put16(b, quint16(v & 0xFFFF));
+        put16(b, quint16(v >> 16));
+    }
+    static QByteArray header(quint32 signature, const Entry &e, bool central)
+    {
+        QByteArray b;
+        put32(b, signature);
+        if (central)
+            put16(b, 20);  // made by
+        put16(b, 20);      // needed
+        put16(b, 0);       // flags
+        put16(b, e.method);
+        put16(b, 0);                                         // time
+        put16(b, quint16((2025 - 1980) << 9 | 1 << 5 | 1));  // date
+        put32(b, e.crc);
+        put32(b, e.compressed);
+        put32(b, e.size);
+        put16(b, quint16(e.name.size()));
+        put16(b, 0);  // extra
+        if (central) {
+            put16(b, 0);  // comment
+            put16(b, 0);  // disk
+            put16(b, 0);  // internal attributes
+            put32(b, 0);  // external attributes
+            put32(b, e.offset);
+        }
+        return b;
+    }
+
+    QByteArray m_bytes;
+    std::vector<Entry> m_entries;
+};
+
+// Raw deflate of `size` zeros, as zlib packs them at its best, and their CRC.
+std::pair<QByteArray, quint32> deflatedZeros(quint32 size)
+{
+    constexpr quint32 kChunk = 1 << 20;
+    const QByteArray zeros(kChunk, '\0');
+    const auto pack = [&](quint32 bytes, int flush) {
+        z_stream z{};
+        deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+        QByteArray out(int(deflateBound(&z, bytes)) + 64, '\0');
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+        z.avail_in = bytes;
+        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.avail_out = uInt(out.size());
+        deflate(&z, flush);
+        out.resize(out.size() - int(z.avail_out));
+        deflateEnd(&z);
+        return out;
+    };
+    // Each full flush ends on a byte with the window forgotten, so the
+    // chunks follow one another as one stream; the last one finishes it.
+    const QByteArray chunk = pack(kChunk, Z_FULL_FLUSH);
+    const quint32 chunkCrc = quint32(crc32(0, reinterpret_cast<const Bytef *>(zeros.constData()), kChunk));
+    QByteArray stream;
+    quint32 crc = 0;
+    quint32 left = size;
+    for (; left > kChunk; left -= kChunk) {
+        stream += chunk;
+        crc = quint32(crc32_combine(crc, chunkCrc, kChunk));
+    }
+    stream += pack(left, Z_FINISH);
+    crc = quint32(crc32_combine(crc, crc32(0, reinterpret_cast<const Bytef *>(zeros.constData()), left), left));
+    return {stream, crc};
+}
+
+// A backup of the payroll holding besides its own files an entry of 4 GiB
+// of zeros: refused at once, before anything is written.
+TEST_F(RestoreSwapTest, AZipBombIsRefusedBeforeAnythingIsWritten)
+{
+    setCompany("Voor");
+    writePayrollArchive(archive(), folder(), program());
+    HandMadeZip bomb;
+    {
+        zip_t *zip = zip_open(QFile::encodeName(archive()).constData(), ZIP_RDONLY, nullptr);
+        ASSERT_NE(zip, nullptr);
+        for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+            zip_stat_t st;
+            ASSERT_EQ(zip_stat_index(zip, zip_uint64_t(i), 0, &st), 0);
+            QByteArray data(qsizetype(st.size), '\0');
+            zip_file_t *file = zip_fopen_index(zip, zip_uint64_t(i), 0);
+            ASSERT_NE(file, nullptr);
+            ASSERT_EQ(zip_fread(file, data.data(), st.size), zip_int64_t(st.size));
+            zip_fclose(file);
+            bomb.addStored(st.name, data);
+        }
+        zip_close(zip);
+    }
+    const auto [zeros, crc] = deflatedZeros(0xFFFFFFFE);  // 4 GiB less 2 bytes, no Zip64 needed
+    bomb.add("TOETS/nul.bin", zeros, 0xFFFFFFFE, crc, 8);
+    const QString path = QDir(program()).filePath(QStringLiteral("BOM.ZIP"));
+    ASSERT_TRUE(bomb.write(path));
+    ASSERT_LT(QFileInfo(path).size(), 20 * kMB);
+    setOld();
+
+    int extracted = 0;
+    try {
+        restorePayrollArchive(
+            path, folder(),
+            [&](const QString &, int, int) {
+                if (++extracted == 1)  // should the bomb pass, nothing more of it is written
+                    throw rtl::InOutError(QStringLiteral("extraction began"), QString());
+            },
+            SharedRows::Replace);
+        ADD_FAILURE() << "restored";
+    } catch (const KovaldiError &e) {
+        EXPECT_TRUE(e.message().contains("alone inflates")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("nul.bin")) << e.message().toStdString();
+    }
+    EXPECT_EQ(extracted, 0);
+    EXPECT_TRUE(workFolders().isEmpty());
+    expectOld();
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder()).filePath(QStringLiteral("nul.bin"))));
+}
+
+// A payroll with three years of history and its PDFs restores, and so does
+// the same payroll once its history has been emptied, whose freed pages
+// inflate far more than the rest.
+TEST_F(RestoreSwapTest, ALargeRealPayrollBackupRestoresWithItsHistoryOrWithoutIt)
+{
+    constexpr int kEmployees = 1000, kPeriods = 36;
+    {
+        auto db = store::Database::openFolder(folder());
+        db->exec(QStringLiteral("PRAGMA secure_delete = ON"));  // freed pages zeroed, as the installed SQLite does
+        store::Transaction transaction(*db);
+        store::StatementLease history = db->prepare(
+            QStringLiteral("INSERT INTO Trsaksie (Nr, Klok, Rekening, Periode, Datum, Verwysing, Beskrywing, Hoev, "
+                           "Tarief, Debiet, Krediet, Bygewerk, Kode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        store::StatementLease sheet = db->prepare(QStringLiteral(
+            "INSERT INTO Bstaat1 (Nr, Periode, Nommer, Naam, Werkspan, Betaal, Betaalmetode, Hoev1, Tarief1, Bedrag1) "
+            "VALUES (?, ?, ?, ?, ?, 'Betaal', 'Bankoorplasing', 1, ?, ?)"));
+        const struct {
+            int account;
+            const char *name, *code;
+        } accounts[] = {{1, "Salaris/Salary", "3601"},   {5, "Toelae/Allowance", "3713"},
+                        {11, "Belasting/Tax", "4102"},   {12, "WVF/UIF", "4141"},
+                        {14, "Pensioen", "4001"},        {15, "Mediese fonds", "4005"},
+                        {21, "UIF werkgewer", "4142"},   {22, "SDL", "4149"},
+                        {23, "Mediese krediet", "4116"}, {25, "Pensioen werkgewer", "4472"}};
+        std::mt19937 random(7);
+        qint64 nr = 0;
+        for (int period = 1; period <= kPeriods; ++period) {
+            const QString day = QDate(2022, 3, 25).addMonths(period - 1).toString(Qt::ISODate);
+            for (int employee = 1; employee <= kEmployees; ++employee) {
+                const double salary = 4000 + (employee * 7919 % 56000) + period * 10;
+                for (const auto &a : accounts) {
+                    const double amount = std::round((a.account == 1 ? salary : salary * a.account / 400.0) * 100)
+                                          / 100;
+                    history.bindAll({++nr, employee, a.account, period, day, QStringLiteral("Periode %1").arg(period),
+                                     QString::fromLatin1(a.name), a.account == 1 ? 1.0 : 0.0,
+                                     a.account == 1 ? salary : 0.0, a.account > 10 ? amount : 0.0,
+                                     a.account <= 10 ? amount : 0.0, QStringLiteral("Anna"),
+                                     QString::fromLatin1(a.code)});
+                    history.step();
+                    history.reset();
+                }
+                sheet.bindAll({period * kEmployees + employee, period, employee,
+                               QStringLiteral("WERKNEMER %1").arg(employee, 5, 10, QLatin1Char('0')),
+                               QString(QChar(u'A' + employee % 5)), salary, salary});
+                sheet.step();
+                sheet.reset();
+            }
+        }
+        transaction.commit();
+        // The payslips mailed out, as PDF files do not shrink.
+        QDir(folder()).mkpath(QStringLiteral("PDFPayslips"));
+        for (int i = 0; i < 20; ++i) {
+            QFile pdf(QDir(folder()).filePath(QStringLiteral("PDFPayslips/%1.pdf").arg(i)));
+            ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+            QByteArray bytes(200'000, '\0');
+            for (char &b : bytes)
+                b = char(random());
+            pdf.write(bytes);
+        }
+    }
+    const auto historyRows = [&] {
+        return store::Database::openFolder(folder())
+            ->scalar(QStringLiteral("SELECT count(*) FROM Trsaksie"))
+            .toLongLong();
+    };
+    const qint64 rows = historyRows();
+    ASSERT_EQ(rows, qint64(kEmployees) * kPeriods * 10);
+    const auto databaseEntry = [&](const QString &path) {
+        for (const zip::ZipEntry &e : zip::ZipArchive(path).entries())
+            if (e.name == QLatin1String("TOETS/kovaldi.sqlite"))
+                return e;
+        return zip::ZipEntry{};
+    };
+
+    const QString withHistory = QDir(program()).filePath(QStringLiteral("MET.ZIP"));
+    writePayrollArchive(withHistory, folder(), program());
+    const zip::ZipEntry full = databaseEntry(withHistory);
+    EXPECT_GT(full.size, 50 * kMB);
+
+    // The history emptied, as the new year's payroll starts.
+    {
+        auto db = store::Database::openFolder(folder());
+        db->exec(QStringLiteral("PRAGMA secure_delete = ON"));
+        db->exec(QStringLiteral("DELETE FROM Trsaksie"));
+        db->exec(QStringLiteral("DELETE FROM Bstaat1"));
+    }
+    store::Session::instance().close(folder());
+    const QString emptied = QDir(program()).filePath(QStringLiteral("SONDER.ZIP"));
+    writePayrollArchive(emptied, folder(), program());
+    const zip::ZipEntry freed = databaseEntry(emptied);
+    EXPECT_EQ(freed.size, full.size);  // the freed pages stay in the file
+    EXPECT_GT(freed.size, kMaxInflation * freed.compressedSize) << "the freed pages should inflate past the bound";
+
+    restorePayrollArchive(withHistory, folder());
+    EXPECT_EQ(historyRows(), rows);
+    EXPECT_EQ(QDir(QDir(folder()).filePath(QStringLiteral("PDFPayslips"))).entryList(QDir::Files).size(), 20);
+    restorePayrollArchive(emptied, folder());
+    EXPECT_EQ(historyRows(), 0);
+    std::cout << "[ figures  ] database with history " << full.size << " bytes in " << full.compressedSize << " (ratio "
+              << double(full.size) / full.compressedSize << "); history emptied " << freed.size << " bytes in "
+              << freed.compressedSize << " (ratio " << double(freed.size) / freed.compressedSize << ")\n";
 }
 
 TEST_F(RestoreSwapTest, TheRestoreLimitIsReadFromTheSettingsWithItsDefault)

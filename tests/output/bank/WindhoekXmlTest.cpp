@@ -127,14 +127,30 @@ TEST_F(BankFileTest, TheControlSumOfLongAccountsIsExact)
     EXPECT_EQ(file.lines.filter("CtrlSum"), QStringList("\t\t\t<CtrlSum>300000000000000001232.57</CtrlSum>"));
 }
 
-TEST_F(BankFileTest, TheCreditorAgentIsTheFirstEightCharactersOfTheBank)
+// The creditor's agent is the first 8 characters of the employee's bank; they
+// must make a BIC, or the employee is named and nothing is written.
+TEST_F(BankFileTest, TheCreditorAgentIsTheFirstEightCharactersOfTheBankWhenTheyMakeABic)
 {
     PaySheetWalk walk = fixtureWalk(true);
     walk.included.resize(1);
-    for (const auto &[bank, bic] : {std::pair{"ABCDEFGHIJKL", "ABCDEFGH"}, std::pair{"BWL", "BWL"}}) {
+    for (const auto &[bank, bic] : {std::pair{"BWLINANX", "BWLINANX"}, std::pair{"FIRNNANXXXX", "FIRNNANX"},
+                                    std::pair{"NEDSNAN1", "NEDSNAN1"}, std::pair{"ABCDEFGHIJKL", "ABCDEFGH"}}) {
         walk.included[0].bank = bank;
-        const BankFile file = buildWindhoekXml(folder(), {{}, {}, "S", "TX", "", "", "", 0}, fixtureCompany(), walk);
+        const BankFile file = buildWindhoekXml(folder(), {{}, {}, "S", "TX", "BWLINANX", "", "", 0}, fixtureCompany(),
+                                               walk);
+        EXPECT_TRUE(file.writable()) << bank << ": " << file.problems.lines().join(" | ").toStdString();
         EXPECT_TRUE(file.lines.contains(QStringLiteral("\t\t\t\t\t<BICFI>%1</BICFI>").arg(bic))) << bank;
+    }
+    for (const char *bank : {"Bank Windhoek", "BWL", "SBNM NA", "bwlinanx", "BWLI1ANX", "12CDNANX", "BWLINA-X"}) {
+        walk.included[0].bank = bank;
+        const BankFile file = buildWindhoekXml(folder(), {{}, {}, "S", "TX", "BWLINANX", "", "", 0}, fixtureCompany(),
+                                               walk);
+        EXPECT_FALSE(file.writable()) << bank;
+        EXPECT_EQ(file.problems.lines(),
+                  QStringList(QStringLiteral("Employee 1 (VAN WYK A), bank (BIC): holds \"%1\", and its first 8 "
+                                             "characters \"%2\" are no BIC (4 letters of the bank, 2 of the country "
+                                             "and 2 letters or digits, such as BWLINANX)")
+                                  .arg(bank, QString::fromLatin1(bank).left(8))));
     }
 }
 

@@ -9,9 +9,12 @@
 #include "platform/ui/ScriptedDialogs.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -64,6 +67,7 @@ TEST_F(PreviewTest, PageButtonsStepThroughThePagesAndZoomScalesThePage)
         EXPECT_EQ(p.pageLabel->text(), "Page 1 of 2");
         EXPECT_FALSE(p.priorButton->isEnabled());
         EXPECT_TRUE(p.nextButton->isEnabled());
+        emit p.zoomBox->activated(p.zoomBox->findData(1.0));
         const int width = p.pageView->pixmap().width();
 
         p.nextButton->click();
@@ -84,6 +88,67 @@ TEST_F(PreviewTest, PageButtonsStepThroughThePagesAndZoomScalesThePage)
         EXPECT_NEAR(p.pageView->pixmap().width(), 2 * width, 1);
     });
     EXPECT_EQ(dialogs.problems(), "");
+}
+
+// A landscape A4 page is wider than the preview at 100 %: the preview opens
+// at the page's width, zooms out below 100 % and shows the whole page.
+TEST_F(PreviewTest, ThePreviewOpensAtThePagesWidthAndZoomsOutToTheWholePage)
+{
+    Document document;
+    document.title = QStringLiteral("Certificates");
+    Page landscape;
+    landscape.width = 297;
+    landscape.height = 210;
+    landscape.orientation = Orientation::Landscape;
+    document.pages = {landscape, Page{}};
+    bool shown = false;
+    kv::ui::ScopedModalHook hook([&](kv::ui::Form &form) -> int {
+        shown = true;
+        auto &p = dynamic_cast<TPreviewForm &>(form);
+        const auto shownSize = [&] { return p.pageView->pixmap().deviceIndependentSize().toSize(); };
+        const QSize room = p.scrollArea->viewport()->size();
+        EXPECT_LE(p.width(), 1024);
+        EXPECT_LE(p.height(), 768);
+
+        QCoreApplication::processEvents();  // the scroll bars follow the page shown
+        EXPECT_EQ(p.fit(), TPreviewForm::Fit::PageWidth);
+        EXPECT_EQ(p.zoomBox->currentText(), "Page width");
+        EXPECT_LT(p.zoom(), 1.0);
+        EXPECT_LE(shownSize().width(), room.width());
+        EXPECT_GT(shownSize().width(), room.width() * 9 / 10);
+        EXPECT_EQ(p.scrollArea->horizontalScrollBar()->maximum(), 0);  // nothing cut at the right
+
+        emit p.zoomBox->activated(p.zoomBox->findText("Whole page"));
+        EXPECT_EQ(p.fit(), TPreviewForm::Fit::WholePage);
+        EXPECT_LE(shownSize().width(), room.width());
+        EXPECT_LE(shownSize().height(), p.scrollArea->viewport()->height());
+
+        for (const char *step : {"75%", "50%", "25%"}) {
+            const int index = p.zoomBox->findText(step);
+            if (index < 0) {
+                ADD_FAILURE() << step;
+                continue;
+            }
+            emit p.zoomBox->activated(index);
+            EXPECT_EQ(p.fit(), TPreviewForm::Fit::None);
+            EXPECT_DOUBLE_EQ(p.zoom(), p.zoomBox->itemData(index).toDouble());
+        }
+        EXPECT_EQ(p.zoomBox->currentText(), "25%");
+
+        // The fit holds from page to page and as the window changes size.
+        p.setFit(TPreviewForm::Fit::PageWidth);
+        p.nextButton->click();
+        const int portrait = shownSize().width();
+        EXPECT_LE(portrait, p.scrollArea->viewport()->width());
+        p.resize(p.width() - 100, p.height());
+        QCoreApplication::processEvents();
+        EXPECT_LT(shownSize().width(), portrait);
+        EXPECT_EQ(p.scrollArea->horizontalScrollBar()->maximum(), 0);
+        p.closeButton->click();
+        return kv::ui::mrNone;
+    });
+    ShowPreview(document);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(PreviewTest, PrintButtonPrintsThroughTheDialogHookOrNotAtAll)

@@ -1199,7 +1199,8 @@ TEST_F(DataControlsTest, ANewRowTakesTypingAndTheNavigatorWritesTheCellFirst)
 // ================================================================ field lengths, ranges and display formats
 
 // Two employees with a String(30) name, a money amount shown "#0.00", an
-// age shown "#0.0" and a quantity without a display format.
+// age shown "#0.0", a quantity without a display format, a tariff (money)
+// without one and a code shown and typed in four digits.
 class FieldFormsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -1210,17 +1211,21 @@ protected:
             .field("Bedrag", FieldType::Currency)
             .field("Ouderdom", FieldType::Float)
             .field("Hoev", FieldType::Float)
+            .field("Tarief", FieldType::Currency)
+            .field("Kode", FieldType::Float)
             .display({"Bedrag"}, "#0.00")
-            .display({"Ouderdom"}, "#0.0");
+            .display({"Ouderdom"}, "#0.0")
+            .display({"Kode"}, "0000")
+            .edit({"Kode"}, "0000");
         cds.CreateDataSet();
-        add(1, "Botha J", 1234.5, 41.6837782340862, 2.5);
-        add(2, "Dlamini S", 17.125, 65.0, 0.0);
+        add(1, "Botha J", 1234.5, 41.6837782340862, 2.5, 12.5, 42);
+        add(2, "Dlamini S", 17.125, 65.0, 0.0, 0.0125, 7);
         cds.First();
         source.SetDataSet(&cds);
     }
     void TearDown() override { EXPECT_EQ(dialogs.problems(), QString()); }
 
-    void add(int nommer, const char *naam, double bedrag, double ouderdom, double hoev)
+    void add(int nommer, const char *naam, double bedrag, double ouderdom, double hoev, double tarief, double kode)
     {
         cds.Append();
         cds["Nommer"] = nommer;
@@ -1228,6 +1233,8 @@ protected:
         cds["Bedrag"] = bedrag;
         cds["Ouderdom"] = ouderdom;
         cds["Hoev"] = hoev;
+        cds["Tarief"] = tarief;
+        cds["Kode"] = kode;
         cds.Post();
     }
 
@@ -1258,6 +1265,8 @@ TEST_F(FieldFormsTest, EditsTextsAndGridCellsShowNumbersInTheirDisplayFormat)
         {"Bedrag", 2, {"1234.50", "17.13"}, "1234.5"},
         {"Ouderdom", 3, {"41.7", "65.0"}, "41.6837782340862"},
         {"Hoev", 4, {"2.5", "0"}, "2.5"},
+        {"Tarief", 5, {"12.50", "0.0125"}, "12.5"},  // money keeps its cents, and all a currency holds
+        {"Kode", 6, {"0042", "0007"}, "0042"},       // typed in its edit picture
         {"Naam", 1, {"Botha J", "Dlamini S"}, "Botha J"},
     };
     DBGrid grid;

@@ -13,6 +13,7 @@
 #include "platform/store/ClientDataSet.h"
 #include "reports/ExportSheet.h"
 #include "platform/report/Preview.h"
+#include "platform/ui/DataControls.h"
 #include "returns/emp201/Emp201Reports.h"
 #include "returns/emp201/Emp201Rules.h"
 #include "returns/emp201/Emp201Sheets.h"
@@ -386,6 +387,32 @@ TEST_F(Emp201, ACarryOverThatIsNoNumberIsRefusedBeforeAnyRowIsMade)
     EXPECT_EQ(form.annualReport().FieldByName("Month").AsString(), "Mar");
     EXPECT_EQ(form.annualReport().FieldByName("FinYear").AsString(), "2025");
     EXPECT_DOUBLE_EQ(form.annualReport().FieldByName("TaxPayable").AsFloat(), 700);
+}
+
+// The amounts of the stored rows and of the generated year show their cents
+// in the grids.
+TEST_F(Emp201, TheGridsShowAmountsWithTheirCents)
+{
+    addAmount("P1", "2025", "Mar", "UIF", 1234.5, 0.1);
+    TFormEMP201 form;
+    const QAbstractItemModel &detail = *form.DBGrid1->model();
+    const auto cell = [](const QAbstractItemModel &grid, int row, int column) {
+        return grid.index(row, column).data().toString();
+    };
+    EXPECT_EQ(cell(detail, 0, 4), "1234.50");   // Amount
+    EXPECT_EQ(cell(detail, 0, 9), "0.10");      // Declared
+    EXPECT_EQ(cell(detail, 0, 10), "1234.40");  // Difference
+
+    form.DatePicker1->setDate(QDate(2025, 1, 1));
+    form.DatePicker2->setDate(QDate(2025, 1, 1));
+    form.SpeedButton4->click();
+    const QAbstractItemModel &summary = *form.DBGrid3->model();
+    ASSERT_EQ(cell(summary, 0, 0), "UIF");
+    EXPECT_EQ(cell(summary, 0, 1), "1234.50");
+    EXPECT_EQ(cell(summary, 0, 2), "0.10");
+    const QAbstractItemModel &year = *form.DBGrid2->model();
+    EXPECT_EQ(cell(year, 0, 1), "1234.50");  // March's UIF
+    EXPECT_EQ(cell(year, 1, 1), "0.00");
 }
 
 TEST_F(Emp201, TheYearIsThePickersYearUnderADayFirstDateFormat)

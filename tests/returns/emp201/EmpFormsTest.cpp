@@ -130,9 +130,9 @@ TEST_F(EmpForms, TheDialogShowsTheProcessedTotalsAndCountsAsCancelledUntilOkay)
     EXPECT_TRUE(form.HasTotals());
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(form.Caption(), "EMP");
-    EXPECT_EQ(form.Label1->text(), "R240");
-    EXPECT_EQ(form.Label2->text(), "R12.5");
-    EXPECT_EQ(form.Label3->text(), "R0");
+    EXPECT_EQ(form.Label1->text(), "R240.00");  // every amount with its cents
+    EXPECT_EQ(form.Label2->text(), "R12.50");
+    EXPECT_EQ(form.Label3->text(), "R0.00");
     EXPECT_EQ(form.Label4->text(), "TOETS");
     EXPECT_EQ(form.Label5->text(), "2025/03/01");
     EXPECT_EQ(form.Label6->text(), "2025/03/31");

@@ -734,6 +734,7 @@ TEST_F(EtiForm, PrepareProcessPostAndReport)
         EXPECT_EQ(form.Edit7->text(), QStringLiteral("     -320.00"));  // May not yet posted
 
         exec(QStringLiteral("UPDATE %1 SET \"Van & voorletters\" = 'Nkosi, P' WHERE Nommer = 3").arg(name("AANSTEL")));
+        exec(QStringLiteral("UPDATE %1 SET \"Belasting nr\" = 123456782 WHERE Nommer = 1").arg(name("AANSTEL")));
         form.ComboBox1->setCurrentIndex(2);  // March
         form.Button3->click();
         EXPECT_EQ(fd().Table_etirep1->RecordCount(), 2);
@@ -744,6 +745,7 @@ TEST_F(EtiForm, PrepareProcessPostAndReport)
         EXPECT_NE(printed.pages[0].findText("ETI REPORT - BASED ON MONTHLY CACULATIONS   Period : MARCH 2025"),
                   nullptr);
         EXPECT_NE(printed.pages[0].findText("Nkosi, P"), nullptr);
+        EXPECT_NE(printed.pages[0].findText("0123456782"), nullptr);  // the tax number's leading zero
         EXPECT_NE(printed.pages[0].findText("R2,250.00"), nullptr);
         form.Button5->click();
         const QStringList csv = rtl::ReadTextFile(QDir(s_payroll->payrollFolder()).filePath("ETICSV.csv"));

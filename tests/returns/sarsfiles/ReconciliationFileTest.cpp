@@ -659,7 +659,8 @@ TEST_F(ReconciliationFile, RegistrationFileByteForByte)
                  {"Geboortedatum", QDate(1980, 1, 1)},
                  {"BusPostal", "2000"},
                  {"ResPostal", "2001"},
-                 {"AccountType", 7}},
+                 {"AccountType", 7},
+                 {"Belasting nr", 0.0}},  // no tax number: none is zero
                 QStringLiteral("Nkosi S"), {}, {});
     addEmployee({{"Nommer", 5000}, {"AardPersoon", "A"}, {"Handelsnaam", "Buite"}}, QStringLiteral("Buite B"), {},
                 {});

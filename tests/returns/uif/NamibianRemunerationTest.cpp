@@ -1,9 +1,7 @@
 // The social-security file of a payroll made for Namibia declares the
 // remuneration up to the Namibian ceiling, which the payroll's chart holds.
 
-#include "data/TemplateSet.h"
 #include "data/Unitdata.h"
-#include "platform/store/Table.h"
 #include "returns/uif/UifReturn.h"
 #include "support/TestPayroll.h"
 
@@ -18,19 +16,8 @@ TEST(NamibianRemuneration, ANewNamibianPayrollDeclaresUpToItsOwnCeiling)
 {
     kv::test::TestPayroll payroll;
     const QString program = payroll.programFolder();
-    {
-        store::Table firma;
-        firma.SetDatabaseName(program);
-        firma.SetTableName(QStringLiteral("FIRMA"));
-        firma.Open();
-        firma.First();
-        firma.Edit();
-        firma.FieldByName(QStringLiteral("BelastingTabelle")).SetAsString(QStringLiteral("Namibia"));
-        firma.Post();
-    }
-    const QString namibian = QDir(program).filePath(QStringLiteral("WINDHOEK"));
-    ASSERT_TRUE(QDir().mkpath(namibian));
-    data::copyTemplateSet(program, namibian);
+    const QString namibian = kv::test::addPayrollOfCountry(program, QStringLiteral("WINDHOEK"),
+                                                           QStringLiteral("Namibia"));
     payroll.formdata().pointAt(namibian, program);
 
     const UifAccounts accounts = readAccountSwitches();
