@@ -8,7 +8,6 @@
 #include "data/Unitdata.h"
 #include "platform/os/Os.h"
 #include "platform/report/Preview.h"
-#include "platform/rtl/DateText.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/store/DataSource.h"
 #include "platform/store/Table.h"
@@ -62,8 +61,7 @@ TForm5000B::~TForm5000B()
 {
     closeOnce();
     // The register's grid lets go of its source before the source and the register go.
-    if (DBGrid7)
-        DBGrid7->SetDataSource(nullptr);
+    DBGrid7->SetDataSource(nullptr);
 }
 
 void TForm5000B::FormCreate()
