@@ -10,7 +10,7 @@
 
 #include "BenchRun.h"
 #include "attendance/ClockRegister.h"
-#include "attendance/PunchFiles.h"
+#include "attendance/capture/PunchFiles.h"
 #include "data/Unitdata.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"

@@ -6,9 +6,9 @@
 // employee searches, a fingerprint log or backup taken with its backup copy,
 // and the coin clock read through the clock reader of the program folder.
 
-#include "attendance/ClockDriver.h"
 #include "attendance/ClockRegister.h"
-#include "attendance/PunchFiles.h"
+#include "attendance/capture/ClockDriver.h"
+#include "attendance/capture/PunchFiles.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QString>

@@ -10,7 +10,7 @@
 // The pay sheets are walked in the table's order under its current filter.
 
 #include "attendance/ClockRules.h"
-#include "attendance/PunchFiles.h"
+#include "attendance/capture/PunchFiles.h"
 
 #include <QDate>
 #include <QString>

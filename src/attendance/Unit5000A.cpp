@@ -8,14 +8,12 @@
 #include "attendance/UnitDateSelect.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
-#include "platform/report/Preview.h"
 #include "platform/rtl/DateText.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/DataSource.h"
 #include "platform/store/Database.h"
-#include "platform/store/Filter.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
@@ -32,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -42,65 +39,16 @@ namespace kv::attendance {
 
 namespace {
 
-QPushButton *button(const QString &name, const QString &caption, QWidget *parent = nullptr)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-QLineEdit *edit(const QString &name)
-{
-    auto *e = new QLineEdit;
-    e->setObjectName(name);
-    return e;
-}
-
-QTimeEdit *timePicker(const QString &name)
-{
-    auto *t = new QTimeEdit;
-    t->setObjectName(name);
-    t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    return t;
-}
-
-ui::DBGrid *grid(const QString &name, store::DataSource *source, const QList<ui::GridColumn> &columns)
-{
-    auto *g = new ui::DBGrid;
-    g->setObjectName(name);
-    g->SetDataSource(source);
-    g->SetColumns(columns);
-    return g;
-}
-
-// Gives `widget` the right-click menu `menu`.
-void popUp(QWidget *widget, QMenu *menu)
-{
-    widget->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(widget, &QWidget::customContextMenuRequested, menu,
-                     [widget, menu](const QPoint &at) { menu->popup(widget->mapToGlobal(at)); });
-}
-
 int holidaySlotOf(const ClockSettings &s)
 {
     return s.keepHolidaySeparate ? s.holidaySlot() : 0;
 }
 
-// A bar that the commands step through a callback.
-Step stepper(ui::ProgressBar *bar, int max)
-{
-    bar->SetMin(0);
-    bar->SetMax(max);
-    bar->SetStep(1);
-    bar->SetPosition(1);
-    return [bar] { bar->StepIt(); };
-}
-
 }  // namespace
 
-TForm5000A::TForm5000A(QWidget *parent)
-    : ui::Form(parent), m_tables(std::make_unique<ClockTables>(ClockTables::of(data::fd())))
+TForm5000A::TForm5000A(QWidget *parent) : ClockForm(parent)
 {
+    m_tables = std::make_unique<ClockTables>(ClockTables::of(data::fd()));
     setObjectName(QStringLiteral("Form5000A"));
     SetCaption(QStringLiteral("5000A BIOMETRIC CLOCK DOWNLOAD"));
     FormCreate();
@@ -108,31 +56,17 @@ TForm5000A::TForm5000A(QWidget *parent)
 
 TForm5000A::~TForm5000A()
 {
-    if (!m_closed)
-        ui::guarded(this, [this] { FormClose(); });
-    DBGrid1->SetDataSource(nullptr);  // its source goes before the grid
-}
-
-void TForm5000A::done(int result)
-{
-    if (!m_closed) {
-        m_closed = true;
-        ui::guarded(this, [this] { FormClose(); });
-    }
-    ui::Form::done(result);
+    closeOnce();
 }
 
 void TForm5000A::FormCreate()
 {
     data::TFormdata &fd = data::fd();
-    for (store::Table *t : {fd.Tablemagt, fd.Table6, fd.Table16, fd.TableRegister, fd.Tableklokdetail, fd.TableBSUre,
-                            fd.Tablekdata, fd.Table27, fd.Table4})
-        if (!t->Active())
-            t->Open();
+    openTables({fd.Tablemagt, fd.Table6, fd.Table16, fd.TableRegister, fd.Tableklokdetail, fd.TableBSUre, fd.Tablekdata,
+                fd.Table27, fd.Table4});
     m_punchSource = std::make_unique<store::DataSource>(fd.Tablekdata);
-    ReadSettings read = readClockSettings(data::payrollFolder(), data::ProgramFolder);
-    m_settings = read.settings;
-    m_period = takeCurrentPeriod(tables());
+    const ReadSettings read = readClockSettings(data::payrollFolder(), data::ProgramFolder);
+    takeSettings(read);
     QString unreadNotifications;
     try {
         m_notifications = readNotifications(QDir(data::payrollFolder()).filePath(kNotificationsFile));
@@ -144,8 +78,7 @@ void TForm5000A::FormCreate()
     createControls();
     DBGrid5->setItemDelegate(new DayGridDelegate(DBGrid5, m_period));
     showSettings(m_settings);
-    for (const QString &warning : read.warnings)
-        ui::MessageDlg(warning, ui::mtWarning, ui::mbOK);
+    showWarnings(read);
     if (!unreadNotifications.isEmpty())
         ui::MessageDlg(unreadNotifications, ui::mtWarning, ui::mbOK);
     FormShow();
@@ -153,13 +86,7 @@ void TForm5000A::FormCreate()
 
 void TForm5000A::FormShow()
 {
-    DateTimePicker2->setDate(QDate::currentDate());
-    ComboBox2->setCurrentIndex(0);
-    if (m_period.known())
-        dateDayTable(tables().days, m_period.first);
-    PageControl1->setCurrentIndex(0);
-    if (!m_period.known())
-        ui::MessageDlg(unknownPeriodMessage(), ui::mtWarning, ui::mbOK);
+    showPeriod(ProcedurePage);
 }
 
 void TForm5000A::FormClose()
@@ -174,9 +101,7 @@ void TForm5000A::FormClose()
 
 void TForm5000A::createControls()
 {
-    auto *layout = new QVBoxLayout(this);
-    PageControl1 = new QTabWidget;
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    QVBoxLayout *layout = createPageControl();
     PageControl1->addTab(ProcedurePage = procedurePage(), QStringLiteral("Procedure"));
     PageControl1->addTab(ClockDataPage = clockDataPage(), QStringLiteral("Clock Data"));
     PageControl1->addTab(payPeriodPage(), QStringLiteral("Pay Period"));
@@ -187,13 +112,7 @@ void TForm5000A::createControls()
     PageControl1->addTab(mobileSetupPage(), QStringLiteral("Mobile Setup"));
     PageControl1->addTab(notificationsPage(), QStringLiteral("Notifications"));
     PageControl1->addTab(clockManualsPage(), QStringLiteral("Clock Manuals"));
-    layout->addWidget(PageControl1);
-    createMenus();
-    layout->setMenuBar(MainMenu1);
-    auto *exit = button(QStringLiteral("ExitButton"), QStringLiteral("E&xit"));
-    layout->addWidget(exit, 0, Qt::AlignRight);
-    SetCancelButton(exit);
-    connect(exit, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrCancel); });
+    finishFrame(layout);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { ui::guarded(this, [this] { TabChange(); }); });
 
     const std::vector<std::pair<QPushButton *, void (TForm5000A::*)()>> handlers{
@@ -232,11 +151,8 @@ void TForm5000A::createControls()
     };
     for (const auto &[b, handler] : handlers)
         ui::connectGuarded(b, &QPushButton::clicked, this, handler);
-    ui::connectGuarded(CheckBox6, &QCheckBox::clicked, this, &TForm5000A::CheckBox6Click);
+    connectSharedControls();
     ui::connectGuarded(CheckBox9, &QCheckBox::clicked, this, &TForm5000A::CheckBox9Click);
-    ui::connectGuarded(CheckBox5, &QCheckBox::clicked, this, &TForm5000A::CheckBox5Click);
-    connect(ComboBox1, qOverload<int>(&QComboBox::activated), this,
-            [this] { ui::guarded(this, [this] { ComboBox1Change(); }); });
     connect(ComboBox3, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         ui::guarded(this, [&] {
             if (index == 1)
@@ -259,9 +175,7 @@ QWidget *TForm5000A::procedurePage()
                      QStringLiteral("Set IN / OUT status according to the Time Slots Setup "));
     BitBtn3 = button(QStringLiteral("BitBtn3"), QStringLiteral("Reset and Process"));
     BitBtn3->setToolTip(QStringLiteral("Clear the attendance register for each and start packing the clockdata"));
-    DateTimePicker2 = new QDateEdit;
-    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    DateTimePicker2->setCalendarPopup(true);
+    DateTimePicker2 = datePicker(QStringLiteral("DateTimePicker2"));
     BitBtn9 = button(QStringLiteral("BitBtn9"), QStringLiteral("Process sel. Data"));
     BitBtn9->setToolTip(QStringLiteral("From date to be completed"));
     BitBtn13 = button(QStringLiteral("BitBtn13"), QStringLiteral("Remove double clockings"));
@@ -322,19 +236,11 @@ QWidget *TForm5000A::clockDataPage()
     Button11 = button(QStringLiteral("Button11"), QStringLiteral("Reset Time Slots to default times"));
     side->addWidget(Button11);
     side->addWidget(new QLabel(QStringLiteral("Counter")));
-    Edit3 = edit(QStringLiteral("Edit3"));
-    Edit3->setReadOnly(true);
-    side->addWidget(Edit3);
+    side->addWidget(counterEdit([this] { Resetthecounter1Click(); }));
     ResetCounterButton = button(QStringLiteral("ResetCounterButton"), QStringLiteral("Reset Counter"));
     ResetCounterButton->setToolTip(QStringLiteral("Reset only once a year"));
     ResetCounterButton->setVisible(false);  // until the counter's pop-up shows it
     side->addWidget(ResetCounterButton);
-    CounterMenu = new QMenu(this);
-    CounterMenu->setObjectName(QStringLiteral("PopupMenuCounter"));
-    Resetthecounter1 = CounterMenu->addAction(QStringLiteral("Reset the counter"));
-    Resetthecounter1->setObjectName(QStringLiteral("Resetthecounter1"));
-    ui::connectGuarded(Resetthecounter1, &QAction::triggered, this, &TForm5000A::Resetthecounter1Click);
-    popUp(Edit3, CounterMenu);
     SpeedButton11 = button(QStringLiteral("SpeedButton11"), QStringLiteral("Upload"));
     side->addWidget(SpeedButton11);
     ChronologicalButton = button(QStringLiteral("ChronologicalButton"), QStringLiteral("Enter status chronologically"));
@@ -351,15 +257,8 @@ QWidget *TForm5000A::clockDataPage()
 
 QWidget *TForm5000A::payPeriodPage()
 {
-    data::TFormdata &fd = data::fd();
     auto *page = new QWidget;
-    auto *layout = new QHBoxLayout(page);
-    DBGrid5 = grid(QStringLiteral("DBGrid5"), fd.DSUre,
-                   {{"Day", "", true}, {"Date", "", true}, {"Nhrs", ""}, {"Holiday", ""}});
-    layout->addWidget(DBGrid5, 1);
-    auto *form = new QFormLayout;
-    Edit4 = edit(QStringLiteral("Edit4"));
-    Edit5 = edit(QStringLiteral("Edit5"));
+    QFormLayout *form = dayTablePage(page);
     DateTimePicker11 = timePicker(QStringLiteral("DateTimePicker11"));
     DateTimePicker12 = timePicker(QStringLiteral("DateTimePicker12"));
     ComboBox4 = new QComboBox;
@@ -368,13 +267,11 @@ QWidget *TForm5000A::payPeriodPage()
     form->addRow(QStringLiteral("Normal Starting Time"), DateTimePicker11);
     form->addRow(QStringLiteral("Normal Closing Time"), DateTimePicker12);
     form->addRow(QStringLiteral("Does the employee clock out for lunch?"), ComboBox4);
-    form->addRow(QStringLiteral("Unpaid lunch and teabreaks - time in minutes"), Edit4);
-    form->addRow(QStringLiteral("Deduct lunch only if a working day exceeds"), Edit5);
+    addLunchRows(form);
     BitBtn14 = button(QStringLiteral("BitBtn14"), QStringLiteral("Change Fridays to double time"));
     Button10 = button(QStringLiteral("Button10"), QStringLiteral("Fill Normal Hours"));
     form->addRow(BitBtn14);
     form->addRow(Button10);
-    layout->addLayout(form);
     return page;
 }
 
@@ -404,18 +301,10 @@ QWidget *TForm5000A::attendancePage()
     BitBtn21 = button(QStringLiteral("BitBtn21"), QStringLiteral("FullHrs Before Overtime"));
     BitBtn21->setToolTip(QStringLiteral("Determine overtime after working the full time"));
     BitBtn23 = button(QStringLiteral("BitBtn23"), QStringLiteral("Day Totals"));
-    ComboBox2 = new QComboBox;
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                         QStringLiteral("5")});
+    weekBox();
     Print = button(QStringLiteral("Print"), QStringLiteral("Print"));
-    Box1 = new QComboBox;
-    Box1->setObjectName(QStringLiteral("Box1"));
-    Box1->setToolTip(QStringLiteral("WERKSPAN / WORK GROUP"));
-    for (fd.Table4->First(); !fd.Table4->Eof(); fd.Table4->Next())
-        Box1->addItem(fd.Table4->FieldByName(QStringLiteral("Werkspan")).AsString());
-    CheckBox6 = new QCheckBox(QStringLiteral("Filter workgroup"));
-    CheckBox6->setObjectName(QStringLiteral("CheckBox6"));
+    workgroupBox()->setToolTip(QStringLiteral("WERKSPAN / WORK GROUP"));
+    CheckBox6 = checkBox(QStringLiteral("CheckBox6"), QStringLiteral("Filter workgroup"));
     CalcButton = button(QStringLiteral("Calcworkinghours1"),
                         QStringLiteral("Determine working and overtime hours and deduct lunch hours"));
     SinglePersonButton =
@@ -450,10 +339,7 @@ void TForm5000A::attendancePopup()
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     const auto add = [this](const char *name, const QString &caption, void (TForm5000A::*handler)()) {
-        QAction *action = PopupMenu2->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        ui::connectGuarded(action, &QAction::triggered, this, handler);
-        return action;
+        return menuItem(PopupMenu2, name, caption, handler);
     };
     add("Calcworkinghours1", QStringLiteral("Determine working and overtime hours and deduct lunch hours"),
         &TForm5000A::Calcworkinghours1Click);
@@ -479,22 +365,9 @@ QWidget *TForm5000A::detailPage()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    DBGrid4 = grid(QStringLiteral("DBGrid4"), data::fd().SKlokdetail,
-                   {{"No", ""}, {"Datum", ""}, {"Tyd", ""}, {"Clockno", ""}, {"Status", ""}});
-    layout->addWidget(DBGrid4);
-    auto *filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("Filter")));
-    ComboBox1 = new QComboBox;
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    // The codes the filed punches carry.
-    ComboBox1->addItems({QString(), QStringLiteral("IN"), QStringLiteral("OUT"), QStringLiteral("BO5"),
-                         QStringLiteral("BI6"), QStringLiteral("OI7"), QStringLiteral("OO8")});
-    filter->addWidget(ComboBox1);
-    CheckBox5 = new QCheckBox(QStringLiteral("Filtered"));
-    CheckBox5->setObjectName(QStringLiteral("CheckBox5"));
-    filter->addWidget(CheckBox5);
-    filter->addWidget(new QLabel(QStringLiteral("WHEN FINISHED, REMEMBER TO UNCHECK \"FILTERED\" ")));
-    filter->addStretch();
+    layout->addWidget(detailGrid());
+    QHBoxLayout *filter = statusFilter();
+    filter->insertWidget(0, new QLabel(QStringLiteral("Filter")));
     layout->addLayout(filter);
     layout->addWidget(detailSearch());
     return page;
@@ -505,13 +378,11 @@ QWidget *TForm5000A::generalSetupPage()
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
     Edit8 = edit(QStringLiteral("Edit8"));
-    Edit6 = edit(QStringLiteral("Edit6"));
     Edit14 = edit(QStringLiteral("Edit14"));
     Edit16 = edit(QStringLiteral("Edit16"));
     form->addRow(QStringLiteral("Conversion factor (Convert clock hours to days in Payslips)"), Edit8);
     form->addRow(QString(), new QLabel(QStringLiteral("The factor is 1 if the Payslip pays in hours")));
-    form->addRow(QStringLiteral("Fullhours before overtime"), Edit6);
-    form->addRow(QString(), new QLabel(QStringLiteral("45 per week : 90 per fortnight : 195 per month")));
+    addFullHoursRows(form);
     SpeedButton14 = button(QStringLiteral("SpeedButton14"), QStringLiteral("Normal hours for this period"));
     form->addRow(SpeedButton14);
     form->addRow(QStringLiteral("Time for removal of Double Clockings"), Edit14);
@@ -549,9 +420,7 @@ QWidget *TForm5000A::pieceworkPage()
     for (int i = 0; i < 4; ++i) {
         cells->addWidget(new QLabel(QStringLiteral("Qty%1").arg(i + 5)), 0, i);
         cells->addWidget(new QLabel(captions.at(i)), 1, i);
-        CheckBox[size_t(i)] = new QCheckBox(QStringLiteral("Use"));
-        CheckBox[size_t(i)]->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
-        cells->addWidget(CheckBox[size_t(i)], 2, i);
+        cells->addWidget(pieceworkBox(i), 2, i);
     }
     cells->setRowStretch(3, 1);
     return page;
@@ -559,10 +428,7 @@ QWidget *TForm5000A::pieceworkPage()
 
 void TForm5000A::showSettings(const ClockSettings &s)
 {
-    Edit8->setText(s.conversionFactor);
-    Edit4->setText(s.lunchMinutes);
-    Edit5->setText(s.minimumHours);
-    Edit6->setText(s.fullHours);
+    showSharedSettings(s);
     Edit14->setText(s.doubleMinutes);
     Edit16->setText(s.allowanceMinutes);
     Edit11->setText(s.mobileFile);
@@ -575,23 +441,12 @@ void TForm5000A::showSettings(const ClockSettings &s)
     ComboBox4->setCurrentIndex(s.clockLunch);
     for (size_t i = 0; i < SlotPickers.size(); ++i)
         SlotPickers[i]->setTime(s.slotTimes[i]);
-    for (size_t i = 0; i < CheckBox.size(); ++i)
-        CheckBox[i]->setChecked(s.piecework[i]);
-    Edit3->setText(QString::number(s.counter));
     showHolidaySlot();
-    PeriodLabel->setText(
-        m_period.known()
-            ? QStringLiteral("Pay period : %1 - %2").arg(rtl::DateToStr(m_period.first), rtl::DateToStr(m_period.last))
-            : unknownPeriodMessage());
 }
 
 ClockSettings TForm5000A::settingsFromControls() const
 {
-    ClockSettings s = m_settings;
-    s.conversionFactor = Edit8->text();
-    s.lunchMinutes = Edit4->text();
-    s.minimumHours = Edit5->text();
-    s.fullHours = Edit6->text();
+    ClockSettings s = sharedSettingsFromControls();
     s.doubleMinutes = Edit14->text();
     s.allowanceMinutes = Edit16->text();
     s.mobileFile = Edit11->text();
@@ -604,9 +459,6 @@ ClockSettings TForm5000A::settingsFromControls() const
     s.clockLunch = std::max(0, ComboBox4->currentIndex());
     for (size_t i = 0; i < SlotPickers.size(); ++i)
         s.slotTimes[i] = SlotPickers[i]->time();
-    for (size_t i = 0; i < CheckBox.size(); ++i)
-        s.piecework[i] = CheckBox[i]->isChecked();
-    s.counter = Edit3->text().toInt();
     return s;
 }
 
@@ -709,26 +561,17 @@ void TForm5000A::BitBtn13Click()
 
 void TForm5000A::BitBtn3Click()
 {
-    if (!periodKnown(m_period))
-        return;
-    if (!askYes(QStringLiteral("Process clock data?"), ui::mtInformation))
+    if (!askProcessClockData())
         return;
     const ClockSettings s = settingsFromControls();
     const double minutes = doubleClockingMinutes(s);
     // Every question first, then all the work in one transaction.
-    const bool weeks = askYes(QStringLiteral("Reset all weeks of register?"), ui::mtInformation);
-    const bool registers = askYes(QStringLiteral("Reset the attendance register?"), ui::mtConfirmation);
-    if (!registers && !askRefileFrom(m_period.first))
+    const std::optional<RunResets> resets = askRunResets(ui::mtConfirmation);
+    if (!resets)
         return;
     ClockTables &t = tables();
     const std::optional<FilingReport> report = fileShowingLongShifts(t.sheets.database(), [&] {
-        if (weeks)
-            resetRegisterWeeks(t);  // the pay sheets the table shows
-        removePunchDoubles(t, minutes);
-        untickWorkgroupFilter(CheckBox6, t.sheets);
-        const int sheets = t.sheets.RecordCount();
-        if (registers)
-            resetAllRegisters(t, m_period, stepper(ProgressBar1, sheets));
+        const int sheets = resetForRun(*resets, minutes, ProgressBar1);
         ProgressBar1->SetMax(sheets + 50);
         ProgressBar1->SetPosition(51);
         return processPunches(t, m_period, {m_period.first, s.piecework}, [this] { ProgressBar1->StepIt(); });
@@ -745,11 +588,9 @@ void TForm5000A::BitBtn3Click()
 
 void TForm5000A::BitBtn9Click()
 {
-    if (!periodKnown(m_period))
-        return;
     // The double clockings go with the run, after the questions, so that a
     // No changes nothing.
-    if (!askYes(QStringLiteral("Process clock data?"), ui::mtInformation))
+    if (!askProcessClockData())
         return;
     const QDate from = std::max(DateTimePicker2->date(), m_period.first);
     if (!askRefileFrom(from))
@@ -771,18 +612,7 @@ void TForm5000A::BitBtn9Click()
 
 void TForm5000A::FillNamesClick()
 {
-    untickWorkgroupFilter(CheckBox6, tables().sheets);
-    if (!askYes(QStringLiteral("Fill in the names?"), ui::mtConfirmation))
-        return;
-    fillNames(tables());
-}
-
-void TForm5000A::Button3Click()
-{
-    if (!askYes(QStringLiteral("Reset all weeks of register?"), ui::mtInformation))
-        return;
-    resetRegisterWeeks(tables(), stepper(ProgressBar1, tables().sheets.RecordCount()));
-    ProgressBar1->SetPosition(0);
+    askFillNames();
 }
 
 // ---------------------------------------------------------------- Clock Data
@@ -799,8 +629,7 @@ void TForm5000A::Button11Click()
 
 void TForm5000A::ResetCounterClick()
 {
-    if (askYes(QStringLiteral("Reset the backup counter?"), ui::mtConfirmation))
-        Edit3->setText(QStringLiteral("1"));
+    askResetCounter();
 }
 
 void TForm5000A::Resetthecounter1Click()
@@ -856,15 +685,6 @@ void TForm5000A::CheckBox9Click()
     showHolidaySlot();
 }
 
-void TForm5000A::EditTable1Click()
-{
-    for (const char *name : {"Day", "Date"}) {
-        ui::GridColumn column = DBGrid5->Column(QString::fromLatin1(name));
-        column.readOnly = false;
-        DBGrid5->SetColumn(column);
-    }
-}
-
 void TForm5000A::BitBtn22Click()
 {
     const bool show = Label101->isHidden();
@@ -916,15 +736,6 @@ void TForm5000A::Recalchavethenormaltimenotexceededfulltime1Click()
     ApplyFullHoursBeforeOvertime(tables(), full, FullHoursPasses::Second);
 }
 
-void TForm5000A::Autocreateclocknumber1Click()
-{
-    untickWorkgroupFilter(CheckBox6, tables().sheets);
-    if (askYes(QStringLiteral("Autocreate a clocknumber from employeenr. Are you sure - current clocknumbers will be "
-                              "replaced?"),
-               ui::mtConfirmation))
-        allocateClockNumbers(tables());
-}
-
 void TForm5000A::BitBtn23Click()
 {
     if (!askYes(QStringLiteral("Summarize day total only?"), ui::mtWarning))
@@ -938,36 +749,9 @@ void TForm5000A::BitBtn23Click()
     saveClockPdf(QStringLiteral(".pdf"));
 }
 
-void TForm5000A::PrintClick()
-{
-    if (!periodKnown(m_period))
-        return;
-    const WeeklyHeading heading = fillWeeklyHours(tables(), m_period.first, ComboBox2->currentIndex() + 1);
-    store::Table &company = tables().company;
-    company.First();
-    const WeeklyReportTitle title{company.FieldByName(QStringLiteral("FirmaNaam")).AsString(),
-                                  CheckBox6->isChecked() ? Box1->currentText() : QStringLiteral("All workgroups")};
-    const std::unique_ptr<report::Report> r = weeklyHoursReport(tables(), heading, title);
-    report::ShowPreview(*r, this);
-}
-
-void TForm5000A::CheckBox6Click()
-{
-    setWorkgroupFilter(tables().sheets, CheckBox6->isChecked(), Box1->currentText());
-}
-
 void TForm5000A::BitBtn5Click()
 {
-    if (!periodKnown(m_period) || !askYes(QStringLiteral("Reset the attendance register?"), ui::mtConfirmation))
-        return;
-    resetAllRegisters(tables(), m_period, stepper(ProgressBar2, tables().sheets.RecordCount()));
-    ProgressBar2->SetPosition(0);
-}
-
-void TForm5000A::BitBtn6Click()
-{
-    if (periodKnown(m_period))
-        resetCurrentWorker(tables(), m_period);
+    askResetAllRegisters(ui::mtConfirmation);
 }
 
 void TForm5000A::RemoveRegisterDoublesClick()
@@ -980,16 +764,6 @@ void TForm5000A::ClearAttendanceClick()
 {
     TFormClearAttendance dialog(tables(), this);
     dialog.ShowModal();
-}
-
-void TForm5000A::ComboBox1Change()
-{
-    tables().detail.SetFilter(QStringLiteral("Status = ") + store::QuotedFilterText(ComboBox1->currentText()));
-}
-
-void TForm5000A::CheckBox5Click()
-{
-    tables().detail.SetFiltered(CheckBox5->isChecked());
 }
 
 void TForm5000A::TabChange()

@@ -27,35 +27,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace kv::attendance {
-
-namespace {
-
-QLineEdit *namedEdit(const char *name, const QString &text = QString())
-{
-    auto *e = new QLineEdit(text);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-}  // namespace
 
 QWidget *TForm5000A::clockFilterPanel()
 {
     auto *panel = new QWidget;
     auto *form = new QFormLayout(panel);
-    Edit7 = namedEdit("Edit7", QStringLiteral("1"));
-    Edit9 = namedEdit("Edit9", QStringLiteral("9999"));
-    Edit10 = namedEdit("Edit10");
-    CheckBox7 = new QCheckBox(QStringLiteral("Filter the clock data table"));
-    CheckBox7->setObjectName(QStringLiteral("CheckBox7"));
-    CheckBox8 = new QCheckBox(QStringLiteral("Filter Date"));
-    CheckBox8->setObjectName(QStringLiteral("CheckBox8"));
-    Button1 = new QPushButton(QStringLiteral("Export clock history of selected workers to Excel"));
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Edit7 = edit(QStringLiteral("Edit7"), QStringLiteral("1"));
+    Edit9 = edit(QStringLiteral("Edit9"), QStringLiteral("9999"));
+    Edit10 = edit(QStringLiteral("Edit10"));
+    CheckBox7 = checkBox(QStringLiteral("CheckBox7"), QStringLiteral("Filter the clock data table"));
+    CheckBox8 = checkBox(QStringLiteral("CheckBox8"), QStringLiteral("Filter Date"));
+    Button1 = button(QStringLiteral("Button1"), QStringLiteral("Export clock history of selected workers to Excel"));
     form->addRow(new QLabel(QStringLiteral("If required download history clockdata from backup files")));
     form->addRow(QStringLiteral("From Clock num :"), Edit7);
     form->addRow(QStringLiteral("to"), Edit9);
@@ -63,7 +47,6 @@ QWidget *TForm5000A::clockFilterPanel()
     form->addRow(CheckBox7);
     form->addRow(CheckBox8, Edit10);
     form->addRow(Button1);
-    ui::connectGuarded(CheckBox7, &QCheckBox::clicked, this, &TForm5000A::CheckBox7Click);
     ui::connectGuarded(CheckBox8, &QCheckBox::clicked, this, &TForm5000A::CheckBox8Click);
     ui::connectGuarded(Button1, &QPushButton::clicked, this, &TForm5000A::Button1Click);
     return panel;
@@ -73,11 +56,9 @@ QWidget *TForm5000A::attendanceSearch()
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
-    Edit15 = namedEdit("Edit15");
-    Button7 = new QPushButton(QStringLiteral("View Clock Detail"));
-    Button7->setObjectName(QStringLiteral("Button7"));
-    BitBtn12 = new QPushButton(QStringLiteral("Detail"));
-    BitBtn12->setObjectName(QStringLiteral("BitBtn12"));
+    Edit15 = edit(QStringLiteral("Edit15"));
+    Button7 = button(QStringLiteral("Button7"), QStringLiteral("View Clock Detail"));
+    BitBtn12 = button(QStringLiteral("BitBtn12"), QStringLiteral("Detail"));
     layout->addWidget(new QLabel(QStringLiteral("Search no :")));
     layout->addWidget(Edit15);
     layout->addStretch();
@@ -93,21 +74,8 @@ QWidget *TForm5000A::detailSearch()
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
-    Edit1 = namedEdit("Edit1");
-    Edit2 = namedEdit("Edit2");
-    layout->addWidget(new QLabel(QStringLiteral("Search Number")));
-    layout->addWidget(Edit1);
-    layout->addWidget(new QLabel(QStringLiteral("Search Name")));
-    layout->addWidget(Edit2);
-    ui::connectGuarded(Edit1, &QLineEdit::textChanged, this, &TForm5000A::Edit1Change);
-    ui::connectGuarded(Edit2, &QLineEdit::textChanged, this, &TForm5000A::Edit2Change);
+    addSearches(layout);
     return row;
-}
-
-void TForm5000A::CheckBox7Click()
-{
-    setPunchFilter(tables().punches,
-                   CheckBox7->isChecked() ? clockNumberFilter(Edit7->text(), Edit9->text()) : QString());
 }
 
 void TForm5000A::CheckBox8Click()
@@ -119,14 +87,12 @@ void TForm5000A::CheckBox8Click()
 
 void TForm5000A::EnterFROMclocknumber1Click()
 {
-    showTab(ClockDataPage);
-    Edit7->setFocus();
+    showPage(ClockDataPage, Edit7);
 }
 
 void TForm5000A::EnterTOclocknumber1Click()
 {
-    showTab(ClockDataPage);
-    Edit9->setFocus();
+    showPage(ClockDataPage, Edit9);
 }
 
 void TForm5000A::Filter1Click()
@@ -148,16 +114,6 @@ void TForm5000A::Button1Click()
 void TForm5000A::Edit15Change()
 {
     locateSheet(tables().sheets, Edit15->text());
-}
-
-void TForm5000A::Edit1Change()
-{
-    searchSheetNumber(tables().sheets, Edit1->text());
-}
-
-void TForm5000A::Edit2Change()
-{
-    searchSheetName(tables().sheets, Edit2->text());
 }
 
 void TForm5000A::PDFDetail1Click()

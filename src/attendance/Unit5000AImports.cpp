@@ -170,14 +170,4 @@ void TForm5000A::Button2Click()
     showDone(file);
 }
 
-void TForm5000A::ReadCoin1Click()
-{
-    readCoinInto(tables().sheets, QStringLiteral("Magneetnr"));
-}
-
-void TForm5000A::ReadCoin2Click()
-{
-    readCoinInto(tables().sheets, QStringLiteral("Alfanommer"));
-}
-
 }  // namespace kv::attendance

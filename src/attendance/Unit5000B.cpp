@@ -2,17 +2,14 @@
 
 #include "attendance/ClockFormSteps.h"
 #include "attendance/ClockHistory.h"
-#include "attendance/ClockReports.h"
-#include "attendance/PunchFiles.h"
 #include "attendance/Register5000B.h"
+#include "attendance/capture/PunchFiles.h"
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "platform/os/Os.h"
 #include "platform/report/Preview.h"
-#include "platform/rtl/DateText.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/store/DataSource.h"
-#include "platform/store/Filter.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
@@ -30,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -44,45 +40,6 @@ namespace {
 // The fixed gap of this form's double clockings, in minutes.
 constexpr double kDoubleClockingMinutes = 6;
 
-QPushButton *button(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    return b;
-}
-
-QLineEdit *edit(const QString &name, const QString &text = QString())
-{
-    auto *e = new QLineEdit(text);
-    e->setObjectName(name);
-    return e;
-}
-
-QTimeEdit *timePicker(const QString &name)
-{
-    auto *t = new QTimeEdit;
-    t->setObjectName(name);
-    t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    return t;
-}
-
-QDateEdit *datePicker(const QString &name)
-{
-    auto *d = new QDateEdit;
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    return d;
-}
-
-ui::DBGrid *grid(const QString &name, store::DataSource *source, const QList<ui::GridColumn> &columns)
-{
-    auto *g = new ui::DBGrid;
-    g->setObjectName(name);
-    g->SetDataSource(source);
-    g->SetColumns(columns);
-    return g;
-}
-
 // A note of the step panel, wrapped to the panel's width.
 QLabel *note(const QString &text)
 {
@@ -91,32 +48,9 @@ QLabel *note(const QString &text)
     return label;
 }
 
-QCheckBox *checkBox(const QString &name, const QString &caption)
-{
-    auto *c = new QCheckBox(caption);
-    c->setObjectName(name);
-    return c;
-}
-
-void popUp(QWidget *widget, QMenu *menu)
-{
-    widget->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(widget, &QWidget::customContextMenuRequested, menu,
-                     [widget, menu](const QPoint &at) { menu->popup(widget->mapToGlobal(at)); });
-}
-
-Step stepper(ui::ProgressBar *bar, int max)
-{
-    bar->SetMin(0);
-    bar->SetMax(max);
-    bar->SetStep(1);
-    bar->SetPosition(1);
-    return [bar] { bar->StepIt(); };
-}
-
 }  // namespace
 
-TForm5000B::TForm5000B(QWidget *parent) : ui::Form(parent)
+TForm5000B::TForm5000B(QWidget *parent) : ClockForm(parent)
 {
     setObjectName(QStringLiteral("Form5000B"));
     SetCaption(QStringLiteral("5000B BIOMETRIESE KLOK"));
@@ -125,40 +59,25 @@ TForm5000B::TForm5000B(QWidget *parent) : ui::Form(parent)
 
 TForm5000B::~TForm5000B()
 {
-    if (!m_closed)
-        ui::guarded(this, [this] { FormClose(); });
-    // The grids let go of their sources before the sources and the register go.
-    DBGrid1->SetDataSource(nullptr);
+    closeOnce();
+    // The register's grid lets go of its source before the source and the register go.
     DBGrid7->SetDataSource(nullptr);
-}
-
-void TForm5000B::done(int result)
-{
-    if (!m_closed) {
-        m_closed = true;
-        ui::guarded(this, [this] { FormClose(); });
-    }
-    ui::Form::done(result);
 }
 
 void TForm5000B::FormCreate()
 {
     data::TFormdata &fd = data::fd();
-    for (store::Table *t :
-         {fd.Tablemagt, fd.Table6, fd.Table16, fd.Tableklokdetail, fd.TableBSUre, fd.Tablekdata, fd.Table27, fd.Table4})
-        if (!t->Active())
-            t->Open();
+    openTables({fd.Tablemagt, fd.Table6, fd.Table16, fd.Tableklokdetail, fd.TableBSUre, fd.Tablekdata, fd.Table27,
+                fd.Table4});
     m_register = openRegister2(data::payrollFolder(), fd.DataSource16);
     m_tables = std::make_unique<ClockTables>(tablesWithRegister(fd, *m_register));
     m_punchSource = std::make_unique<store::DataSource>(fd.Tablekdata);
     m_registerSource = std::make_unique<store::DataSource>(m_register.get());
-    ReadSettings read = readSecondClockSettings(data::payrollFolder(), data::ProgramFolder);
-    m_settings = read.settings;
-    m_period = takeCurrentPeriod(tables());
+    const ReadSettings read = readSecondClockSettings(data::payrollFolder(), data::ProgramFolder);
+    takeSettings(read);
     createControls();
     showSettings(m_settings);
-    for (const QString &warning : read.warnings)
-        ui::MessageDlg(warning, ui::mtWarning, ui::mbOK);
+    showWarnings(read);
     FormShow();
 }
 
@@ -166,13 +85,7 @@ void TForm5000B::FormShow()
 {
     Label71->setText(installedClockDriver().header());
     DateTimePicker1->setDate(QDate::currentDate());
-    DateTimePicker2->setDate(QDate::currentDate());
-    ComboBox2->setCurrentIndex(0);
-    if (m_period.known())
-        dateDayTable(tables().days, m_period.first);
-    PageControl1->setCurrentWidget(TabSheet2);
-    if (!m_period.known())
-        ui::MessageDlg(unknownPeriodMessage(), ui::mtWarning, ui::mbOK);
+    showPeriod(TabSheet2);
 }
 
 void TForm5000B::FormClose()
@@ -188,20 +101,12 @@ void TForm5000B::FormClose()
 
 void TForm5000B::createControls()
 {
-    auto *layout = new QVBoxLayout(this);
-    PageControl1 = new QTabWidget;
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    QVBoxLayout *layout = createPageControl();
     PageControl1->addTab(TabSheet1 = clockDataPage(), QStringLiteral("Clock Data"));
     PageControl1->addTab(TabSheet2 = attendancePage(), QStringLiteral("Attendance"));
     PageControl1->addTab(TabSheet3 = detailPage(), QStringLiteral("Detail"));
     PageControl1->addTab(TabSheet4 = setupPage(), QStringLiteral("Setup"));
-    layout->addWidget(PageControl1);
-    createMenus();
-    layout->setMenuBar(MainMenu1);
-    auto *exit = button(QStringLiteral("ExitButton"), QStringLiteral("E&xit"));
-    layout->addWidget(exit, 0, Qt::AlignRight);
-    SetCancelButton(exit);
-    connect(exit, &QPushButton::clicked, this, [this] { SetModalResult(ui::mrCancel); });
+    finishFrame(layout);
     connectHandlers();
 }
 
@@ -220,13 +125,7 @@ void TForm5000B::connectHandlers()
     for (const auto &[b, handler] : handlers)
         ui::connectGuarded(b, &QPushButton::clicked, this, handler);
     ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TForm5000B::BitBtn1Click);
-    ui::connectGuarded(Edit1, &QLineEdit::textChanged, this, &TForm5000B::Edit1Change);
-    ui::connectGuarded(Edit2, &QLineEdit::textChanged, this, &TForm5000B::Edit2Change);
-    ui::connectGuarded(CheckBox7, &QCheckBox::clicked, this, &TForm5000B::CheckBox7Click);
-    ui::connectGuarded(CheckBox6, &QCheckBox::clicked, this, &TForm5000B::CheckBox6Click);
-    ui::connectGuarded(CheckBox5, &QCheckBox::clicked, this, &TForm5000B::CheckBox5Click);
-    connect(ComboBox1, qOverload<int>(&QComboBox::activated), this,
-            [this] { ui::guarded(this, [this] { ComboBox1Change(); }); });
+    connectSharedControls();
 }
 
 QWidget *TForm5000B::clockDataPage()
@@ -240,9 +139,8 @@ QWidget *TForm5000B::clockDataPage()
     DBGrid1->SetColumn(name);
     auto *gridMenu = new QMenu(this);
     gridMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    StatusvolgensWINDOWopstelling1 = gridMenu->addAction(QStringLiteral("Status volgens WINDOW opstelling"));
-    ui::connectGuarded(StatusvolgensWINDOWopstelling1, &QAction::triggered, this,
-                       &TForm5000B::StatusvolgensWINDOWopstelling1Click);
+    StatusvolgensWINDOWopstelling1 = menuItem(gridMenu, QStringLiteral("Status volgens WINDOW opstelling"),
+                                              &TForm5000B::StatusvolgensWINDOWopstelling1Click);
     popUp(DBGrid1, gridMenu);
     auto *left = new QVBoxLayout;
     left->addWidget(DBGrid1, 1);
@@ -310,18 +208,11 @@ QWidget *TForm5000B::clockDataPage()
     steps->addWidget(ProgressBar1, row++, 0, 1, 4);
 
     steps->addWidget(new QLabel(QStringLiteral("Counter")), row, 0);
-    Edit3 = edit(QStringLiteral("Edit3"));
-    Edit3->setReadOnly(true);
-    steps->addWidget(Edit3, row, 1);
+    steps->addWidget(counterEdit([this] { Resetthecounter1Click(); }), row, 1);
     BitBtn8 = button(QStringLiteral("BitBtn8"), QStringLiteral("Reset Counter"));
     BitBtn8->setToolTip(QStringLiteral("Reset only once a year"));
     BitBtn8->setVisible(false);
     steps->addWidget(BitBtn8, row++, 2);
-    auto *counterMenu = new QMenu(this);
-    counterMenu->setObjectName(QStringLiteral("PopupMenuCounter"));
-    Resetthecounter1 = counterMenu->addAction(QStringLiteral("Reset the counter"));
-    ui::connectGuarded(Resetthecounter1, &QAction::triggered, this, &TForm5000B::Resetthecounter1Click);
-    popUp(Edit3, counterMenu);
     steps->addWidget(note(QStringLiteral("The counter is an integer value used in the backup file to distinguish "
                                          "between backups. The date is part of the backup file.")),
                      row++, 0, 1, 4);
@@ -361,10 +252,7 @@ QWidget *TForm5000B::attendancePage()
     auto *sheetMenu = new QMenu(this);
     sheetMenu->setObjectName(QStringLiteral("PopupMenu2"));
     const auto add = [&](const char *name, const QString &caption, void (TForm5000B::*handler)()) {
-        QAction *action = sheetMenu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        ui::connectGuarded(action, &QAction::triggered, this, handler);
-        return action;
+        return menuItem(sheetMenu, name, caption, handler);
     };
     Autocreateclocknumber1 = add("Autocreateclocknumber1", QStringLiteral("Autocreate clock number"),
                                  &TForm5000B::Autocreateclocknumber1Click);
@@ -418,8 +306,7 @@ QWidget *TForm5000B::attendancePage()
         quantity->setMaximumWidth(80);
         pieces->addWidget(quantity, 1, i);
         pieces->addWidget(new QLabel(captions.at(i)), 2, i);
-        CheckBox[size_t(i)] = checkBox(QStringLiteral("CheckBox%1").arg(i + 1), QStringLiteral("Use"));
-        pieces->addWidget(CheckBox[size_t(i)], 3, i);
+        pieces->addWidget(pieceworkBox(i), 3, i);
         auto *description = new ui::DBEdit;
         description->SetDataSource(fd.DataSource16);
         description->SetDataField(QStringLiteral("Beskr%1").arg(i + 5));
@@ -429,20 +316,13 @@ QWidget *TForm5000B::attendancePage()
     right->addWidget(piecework);
     auto *print = new QHBoxLayout;
     print->addWidget(new QLabel(QStringLiteral("WORKGROUP")));
-    Box1 = new QComboBox;
-    Box1->setObjectName(QStringLiteral("Box1"));
-    for (fd.Table4->First(); !fd.Table4->Eof(); fd.Table4->Next())
-        Box1->addItem(fd.Table4->FieldByName(QStringLiteral("Werkspan")).AsString());
-    print->addWidget(Box1);
+    print->addWidget(workgroupBox());
     CheckBox6 = checkBox(QStringLiteral("CheckBox6"), QStringLiteral("Filter workgroup"));
     print->addWidget(CheckBox6);
     right->addLayout(print);
     print = new QHBoxLayout;
     print->addWidget(new QLabel(QStringLiteral("Weeknr to print")));
-    ComboBox2 = new QComboBox;
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems({"1", "2", "3", "4", "5"});
-    print->addWidget(ComboBox2);
+    print->addWidget(weekBox());
     Print = button(QStringLiteral("Print"), QStringLiteral("Print"));
     BitBtn12 = button(QStringLiteral("BitBtn12"), QStringLiteral("Detail"));
     print->addWidget(Print);
@@ -496,28 +376,12 @@ QWidget *TForm5000B::detailPage()
         text->setMinimumWidth(60);
         strip->addWidget(text);
     }
-    Edit1 = edit(QStringLiteral("Edit1"));
-    Edit2 = edit(QStringLiteral("Edit2"));
-    strip->addWidget(new QLabel(QStringLiteral("Search Number")));
-    strip->addWidget(Edit1);
-    strip->addWidget(new QLabel(QStringLiteral("Search Name")));
-    strip->addWidget(Edit2);
+    addSearches(strip);
     strip->addStretch();
     layout->addLayout(strip);
-    auto *filter = new QHBoxLayout;
-    ComboBox1 = new QComboBox;
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QString(), "IN", "OUT", "BO5", "BI6", "OI7", "OO8"});
-    filter->addWidget(ComboBox1);
-    CheckBox5 = checkBox(QStringLiteral("CheckBox5"), QStringLiteral("Filtered"));
-    filter->addWidget(CheckBox5);
-    filter->addWidget(new QLabel(QStringLiteral("WHEN FINISHED, REMEMBER TO UNCHECK \"FILTERED\" ")));
-    filter->addStretch();
-    layout->addLayout(filter);
+    layout->addLayout(statusFilter());
     auto *grids = new QHBoxLayout;
-    DBGrid4 = grid(QStringLiteral("DBGrid4"), data::fd().SKlokdetail,
-                   {{"No", ""}, {"Datum", ""}, {"Tyd", ""}, {"Clockno", ""}, {"Status", ""}});
-    grids->addWidget(DBGrid4, 2);
+    grids->addWidget(detailGrid(), 2);
     // The pay sheets beside their punches: choosing one shows its detail.
     DBGrid6 = grid(QStringLiteral("DBGrid6"), sheets, {{"Nommer", "", true}, {"Naam", "", true}});
     grids->addWidget(DBGrid6, 1);
@@ -528,20 +392,11 @@ QWidget *TForm5000B::detailPage()
 QWidget *TForm5000B::setupPage()
 {
     auto *page = new QWidget;
-    auto *layout = new QHBoxLayout(page);
-    DBGrid5 = grid(QStringLiteral("DBGrid5"), data::fd().DSUre,
-                   {{"Day", "", true}, {"Date", "", true}, {"Nhrs", ""}, {"Holiday", ""}});
-    layout->addWidget(DBGrid5, 1);
-    auto *form = new QFormLayout;
+    QFormLayout *form = dayTablePage(page);
     Edit8 = edit(QStringLiteral("Edit8"));
-    Edit4 = edit(QStringLiteral("Edit4"));
-    Edit5 = edit(QStringLiteral("Edit5"));
-    Edit6 = edit(QStringLiteral("Edit6"));
     form->addRow(QStringLiteral("Conversion factor (normal hrs per day)"), Edit8);
-    form->addRow(QStringLiteral("Unpaid lunch and teabreaks - time in minutes"), Edit4);
-    form->addRow(QStringLiteral("Deduct lunch only if a working day exceeds"), Edit5);
-    form->addRow(QStringLiteral("Fullhours before overtime"), Edit6);
-    form->addRow(QString(), new QLabel(QStringLiteral("45 per week : 90 per fortnight : 195 per month")));
+    addLunchRows(form);
+    addFullHoursRows(form);
     auto *notes = new QLabel(QStringLiteral(
         "Fill in the normal hours of each day, with or without the lunch, and the Saturday hours. Set HOLIDAY to "
         "True for each Sunday and holiday paid as double time, to FALSE where Sunday work is not double time; "
@@ -561,43 +416,25 @@ QWidget *TForm5000B::setupPage()
     window->addWidget(DateTimePicker5, 2, 1);
     window->addWidget(DateTimePicker6, 2, 2);
     form->addRow(window);
-    layout->addLayout(form);
     return page;
 }
 
 void TForm5000B::showSettings(const ClockSettings &s)
 {
-    Edit8->setText(s.conversionFactor);
-    Edit4->setText(s.lunchMinutes);
-    Edit5->setText(s.minimumHours);
-    Edit6->setText(s.fullHours);
+    showSharedSettings(s);
     DateTimePicker3->setTime(s.slotTimes[0]);
     DateTimePicker4->setTime(s.slotTimes[1]);
     DateTimePicker5->setTime(s.slotTimes[4]);
     DateTimePicker6->setTime(s.slotTimes[5]);
-    for (size_t i = 0; i < CheckBox.size(); ++i)
-        CheckBox[i]->setChecked(s.piecework[i]);
-    Edit3->setText(QString::number(s.counter));
-    PeriodLabel->setText(
-        m_period.known()
-            ? QStringLiteral("Pay period : %1 - %2").arg(rtl::DateToStr(m_period.first), rtl::DateToStr(m_period.last))
-            : unknownPeriodMessage());
 }
 
 ClockSettings TForm5000B::settingsFromControls() const
 {
-    ClockSettings s = m_settings;
-    s.conversionFactor = Edit8->text();
-    s.lunchMinutes = Edit4->text();
-    s.minimumHours = Edit5->text();
-    s.fullHours = Edit6->text();
+    ClockSettings s = sharedSettingsFromControls();
     s.slotTimes[0] = DateTimePicker3->time();
     s.slotTimes[1] = DateTimePicker4->time();
     s.slotTimes[4] = DateTimePicker5->time();
     s.slotTimes[5] = DateTimePicker6->time();
-    for (size_t i = 0; i < CheckBox.size(); ++i)
-        s.piecework[i] = CheckBox[i]->isChecked();
-    s.counter = Edit3->text().toInt();
     return s;
 }
 
@@ -647,9 +484,7 @@ void TForm5000B::BitBtn11Click()
 
 void TForm5000B::BitBtn2Click()
 {
-    untickWorkgroupFilter(CheckBox6, tables().sheets);
-    if (askYes(QStringLiteral("Fill in the names?"), ui::mtConfirmation))
-        fillNames(tables());
+    askFillNames();
 }
 
 void TForm5000B::BitBtn13Click()
@@ -667,44 +502,27 @@ void TForm5000B::BitBtn10Click()
 
 void TForm5000B::BitBtn3Click()
 {
-    if (!periodKnown(m_period) || !askYes(QStringLiteral("Process clock data?"), ui::mtInformation))
+    if (!askProcessClockData())
         return;
     // Every question first, then all the work in one transaction.
-    const bool weeks = askYes(QStringLiteral("Reset all weeks of register?"), ui::mtInformation);
-    const bool registers = askYes(QStringLiteral("Reset the attendance register?"), ui::mtInformation);
-    if (!registers && !askRefileFrom(m_period.first))
+    const std::optional<RunResets> resets = askRunResets(ui::mtInformation);
+    if (!resets)
         return;
     const ClockSettings s = settingsFromControls();
     ClockTables &t = tables();
     fileShowingLongShifts(t.sheets.database(), [&] {
-        if (weeks)
-            resetRegisterWeeks(t);  // the pay sheets the table shows
-        removePunchDoubles(t, kDoubleClockingMinutes);
-        untickWorkgroupFilter(CheckBox6, t.sheets);
-        const int sheets = t.sheets.RecordCount();
-        if (registers)
-            resetAllRegisters(t, m_period, stepper(ProgressBar2, sheets));
+        const int sheets = resetForRun(*resets, kDoubleClockingMinutes, ProgressBar2);
         ProgressBar2->SetPosition(0);
         return fileMoments(t, m_period, {m_period.first, s.piecework, true}, stepper(ProgressBar1, sheets));
     });
     ProgressBar1->SetPosition(0);
 }
 
-void TForm5000B::Button3Click()
-{
-    if (!askYes(QStringLiteral("Reset all weeks of register?"), ui::mtInformation))
-        return;
-    resetRegisterWeeks(tables(), stepper(ProgressBar1, tables().sheets.RecordCount()));
-    ProgressBar1->SetPosition(0);
-}
-
 void TForm5000B::BitBtn9Click()
 {
-    if (!periodKnown(m_period))
-        return;
     // The double clockings go with the run, after the questions, so that a
     // No changes nothing.
-    if (!askYes(QStringLiteral("Process clock data?"), ui::mtInformation))
+    if (!askProcessClockData())
         return;
     const QDate from = selectionStart(firstPunchDate(tables()), DateTimePicker2->date(), m_period);
     if (!askRefileFrom(from))
@@ -720,8 +538,7 @@ void TForm5000B::BitBtn9Click()
 
 void TForm5000B::BitBtn8Click()
 {
-    if (askYes(QStringLiteral("Reset the backup counter?"), ui::mtConfirmation))
-        Edit3->setText(QStringLiteral("1"));
+    askResetCounter();
 }
 
 void TForm5000B::StatusvolgensWINDOWopstelling1Click()
@@ -734,12 +551,6 @@ void TForm5000B::StatusvolgensWINDOWopstelling1Click()
 void TForm5000B::Resetthecounter1Click()
 {
     BitBtn8->setVisible(true);
-}
-
-void TForm5000B::CheckBox7Click()
-{
-    setPunchFilter(tables().punches,
-                   CheckBox7->isChecked() ? clockNumberFilter(Edit7->text(), Edit9->text()) : QString());
 }
 
 void TForm5000B::Button1Click()
@@ -755,16 +566,7 @@ void TForm5000B::Button1Click()
 
 void TForm5000B::BitBtn5Click()
 {
-    if (!periodKnown(m_period) || !askYes(QStringLiteral("Reset the attendance register?"), ui::mtInformation))
-        return;
-    resetAllRegisters(tables(), m_period, stepper(ProgressBar2, tables().sheets.RecordCount()));
-    ProgressBar2->SetPosition(0);
-}
-
-void TForm5000B::BitBtn6Click()
-{
-    if (periodKnown(m_period))
-        resetCurrentWorker(tables(), m_period);
+    askResetAllRegisters(ui::mtInformation);
 }
 
 void TForm5000B::Calcworkinghours1Click()
@@ -805,33 +607,6 @@ void TForm5000B::Determineovertimeafterworkingthefulltime1Click()
         ApplyFullHoursBeforeOvertime(tables(), full, FullHoursPasses::First);
 }
 
-void TForm5000B::Autocreateclocknumber1Click()
-{
-    untickWorkgroupFilter(CheckBox6, tables().sheets);
-    if (askYes(QStringLiteral("Autocreate a clocknumber from employeenr. Are you sure - current clocknumbers will be "
-                              "replaced?"),
-               ui::mtConfirmation))
-        allocateClockNumbers(tables());
-}
-
-void TForm5000B::CheckBox6Click()
-{
-    setWorkgroupFilter(tables().sheets, CheckBox6->isChecked(), Box1->currentText());
-}
-
-void TForm5000B::PrintClick()
-{
-    if (!periodKnown(m_period))
-        return;
-    const WeeklyHeading heading = fillWeeklyHours(tables(), m_period.first, ComboBox2->currentIndex() + 1);
-    store::Table &company = tables().company;
-    company.First();
-    const WeeklyReportTitle title{company.FieldByName(QStringLiteral("FirmaNaam")).AsString(),
-                                  CheckBox6->isChecked() ? Box1->currentText() : QStringLiteral("All workgroups")};
-    const std::unique_ptr<report::Report> r = weeklyHoursReport(tables(), heading, title);
-    report::ShowPreview(*r, this);
-}
-
 void TForm5000B::BitBtn12Click()
 {
     // A printer choice that nothing follows: the weekly print's preview prints.
@@ -840,35 +615,6 @@ void TForm5000B::BitBtn12Click()
 }
 
 // ---------------------------------------------------------------- Detail and Setup
-
-void TForm5000B::Edit1Change()
-{
-    searchSheetNumber(tables().sheets, Edit1->text());
-}
-
-void TForm5000B::Edit2Change()
-{
-    searchSheetName(tables().sheets, Edit2->text());
-}
-
-void TForm5000B::ComboBox1Change()
-{
-    tables().detail.SetFilter(QStringLiteral("Status = ") + store::QuotedFilterText(ComboBox1->currentText()));
-}
-
-void TForm5000B::CheckBox5Click()
-{
-    tables().detail.SetFiltered(CheckBox5->isChecked());
-}
-
-void TForm5000B::EditTable1Click()
-{
-    for (const char *name : {"Day", "Date"}) {
-        ui::GridColumn column = DBGrid5->Column(QString::fromLatin1(name));
-        column.readOnly = false;
-        DBGrid5->SetColumn(column);
-    }
-}
 
 void showSecondClockForm(QWidget *parent)
 {

@@ -17,37 +17,13 @@
 // Callers (the pay-sheet form through its opener):
 //   attendance::showSecondClockForm(parent);
 
-#include "attendance/ClockRegister.h"
-#include "attendance/ClockSettings.h"
-#include "platform/ui/Forms.h"
+#include "attendance/ClockForm.h"
 
-#include <array>
 #include <memory>
-
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QMenuBar;
-class QPushButton;
-class QTabWidget;
-class QTimeEdit;
-
-namespace kv::store {
-class DataSource;
-class Table;
-}  // namespace kv::store
-namespace kv::ui {
-class DBGrid;
-class ProgressBar;
-}  // namespace kv::ui
 
 namespace kv::attendance {
 
-class TForm5000B : public ui::Form {
+class TForm5000B : public ClockForm {
     Q_OBJECT
 public:
     explicit TForm5000B(QWidget *parent = nullptr);
@@ -55,8 +31,7 @@ public:
 
     void FormCreate();
     void FormShow();
-    void FormClose();
-    void done(int result) override;
+    void FormClose() override;
 
     // Clock Data
     void BitBtn4Click();   // "Reset all data"
@@ -67,31 +42,16 @@ public:
     void Button2Click();   // "Download Coin system"
     void BitBtn10Click();  // "Reset to date"
     void BitBtn3Click();   // "Reset and Process"
-    void Button3Click();   // "Reset Spoed ure"
     void BitBtn9Click();   // "Process sel. Data"
     void BitBtn8Click();   // "Reset Counter"
     void StatusvolgensWINDOWopstelling1Click();
     void Resetthecounter1Click();
-    void CheckBox7Click();  // "Filter the clock data table above"
     void Button1Click();    // "Export clock history of selected workers to Excel"
     // Attendance
     void BitBtn5Click();  // "Reset all"
-    void BitBtn6Click();  // "Reset current worker without warning"
     void Calcworkinghours1Click();
     void Determineovertimeafterworkingthefulltime1Click();
-    void Autocreateclocknumber1Click();
-    void ReadCoin1Click();  // "ReadCoin and place in Magneetnr"
-    void ReadCoin2Click();  // "Read Coin and place in Alfanr"
-    void CheckBox6Click();  // "Filter workgroup"
-    void PrintClick();
     void BitBtn12Click();  // "Detail"
-    // Detail
-    void Edit1Change();  // "Search Number"
-    void Edit2Change();  // "Search Name"
-    void ComboBox1Change();
-    void CheckBox5Click();
-    // Setup
-    void EditTable1Click();
     // The menu's page and focus commands.
     void Clockdata1Click();
     void Attendance1Click();
@@ -105,48 +65,28 @@ public:
 
     // The settings as the controls hold them now.
     ClockSettings settingsFromControls() const;
-    const ClockPeriod &period() const { return m_period; }
-    ClockTables &tables() { return *m_tables; }
     store::Table &registerTable() { return *m_register; }
-    QString lastHistory() const { return m_lastHistory; }
 
-    QMenuBar *MainMenu1 = nullptr;
-    QTabWidget *PageControl1 = nullptr;
     QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr, *TabSheet3 = nullptr, *TabSheet4 = nullptr;
     // Clock Data
-    ui::DBGrid *DBGrid1 = nullptr;
-    QPushButton *BitBtn4 = nullptr, *BitBtn1 = nullptr, *BitBtn11 = nullptr, *BitBtn2 = nullptr, *BitBtn13 = nullptr,
-                *Button2 = nullptr, *BitBtn10 = nullptr, *BitBtn3 = nullptr, *Button3 = nullptr, *BitBtn9 = nullptr,
-                *BitBtn8 = nullptr, *Button1 = nullptr;
-    QLabel *Label71 = nullptr, *PeriodLabel = nullptr;
-    QDateEdit *DateTimePicker1 = nullptr, *DateTimePicker2 = nullptr;
-    ui::ProgressBar *ProgressBar1 = nullptr;
-    QLineEdit *Edit3 = nullptr, *Edit7 = nullptr, *Edit9 = nullptr;
-    QCheckBox *CheckBox7 = nullptr;
-    QAction *StatusvolgensWINDOWopstelling1 = nullptr, *Resetthecounter1 = nullptr;
+    QPushButton *BitBtn4 = nullptr, *BitBtn1 = nullptr, *BitBtn11 = nullptr, *BitBtn2 = nullptr, *Button2 = nullptr,
+                *BitBtn10 = nullptr, *BitBtn8 = nullptr;
+    QLabel *Label71 = nullptr;
+    QDateEdit *DateTimePicker1 = nullptr;
+    QAction *StatusvolgensWINDOWopstelling1 = nullptr;
     // Attendance
-    ui::DBGrid *DBGrid2 = nullptr, *DBGrid7 = nullptr;
-    QPushButton *BitBtn5 = nullptr, *BitBtn6 = nullptr, *Print = nullptr, *BitBtn12 = nullptr;
-    std::array<QCheckBox *, 4> CheckBox{};  // CheckBox1 .. CheckBox4 "Use"
-    QComboBox *Box1 = nullptr, *ComboBox2 = nullptr;
-    QCheckBox *CheckBox6 = nullptr;
-    ui::ProgressBar *ProgressBar2 = nullptr;
-    QAction *Autocreateclocknumber1 = nullptr, *Calcworkinghours1 = nullptr,
-            *Determineovertimeafterworkingthefulltime1 = nullptr;
+    ui::DBGrid *DBGrid7 = nullptr;
+    QPushButton *BitBtn12 = nullptr;
+    QAction *Calcworkinghours1 = nullptr;
     // Detail
-    ui::DBGrid *DBGrid4 = nullptr, *DBGrid6 = nullptr;
-    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QCheckBox *CheckBox5 = nullptr;
+    ui::DBGrid *DBGrid6 = nullptr;
     // Setup
-    ui::DBGrid *DBGrid5 = nullptr;
-    QLineEdit *Edit8 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr, *Edit6 = nullptr;
     QTimeEdit *DateTimePicker3 = nullptr, *DateTimePicker4 = nullptr, *DateTimePicker5 = nullptr,
               *DateTimePicker6 = nullptr;
 
 private:
     void createControls();
-    void createMenus();
+    void createMenus() override;
     QWidget *clockDataPage();
     QWidget *attendancePage();
     QWidget *detailPage();
@@ -154,18 +94,12 @@ private:
     void connectHandlers();
     void showSettings(const ClockSettings &settings);
     TimeSlots windows() const;
-    void showPage(QWidget *page, QWidget *focus = nullptr);
     // Tells the clerk what a file gave, then runs the name fill.
     void tookPunches(const PunchFile &file);
 
     // The register outlives the sources that show it.
     std::unique_ptr<store::Table> m_register;
-    std::unique_ptr<store::DataSource> m_punchSource, m_registerSource;
-    std::unique_ptr<ClockTables> m_tables;
-    ClockSettings m_settings;
-    ClockPeriod m_period;
-    QString m_lastHistory;
-    bool m_closed = false;
+    std::unique_ptr<store::DataSource> m_registerSource;
 };
 
 // Creates the form, shows it modally and frees it.

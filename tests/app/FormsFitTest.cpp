@@ -156,8 +156,8 @@ QString className(const QObject &o)
 // Every class under src declared as a form, a dialog or a main window.
 QSet<QString> formClassesInSource()
 {
-    static const QRegularExpression declaration(
-        QStringLiteral(R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(?:[\w:]*::)?(Form|ChartForm|QDialog|QMainWindow)\b)"));
+    static const QRegularExpression declaration(QStringLiteral(
+        R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(?:[\w:]*::)?(Form|ChartForm|ClockForm|QDialog|QMainWindow)\b)"));
     QSet<QString> classes;
     QDirIterator it(QStringLiteral(KOVALDI_SOURCE_DIR "/src"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
                     QDir::Files, QDirIterator::Subdirectories);
@@ -169,10 +169,11 @@ QSet<QString> formClassesInSource()
         for (auto m = declaration.globalMatch(text); m.hasNext();)
             classes << m.next().captured(1);
     }
-    // The bases of every form, of the chart forms and of the two UI19
-    // options forms, never shown themselves.
+    // The bases of every form, of the chart forms, of the two clock forms
+    // and of the two UI19 options forms, never shown themselves.
     classes.remove(QStringLiteral("Form"));
     classes.remove(QStringLiteral("ChartForm"));
+    classes.remove(QStringLiteral("ClockForm"));
     classes.remove(QStringLiteral("Ui19OptionsForm"));
     return classes;
 }

@@ -7,8 +7,8 @@
 
 #include "ClockFixture.h"
 
-#include "attendance/ClockDriver.h"
 #include "attendance/Unit5000A.h"
+#include "attendance/capture/ClockDriver.h"
 #include "data/Globals.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Os.h"

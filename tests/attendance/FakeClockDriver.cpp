@@ -1,6 +1,6 @@
 // A clock-reader library for the tests, with the three functions of the
-// clock reader's C interface (attendance/ClockDriver.h). What it answers is
-// set through the environment:
+// clock reader's C interface (attendance/capture/ClockDriver.h). What it
+// answers is set through the environment:
 //   FAKE_CLOCK_RECORDS      the lines Clock_Download writes ("\n" between
 //                           them; each is written with CR LF)
 //   FAKE_CLOCK_NUMBER_FILE  the file Clock_ReadNumber writes and names

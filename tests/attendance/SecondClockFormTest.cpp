@@ -11,9 +11,9 @@
 #include "ClockFixture.h"
 
 #include "app/PayRunCommands.h"
-#include "attendance/ClockDriver.h"
 #include "attendance/Register5000B.h"
 #include "attendance/Unit5000B.h"
+#include "attendance/capture/ClockDriver.h"
 #include "data/Globals.h"
 #include "paysheet/Bstate.h"
 #include "platform/ini/IniFile.h"

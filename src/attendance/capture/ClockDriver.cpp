@@ -1,4 +1,4 @@
-#include "attendance/ClockDriver.h"
+#include "attendance/capture/ClockDriver.h"
 
 #include "platform/ini/IniFile.h"
 #include "platform/os/Library.h"

@@ -3,7 +3,7 @@
 // vendor layouts, RECORDS.DAT, the mobile clock file with its distance, and
 // the refusal of a bad line naming the file and the line.
 
-#include "attendance/PunchFiles.h"
+#include "attendance/capture/PunchFiles.h"
 
 #include "platform/rtl/Regional.h"
 

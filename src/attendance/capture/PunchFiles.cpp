@@ -1,4 +1,4 @@
-#include "attendance/PunchFiles.h"
+#include "attendance/capture/PunchFiles.h"
 
 #include "platform/rtl/DateText.h"
 #include "platform/rtl/NumberParse.h"
