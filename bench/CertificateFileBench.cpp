@@ -15,7 +15,7 @@
 #include "platform/store/Query.h"
 #include "platform/store/Table.h"
 #include "platform/store/TableWriter.h"
-#include "returns/ReconciliationFile.h"
+#include "returns/sarsfiles/ReconciliationFile.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 

@@ -14,8 +14,8 @@
 #include "platform/store/Database.h"
 #include "platform/store/Query.h"
 #include "platform/store/Table.h"
-#include "returns/CertificateRun.h"
-#include "returns/ReconciliationFile.h"
+#include "returns/certificates/CertificateRun.h"
+#include "returns/sarsfiles/ReconciliationFile.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 

@@ -15,8 +15,8 @@
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/store/TableWriter.h"
-#include "returns/Emp201Sheets.h"
-#include "returns/RegistrationBundle.h"
+#include "returns/emp201/Emp201Sheets.h"
+#include "returns/sarsfiles/RegistrationBundle.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 

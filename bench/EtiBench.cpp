@@ -12,7 +12,7 @@
 #include "platform/rtl/Regional.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
-#include "returns/EtiWork.h"
+#include "returns/eti/EtiWork.h"
 #include "support/TestPayroll.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "platform/store/Database.h"
-#include "returns/HistoryJournal.h"
+#include "returns/history/HistoryJournal.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 

@@ -15,8 +15,8 @@
 #include "platform/rtl/Regional.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
-#include "returns/HistoryJournal.h"
-#include "returns/Ui19Run.h"
+#include "returns/history/HistoryJournal.h"
+#include "returns/ui19/Ui19Run.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 

@@ -14,7 +14,7 @@
 #include "platform/store/Database.h"
 #include "platform/store/Query.h"
 #include "platform/store/Table.h"
-#include "returns/UifReturn.h"
+#include "returns/uif/UifReturn.h"
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 

@@ -17,8 +17,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "platform/ui/ProgressForm.h"
-#include "returns/UnitEMP.h"
-#include "returns/UnitEMPPost.h"
+#include "returns/emp201/UnitEMP.h"
+#include "returns/emp201/UnitEMPPost.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -14,14 +14,15 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
-#include "returns/CertificatePages.h"
-#include "returns/CreatorInfoPage.h"
-#include "returns/JoernlHistory.h"
-#include "returns/NamibiaPage.h"
-#include "returns/UnitRekon.h"
-#include "returns/TaxPeriod.h"
-#include "returns/TaxPeriodPage.h"
-#include "returns/SarsFilePage.h"
+#include "returns/certificates/CertificatePages.h"
+#include "returns/certificates/NamibiaPage.h"
+#include "returns/certificates/TaxPeriod.h"
+#include "returns/certificates/TaxPeriodPage.h"
+#include "returns/common/PayrollFiles.h"
+#include "returns/history/JoernlHistory.h"
+#include "returns/recon/UnitRekon.h"
+#include "returns/sarsfiles/CreatorInfoPage.h"
+#include "returns/sarsfiles/SarsFilePage.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -19,8 +19,8 @@
 // duplicate-payroll commands when the payroll has to be closed afterwards.
 
 #include "platform/ui/Forms.h"
-#include "returns/Ui19Options.h"
-#include "returns/UifReturn.h"
+#include "returns/ui19/Ui19Options.h"
+#include "returns/uif/UifReturn.h"
 
 #include <QComboBox>
 #include <QLabel>

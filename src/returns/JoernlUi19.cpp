@@ -17,8 +17,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "returns/Joernl.h"
-#include "returns/Ui19Reports.h"
-#include "returns/Ui19Run.h"
+#include "returns/common/MonthPeriods.h"
+#include "returns/ui19/Ui19Reports.h"
+#include "returns/ui19/Ui19Run.h"
 #include "setup/UnitPeriodMonthSetup.h"
 
 #include <QCoreApplication>

@@ -15,6 +15,7 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ErrorDisplay.h"
+#include "returns/common/PayrollFiles.h"
 
 #include <QFileInfo>
 #include <QFormLayout>

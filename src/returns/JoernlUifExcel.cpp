@@ -9,6 +9,7 @@
 #include "platform/report/Report.h"
 #include "platform/rtl/TextFile.h"
 #include "reports/ExportSheet.h"
+#include "returns/common/PayrollFiles.h"
 
 #include <QRegularExpression>
 

@@ -21,7 +21,7 @@
 #include "platform/rtl/Regional.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
-#include "returns/UnitEMP.h"
+#include "returns/emp201/UnitEMP.h"
 #include "shell/Skep.h"
 
 #include <QComboBox>

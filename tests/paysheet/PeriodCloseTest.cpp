@@ -15,8 +15,8 @@
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ProgressForm.h"
-#include "returns/UnitEMP.h"
-#include "returns/UnitEMPPost.h"
+#include "returns/emp201/UnitEMP.h"
+#include "returns/emp201/UnitEMPPost.h"
 
 #include <QAction>
 #include <QFile>

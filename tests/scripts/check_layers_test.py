@@ -15,10 +15,14 @@ LAYERS = """\
 layer platform/rtl
 layer platform/ui platform/store
 layer data
-layer payrun paysheet
+layer returns/common
+layer payrun paysheet returns returns/uif returns/ui19
 layer app
 never data: platform/ui
 interface paysheet: payrun/Posting.h
+interface returns: returns/uif/UifReturn.h returns/ui19/Ui19Run.h
+interface returns/ui19: returns/uif/UifReturn.h
+private returns/common: returns
 """
 
 
@@ -53,6 +57,11 @@ class CheckLayers(unittest.TestCase):
             'payrun/Paye.h': '',
             'paysheet/Bstate.h': '',
             'app/Main.h': '',
+            'returns/common/PayrollFiles.h': '',
+            'returns/Joernl.h': '',
+            'returns/uif/UifReturn.h': '',
+            'returns/uif/UifFields.h': '',
+            'returns/ui19/Ui19Run.h': '',
         }
         cases = [
             # (file, its text, expected words of the message; None: allowed)
@@ -78,6 +87,19 @@ class CheckLayers(unittest.TestCase):
             ('data/Angle.cpp', '#include <QString>\n#include <app/Main.h>\n', 'app is a higher layer than data'),
             ('app/Angle.cpp', '#include <QString>\n#include <data/Money.h>\n#include <sqlite3.h>\n', None),
             ('payrun/Angle.cpp', '#include <paysheet/Bstate.h>\n', 'of its own layer'),
+            # The returns of one dialog: each reaches another only through
+            # the headers listed for it, and what they share is theirs alone.
+            ('returns/ui19/Ui19Run.cpp', '#include "returns/uif/UifReturn.h"\n#include "returns/common/PayrollFiles.h"\n',
+             None),
+            ('returns/Joernl.cpp', '#include "returns/ui19/Ui19Run.h"\n#include "returns/common/PayrollFiles.h"\n', None),
+            ('returns/ui19/Ui19Rules.cpp', '#include "returns/uif/UifFields.h"\n',
+             'returns/ui19 reaches returns/uif, of its own layer'),
+            ('returns/uif/Back.cpp', '#include "returns/ui19/Ui19Run.h"\n', 'returns/uif reaches returns/ui19'),
+            ('returns/uif/Frame.cpp', '#include "returns/Joernl.h"\n', 'returns/uif reaches returns,'),
+            ('returns/common/Up.cpp', '#include "returns/uif/UifReturn.h"\n', 'returns/uif is a higher layer'),
+            ('payrun/Files.cpp', '#include "returns/common/PayrollFiles.h"\n', 'returns/common is private to returns'),
+            ('app/Files.cpp', '#include "returns/uif/UifReturn.h"\n#include <returns/common/PayrollFiles.h>\n',
+             'returns/common is private to returns'),
             # An .inl file is a source like any other.
             ('data/Inline.inl', '#include "app/Main.h"\n', 'app is a higher layer than data'),
         ]
@@ -94,7 +116,8 @@ class CheckLayers(unittest.TestCase):
                         self.assertRegex(result.stderr, r'%s:\d+: includes [<"]' % name.replace('.', r'\.'))
 
     def test_a_layer_file_that_names_a_folder_twice_or_an_unplaced_interface_is_refused(self):
-        for layers in ['layer data\nlayer data\n', 'layer data\ninterface data: other/X.h\n', 'layers data\n']:
+        for layers in ['layer data\nlayer data\n', 'layer data\ninterface data: other/X.h\n', 'layers data\n',
+                       'layer data\nprivate data: other\n']:
             with self.subTest(layers):
                 result = self.tree({'data/Money.h': ''}, layers)
                 self.assertEqual(result.returncode, 2, result.stderr)

@@ -1,0 +1,298 @@
+// The field writers and record builders of the UIF declaration file and the
+// Namibian social-security file, on plain figures.
+
+#include "returns/uif/UifDeclaration.h"
+#include "returns/uif/UifFields.h"
+
+#include <gtest/gtest.h>
+
+namespace kv::returns::test {
+
+namespace {
+
+TEST(UifFields, DigitsOnlyKeepsDigitsCutsAndPads)
+{
+    struct Case {
+        int count;
+        const char *text;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {8, "U1234-56/7", "01234567"},
+        {9, "U1234-56/7", "001234567"},
+        {3, "", "000"},
+        {4, "123456", "1234"},
+        {13, "80A01015009087", "8001015009087"},
+        {5, "abc", "00000"},
+        {16, "8001015009087", "0008001015009087"},
+        {0, "123", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DigitsOnly(c.count, QString::fromLatin1(c.text)), QString::fromLatin1(c.expected))
+            << c.count << " " << c.text;
+}
+
+TEST(UifFields, AccountTypeWindowsTakeTheLastMatch)
+{
+    struct Case {
+        const char *type;
+        const char *code;
+    };
+    const Case cases[] = {
+        {"Current", "01"},
+        {"Lopende", "01"},
+        {"savings", "02"},
+        {"Spaar", "02"},
+        {"Transmission", "03"},
+        {"Verband", "04"},
+        {"Bond ", "04"},
+        {"Bond", ""},
+        {"Aandele", "06"},
+        {"Share", "06"},
+        {"", ""},
+        {"Cheque", ""},
+        // The windows start at positions 1 to 5 only.
+        {"  Savings", "02"},
+        {"     Savings", ""},
+        // A later match replaces an earlier one.
+        {"Transhare", "06"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(accountTypeCode(QString::fromLatin1(c.type)), QString::fromLatin1(c.code)) << c.type;
+}
+
+TEST(UifFields, DatesOnOrBeforeTheOldEmptyDateAreEmpty)
+{
+    EXPECT_EQ(declarationDate(QDate()), QString());
+    EXPECT_EQ(declarationDate(QDate(1899, 12, 30)), QString());
+    EXPECT_EQ(declarationDate(QDate(1900, 12, 14)), QString());
+    EXPECT_EQ(declarationDate(QDate(1900, 12, 15)), QStringLiteral("19001215"));
+    EXPECT_EQ(declarationDate(QDate(2025, 2, 3)), QStringLiteral("20250203"));
+}
+
+TEST(UifFields, AmountsHaveTwoDecimalsAndASign)
+{
+    EXPECT_EQ(declarationAmount(20000), QStringLiteral("20000.00"));
+    EXPECT_EQ(declarationAmount(354.24), QStringLiteral("354.24"));
+    EXPECT_EQ(declarationAmount(-12.345), QStringLiteral("-12.35"));
+    EXPECT_EQ(declarationAmount(2.675), QStringLiteral("2.68"));
+    EXPECT_EQ(declarationAmount(-0.004), QStringLiteral("0.00"));
+    EXPECT_EQ(declarationAmount(1234567.5), QStringLiteral("1234567.50"));
+}
+
+TEST(UifFields, StoredCodesAreTheFirstTwoCharacters)
+{
+    EXPECT_EQ(storedCode(QStringLiteral("01 = Aktief")), QStringLiteral("01"));
+    EXPECT_EQ(storedCode(QStringLiteral("16 = Voluntary severance packa")), QStringLiteral("16"));
+    EXPECT_EQ(storedCode(QStringLiteral("00 = Bydraer")), QString());
+    EXPECT_EQ(storedCode(QString()), QString());
+}
+
+// Each writer's result, fault line and verdict, in both languages.
+TEST(UifFields, WritersReportAndRejectByTheirRule)
+{
+    struct Case {
+        bool english;
+        bool number;  // TEKSGETAL, else TEKSSTRING
+        const char *caption;
+        const char *value;
+        bool mandatory;
+        int maxLength;
+        const char *result;
+        const char *fault;  // "" for none
+        bool rejected;
+    };
+    const Case cases[] = {
+        {true, false, "Van", "Botha", true, 120, "\"Botha\"", "", false},
+        {true, false, "Van", "  Botha ", true, 120, "\"Botha\"", "", false},
+        {true, false, "Van", "  Botha ", false, 120, "\"  Botha \"", "", false},
+        {true, false, "Epos adres", "abcdef", false, 4, "\"abcd\"", "", false},
+        {true, false, "Kontakpersoon", " ", true, 30, "",
+         "Kontakpersoon - Required field is empty or starts with a space/Botha J/12", false},
+        {false, false, "Kontakpersoon", "", true, 30, "",
+         "Kontakpersoon - Verpligte veld is leeg of begin met 'n spasie/Botha J/12", false},
+        {true, false, "Verwerp agv Rekord tipe", "", true, 4, "",
+         "Verwerp agv Rekord tipe - Required field is empty or starts with a space/Botha J/12", true},
+        {false, false, "Verwerp agv Rekord tipe", "", true, 4, "",
+         "Verwerp agv Rekord tipe - Verpligte veld is leeg of begin met 'n spasie/Botha J/12", true},
+        {true, true, "Taknommer", "250655", false, 8, "250655", "", false},
+        {true, true, "Taknommer", "250-655", false, 8, "", "Taknommer - Numeric field that has letters in it", false},
+        {false, true, "Taknommer", "250-655", false, 8, "", "Taknommer - Numeriese veld maar bevat alfa karakters",
+         false},
+        {true, true, "Verwerp agv Betaalmaand", "20A502", true, 6, "",
+         "Aborted - Verwerp agv Betaalmaand - Numeric field that has letters in it/Botha J", true},
+        {false, true, "Diensstatus", "0x", true, 2, "",
+         "Verwerp agv alfakarakters - Diensstatus - Numeriese veld maar bevat alfa karakters/Botha J", true},
+        {true, true, "Abort code", "1a", false, 2, "", "Abort code - Numeric field that has letters in it", true},
+        {true, true, "Diensstatus", "", true, 2, "",
+         "Diensstatus - Required field is empty or starts with a space/Botha J/12", false},
+        {true, true, "Taknommer", "123456789", false, 8, "12345678",
+         "Taknommer - Value is too long.  Please correct/Botha J", false},
+        {false, true, "Verwerp agv Ontslagdatum", "123456789", false, 8, "12345678",
+         "Verwerp agv Ontslagdatum - Getal is te lank. Stel reg/Botha J", true},
+        {true, true, "Verwerp agv Ontslagdatum", "", true, 8, "",
+         "Verwerp agv Ontslagdatum - Required field is empty or starts with a space/Botha J/12", true},
+    };
+    for (const Case &c : cases) {
+        DeclarationFields fields(c.english, QLatin1Char(','));
+        fields.setRecord(QStringLiteral("Botha J"), 12);
+        const QString caption = QString::fromLatin1(c.caption);
+        const QString value = QString::fromLatin1(c.value);
+        const QString result = c.number ? fields.TEKSGETAL(c.maxLength, caption, value, c.mandatory)
+                                        : fields.TEKSSTRING(c.maxLength, 12, caption, value, c.mandatory);
+        SCOPED_TRACE(std::string(c.caption) + " '" + c.value + "'");
+        EXPECT_EQ(result, QString::fromLatin1(c.result));
+        const QStringList expected = *c.fault ? QStringList{QString::fromLatin1(c.fault)} : QStringList{};
+        EXPECT_EQ(fields.faults(), expected);
+        EXPECT_EQ(fields.rejected(), c.rejected);
+    }
+}
+
+TEST(UifFields, CharactersThatBreakTheRecordAreReportedAndRemoved)
+{
+    DeclarationFields uif(true, QLatin1Char(','));
+    uif.setRecord(QStringLiteral("O\"Neil P"), 7);
+    EXPECT_EQ(uif.TEKSSTRING(120, 7, QStringLiteral("Van"), QStringLiteral("O\"Neil, Jr"), true),
+              QStringLiteral("\"ONeil, Jr\""));
+    EXPECT_EQ(uif.faults(),
+              QStringList{QStringLiteral("Van - Character that breaks the record removed: \"/O\"Neil P/7")});
+    EXPECT_FALSE(uif.rejected());
+
+    DeclarationFields namibian(false, QLatin1Char('|'));
+    namibian.setRecord(QStringLiteral("Smit A"), 3);
+    EXPECT_EQ(namibian.TEKSSTRING(30, 3, QStringLiteral("Van"), QStringLiteral("Smit|Jones"), true),
+              QStringLiteral("\"SmitJones\""));
+    EXPECT_EQ(namibian.faults(),
+              QStringList{QStringLiteral("Van - Karakter wat die rekord breek verwyder: |/Smit A/3")});
+    // A value that is nothing but such characters is then an empty mandatory field.
+    DeclarationFields rejected(true, QLatin1Char(','));
+    EXPECT_EQ(rejected.TEKSSTRING(4, 0, QStringLiteral("Verwerp agv Indikator"), QStringLiteral("\""), true),
+              QString());
+    EXPECT_EQ(rejected.faults().size(), 2);
+    EXPECT_TRUE(rejected.rejected());
+}
+
+DeclarationCompany fixtureCompany()
+{
+    DeclarationCompany company;
+    company.uifReference = QStringLiteral("U1234-56/7");
+    company.indicator = QStringLiteral("LIVE");
+    company.contact = QStringLiteral("J Smith");
+    company.telephone = QStringLiteral("0211234567");
+    company.totalGross = 20000;
+    company.totalUif = 17712;
+    company.totalContribution = 354.24;
+    return company;
+}
+
+DeclarationEmployee fixtureEmployee()
+{
+    DeclarationEmployee e;
+    e.number = 12;
+    e.nameAndInitials = QStringLiteral("Botha JP");
+    e.idNumber = QStringLiteral("8001015009087");
+    e.surname = QStringLiteral("Botha");
+    e.firstNames = QStringLiteral("Jan Piet");
+    e.born = QDate(1980, 1, 1);
+    e.employed = QDate(2020, 3, 1);
+    e.active = true;
+    e.status = QStringLiteral("01 = Aktief");
+    e.reason = QStringLiteral("00 = Bydraer");
+    e.gross = 20000;
+    e.uif = 17712;
+    e.contribution = 354.24;
+    e.branch = QStringLiteral("250655");
+    e.account = QStringLiteral("62000000001");
+    e.accountType = QStringLiteral("Current");
+    e.registered = true;
+    return e;
+}
+
+TEST(UifRecords, RecordsOfBothFiles)
+{
+    const DeclarationFile uif = buildDeclaration(DeclarationKind::Uif, fixtureCompany(), QStringLiteral("202502"),
+                                                 {fixtureEmployee()}, true);
+    EXPECT_EQ(
+        uif.lines,
+        (QStringList{QStringLiteral("\"UICR\",\"U2\",\"E03\",001234567,\"LIVE\",\"J Smith\",\"0211234567\",,202502"),
+                     QStringLiteral("\"UIWK\",001234567,8001015009087,,\"12\",\"Botha\",\"Jan Piet\",19800101,"
+                                    "20200301,,01,,20000.00,17712.00,354.24,250655,62000000001,01"),
+                     QStringLiteral("\"UIEM\",001234567,,20000.00,17712.00,354.24,1,")}));
+    EXPECT_EQ(uif.faults, QStringList());
+    EXPECT_FALSE(uif.rejected);
+    EXPECT_EQ(uif.employees, 1);
+
+    const DeclarationFile namibian = buildDeclaration(DeclarationKind::Namibian, fixtureCompany(),
+                                                      QStringLiteral("202502"), {fixtureEmployee()}, true);
+    EXPECT_EQ(
+        namibian.lines,
+        (QStringList{QStringLiteral("\"SSCR\"|\"S1\"|\"V01\"|001234567|\"LIVE\"|\"J Smith\"|\"0211234567\"||202502"),
+                     QStringLiteral("\"SSCC\"|\"U1234-56\"||0008001015009087||\"Botha\"|\"Jan Piet\"|19800101|"
+                                    "20200301||01||20000.00|17712.00|354.24|250655|62000000001|01"),
+                     QStringLiteral("\"SSCM\"|\"U1234-56\"||20000.00|17712.00|354.24|1|")}));
+    EXPECT_EQ(namibian.faults, QStringList{QStringLiteral(
+                                   "SS Nommer Employee - Required field is empty or starts with a space/Botha JP/12")});
+    EXPECT_FALSE(namibian.rejected);
+}
+
+TEST(UifRecords, AnInactiveEmployeeWithoutADismissalDateRejectsTheFile)
+{
+    DeclarationEmployee gone = fixtureEmployee();
+    gone.active = false;
+    gone.status = QStringLiteral("06 = Resigned");
+    for (const QDate &empty : {QDate(), QDate(1899, 12, 30)}) {
+        gone.dismissed = empty;
+        const DeclarationFile file = buildDeclaration(DeclarationKind::Uif, fixtureCompany(), QStringLiteral("202502"),
+                                                      {gone}, false);
+        EXPECT_TRUE(file.lines[1].contains(QStringLiteral(",20200301,,06,,")));
+        EXPECT_EQ(file.faults,
+                  QStringList{QStringLiteral(
+                      "Verwerp agv Ontslagdatum - Verpligte veld is leeg of begin met 'n spasie/Botha JP/12")});
+        EXPECT_TRUE(file.rejected);
+    }
+    gone.dismissed = QDate(2025, 2, 14);
+    const DeclarationFile file = buildDeclaration(DeclarationKind::Uif, fixtureCompany(), QStringLiteral("202502"),
+                                                  {gone}, false);
+    EXPECT_TRUE(file.lines[1].contains(QStringLiteral(",20200301,20250214,06,,")));
+    EXPECT_FALSE(file.rejected);
+}
+
+TEST(UifRecords, SelectionAndBadReferences)
+{
+    DeclarationEmployee excluded = fixtureEmployee();
+    excluded.excluded = true;
+    DeclarationEmployee unregistered = fixtureEmployee();
+    unregistered.number = 13;
+    unregistered.registered = false;
+    for (DeclarationKind kind : {DeclarationKind::Uif, DeclarationKind::Namibian}) {
+        const DeclarationFile file = buildDeclaration(kind, fixtureCompany(), QStringLiteral("202502"),
+                                                      {excluded, unregistered}, true);
+        EXPECT_EQ(file.lines.size(), 2);
+        EXPECT_EQ(file.employees, 0);
+        EXPECT_TRUE(file.lines[1].contains(QStringLiteral("354.24") + file.lines[1].at(file.lines[1].size() - 1)))
+            << "the totals stay those of processing";
+    }
+    // The Namibian file says why the excluded employee is missing.
+    const DeclarationFile namibian = buildDeclaration(DeclarationKind::Namibian, fixtureCompany(),
+                                                      QStringLiteral("202502"), {excluded}, true);
+    EXPECT_EQ(namibian.faults,
+              QStringList{QStringLiteral("Excluded from the declaration: left out of the file/Botha JP/12")});
+
+    DeclarationCompany lettered = fixtureCompany();
+    lettered.uifReference = QStringLiteral("U12A4-56/7");
+    const DeclarationFile file = buildDeclaration(DeclarationKind::Uif, lettered, QStringLiteral("202502"),
+                                                  {fixtureEmployee()}, true);
+    EXPECT_TRUE(file.rejected);
+    EXPECT_EQ(file.faults.value(0),
+              QStringLiteral("Aborted - Verwerp agv WVF nommer - Numeric field that has letters in it/"));
+}
+
+TEST(UifRecords, FileNameFromTheReference)
+{
+    EXPECT_EQ(declarationFileName(QStringLiteral("U1234-56/7"), QStringLiteral("003")), QStringLiteral("01234567.003"));
+    EXPECT_EQ(declarationFileName(QStringLiteral("1234567890"), QStringLiteral("001")), QStringLiteral("12345678.001"));
+}
+
+}  // namespace
+
+}  // namespace kv::returns::test
