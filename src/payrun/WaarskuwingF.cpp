@@ -178,9 +178,12 @@ void TWaarskuwingForm::Timer1Timer()
 void TWaarskuwingForm::OKButtonClick()
 {
     data::PostingSucceeded = false;
-    // Hidden, not closed, while the posting runs; closed when it returns,
-    // also when it fails, with the flag as the posting left it.
-    QWidget::setVisible(false);
+    // Hidden while the posting runs; closed when it returns, also when it
+    // fails, with the flag as the posting left it. The dialog's own hide
+    // asks its modal run to end once this handler returns: a dialog hidden
+    // past it would take no notice of the close, and its run would never
+    // end.
+    hide();
     struct CloseAfter {
         TWaarskuwingForm *form;
         ~CloseAfter() { form->Close(); }

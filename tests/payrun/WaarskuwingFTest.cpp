@@ -9,6 +9,8 @@
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 
+#include <QTimer>
+
 #include <set>
 
 namespace kv::payrun::test {
@@ -126,6 +128,31 @@ TEST_F(LastWarning, ContinueRunsThePostingHiddenAndKeepsWhatItSet)
     EXPECT_EQ(sender, form.OKButton);
     EXPECT_TRUE(clearedBefore);
     EXPECT_TRUE(hiddenDuring);
+    EXPECT_TRUE(data::PostingSucceeded);
+    EXPECT_FALSE(form.isVisible());
+}
+
+// Without a hook driving it the dialog runs its own modal loop, as it does
+// for the clerk: the close after the posting must end that loop, or the
+// period close never goes on and the program cannot be closed.
+TEST_F(LastWarning, ContinueEndsTheModalRunOnceThePostingReturns)
+{
+    bool posted = false;
+    TWaarskuwingForm form([&](QObject *) {
+        posted = true;
+        data::PostingSucceeded = true;
+    });
+    payroll().onModal({});
+    bool stuck = false;
+    QTimer::singleShot(0, form.OKButton, &QPushButton::click);
+    QTimer::singleShot(3000, &form, [&] {
+        stuck = true;
+        form.show();
+        form.reject();
+    });
+    form.ShowModal();
+    EXPECT_TRUE(posted);
+    EXPECT_FALSE(stuck) << "the dialog's modal run went on after it was closed";
     EXPECT_TRUE(data::PostingSucceeded);
     EXPECT_FALSE(form.isVisible());
 }
