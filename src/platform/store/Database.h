@@ -106,10 +106,31 @@ private:
 // the cache: what empties the cache (a detach, a dropped table) leaves a
 // held lease usable, and nothing holds a reference into the cache. A lease
 // is held by name (`StatementLease st = db.prepare(...)`); it gives way to
-// `Statement &` only as a named lease, never as the temporary.
+// `Statement &` only as a named lease, never as the temporary. A lease
+// resets its statement when it goes: a statement left before its last row
+// keeps a read transaction open on its connection (and every folder that
+// connection has attached), which would keep every other connection, in
+// this copy of the program or another, from writing there.
 class StatementLease {
 public:
     explicit StatementLease(std::shared_ptr<Statement> statement) : m_statement(std::move(statement)) {}
+    ~StatementLease()
+    {
+        if (m_statement)
+            m_statement->reset();
+    }
+    StatementLease(StatementLease &&other) noexcept = default;
+    StatementLease &operator=(StatementLease &&other) noexcept
+    {
+        if (this != &other) {
+            if (m_statement)
+                m_statement->reset();
+            m_statement = std::move(other.m_statement);
+        }
+        return *this;
+    }
+    StatementLease(const StatementLease &) = delete;
+    StatementLease &operator=(const StatementLease &) = delete;
 
     Statement &statement() const { return *m_statement; }
     operator Statement &() & { return *m_statement; }

@@ -301,6 +301,21 @@ TEST_F(TwoPayrollsTest, ABusyPayrollSaysAnotherCopyIsWritingAndKeepsWhatWasTyped
     Session::instance().closeAll();
 }
 
+// A statement read only to its first row keeps its read lock until it is
+// reset: the lease resets it when it goes, so a look at one row (a mark,
+// a setting) leaves the program folder free for another copy's posting.
+TEST_F(TwoPayrollsTest, AStatementLeftAtItsFirstRowHoldsNoLockOnceItsLeaseIsGone)
+{
+    payrollA->exec("INSERT INTO prog.EMP_Detail VALUES (1)");
+    payrollA->exec("INSERT INTO prog.EMP_Detail VALUES (2)");
+    {
+        StatementLease first = payrollA->prepare("SELECT Bedrag FROM prog.EMP_Detail");
+        ASSERT_TRUE(first.step());
+    }
+    payrollB->exec("INSERT INTO prog.EMP_Detail VALUES (3)");
+    EXPECT_EQ(payrollB->scalar("SELECT COUNT(*) FROM prog.EMP_Detail").toInt(), 3);
+}
+
 // Work that must find the tables as it read them until it commits (a table
 // conversion) takes the write locks at its start: no other copy writes the
 // payroll or the attached program folder in between. Only an outermost
