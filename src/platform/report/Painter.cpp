@@ -14,6 +14,10 @@ namespace {
 constexpr double kTextGapMm = 0.5;  // between a text and its box's sides
 constexpr double kPointsPerInch = 72.0;
 constexpr double kMmPerInch = 25.4;
+// Texts are laid out at no fewer dots than a 300 dpi printer's and scaled
+// down to coarser devices: a font hinted to a few dots to the millimetre runs
+// wider than its share of the page and would be cut at its box.
+constexpr double kTextDotsPerMm = 300 / kMmPerInch;
 
 class Scale {
 public:
@@ -95,10 +99,12 @@ void paintText(QPainter &painter, const PlacedItem &item, const Scale &scale)
         painter.fillRect(box, item.style.fill);
     if (!item.text.isEmpty()) {
         painter.save();
-        painter.setClipRect(box, Qt::IntersectClip);
-        painter.setFont(fontFor(item.style.font, scale, painter.device()));
+        const Scale layout(std::max(scale.dpm(), kTextDotsPerMm));
+        painter.scale(scale.dpm() / layout.dpm(), scale.dpm() / layout.dpm());
+        painter.setClipRect(layout.rect(item.rect), Qt::IntersectClip);
+        painter.setFont(fontFor(item.style.font, layout, painter.device()));
         painter.setPen(item.style.color);
-        painter.drawText(textRoom(item, scale), alignmentFlags(item.style), item.text);
+        painter.drawText(textRoom(item, layout), alignmentFlags(item.style), item.text);
         painter.restore();
     }
     paintFrame(painter, box, item.style, scale);

@@ -235,6 +235,37 @@ TEST_F(ExportTest, PaintPageFillsShadesAndScalesPicturesKeepingTheirAspect)
     EXPECT_THROW(Prepare(report), ReportError);
 }
 
+// The preview's whole page draws a few dots to the millimetre, where a
+// font hinted to the screen's pixels runs wider than its share of the page:
+// a label that fits its box on paper must still stand whole there, not be
+// cut at its box's left edge.
+TEST_F(ExportTest, ATextThatFitsOnPaperStandsWholeAtTheWholePagesFewDots)
+{
+    constexpr double kPrinterDotsPerMm = 300 / 25.4;
+    constexpr double kWholePageDotsPerMm = 2.15;  // an A4 page 640 dots high
+    PlacedItem label;
+    label.text = QStringLiteral("Employment Date :");
+    label.style.font.size = 9;
+    label.style.hAlign = HAlign::Right;
+    label.rect = {10, 10, 10, 5};
+    while (!textFitsBox(label, kPrinterDotsPerMm))
+        label.rect.width += 0.1;
+    label.rect.width += 1;  // a millimetre to spare on paper
+    Page page;
+    page.width = 60;
+    page.height = 20;
+    page.items.push_back(label);
+
+    const QImage image = renderPage(page, kWholePageDotsPerMm);
+    const int boxLeft = qRound(label.rect.left * kWholePageDotsPerMm);
+    int firstInk = image.width();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160)
+                firstInk = std::min(firstInk, x);
+    EXPECT_GT(firstInk, boxLeft + 1) << "the label is cut at its box's left edge";
+}
+
 TEST_F(ExportTest, PrintingGoesThroughTheSamePagesAndAMissingPrinterIsAnError)
 {
     auto pays = payList(numberedPays(20));
