@@ -1,11 +1,13 @@
 #pragma once
 // Rows of the reconciliation's tables put into a payroll folder directly.
 
+#include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "support/TableRows.h"
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QVariant>
 
@@ -48,6 +50,20 @@ inline void putFirstRow(const QString &folder, const char *name, FieldValues val
     for (const auto &[field, value] : values)
         table.FieldByName(QString::fromLatin1(field)).SetValue(value);
     table.Post();
+}
+
+// Gives the payroll in `folder` the mark "Duplicate Payroll" puts on its
+// copy for a return (data/payrolls/PayrollDuplicate.h), or takes it away:
+// the certificate run works only in a marked payroll.
+inline void markReturnCopy(const QString &folder, bool copy = true)
+{
+    store::Database &db = *store::Session::instance().database(folder);
+    db.exec(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS ReturnCopy (Payroll TEXT, Source TEXT, Suffix TEXT, Made TEXT)"));
+    db.exec(QStringLiteral("DELETE FROM ReturnCopy"));
+    if (copy)
+        db.exec(QStringLiteral("INSERT INTO ReturnCopy (Payroll, Source, Suffix) VALUES (?, 'TOETS', '_IRP5FEB')"),
+                {QFileInfo(folder).fileName()});
 }
 
 inline QByteArray fileBytes(const QString &path)

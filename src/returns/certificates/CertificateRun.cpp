@@ -122,6 +122,17 @@ QString removalRefusedText(const QStringList &sheets)
         .arg(named(sheets));
 }
 
+// The run in the payroll the clerk works in, when it would remove nothing:
+// it is still meant for the copy, where step 4. has rebuilt the year's pay
+// sheets.
+QString liveRunRefusedText()
+{
+    return QStringLiteral("The certificates are made only in the copy of the payroll that \"Duplicate Payroll\" "
+                          "makes for a return: there the pay sheets of the year are rebuilt and those without "
+                          "certificate rows removed, so that the work of the next period in this payroll is not "
+                          "touched. Nothing was changed.");
+}
+
 }  // namespace
 
 QString certificateFaultFile()
@@ -328,7 +339,9 @@ void CertificateRun::findPaySheetsToRemove()
 
 QString CertificateRun::removalRefused() const
 {
-    return m_toRemove.isEmpty() || m_returnCopy ? QString() : removalRefusedText(m_toRemove);
+    if (m_returnCopy)
+        return QString();
+    return m_toRemove.isEmpty() ? liveRunRefusedText() : removalRefusedText(m_toRemove);
 }
 
 CertificateRun::Worked CertificateRun::certificateAmounts(const PaySheet &sheet, CodeAmounts &amounts,
@@ -354,6 +367,8 @@ CertificateRun::Worked CertificateRun::certificateAmounts(const PaySheet &sheet,
 
 CertificateOutcome CertificateRun::apply(const std::function<void()> &step)
 {
+    if (const QString refused = removalRefused(); !refused.isEmpty())
+        throw KovaldiError(refused);
     store::Table &staff = *fd().Table12;
     store::Table &sheets = *fd().Table16;
     store::Table &amounts = *fd().Table44;
@@ -424,13 +439,6 @@ CertificateOutcome CertificateRun::apply(const std::function<void()> &step)
         }
         writer.finish();
         fd().refreshOpenTables();
-        if (!withoutRows.isEmpty() && !m_returnCopy) {
-            QStringList sheetsWithoutRows;
-            for (const PaySheet &sheet : m_paySheets)
-                if (withoutRows.contains(sheet.number))
-                    sheetsWithoutRows << QString::number(sheet.number) + QLatin1Char(' ') + sheet.name;
-            throw KovaldiError(removalRefusedText(sheetsWithoutRows));
-        }
         for (const PaySheet &sheet : m_paySheets) {
             step();
             if (!withoutRows.contains(sheet.number))

@@ -4,10 +4,11 @@
 // (`Tax`, one row per source code that `Kodes` holds), and the employee
 // record gets the periods worked (`Betaalpergewerk`), the certificate kind
 // (`Certificate`, `RedeKode`) and the ETI flag. Pay sheets left without
-// certificate rows are removed, but only in the copy of the payroll that
-// "Duplicate Payroll" makes for a return (data/payrolls/PayrollDuplicate.h):
-// in the payroll the clerk works in they hold the next period's work, and
-// the run is refused there before anything changes.
+// certificate rows are removed. The run works only in the copy of the
+// payroll that "Duplicate Payroll" makes for a return
+// (data/payrolls/PayrollDuplicate.h): in the payroll the clerk works in the
+// pay sheets hold the next period's work, and the run is refused there
+// before anything changes, whether it would remove pay sheets or not.
 //
 // Everything is read and checked before anything changes: the employment
 // periods of every employee, the tax period's dates, the company's pay
@@ -69,7 +70,8 @@ public:
     // run removes them, which it does only in a copy for a return.
     const QStringList &paySheetsToRemove() const { return m_toRemove; }
     bool inReturnCopy() const { return m_returnCopy; }
-    // Why the run is refused outside a copy for a return; empty when it is not.
+    // Why the run is refused outside a copy for a return (naming the pay
+    // sheets it would remove, if any); empty in a copy.
     QString removalRefused() const;
 
     // Writes the certificates in one transaction and the faults file;

@@ -28,6 +28,7 @@
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 #include "support/UrlRecorder.h"
+#include "../ReconFixture.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -70,6 +71,7 @@ protected:
         help.write("Help\r\n");
         help.close();
         setUpFixture();
+        markReturnCopy(s_payroll->payrollFolder());  // the run's own place; the refusal is tested apart
         dialogs().clear();
     }
 
@@ -379,6 +381,7 @@ protected:
     void SetUp() override
     {
         Certificates::SetUp();
+        markReturnCopy(s_payroll->payrollFolder(), false);
         database().exec(QStringLiteral("DELETE FROM Kodes WHERE Kode IN ('4141', '4142')"));
         for (const auto &[number, name] : {std::pair{2, "Smit K"}, std::pair{3, "Venter P"}}) {
             addEmployee(number, QString::fromLatin1(name));
@@ -447,6 +450,32 @@ TEST_F(CertificatesWithoutUifCodes, TheCopyForTheReturnLosesThemAndSaysWhose)
     store::Session::instance().close(copy);
     QDir(copy).removeRecursively();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BSTAAT")), 3);  // the payroll's own are there
+}
+
+// A run that would remove no pay sheet is refused there all the same: the
+// copy is where the certificates of a return are made.
+TEST_F(Certificates, InThePayrollTheClerkWorksInTheRunIsRefusedAndTheCopyOffered)
+{
+    markReturnCopy(s_payroll->payrollFolder(), false);
+    const QString refusal = QStringLiteral("The certificates are made only in the copy of the payroll that "
+                                           "\"Duplicate Payroll\" makes for a return");
+    openDialog();
+    dialogs().answer(ui::mrNo, refusal);
+    m_dialog->CertificateProcess->SpeedButton6->click();
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_TRUE(dialogs().last().text.startsWith(refusal)) << dialogs().last().text.toStdString();
+    EXPECT_TRUE(dialogs().last().text.endsWith(
+        QStringLiteral("Nothing was changed.\n\nMake the copy for the February return now? Run step 5. in the copy.")));
+    EXPECT_TRUE(taxRows(1).isEmpty());
+    EXPECT_EQ(employeeField(1, "Certificate").toString(), QString());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BSTAAT")), 1);
+
+    m_dialog.reset();
+    fd().closeAll();
+    CertificateRun run({kPeriodOfTheFixture, QStringLiteral("2026"), 2027});
+    EXPECT_TRUE(run.paySheetsToRemove().isEmpty());
+    EXPECT_THROW(run.apply([] {}), KovaldiError);
+    EXPECT_TRUE(taxRows(1).isEmpty());
 }
 
 TEST_F(Certificates, NoToTheQuestionChangesNothingAndSaysNoDone)

@@ -221,6 +221,7 @@ protected:
                      {"Datum", QVariant()},
                      {"FindatumEerste", QDate(2025, 3, 1)},
                      {"FindatumLaaste", QDate(2026, 2, 28)}});
+        markReturnCopy(f);
         putValues(f, "BSTAAT", {{"Nommer", 1}, {"Naam", "Botha J"}});
         putValues(f, "AANSTEL",
                   {{"Nommer", 1},
