@@ -63,7 +63,7 @@ struct PeriodSummaryTotals {
     int sdlContributors = 0;  // pay sheets whose employee's `SkillsDev` is "Geregistreer"
     int etiCount = 0;         // pay sheets with an ETI above zero
     double uifPayable = 0;    // twice the employees' UIF (account 12)
-    double uifLeviable = 0;   // the amount of which the UIF payable is 2 percent
+    double uifLeviable = 0;   // the amount of which the UIF payable is twice the earning accounts' percentage
     double sdlPayable = 0;    // the sum of `SDLAmount`
     double sdlLeviable = 0;   // the sum of `SDLCalcTot`
     double etiTotal = 0;

@@ -3,6 +3,7 @@
 
 #include "payrun/Opsom.h"
 
+#include "data/Money.h"
 #include "data/Unitdata.h"
 #include "payrun/ProcessStepsSupport.h"
 #include "platform/rtl/NumberText.h"
@@ -17,6 +18,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -136,15 +138,20 @@ void walkPaySheets(Accumulators &acc, Table &sheets, const QSet<int> &levyEmploy
 }
 
 // Accounts 1 to 20 take their totals; an account numbered outside has no
-// pay-sheet slot and keeps what it holds.
-void writeAccounts(Table &accounts, const Accumulators &acc, PeriodSummaryTotals &totals)
+// pay-sheet slot and keeps what it holds. Returns the highest UIF
+// percentage of the earning accounts, the one the pay run takes the
+// contribution at (0 when none has one).
+double writeAccounts(Table &accounts, const Accumulators &acc, PeriodSummaryTotals &totals)
 {
     ControlsOff off(accounts);
     long double debit = 0, credit = 0;
+    double uifRate = 0;
     for (accounts.First(); !accounts.Eof(); accounts.Next()) {
         const int number = accounts.FieldByName(QStringLiteral("No")).AsInteger();
         if (number < 1 || number > kSummaryAccounts)
             continue;
+        if (number <= 10)
+            uifRate = std::max(uifRate, amount(accounts, QStringLiteral("WVF")));
         accounts.Edit();
         accounts.FieldByName(QStringLiteral("Debiet")).SetAsFloat(double(acc.debit[number]));
         accounts.FieldByName(QStringLiteral("Krediet")).SetAsFloat(double(acc.credit[number]));
@@ -154,18 +161,22 @@ void writeAccounts(Table &accounts, const Accumulators &acc, PeriodSummaryTotals
     }
     totals.totalDebit = double(debit);
     totals.totalCredit = double(credit);
+    return uifRate;
 }
 
-void fillLevyTotals(const Accumulators &acc, PeriodSummaryTotals &totals)
+void fillLevyTotals(const Accumulators &acc, double uifRate, PeriodSummaryTotals &totals)
 {
     totals.uifContributors = acc.uifContributors;
     totals.sdlContributors = acc.sdlContributors;
     totals.etiCount = acc.etiCount;
     totals.uifPayable = double(2 * acc.debit[12]);
     totals.payeTotal = double(acc.debit[11]);
-    // The UIF payable is one percent of the leviable amount from the
-    // employee and one from the employer.
-    totals.uifLeviable = double(static_cast<long double>(totals.uifPayable) / 2 * 100);
+    // The UIF payable is the earning accounts' percentage of the leviable
+    // amount from the employee and as much from the employer: 1 % each in
+    // South Africa, 0.9 % each for Namibian social security. A chart
+    // without a percentage keeps the South African one.
+    const long double percentage = uifRate > 0 ? uifRate : 1.0;
+    totals.uifLeviable = data::RoundToCents(double(static_cast<long double>(totals.uifPayable) / 2 * 100 / percentage));
     totals.sdlPayable = acc.sdlPayable.toDouble();
     totals.sdlLeviable = acc.sdlLeviable.toDouble();
     totals.etiTotal = double(acc.eti);
@@ -240,8 +251,8 @@ PeriodSummaryTotals runPeriodSummary(data::TFormdata &fd, bool english, ui::TPro
     store::Transaction transaction(company.database());
     try {
         walkPaySheets(acc, sheets, levyEmployees, progress);
-        writeAccounts(accounts, acc, totals);
-        fillLevyTotals(acc, totals);
+        const double uifRate = writeAccounts(accounts, acc, totals);
+        fillLevyTotals(acc, uifRate, totals);
         company.First();
         writePaymentTotals(company, acc);
         totals.check = checkPayments(company, totals.totalDebit, english);

@@ -70,6 +70,25 @@ TEST_F(PeriodSummary, TotalsThePaySheetsIntoTheAccountsAndThePaymentsByMethod)
     EXPECT_EQ(form.Edit2->text(), "    12000.37");
 }
 
+// The leviable amount is what the contributions are the earning accounts'
+// percentage of, from each side: Namibian social security at 0.9 % of
+// N$8 000 and of the N$9 000 ceiling twice.
+TEST_F(PeriodSummary, TheUifLeviableFollowsTheEarningAccountsPercentage)
+{
+    const QString registered = QStringLiteral("Geregistreer");
+    for (int account = 1; account <= 10; ++account)
+        setAccount(account, {{"WVF", 0.9}});
+    addSheet({1, "Kontantuitbetaling", 8000, 0, 72, 0, {{"WVF", registered}}});
+    addSheet({2, "Kontantuitbetaling", 25000, 3875, 81, 0, {{"WVF", registered}}});
+    addSheet({3, "Kontantuitbetaling", 90000, 23216.67, 81, 0, {{"WVF", registered}}});
+    filterToRange();
+    const PeriodSummaryTotals totals = runSummary();
+
+    EXPECT_DOUBLE_EQ(totals.uifPayable, 468);
+    EXPECT_DOUBLE_EQ(totals.uifLeviable, 26000);
+    EXPECT_EQ(totals.uifLeviableText, "    26000.00");
+}
+
 TEST_F(PeriodSummary, ThePaymentCheckInBothLanguages)
 {
     struct Case {
