@@ -165,6 +165,7 @@ private:
     void bankBlock(const Row &e);
     void amounts(const Employee &employee, bool irp5);
     void etiBlock(const Employee &employee);
+    void leftOutContributions();
     void totals();
 
     const ReconciliationRequest &m_request;
@@ -177,6 +178,8 @@ private:
     QString m_yearText;
     bool m_sdl = false;
     bool m_uif = false;
+    bool m_sdlLeftOut = false;
+    bool m_uifLeftOut = false;
     bool m_minimumWageReported = false;
     const Employee *m_employee = nullptr;
     QString m_number;
@@ -188,6 +191,7 @@ void FileBuilder::build()
     employerRecord();
     for (const Employee &employee : m_sources.employees)
         certificate(employee);
+    leftOutContributions();
     totals();
 }
 
@@ -514,11 +518,13 @@ void FileBuilder::amounts(const Employee &employee, bool irp5)
             }
         } else if (code >= 4101 && code <= 4149) {
             bool written = amount > 0;
-            if (code == 4142)
+            if (code == 4142) {
                 written = m_sdl && amount >= 0;
-            else if (code == 4141)
+                m_sdlLeftOut |= !m_sdl && amount > 0;
+            } else if (code == 4141) {
                 written = m_uif && amount >= 0;
-            else if (code == 4115 || code == 4120)
+                m_uifLeftOut |= !m_uif && amount > 0;
+            } else if (code == 4115 || code == 4120)
                 written = amount >= 0;
             if (written) {
                 const qint64 cents = centsOf(amount);
@@ -632,6 +638,25 @@ void FileBuilder::etiBlock(const Employee &employee)
             m_totalCents += cents;
         }
     }
+}
+
+// Without the employer's SDL or UIF reference the certificates' SDL and UIF
+// are left out of the file, while each certificate's 4149 still counts them:
+// the tax authority refuses such a file, so the clerk is told what to enter.
+void FileBuilder::leftOutContributions()
+{
+    const auto leftOut = [this](const char *field, const char *label, const char *code, const char *what) {
+        fault(QStringLiteral("%1 - %2").arg(QLatin1String(field).left(4), QLatin1String(label))
+              + text(QStringLiteral(" IS EMPTY: the certificates' %1 (%2) is left out of the file, though 4149 "
+                                    "counts it; enter it as \"%3\" in the company setup"),
+                     QStringLiteral(" IS LEEG: die sertifikate se %1 (%2) is uit die lêer gelaat, hoewel 4149 dit "
+                                    "tel; vul dit as \"%3\" in die maatskappy-opstelling in"))
+                    .arg(QLatin1String(what), QLatin1String(code), QLatin1String(field)));
+    };
+    if (m_sdlLeftOut)
+        leftOut("2022:SDL Reference Nr", "SDL REFERENCE NUMBER OF EMPLOYER", "4142", "SDL");
+    if (m_uifLeftOut)
+        leftOut("2024:UIF Reference Nr", "UIF REFERENCE NUMBER OF EMPLOYER", "4141", "UIF");
 }
 
 void FileBuilder::totals()

@@ -459,6 +459,32 @@ TEST_F(ReconciliationFile, ARerunIssuesNewNumbersAndAnIssuedStartIsRefused)
               QStringLiteral("\"712345678420260200000002000001\""));
 }
 
+// Without the employer's SDL or UIF reference the contributions are left out
+// of the file while 4149 still counts them: the clerk is told which reference
+// to enter, and only while a certificate carries such an amount.
+TEST_F(ReconciliationFile, ContributionsLeftOutForWantOfAReferenceAreReported)
+{
+    const auto referenceFaults = [](const QStringList &faults) {
+        QStringList found;
+        for (const QString &line : faults)
+            if (line.startsWith(QLatin1String("2022 -")) || line.startsWith(QLatin1String("2024 -")))
+                found << line.section(QLatin1Char(' '), 0, 8);
+        return found;
+    };
+    addEmployee(firstEmployee(), QStringLiteral("Botha J"), {{QDate(2020, 3, 1), QDate()}},
+                {{"3601", 60000}, {"4102", 6000}, {"4141", 600}, {"4142", 600}, {"4149", 7200}});
+    const ReconciliationResult bare = writeReconciliationFile(request());
+    EXPECT_EQ(referenceFaults(bare.faults), QStringList({"2022 - SDL REFERENCE NUMBER OF EMPLOYER IS EMPTY:",
+                                                         "2024 - UIF REFERENCE NUMBER OF EMPLOYER IS EMPTY:"}));
+    EXPECT_TRUE(bare.faults.join(QLatin1Char('\n')).contains(QLatin1String("\"2024:UIF Reference Nr\"")));
+    EXPECT_FALSE(bare.lines.value(1).contains(QLatin1String(",4141,")));
+
+    setFirstRow(QStringLiteral("FIRMA"), {{"SDLRefNo", "L123456784"}, {"UIFRefNo", "U123456784"}});
+    const ReconciliationResult registered = writeReconciliationFile(request());
+    EXPECT_TRUE(referenceFaults(registered.faults).isEmpty());
+    EXPECT_TRUE(registered.lines.value(1).contains(QLatin1String(",4141,600.00,4142,600.00,")));
+}
+
 TEST_F(ReconciliationFile, AFileThatCannotBeWrittenLeavesTheTablesAsTheyWere)
 {
     addEmployee(firstEmployee(), QStringLiteral("Botha J"), {{QDate(2020, 3, 1), QDate()}}, {{"4102", 100}});
