@@ -116,6 +116,10 @@ void CertificateProcessPanel::step()
 
 void CertificateProcessPanel::SpeedButton11Click()
 {
+    if (const QString refused = outstandingRebuildRefused(); !refused.isEmpty()) {
+        offerDuplicate(refused, m_taxPeriod.ComboBox3->currentText());
+        return;
+    }
     if (ui::MessageDlg(QStringLiteral("Skep alle uitstaande betaallêers binne die finansiële jaar vir IRP5 doeleindes? "
                                       "Ontslagdatums word gebruik ."),
                        ui::mtWarning, ui::mbYesNo)

@@ -1,6 +1,7 @@
 #include "returns/certificates/OutstandingPaySheets.h"
 
 #include "data/Globals.h"
+#include "data/payrolls/PayrollDuplicate.h"
 #include "data/PayRun.h"
 #include "data/Unitdata.h"
 #include "employees/EmployeePaySheet.h"
@@ -83,8 +84,19 @@ int outstandingPaySheetSteps()
         .toInt();
 }
 
+QString outstandingRebuildRefused()
+{
+    if (data::returnCopyMark(data::payrollFolder()))
+        return {};
+    return QStringLiteral("The pay sheets of the tax year are made again only in the copy of the payroll that "
+                          "\"Duplicate Payroll\" makes for a return: here it would remove every pay sheet with "
+                          "the amounts of the period at hand. Nothing was changed.");
+}
+
 PaySheetRebuild rebuildOutstandingPaySheets(const QDate &firstDay, const std::function<void()> &step)
 {
+    if (const QString refused = outstandingRebuildRefused(); !refused.isEmpty())
+        throw KovaldiError(refused);
     if (data::PaySheetOpen)
         throw KovaldiError(QStringLiteral("The pay-sheet form is open: close it first. While it is open no pay "
                                           "sheet can be made, so the pay sheets were left as they are."));

@@ -11,7 +11,9 @@
 // accounts first, so that no row lacks them however the program was used
 // before. All of it is one transaction: a refused delete leaves the pay
 // sheets as they were. Refused, changing nothing, while the pay-sheet form
-// is open (it cancels every new pay sheet).
+// is open (it cancels every new pay sheet), and in any payroll but the copy
+// "Duplicate Payroll" makes for a return: in the payroll the clerk works in
+// it would wipe the amounts of the period at hand.
 
 #include <QDate>
 
@@ -23,6 +25,10 @@ struct PaySheetRebuild {
     int removed = 0;
     int created = 0;
 };
+
+// Why the rebuild may not run in the open payroll: empty in the copy made
+// for a return.
+QString outstandingRebuildRefused();
 
 // The employees of the employee table (unlinked from the pay sheet for the
 // purpose and linked again afterwards, as it was found). `step` is called

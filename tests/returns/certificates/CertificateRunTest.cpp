@@ -523,10 +523,18 @@ TEST_F(Certificates, TheOutstandingPaySheetsFollowTheLastDismissal)
     EXPECT_EQ(numbers, (QList<int>{1, 3, 5}));
 }
 
-TEST_F(Certificates, TheOutstandingPaySheetsAreRefusedWhileThePaySheetFormIsOpenOrTheLevelTooLow)
+TEST_F(Certificates, TheOutstandingPaySheetsAreRefusedInTheLivePayrollWhileThePaySheetFormIsOpenOrTheLevelTooLow)
 {
     addEmployee(2, QStringLiteral("Two"), false);
+    database().exec(QStringLiteral("UPDATE BSTAAT SET Bedrag1 = 55 WHERE Nommer = 1"));
     openDialog();
+    markReturnCopy(s_payroll->payrollFolder(), false);
+    dialogs().answer(ui::mrNo, QStringLiteral("The pay sheets of the tax year are made again only in the copy"));
+    m_dialog->CertificateProcess->SpeedButton11->click();
+    EXPECT_TRUE(dialogs().last().text.contains(QStringLiteral("Make the copy for the February return now?")))
+        << dialogs().last().text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BSTAAT WHERE Bedrag1 = 55")), 1);
+    markReturnCopy(s_payroll->payrollFolder());
     data::PaySheetOpen = true;
     dialogs().answer(ui::mrYes, QStringLiteral("Skep alle uitstaande betaallêers"));
     m_dialog->CertificateProcess->SpeedButton11->click();
