@@ -235,7 +235,7 @@ CertificateKind certificateKind(bool taxed, const QString &reasonCode)
 {
     if (taxed)
         return {QStringLiteral("00 - Nie van toepassing"), QStringLiteral("IRP5"), true};
-    if (reasonCode.left(2) == QLatin1String("00"))
+    if (reasonCode.trimmed().isEmpty() || reasonCode.left(2) == QLatin1String("00"))
         return {QStringLiteral("02 - Vergoeding is minder as belastingdrempel"), QStringLiteral("IT3(a)"), true};
     return {reasonCode, QString(), false};
 }

@@ -97,8 +97,9 @@ struct CertificateKind {
     bool changed = false;  // false: both stay as they were
 };
 // "IRP5" with reason "00 - Nie van toepassing" when 4101 or 4102 is above
-// zero; else, only for a reason that starts "00", "IT3(a)" with reason "02 -
-// Vergoeding is minder as belastingdrempel".
+// zero; else, only for a reason that starts "00" or was never set (a new
+// employee's empty one), "IT3(a)" with reason "02 - Vergoeding is minder as
+// belastingdrempel". Another reason is the clerk's and stays.
 CertificateKind certificateKind(const CodeAmounts &amounts, const QString &reasonCode);
 // The same choice for a certificate on which the tax is `taxed` (above zero).
 CertificateKind certificateKind(bool taxed, const QString &reasonCode);

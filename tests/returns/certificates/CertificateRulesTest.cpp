@@ -278,6 +278,10 @@ TEST(CertificateRules, TheCertificateKind)
     const CertificateKind it3a = certificateKind(none, QStringLiteral("00 - Nie van toepassing"));
     EXPECT_EQ(it3a.certificate, QStringLiteral("IT3(a)"));
     EXPECT_EQ(it3a.reasonCode, QStringLiteral("02 - Vergoeding is minder as belastingdrempel"));
+    // A reason never set is no choice of the clerk's: an untaxed new employee
+    // gets an IT3(a), not a certificate without a kind.
+    EXPECT_EQ(certificateKind(none, QString()).certificate, QStringLiteral("IT3(a)"));
+    EXPECT_EQ(certificateKind(none, QStringLiteral(" ")).certificate, QStringLiteral("IT3(a)"));
     EXPECT_FALSE(certificateKind(none, QStringLiteral("03 - Nie-belastingpligtige")).changed);
 }
 
