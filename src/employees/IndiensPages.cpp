@@ -3,8 +3,10 @@
 
 #include "employees/Indiens.h"
 
+#include "data/TemplateContent.h"
 #include "data/Unitdata.h"
 #include "employees/TaxNumberFiles.h"
+#include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
 #include "platform/ui/ButtonRow.h"
 #include "platform/ui/ProgressForm.h"
@@ -188,6 +190,34 @@ ui::DBMemo *memo(QWidget *parent, const QString &name, DataSource *source, const
 const ui::NavigateButtons kBrowseButtons = ui::nbFirst | ui::nbPrior | ui::nbNext | ui::nbLast;
 const ui::NavigateButtons kEditButtons = ui::nbEdit | ui::nbPost | ui::nbCancel;
 const ui::NavigateButtons kListButtons = kBrowseButtons | ui::nbInsert | ui::nbDelete | kEditButtons;
+
+bool namibianPayroll()
+{
+    store::Table &company = *fd().Tablemagt;
+    store::OpenFor open(company);
+    if (company.State() == store::DataSetState::Browse)
+        company.First();
+    return data::taxCountryOf(company.FieldByName(QStringLiteral("BelastingTabelle")).AsString())
+           == data::TaxCountry::Namibia;
+}
+
+// In a Namibian payroll the clock-card box holds the employee's social-
+// security number as well: the social-security file declares the employee
+// by it.
+struct ClockCardBox {
+    QString caption;
+    QString note;
+};
+
+ClockCardBox clockCardBox()
+{
+    if (!namibianPayroll())
+        return {QStringLiteral("Clock card number"), QString()};
+    return {QStringLiteral("Social security number (clock card)"),
+            QStringLiteral("In a Namibian payroll this box holds the employee's social-security number (digits "
+                           "only, at most 8): the social-security file declares the employee by it. The clocks "
+                           "match their punches with it too.")};
+}
 
 }  // namespace
 
@@ -413,7 +443,9 @@ QWidget *TFormIndiens::createAppointmentPage()
                 {QStringLiteral("Gerigistreer"), QStringLiteral("Ongerigistreer")});
     b11 = g.edit(QStringLiteral("b11"), QStringLiteral("Leave increment"), QStringLiteral("Verlofinkrement"));
     DBEdit6 = g.edit(QStringLiteral("DBEdit6"), QStringLiteral("Alphanumeric number"), QStringLiteral("Alfanommer"));
-    DBEdit1 = g.edit(QStringLiteral("DBEdit1"), QStringLiteral("Clock card number"), QStringLiteral("Magneetnr"));
+    const ClockCardBox clockCard = clockCardBox();
+    DBEdit1 = g.edit(QStringLiteral("DBEdit1"), clockCard.caption, QStringLiteral("Magneetnr"));
+    DBEdit1->setToolTip(clockCard.note);
     DBComboBox1 = g.pick(QStringLiteral("DBComboBox1"), QStringLiteral("Pay-sheet language"),
                          QStringLiteral("Taalvoorkeur"), {QStringLiteral("Engels"), QStringLiteral("Afrikaans")});
     g.nextColumn();

@@ -50,6 +50,7 @@ constexpr int kLastBounded = 9;   // formula deduction of account 19
 // The sums of one pay sheet with the bounds met in the chart.
 struct Deductions {
     long double uif = 0;
+    long double uifRemuneration = 0;  // the earnings of the accounts with a UIF percentage
     double uifRate = 0;  // the highest UIF percentage of the earning accounts
     double uifFloor = 0;
     double uifCeiling = 0;                   // for the period, in cents
@@ -80,8 +81,11 @@ Deductions sumDeductions(const AccountChart &chart, store::DataSet &sheet, bool 
             if (n >= 1 && account.uif > d.uifRate)
                 d.uifRate = account.uif;
             const long double amount = n >= 1 ? detail::slotNumber(sheet, Slot::Bedr, n) : 0;
-            if (uifRegistered)
+            if (uifRegistered) {
                 d.uif += account.uif * amount / 100;
+                if (account.uif != 0)
+                    d.uifRemuneration += amount;
+            }
             for (int k = kFirstBounded; k <= kLastBounded; ++k)
                 d.sums[k] += share(account, k) * amount / 100;
         }
@@ -108,14 +112,19 @@ void writeBoundedSlots(store::Table &sheet, const Deductions &d)
 // The UIF at most what the chart's UIF percentage takes of the period's
 // ceiling (1 % of it where the percentage is 1, as in South Africa; 0.9 %
 // in Namibia) and at least the floor; the floor is tested against the
-// contribution before the ceiling.
+// contribution before the ceiling. The floor is the least contribution of
+// someone paid: without a positive remuneration it is 0, since the floor
+// would take a contribution from no pay (a net pay below nothing, and the
+// employer's matching share owed on it).
 double boundedUif(const Deductions &d)
 {
     const double uif = static_cast<double>(d.uif);
     const double most = d.uifCeiling * d.uifRate / 100;
     double result = most > uif ? uif : most;
-    if (uif < d.uifFloor)
-        result = d.uifFloor;
+    const bool paid = data::RoundToCents(static_cast<double>(d.uifRemuneration)) > 0;
+    const double floor = paid ? d.uifFloor : 0;
+    if (uif < floor)
+        result = floor;
     return result;
 }
 

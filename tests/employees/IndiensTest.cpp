@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -235,6 +236,34 @@ TEST_F(EmployeeFormTest, InEnglishTheListedCaptionsChange)
     TFormIndiens f;
     EXPECT_EQ(f.Caption(), "KOVALDI - EMPLOYEE INFORMATION");
     EXPECT_EQ(f.PageControl2->tabText(0), "Ander");
+}
+
+// In a Namibian payroll the clock-card box is the social-security number
+// that the social-security file declares, and its caption says so.
+TEST_F(EmployeeFormTest, InANamibianPayrollTheClockCardBoxIsTheSocialSecurityNumber)
+{
+    const struct {
+        const char *country;
+        QString caption;
+        bool note;
+    } cases[] = {{"Namibia", "Social security number (clock card)", true},
+                 {"R.S.A.", "Clock card number", false},
+                 {"Swaziland", "Clock card number", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.country);
+        Table &company = *fd().Tablemagt;
+        company.First();
+        company.Edit();
+        company.FieldByName("BelastingTabelle").SetAsString(c.country);
+        company.Post();
+        TFormIndiens f;
+        QString caption;
+        for (const QLabel *label : f.findChildren<QLabel *>())
+            if (label->buddy() == f.DBEdit1)
+                caption = label->text();
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(f.DBEdit1->toolTip().contains("social-security number"), c.note);
+    }
 }
 
 // ---------------------------------------------------------------- position pick

@@ -96,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, UifPercentageBoundsTest,
                              UifCase{"NinePerMilleAboveTheCeiling", "Maandeliks", 25000, 2.70, 9000, 81, 0.9},
                              UifCase{"NinePerMilleFarAboveTheCeiling", "Maandeliks", 90000, 2.70, 9000, 81, 0.9},
                              UifCase{"NinePerMilleRaisedToTheMinimum", "Maandeliks", 200, 2.70, 9000, 2.70, 0.9},
+                             UifCase{"OneDollarRaisedToTheMinimum", "Maandeliks", 1, 2.70, 9000, 2.70, 0.9},
+                             // The minimum is that of a remuneration: no pay, no contribution.
+                             UifCase{"NoRemunerationNoMinimum", "Maandeliks", 0, 2.70, 9000, 0, 0.9},
+                             UifCase{"NegativeRemunerationNoMinimum", "Maandeliks", -500, 2.70, 9000, 0, 0.9},
                              // Weekly: 1 300.00 x 3/13 = 300.00, so at most 2.70.
                              UifCase{"NinePerMilleWeeklyCeiling", "Weekliks", 5000, 0, 1300, 2.70, 0.9}),
                          [](const auto &info) { return std::string(info.param.name); });
@@ -108,8 +112,8 @@ TEST_F(UifTest, ANewPayrollDeductsByItsCountrysRule)
     const struct {
         const char *country;
         double earnings, uif;
-    } cases[] = {{"Namibia", 8000, 72},  {"Namibia", 25000, 81}, {"Namibia", 90000, 81},
-                 {"Namibia", 100, 2.70}, {"Swaziland", 8000, 0}, {"R.S.A.", 25000, 177.12}};
+    } cases[] = {{"Namibia", 8000, 72}, {"Namibia", 25000, 81}, {"Namibia", 90000, 81},   {"Namibia", 100, 2.70},
+                 {"Namibia", 0, 0},     {"Swaziland", 8000, 0}, {"R.S.A.", 25000, 177.12}};
     const QString program = QFileInfo(folder()).absolutePath();
     setCompany({{"BetaalPeriode", "Maandeliks"}});
     int number = 0;
@@ -128,6 +132,19 @@ TEST_F(UifTest, ANewPayrollDeductsByItsCountrysRule)
         calc();
         EXPECT_DOUBLE_EQ(data::RoundToCents(sheetValue("Bedrag2")), c.uif);
     }
+}
+
+// Pay that bears no contribution (an account without a UIF percentage) is
+// no remuneration for the minimum either.
+TEST_F(UifTest, PayOnAnAccountWithoutAPercentageTakesNoMinimum)
+{
+    setCompany({{"BetaalPeriode", "Maandeliks"}});
+    setAccount(1, {{"WVF", 0.0}});
+    setAccount(2, {{"WVF", 0.9}});
+    setAccount(12, {{"Vloer", 2.70}, {"Plafon", 9000.0}});
+    addWorker({{"Tarief1", 500.0}, {"Bedrag2", 99.0}});
+    calc();
+    EXPECT_DOUBLE_EQ(sheetValue("Bedrag2"), 0);
 }
 
 TEST_F(UifTest, AnUnregisteredEmployeeGetsNoUifWhereTheSlotIsAFormula)

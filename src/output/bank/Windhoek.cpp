@@ -91,6 +91,7 @@ struct Creditor {
 };
 
 const QString kSourceReferenceBox = QStringLiteral("Source Ref (TxId):");
+const QString kBicBox = QStringLiteral("BIC Code:");
 constexpr int kMaxIdLength = 35;  // ISO 20022 Max35Text
 
 // Each transaction's own TxId: the "Source Ref (TxId):" box, a dash and the
@@ -125,6 +126,9 @@ void checkPresent(FileChecks &checks, const QString &where, const QString &field
         checks.problems().add(where, field, QStringLiteral("is empty"));
 }
 
+const QString kBicForm =
+    QStringLiteral("(4 letters of the bank, 2 of the country and 2 letters or digits, such as BWLINANX)");
+
 // The creditor's agent is the first 8 characters of the employee's bank,
 // which must make a BIC: a bank's name there ("Bank Windhoek") would send
 // the payment to no bank.
@@ -137,11 +141,18 @@ void checkCreditorBic(FileChecks &checks, const QString &where, const QString &b
     }
     const QString bic = bank.left(8);
     if (!IsBic(bic))
-        checks.problems().add(where, field,
-                              QStringLiteral("holds \"%1\", and its first 8 characters \"%2\" are no BIC (4 letters "
-                                             "of the bank, 2 of the country and 2 letters or digits, such as "
-                                             "BWLINANX)")
-                                  .arg(bank, bic));
+        checks.problems().add(
+            where, field,
+            QStringLiteral("holds \"%1\", and its first 8 characters \"%2\" are no BIC %3").arg(bank, bic, kBicForm));
+}
+
+// The debtor's agent is the "BIC Code:" box as typed, so the box must be a
+// BIC itself; an empty box is listed by the check of the required texts.
+void checkDebtorBic(FileChecks &checks, const QString &bic)
+{
+    if (!bic.trimmed().isEmpty() && !IsBic(bic))
+        checks.problems().add(boxWhere(kBicBox), QString(),
+                              QStringLiteral("holds \"%1\", which is no BIC %2").arg(bic, kBicForm));
 }
 
 QStringList transaction(const WindhoekXmlBoxes &boxes, const BankCompany &company, const Creditor &c)
@@ -248,7 +259,8 @@ BankFile buildWindhoekXml(const QString &payrollFolder, const WindhoekXmlBoxes &
     FileChecks checks(file.problems, TextKind::Xml);
     checks.required(kSourceReferenceBox, boxes.sourceReference);
     checks.required(QStringLiteral("Filename : eg SalaryAug2019"), boxes.fileName);
-    checkPresent(checks, boxWhere(QStringLiteral("BIC Code:")), QString(), boxes.bic);
+    checkPresent(checks, boxWhere(kBicBox), QString(), boxes.bic);
+    checkDebtorBic(checks, boxes.bic);
     checkPresent(checks, companyWhere(), QStringLiteral("name"), company.name);
     checkXmlTexts(checks, boxes, company);
 

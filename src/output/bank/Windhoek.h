@@ -4,9 +4,10 @@
 // before it) and the fixed-width bureau file of 150-character records.
 // Both land in the open payroll's folder. The XML writes the net pay as it
 // stands with two decimals; the bureau file rounds it to cents first. The
-// XML requires the BIC box, the company's name and every account holder,
-// and gives each transaction its own TxId: the source reference, a dash and
-// the employee number, at most 35 characters.
+// XML requires a BIC in the BIC box (as in every employee's bank), the
+// company's name and every account holder, and gives each transaction its
+// own TxId: the source reference, a dash and the employee number, at most
+// 35 characters.
 
 #include "output/bank/BankFile.h"
 #include "output/bank/PaySheets.h"

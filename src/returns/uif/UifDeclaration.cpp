@@ -10,6 +10,10 @@ namespace {
 // "Verwerp" reject the file.
 const QString kRecordType = QStringLiteral("Verwerp agv Rekord tipe");
 const QString kEmail = QStringLiteral("Epos adres");
+// The office knows a contributor by the social-security number alone: an
+// empty or malformed one rejects the file.
+const QString kSocialSecurity = QStringLiteral("Verwerp agv SS Nommer Employee");
+constexpr int kSocialSecurityDigits = 8;
 
 struct Layout {
     QChar separator;
@@ -79,7 +83,7 @@ public:
                    << m_fields.TEKSSTRING(120, n, QStringLiteral("Van"), e.surname, true);
         } else {
             fields << employerNumber(n)
-                   << m_fields.TEKSSTRING(8, n, QStringLiteral("SS Nommer Employee"), e.socialSecurity, true)
+                   << m_fields.identityNumber(kSocialSecurityDigits, n, kSocialSecurity, e.socialSecurity)
                    << DigitsOnly(16, e.idNumber)
                    << m_fields.TEKSSTRING(25, n, QStringLiteral("Paspoortnr"), e.passport, false)
                    << m_fields.TEKSSTRING(30, n, QStringLiteral("Van"), e.surname, true);

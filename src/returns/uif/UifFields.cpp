@@ -6,6 +6,16 @@
 
 namespace kv::returns {
 
+namespace {
+
+bool allDigits(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+}  // namespace
+
 QString DigitsOnly(int count, const QString &text)
 {
     QString digits;
@@ -129,9 +139,7 @@ QString DeclarationFields::TEKSGETAL(int maxLength, const QString &caption, QStr
                          + QString::number(m_number),
                      false);
     }
-    const bool letters = std::any_of(value.cbegin(), value.cend(),
-                                     [](QChar c) { return c < QLatin1Char('0') || c > QLatin1Char('9'); });
-    if (letters) {
+    if (!allDigits(value)) {
         QString line = caption
                        + (m_english ? QStringLiteral(" - Numeric field that has letters in it")
                                     : QStringLiteral(" - Numeriese veld maar bevat alfa karakters"));
@@ -152,6 +160,20 @@ QString DeclarationFields::TEKSGETAL(int maxLength, const QString &caption, QStr
         return value.left(maxLength);
     }
     return value;
+}
+
+QString DeclarationFields::identityNumber(int maxLength, int recordNo, const QString &caption, const QString &value)
+{
+    const QString written = TEKSSTRING(maxLength, recordNo, caption, value, true);
+    const QString number = value.trimmed();
+    if (!number.isEmpty() && (!allDigits(number) || number.size() > maxLength))
+        addFault(caption
+                     + (m_english ? QStringLiteral(" - Not a number of 1 to %1 digits: ")
+                                  : QStringLiteral(" - Nie 'n nommer van 1 tot %1 syfers nie: "))
+                           .arg(maxLength)
+                     + number + QLatin1Char('/') + m_name + QLatin1Char('/') + QString::number(recordNo),
+                 false);
+    return written;
 }
 
 }  // namespace kv::returns

@@ -60,6 +60,11 @@ public:
     // and written empty), at most `maxLength` of them (a longer one is
     // reported and cut).
     QString TEKSGETAL(int maxLength, const QString &caption, QString value, bool mandatory);
+    // A mandatory text field that holds a number the office knows the
+    // record by: written as TEKSSTRING writes it, and a value that is not 1
+    // to `maxLength` digits (blanks around it aside) is reported as well,
+    // since a cut or lettered number would name another record or none.
+    QString identityNumber(int maxLength, int recordNo, const QString &caption, const QString &value);
 
     const QStringList &faults() const { return m_faults; }
     bool rejected() const { return m_rejected; }

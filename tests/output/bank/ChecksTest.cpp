@@ -162,7 +162,7 @@ const Case kCases[] = {
     {"dashes in an account of the Windhoek message",
      {},
      [](const QString &d, Fixture &f) {
-         return buildWindhoekXml(d, {{}, kAction, "Salary", "TX", "BIC", "", "", 0}, f.company, f.walk);
+         return buildWindhoekXml(d, {{}, kAction, "Salary", "TX", "BWLINANX", "", "", 0}, f.company, f.walk);
      },
      "Employee 4 (DU TOIT J), account number: holds \"1234-567-890\"; only digits may stand in it, as the control "
      "sum adds it as a number"},
@@ -172,7 +172,7 @@ const Case kCases[] = {
          f.first().bank = "";
      },
      [](const QString &d, Fixture &f) {
-         return buildWindhoekXml(d, {{}, kAction, "Salary", "TX", "BIC", "", "", 0}, f.company, f.walk);
+         return buildWindhoekXml(d, {{}, kAction, "Salary", "TX", "BWLINANX", "", "", 0}, f.company, f.walk);
      },
      "Employee 1 (VAN WYK A), bank (BIC): is empty"},
     {"an employee of the Windhoek message with a bank's name for a BIC",
@@ -181,7 +181,7 @@ const Case kCases[] = {
          f.first().bank = "Bank Windhoek";
      },
      [](const QString &d, Fixture &f) {
-         return buildWindhoekXml(d, {{}, kAction, "Salary", "TX", "BIC", "", "", 0}, f.company, f.walk);
+         return buildWindhoekXml(d, {{}, kAction, "Salary", "TX", "BWLINANX", "", "", 0}, f.company, f.walk);
      },
      "Employee 1 (VAN WYK A), bank (BIC): holds \"Bank Windhoek\", and its first 8 characters \"Bank Win\" are no "
      "BIC (4 letters of the bank, 2 of the country and 2 letters or digits, such as BWLINANX)"},

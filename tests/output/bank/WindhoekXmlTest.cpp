@@ -155,10 +155,16 @@ TEST_F(BankFileTest, TheCreditorAgentIsTheFirstEightCharactersOfTheBankWhenTheyM
 }
 
 // The debtor's BIC, the company's and each creditor's name are required
-// (the bank refuses an empty element); each problem is listed and nothing
-// is written.
-TEST_F(BankFileTest, AnEmptyBicOrNameIsListedAndNothingIsWritten)
+// (the bank refuses an empty element), and the "BIC Code:" box goes into
+// the message as typed, so it must be a BIC as the employees' banks must;
+// each problem is listed and nothing is written.
+TEST_F(BankFileTest, AnEmptyOrWrongBicOrNameIsListedAndNothingIsWritten)
 {
+    const auto noBic = [](const char *bic) {
+        return QStringList(QStringLiteral("Box \"BIC Code:\": holds \"%1\", which is no BIC (4 letters of the bank, "
+                                          "2 of the country and 2 letters or digits, such as BWLINANX)")
+                               .arg(QString::fromLatin1(bic)));
+    };
     const WindhoekXmlBoxes filled{{}, kAction, "S", "TX", "BWLINANX", "", "", 0};
     struct Case {
         const char *name;
@@ -170,8 +176,16 @@ TEST_F(BankFileTest, AnEmptyBicOrNameIsListedAndNothingIsWritten)
         {"all there", "BWLINANX", "J du Toit", "Kovaldi", {}},
         {"no BIC", "", "J du Toit", "Kovaldi", {"Box \"BIC Code:\": is empty"}},
         {"a BIC of blanks", "   ", "J du Toit", "Kovaldi", {"Box \"BIC Code:\": is empty"}},
+        {"a BIC with a branch", "BWLINANXXXX", "J du Toit", "Kovaldi", {}},
+        {"a bank's name for a BIC", "Bank Win", "J du Toit", "Kovaldi", noBic("Bank Win")},
+        {"a BIC in small letters", "bwlinanx", "J du Toit", "Kovaldi", noBic("bwlinanx")},
+        {"a BIC with a blank after it", "BWLINANX ", "J du Toit", "Kovaldi", noBic("BWLINANX ")},
+        {"a BIC cut short", "BWLINA", "J du Toit", "Kovaldi", noBic("BWLINA")},
         {"no account holder", "BWLINANX", "", "Kovaldi", {"Employee 4 (DU TOIT J), account holder: is empty"}},
-        {"an account holder of blanks", "BWLINANX", "  ", "Kovaldi",
+        {"an account holder of blanks",
+         "BWLINANX",
+         "  ",
+         "Kovaldi",
          {"Employee 4 (DU TOIT J), account holder: is empty"}},
         {"no company name", "BWLINANX", "J du Toit", "", {"Company, name: is empty"}},
     };

@@ -44,8 +44,8 @@ const QByteArray kUifFile = "\"UICR\",\"U2\",\"E03\",001234567,\"LIVE\",\"J Smit
                             "\"UIEM\",001234567,,20000.00,17712.00,354.24,1,\r\n";
 
 const QByteArray kNamibianFile = "\"SSCR\"|\"S1\"|\"V01\"|001234567|\"LIVE\"|\"J Smith\"|\"0211234567\"||202502\r\n"
-                                 "\"SSCC\"|\"U1234-56\"||0008001015009087||\"Botha\"|\"Jan Piet\"|19800101|20200301||"
-                                 "01||20000.00|17712.00|354.24|250655|62000000001|01\r\n"
+                                 "\"SSCC\"|\"U1234-56\"|\"20142014\"|0008001015009087||\"Botha\"|\"Jan Piet\"|19800101|"
+                                 "20200301||01||20000.00|17712.00|354.24|250655|62000000001|01\r\n"
                                  "\"SSCM\"|\"U1234-56\"||20000.00|17712.00|354.24|1|\r\n";
 
 class UifDeclaration : public ::testing::Test {
@@ -148,6 +148,7 @@ protected:
         staff.FieldByName(QStringLiteral("Handelsnaam")).SetAsString(surname);
         staff.FieldByName(QStringLiteral("Volle voorname")).SetAsString(QStringLiteral("Jan Piet"));
         staff.FieldByName(QStringLiteral("ID nommer")).SetAsString(QStringLiteral("8001015009087"));
+        staff.FieldByName(QStringLiteral("Magneetnr")).SetAsString(QStringLiteral("20142014"));
         staff.FieldByName(QStringLiteral("Geboortedatum")).SetValue(QDate(1980, 1, 1));
         staff.FieldByName(QStringLiteral("Aktief")).SetAsString(QStringLiteral("Aktief"));
         staff.FieldByName(QStringLiteral("Taknommer")).SetAsString(QStringLiteral("250655"));
@@ -290,14 +291,37 @@ TEST_F(UifDeclaration, TheNamibianFileByteForByteAndSendIsOffAfterIt)
     EXPECT_EQ(bytes(payrollFile(QStringLiteral("01234567.003"))), kNamibianFile);
     EXPECT_EQ(bytes(payrollFile(QStringLiteral("SSExcelReport.csv"))), kNamibianFile);
     EXPECT_EQ(bytes(payrollFile(QStringLiteral("wvfverslag.csv"))), kUifFile);
-    EXPECT_EQ(bytes(payrollFile(QStringLiteral("FOUTE.TXT"))),
-              QByteArray("SS Nommer Employee - Required field is empty or starts with a space/Botha JP/12\r\n"));
+    EXPECT_EQ(bytes(payrollFile(QStringLiteral("FOUTE.TXT"))), QByteArray());
+    EXPECT_TRUE(dialogs().last().text.startsWith(
+        QStringLiteral("File validation successful and will be accepted by SS Office.")));
     EXPECT_TRUE(dialog.BitBtn25->isEnabled());
     // The Namibian file has the UIF file's name: it never goes to the UIF office.
     EXPECT_FALSE(dialog.BitBtn5->isEnabled());
     EXPECT_TRUE(dialog.sendableFile().isEmpty());
     EXPECT_FALSE(dialog.EmailUIFDeclaration());
     EXPECT_TRUE(dialogs().last().text.startsWith(QStringLiteral("Only a UIF declaration file that passed")));
+}
+
+// An employee without a social-security number cannot be declared: the
+// file fails, naming the employee, and nothing is written.
+TEST_F(UifDeclaration, AnEmployeeWithoutASocialSecurityNumberFailsTheNamibianFile)
+{
+    setEmployee(12, "Magneetnr", QString());
+    TTabbedJoernaalDlg &dialog = openDialog();
+    chooseMonth(QStringLiteral("202502"));
+    dialogs().answer(ui::mrYes, QStringLiteral("Process Namibia Social Security declaration ?"));
+    dialog.BitBtn24->click();
+    dialogs().answer(ui::mrYes, QStringLiteral("Create the Social Security Submission File?"));
+    dialog.BitBtn22->click();
+    EXPECT_TRUE(dialogs().last().text.startsWith(
+        QStringLiteral("File failed validation and shall be aborted by the SS Office.")))
+        << dialogs().last().text.toStdString();
+    EXPECT_EQ(bytes(payrollFile(QStringLiteral("FOUTE.TXT"))),
+              QByteArray("Verwerp agv SS Nommer Employee - Required field is empty or starts with a space/Botha "
+                         "JP/12\r\n"));
+    EXPECT_EQ(bytes(payrollFile(QStringLiteral("01234567.003"))), QByteArray("<missing>"));
+    EXPECT_EQ(bytes(payrollFile(QStringLiteral("SSExcelReport.csv"))), QByteArray("<missing>"));
+    EXPECT_FALSE(dialog.BitBtn25->isEnabled());
 }
 
 TEST_F(UifDeclaration, TheNamibianFileLeavesExcludedEmployeesOutLikeItsTotals)

@@ -191,6 +191,7 @@ DeclarationEmployee fixtureEmployee()
     e.number = 12;
     e.nameAndInitials = QStringLiteral("Botha JP");
     e.idNumber = QStringLiteral("8001015009087");
+    e.socialSecurity = QStringLiteral("20142014");
     e.surname = QStringLiteral("Botha");
     e.firstNames = QStringLiteral("Jan Piet");
     e.born = QDate(1980, 1, 1);
@@ -227,12 +228,56 @@ TEST(UifRecords, RecordsOfBothFiles)
     EXPECT_EQ(
         namibian.lines,
         (QStringList{QStringLiteral("\"SSCR\"|\"S1\"|\"V01\"|001234567|\"LIVE\"|\"J Smith\"|\"0211234567\"||202502"),
-                     QStringLiteral("\"SSCC\"|\"U1234-56\"||0008001015009087||\"Botha\"|\"Jan Piet\"|19800101|"
-                                    "20200301||01||20000.00|17712.00|354.24|250655|62000000001|01"),
+                     QStringLiteral("\"SSCC\"|\"U1234-56\"|\"20142014\"|0008001015009087||\"Botha\"|\"Jan Piet\"|"
+                                    "19800101|20200301||01||20000.00|17712.00|354.24|250655|62000000001|01"),
                      QStringLiteral("\"SSCM\"|\"U1234-56\"||20000.00|17712.00|354.24|1|")}));
-    EXPECT_EQ(namibian.faults, QStringList{QStringLiteral(
-                                   "SS Nommer Employee - Required field is empty or starts with a space/Botha JP/12")});
+    EXPECT_EQ(namibian.faults, QStringList());
     EXPECT_FALSE(namibian.rejected);
+}
+
+// The office knows a contributor by the social-security number alone: one
+// that is empty, holds anything but digits or is longer than its field
+// rejects the file, naming the employee; blanks around it are no fault.
+TEST(UifRecords, ASocialSecurityNumberOfOneToEightDigitsOrTheNamibianFileIsRejected)
+{
+    struct Case {
+        const char *number;
+        const char *field;  // field 3 of the employee record
+        const char *fault;  // "" for none
+    };
+    const Case cases[] = {
+        {"20142014", "\"20142014\"", ""},
+        {"7", "\"7\"", ""},
+        {" 1234567 ", "\"1234567\"", ""},
+        {"", "", "Verwerp agv SS Nommer Employee - Required field is empty or starts with a space/Botha JP/12"},
+        {"   ", "", "Verwerp agv SS Nommer Employee - Required field is empty or starts with a space/Botha JP/12"},
+        {"123456789", "\"12345678\"",
+         "Verwerp agv SS Nommer Employee - Not a number of 1 to 8 digits: 123456789/Botha JP/12"},
+        {"2014-2014", "\"2014-201\"",
+         "Verwerp agv SS Nommer Employee - Not a number of 1 to 8 digits: 2014-2014/Botha JP/12"},
+        {"A1234567", "\"A1234567\"",
+         "Verwerp agv SS Nommer Employee - Not a number of 1 to 8 digits: A1234567/Botha JP/12"},
+        {"1234 567", "\"1234 567\"",
+         "Verwerp agv SS Nommer Employee - Not a number of 1 to 8 digits: 1234 567/Botha JP/12"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("'") + c.number + "'");
+        DeclarationEmployee e = fixtureEmployee();
+        e.socialSecurity = QString::fromLatin1(c.number);
+        const DeclarationFile file = buildDeclaration(DeclarationKind::Namibian, fixtureCompany(),
+                                                      QStringLiteral("202502"), {e}, true);
+        EXPECT_EQ(file.lines[1].split(QLatin1Char('|')).value(2), QString::fromLatin1(c.field));
+        const QStringList expected = *c.fault ? QStringList{QString::fromLatin1(c.fault)} : QStringList{};
+        EXPECT_EQ(file.faults, expected);
+        EXPECT_EQ(file.rejected, !expected.isEmpty());
+    }
+    DeclarationEmployee e = fixtureEmployee();
+    e.socialSecurity = QStringLiteral("12AB");
+    const DeclarationFile afrikaans = buildDeclaration(DeclarationKind::Namibian, fixtureCompany(),
+                                                       QStringLiteral("202502"), {e}, false);
+    EXPECT_EQ(afrikaans.faults, QStringList{QStringLiteral("Verwerp agv SS Nommer Employee - Nie 'n nommer van 1 "
+                                                           "tot 8 syfers nie: 12AB/Botha JP/12")});
+    EXPECT_TRUE(afrikaans.rejected);
 }
 
 TEST(UifRecords, AnInactiveEmployeeWithoutADismissalDateRejectsTheFile)
