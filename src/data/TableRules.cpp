@@ -5,9 +5,11 @@
 #include "data/PaySheetCalc.h"
 #include "data/Unitdata.h"
 #include "platform/rtl/Errors.h"
+#include "platform/rtl/DateText.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/store/Table.h"
 #include "platform/store/DataSetGuards.h"
+#include "platform/store/StorageValues.h"
 
 #include <array>
 #include <chrono>
@@ -233,10 +235,101 @@ void Table12NewRecord(DataSet &ds)
         ds[QString::fromLatin1(f.field)].SetAsBoolean(f.value);
 }
 
+namespace {
+
+// The date employed as the employee record entered edit mode.
+QVariant g_engagedBeforeEdit;
+
+// The employee's last two service records (the employment periods of
+// `Ontslag`, in the order entered). The last is the one the ETI date
+// refresh takes the date employed from.
+struct LastServiceRecords {
+    store::Bookmark last = 0;  // 0 without records
+    QDate lastStart, lastEnd, previousEnd;
+};
+
+LastServiceRecords lastServiceRecords(store::Table &periods, int employee)
+{
+    store::StatementLease st = periods.database().prepare(
+        QStringLiteral("SELECT rowid, Indiensdatum, Ontslagdatum FROM %1 WHERE Nommer = ? ORDER BY rowid DESC LIMIT 2")
+            .arg(periods.qualifiedName()));
+    st.bind(1, employee);
+    LastServiceRecords records;
+    if (st.step()) {
+        records.last = st.columnInt(0);
+        records.lastStart = store::fromStorage(st, 1, store::FieldType::Date).toDate();
+        records.lastEnd = store::fromStorage(st, 2, store::FieldType::Date).toDate();
+    }
+    if (st.step())
+        records.previousEnd = store::fromStorage(st, 2, store::FieldType::Date).toDate();
+    return records;
+}
+
+// A date employed that would leave the last service record ending before
+// it starts, or starting before the record before it ended, is refused.
+void checkServiceStart(const LastServiceRecords &records, const QDate &engaged, int employee)
+{
+    if (records.lastEnd.isValid() && engaged > records.lastEnd)
+        refuse(QStringLiteral("Date employed %1 is after the dismissal date %2 of the last service record of "
+                              "employee %3. Reappoint the employee to start a new period of service.")
+                   .arg(rtl::DateToStr(engaged), rtl::DateToStr(records.lastEnd))
+                   .arg(employee));
+    if (records.previousEnd.isValid() && engaged < records.previousEnd)
+        refuse(QStringLiteral("Date employed %1 is before the dismissal date %2 of the previous service record of "
+                              "employee %3.")
+                   .arg(rtl::DateToStr(engaged), rtl::DateToStr(records.previousEnd))
+                   .arg(employee));
+}
+
+void writeServiceStart(store::Table &periods, store::Bookmark record, const QDate &engaged)
+{
+    // A change pending in the service-record grid is stored first.
+    if (periods.Active())
+        periods.CheckBrowseMode();
+    store::Table own(QStringLiteral("ServiceStart"));
+    own.SetDatabaseName(periods.DatabaseName());
+    own.SetTableName(periods.TableName());
+    OpenFor open(own);
+    own.GotoBookmark(record);
+    own.Edit();
+    own[QStringLiteral("Indiensdatum")].SetValue(engaged);
+    own.Post();
+    if (periods.Active())
+        periods.Refresh();
+}
+
+// A date employed typed on an employee reaches the employee's last service
+// record, which the ETI date refresh would otherwise copy back over it. An
+// emptied date, and an employee without service records, leave the records
+// alone: the refresh then has nothing to copy over the employee's date.
+void carryDateEmployed(DataSet &ds)
+{
+    store::Table *periods = Formdata ? Formdata->TableOntslag : nullptr;
+    const store::Field &engagedField = ds[QStringLiteral("Datum indiens")];
+    if (!periods || ds.State() != DataSetState::Edit || engagedField.IsNull()
+        || engagedField.Value() == g_engagedBeforeEdit)
+        return;
+    const QDate engaged = engagedField.AsDate();
+    const int employee = ds[QStringLiteral("Nommer")].AsInteger();
+    const LastServiceRecords records = lastServiceRecords(*periods, employee);
+    if (records.last == 0 || records.lastStart == engaged)
+        return;
+    checkServiceStart(records, engaged, employee);
+    writeServiceStart(*periods, records.last, engaged);
+}
+
+}  // namespace
+
+void Table12AfterEdit(DataSet &ds)
+{
+    g_engagedBeforeEdit = ds[QStringLiteral("Datum indiens")].Value();
+}
+
 void Table12BeforePost(DataSet &ds)
 {
     if (ds[QStringLiteral("Nommer")].IsNull())
         cancelSilently(ds);
+    carryDateEmployed(ds);
 }
 
 void Table12AfterPost(DataSet &)
@@ -344,6 +437,7 @@ void installEmployeeRules(TFormdata &m)
     store::Table &employees = *m.Table12;
     employees.OnCalcFields = Table12CalcFields;
     employees.OnNewRecord = Table12NewRecord;
+    employees.AfterEdit = Table12AfterEdit;
     employees.BeforePost = Table12BeforePost;
     employees.AfterPost = Table12AfterPost;
     employees.BeforeDelete = Table12BeforeDelete;

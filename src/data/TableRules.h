@@ -75,6 +75,13 @@ bool removeEmptyFirstPaySheet(store::DataSet &paySheets);
 
 // Employees (AANSTEL, `Table12`).
 void Table12NewRecord(store::DataSet &ds);
+// An edit notes the date employed as it was; a post that changes it to
+// another date gives that date to the employee's last service record
+// (`Ontslag`), the one the ETI date refresh copies the date from. A date
+// after that record's dismissal date, or before the dismissal date of the
+// record before it, is refused with a message. An emptied date and an
+// employee without service records leave the records alone.
+void Table12AfterEdit(store::DataSet &ds);
 void Table12BeforePost(store::DataSet &ds);
 void Table12AfterPost(store::DataSet &ds);
 void Table12BeforeDelete(store::DataSet &ds);

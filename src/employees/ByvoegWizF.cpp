@@ -624,6 +624,8 @@ bool TByvoegWizForm::writeEmployee(int number, const QString &name)
     set(employee, "Taalvoorkeur", TaalCombo->currentText());
     set(employee, "Werkspan", WerkspanList->currentItem()->text());
     set(employee, "Aktief", QStringLiteral("Aktief"));
+    // The date of the first employment period, shown on the employee form.
+    set(employee, "Datum indiens", DatumPicker->date());
     set(employee, "Diensstatus", QStringLiteral("01 = Aktief"));
     set(employee, "UIFRedekode", QStringLiteral("00 = Bydraer"));
     set(employee, "Posbenaming", position);

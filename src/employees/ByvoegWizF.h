@@ -5,7 +5,8 @@
 // increment and date in service, and the name or names (each optionally
 // with its number). For each name the wizard writes the employee record,
 // the position's duties and benefits, the first employment period, the pay
-// sheet and the debt-ledger rows, one transaction per employee.
+// sheet and the debt-ledger rows, one transaction per employee. The date in
+// service is both the employee's date employed and the start of the period.
 //
 // Caller: the employee form's "&Add an employee" (TFormIndiens::Adanemployee1Click),
 // after its set-up check, with the employee form hidden:

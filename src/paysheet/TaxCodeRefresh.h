@@ -11,6 +11,9 @@
 // The ETI date refresh runs each time the pay-sheet form is shown: every
 // employee's engagement date is taken from the last row of the employee's
 // appointment and dismissal history, and an old ETI mark "X" is cleared.
+// A date typed on the employee reaches that row when it is posted (the
+// employee table's rules, data/TableRules.h), so the refresh finds it there;
+// a row without a date, or no row, leaves the employee's date as it is.
 
 #include <QString>
 

@@ -233,6 +233,8 @@ TEST_F(AddWizard, ThreeNamesBesideExistingNumbers)
         ASSERT_EQ(periods.size(), 1u) << number;  // under 5 the old period was replaced
         EXPECT_EQ(periods[0].value("Indiensdatum").toDate(), QDate(2024, 3, 1));
         EXPECT_TRUE(periods[0].value("Ontslagdatum").isNull());
+        // The employee form shows the period's date as the date employed.
+        EXPECT_EQ(record.value("Datum indiens").toDate(), QDate(2024, 3, 1)) << number;
 
         QStringList duties;
         for (const QVariantMap &row : rowsOf(QStringLiteral("PligVer"), QStringLiteral("No"), number))

@@ -8,13 +8,17 @@
 #include "data/PayRun.h"
 #include "data/TableRules.h"
 #include "platform/ini/IniFile.h"
+#include "platform/rtl/Regional.h"
 #include "platform/rtl/TextFile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 
 namespace kv::employees::test {
 namespace {
@@ -187,6 +191,39 @@ TEST_F(EmployeeFormTest, TheAgeShowsWithOneDecimal)
         EXPECT_EQ(f.DBEdit7->text(), QLatin1String(c.shown)) << c.no;
         EXPECT_TRUE(f.DBEdit7->isReadOnly());
     }
+}
+
+// The date employed typed on the "Service Record" page and saved with the
+// navigator is the date of the last period of employment listed beside it.
+TEST_F(EmployeeFormTest, TheDateEmployedTypedOnTheServicePageMovesTheLastPeriod)
+{
+    rtl::RegionalOverride regional({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("yyyy/MM/dd")});
+    addEmployees({{1, "Botha A"}, {2, "Cele B"}});
+    store::Table &periods = *fd().TableOntslag;
+    for (const int no : {1, 2}) {
+        goTo(no);
+        periods.Append();
+        periods.FieldByName("Indiensdatum").SetValue(QDate(2025, 6, 1));  // the day the two were added
+        periods.Post();
+    }
+    TFormIndiens &f = form();
+    QApplication::setActiveWindow(&f);
+    goTo(1);
+    auto *engaged = f.findChild<QLineEdit *>("DBEdit10");
+    ASSERT_NE(engaged, nullptr);
+    f.PageControl1->setCurrentIndex(3);  // "Service Record"
+    ASSERT_TRUE(engaged->isVisible());
+    engaged->setFocus();
+    engaged->selectAll();
+    QTest::keyClicks(engaged, "2025/03/01");
+    f.DBNavigator2->BtnClick(ui::nbPost);
+
+    EXPECT_EQ(staff().State(), store::DataSetState::Browse);
+    EXPECT_EQ(staff().FieldByName("Datum indiens").AsDate(), QDate(2025, 3, 1));
+    ASSERT_EQ(periods.RecordCount(), 1);
+    EXPECT_EQ(periods.FieldByName("Indiensdatum").AsDate(), QDate(2025, 3, 1));
+    goTo(2);
+    EXPECT_EQ(periods.FieldByName("Indiensdatum").AsDate(), QDate(2025, 6, 1));
 }
 
 TEST_F(EmployeeFormTest, TheCommandLevelCheckLetsLevelsTwoToFiveIn)

@@ -377,5 +377,33 @@ TEST_F(EtiRefresh, ALaterRefreshStoresOnlyTheEmployeesThatChange)
     EXPECT_EQ(employee(4), (Employee{QDate(2020, 6, 1), ""}));
 }
 
+// A date typed on the employee is kept where the refresh reads it: it
+// survives every showing of the pay-sheet form, and the ETI figures read it.
+TEST_F(EtiRefresh, ADateTypedOnTheEmployeeSurvivesTheRefresh)
+{
+    addEmployee(1, QDate(2013, 9, 30), "");  // the service record's date, a day before ETI began
+    addHistory(1, QDate(2013, 9, 30), QDate());
+    addEmployee(2, QDate(2012, 5, 5), "");  // no service record
+    for (const int number : {1, 2})
+        addPaySheet(number);
+    Table &staff = *fd().Table12;
+    for (const auto &[number, typed] : {std::pair{1, QDate(2013, 10, 1)}, std::pair{2, QDate(2014, 3, 1)}}) {
+        ASSERT_TRUE(staff.Locate("Nommer", number));
+        staff.Edit();
+        staff["Datum indiens"].SetValue(typed);
+        staff.Post();
+    }
+    linkAsThePaySheetFormDoes();
+
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        refreshEtiDates(*fd().Table16, *fd().Table12, *fd().TableOntslag);
+        EXPECT_EQ(employee(1), (Employee{QDate(2013, 10, 1), ""}));
+        EXPECT_EQ(employee(2), (Employee{QDate(2014, 3, 1), ""}));
+        ASSERT_TRUE(fd().Table16->Locate("Nommer", 1));
+        EXPECT_TRUE((*fd().Table12)["ETICandidate"].AsBoolean());
+    }
+}
+
 }  // namespace
 }  // namespace kv::paysheet

@@ -11,6 +11,8 @@
 #include "data/TableRules.h"
 #include "data/Unitdata.h"
 #include "platform/rtl/Errors.h"
+#include "platform/rtl/Regional.h"
+#include "platform/store/Table.h"
 
 #include <gtest/gtest.h>
 
@@ -338,6 +340,131 @@ TEST_F(TableRules, AnEmployeePostRunsTheEmployeeFormsUpdate)
     edit(employees, {{"Werksure", 45}});
     append(employees, {{"Nommer", 2}});
     EXPECT_EQ(updates, 2);
+}
+
+// ---- the date employed and the service records ----------------------------------
+
+// An employee and the service records (start, dismissal) of number 1; the
+// service records' cursor follows the employee, as on the employee form.
+class DateEmployed : public TableRules {
+protected:
+    using Period = std::pair<QDate, QDate>;
+
+    void SetUp() override
+    {
+        TableRules::SetUp();
+        fresh(fd().Table12);
+        fresh(fd().TableOntslag);
+    }
+
+    void addEmployee(const QDate &engaged, const QList<Period> &periods)
+    {
+        append(employees(), {{"Nommer", 1}, {"Datum indiens", engaged.isValid() ? QVariant(engaged) : QVariant()}});
+        for (const auto &[start, end] : periods)
+            appendUnguarded("Ontslag", {{"Nommer", 1},
+                                        {"Indiensdatum", start.isValid() ? QVariant(start) : QVariant()},
+                                        {"Ontslagdatum", end.isValid() ? QVariant(end) : QVariant()}});
+        fd().TableOntslag->Refresh();
+    }
+
+    store::Table &employees() { return *fd().Table12; }
+
+    // The starts of number 1's service records, in the order entered.
+    QList<QDate> starts()
+    {
+        QList<QDate> out;
+        store::StatementLease st =
+            employees().database().prepare(QStringLiteral("SELECT Indiensdatum FROM %1 WHERE Nommer = 1 ORDER BY rowid")
+                                               .arg(fd().TableOntslag->qualifiedName()));
+        while (st.step())
+            out << QDate::fromString(st.columnText(0), Qt::ISODate);
+        return out;
+    }
+};
+
+TEST_F(DateEmployed, ATypedDateReachesTheLastServiceRecord)
+{
+    const QDate added(2025, 6, 1);
+    const struct {
+        const char *what;
+        QList<Period> periods;
+        QDate typed;
+        QList<QDate> starts;
+    } cases[] = {
+        {"the open record of the day the employee was added", {{added, {}}}, {2025, 3, 1}, {{2025, 3, 1}}},
+        {"engaged again: only the last period moves",
+         {{{2010, 3, 1}, {2011, 6, 30}}, {added, {}}},
+         {2014, 2, 1},
+         {{2010, 3, 1}, {2014, 2, 1}}},
+        {"a period that ended", {{{2020, 1, 1}, {2024, 12, 31}}}, {2019, 5, 1}, {{2019, 5, 1}}},
+        {"a record without a start", {{{}, {2016, 1, 31}}}, {2015, 7, 1}, {{2015, 7, 1}}},
+        {"no record: none is made", {}, {2025, 3, 1}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        addEmployee(added, c.periods);
+
+        edit(employees(), {{"Datum indiens", c.typed}});
+
+        EXPECT_EQ(starts(), c.starts);
+        EXPECT_EQ(employees().FieldByName("Datum indiens").AsDate(), c.typed);
+        // The service records shown beside the employee show it too.
+        store::Table &shown = *fd().TableOntslag;
+        shown.Last();
+        EXPECT_EQ(shown.IsEmpty() ? QDate() : shown.FieldByName("Indiensdatum").AsDate(),
+                  c.starts.isEmpty() ? QDate() : c.starts.last());
+    }
+}
+
+TEST_F(DateEmployed, OnlyATypedDateMovesTheRecord)
+{
+    // The stored date differs from the record's, as in a payroll from before
+    // the two were kept together: saving another field leaves the record.
+    addEmployee(QDate(2012, 1, 1), {{QDate(2025, 6, 1), {}}});
+    edit(employees(), {{"Werksure", 45}});
+    EXPECT_EQ(starts(), QList<QDate>{QDate(2025, 6, 1)});
+    // An emptied date leaves the record as it is.
+    edit(employees(), {{"Datum indiens", QVariant()}});
+    EXPECT_EQ(starts(), QList<QDate>{QDate(2025, 6, 1)});
+    EXPECT_TRUE(employees().FieldByName("Datum indiens").IsNull());
+}
+
+TEST_F(DateEmployed, ADateThatWouldBreakThePeriodsIsRefused)
+{
+    rtl::RegionalOverride regional({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("yyyy/MM/dd")});
+    const struct {
+        QList<Period> periods;
+        QDate typed;
+        const char *message;
+    } cases[] = {
+        {{{{2020, 1, 1}, {2024, 12, 31}}},
+         {2025, 3, 1},
+         "Date employed 2025/03/01 is after the dismissal date 2024/12/31 of the last service record of employee 1. "
+         "Reappoint the employee to start a new period of service."},
+        {{{{2010, 3, 1}, {2011, 6, 30}}, {{2014, 2, 1}, {}}},
+         {2011, 1, 1},
+         "Date employed 2011/01/01 is before the dismissal date 2011/06/30 of the previous service record of "
+         "employee 1."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        SetUp();
+        addEmployee(c.periods.last().first, c.periods);
+        const QList<QDate> before = starts();
+        QStringList shown;
+        ShowRuleError = [&](const QString &message) { shown << message; };
+
+        employees().Edit();
+        employees().FieldByName("Datum indiens").SetValue(c.typed);
+        EXPECT_THROW(employees().Post(), AbortError);
+
+        EXPECT_EQ(shown, QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(employees().State(), store::DataSetState::Edit);  // the typed date stays for a correction
+        employees().Cancel();
+        EXPECT_EQ(starts(), before);
+        EXPECT_EQ(employees().FieldByName("Datum indiens").AsDate(), c.periods.last().first);
+    }
 }
 
 TEST_F(TableRules, DeletingAnEmployeeDeletesOnlyTheirNotes)

@@ -543,6 +543,33 @@ TEST_F(EtiWork, OneMonthPostsTheWholeAmountOfPaidSheets)
     EXPECT_EQ(historyRows(), before + 2);
 }
 
+// Added to the payroll in June although paid since March: the service
+// record first carries the day of adding; the date employed typed on the
+// employee afterwards is the one the month figures count from.
+TEST_F(EtiWork, TheDateEmployedTypedOnTheEmployeeCountsTheMonths)
+{
+    monthlyCalendar(3);
+    addEmployee(1, QStringLiteral("Dlamini T"), QDate(2000, 1, 15), QDate(2025, 6, 10));
+    for (int period = 1; period <= 3; ++period)
+        payPeriod(1, period, 2200, 0, 160);
+    store::Table &staff = *fd().Table12;
+    staff.Open();
+    ASSERT_TRUE(staff.Locate(QStringLiteral("Nommer"), 1));
+    staff.Edit();
+    staff.FieldByName(QStringLiteral("Datum indiens")).SetValue(QDate(2025, 3, 1));
+    staff.Post();
+    staff.Close();
+
+    prepareEtiData(fd(), 8);
+    applyEtiRule(fd(), Rule::Current, qint64(0));
+
+    EXPECT_EQ(monthField(1, 3, "StartDate").toString(), QStringLiteral("2025-03-01"));
+    EXPECT_EQ(money(1, 3, "MNo"), 1);
+    EXPECT_EQ(money(1, 5, "MNo"), 3);
+    EXPECT_EQ(money(1, 3, "ETI_m"), 1500);
+    EXPECT_EQ(money(1, 4, "ETI_m"), 1320);
+}
+
 TEST(EtiEarlierMonths, CountedFromTheStartLeavingTheLatestPeriodOut)
 {
     const ServicePeriod latest{QDate(2016, 3, 1), QDate()};
