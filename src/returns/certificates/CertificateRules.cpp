@@ -179,6 +179,10 @@ void deriveCodes(CodeAmounts &a, double siteCap, const QString &returnPeriod)
                 gross += a[size_t(code)];
         a[3699] = cents(gross);
     }
+    // Tax is tax under either code: an amount the history holds under 4102
+    // counts with 4101 before the split, so that none is dropped.
+    if (a[4102] != 0)
+        a[4101] = cents((long double)a[4101] + a[4102]);
     if (a[4101] > siteCap) {
         a[4102] = cents((long double)a[4101] - siteCap);
         a[4101] = siteCap;
