@@ -1,6 +1,7 @@
 #include "returns/certificates/CertificateRules.h"
 
 #include "data/Money.h"
+#include "data/ReasonCodes.h"
 
 #include <QStringList>
 
@@ -238,9 +239,9 @@ CertificateKind certificateKind(const CodeAmounts &amounts, const QString &reaso
 CertificateKind certificateKind(bool taxed, const QString &reasonCode)
 {
     if (taxed)
-        return {QStringLiteral("00 - Nie van toepassing"), QStringLiteral("IRP5"), true};
-    if (reasonCode.trimmed().isEmpty() || reasonCode.left(2) == QLatin1String("00"))
-        return {QStringLiteral("02 - Vergoeding is minder as belastingdrempel"), QStringLiteral("IT3(a)"), true};
+        return {data::reasonText(data::kNoReasonCode, false), QStringLiteral("IRP5"), true};
+    if (reasonCode.trimmed().isEmpty() || data::reasonCodeOf(reasonCode) == data::kNoReasonCode)
+        return {data::reasonText(data::kBelowThresholdCode, false), QStringLiteral("IT3(a)"), true};
     return {reasonCode, QString(), false};
 }
 
