@@ -12,6 +12,7 @@
 #include "employees/Indiens.h"
 
 #include "data/Globals.h"
+#include "data/ReasonCodes.h"
 #include "data/Unitdata.h"
 #include "employees/EmployeeCorrections.h"
 #include "employees/EmployeeRenumber.h"
@@ -263,7 +264,7 @@ void TFormIndiens::ResetAccounttypeto0forall1Click()
 void TFormIndiens::ResetReasoncode1Click()
 {
     correctEach(QStringLiteral("Set reason code to 00 for all?"), [](Table &staff) {
-        setText(staff, "RedeKode", QStringLiteral("00 - Not applicable"));
+        setText(staff, "RedeKode", data::reasonText(data::kNoReasonCode, true));
         return true;
     });
 }

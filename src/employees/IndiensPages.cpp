@@ -3,6 +3,7 @@
 
 #include "employees/Indiens.h"
 
+#include "data/ReasonCodes.h"
 #include "data/TemplateContent.h"
 #include "data/Unitdata.h"
 #include "employees/TaxNumberFiles.h"
@@ -524,10 +525,7 @@ QWidget *TFormIndiens::createIrp5Page()
                  QStringLiteral("F = Partnership"), QStringLiteral("G = Corporation"),
                  QStringLiteral("H = Personal service provider"), QStringLiteral("N = Pensioner")});
     c2 = g.pick(QStringLiteral("c2"), QStringLiteral("Reason code"), QStringLiteral("RedeKode"),
-                {QStringLiteral("00 - Not applicable"), QStringLiteral("01 - Earnings below the tax threshold"),
-                 QStringLiteral("02 - Independent contractor"), QStringLiteral("03 - Non-taxable earnings"),
-                 QStringLiteral("04 - Exempt foreign employment income"),
-                 QStringLiteral("05 - Directive received for no tax")});
+                data::reasonTexts(true));
     c3 = g.edit(QStringLiteral("c3"), QStringLiteral("Further identity number"), QStringLiteral("BKnommer"));
     c4 = g.edit(QStringLiteral("c4"), QStringLiteral("Income tax number"), QStringLiteral("Belasting nr"));
     c5 = g.edit(QStringLiteral("c5"), QStringLiteral("Directive number"), QStringLiteral("Aanwysingsnommer"));

@@ -8,6 +8,7 @@
 #include "returns/Joernl.h"
 
 #include "data/Globals.h"
+#include "data/PayrollFolders.h"
 #include "data/Unitdata.h"
 #include "data/payrolls/PayrollDuplicate.h"
 #include "platform/store/Table.h"
@@ -16,9 +17,50 @@
 #include "platform/ui/ProgressForm.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QVBoxLayout>
 
 namespace kv::returns {
+
+namespace {
+
+QString returnName(const QString &suffix)
+{
+    return suffix == data::kAugustDuplicateSuffix ? QStringLiteral("August") : QStringLiteral("February");
+}
+
+// What lies under the name of the new copy, and what the clerk can do about
+// it from the main menu once this payroll is closed.
+QString takenNameAdvice(const data::DuplicateNameTaken &taken)
+{
+    const QString name = QFileInfo(taken.existing()).fileName();
+    const QString open =
+        QStringLiteral("To work in it, close this payroll (\"Back to MAIN MENU\") and open %1 with \"Select a payroll "
+                       "to work in\". ")
+            .arg(name);
+    const QString nothing = QStringLiteral("\n\nNothing was copied; this payroll stays open.");
+    if (const std::optional<data::ReturnCopyMark> &mark = taken.mark())
+        return QStringLiteral("%1 is the copy of %2 made on %3 for the %4 return. ")
+                   .arg(name, mark->source, mark->made.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                        returnName(mark->suffix))
+               + open
+               + QStringLiteral("To make the copy afresh, remove %1 first with \"Delete a payroll\" on the main "
+                                "menu.")
+                     .arg(name)
+               + nothing;
+    if (data::isPayrollFolder(taken.existing()))
+        return QStringLiteral(
+                   "%1 is a payroll without the mark of a copy made on this page (a payroll of its own, or a "
+                   "copy made by an earlier version). ")
+                   .arg(name)
+               + open
+               + QStringLiteral("Remove it with \"Delete a payroll\" on the main menu only if it is no longer "
+                                "needed.")
+               + nothing;
+    return QStringLiteral("%1 is no payroll: move or rename it, then make the copy again.").arg(name) + nothing;
+}
+
+}  // namespace
 
 void TTabbedJoernaalDlg::createDuplicatePage()
 {
@@ -65,7 +107,7 @@ void TTabbedJoernaalDlg::duplicatePayroll(const QString &suffix)
             progress.StepIt();
         });
     } catch (const data::DuplicateNameTaken &taken) {
-        ui::MessageDlg(taken.message(), ui::mtError, ui::mbOK);
+        ui::MessageDlg(taken.message() + QStringLiteral("\n\n") + takenNameAdvice(taken), ui::mtError, ui::mbOK);
         return;
     } catch (const KovaldiError &e) {
         ui::MessageDlg(QStringLiteral("Incorrect source path or destination path\n\n%1\n\nNothing of the copy was "

@@ -466,3 +466,30 @@ TEST_F(BankBranch, FillWithoutABankWarnsAndChangesNothing)
 
 }  // namespace
 }  // namespace kv::employees::test
+
+namespace kv::employees::test {
+
+// The reason picker offers the reasons of a certificate without tax as the
+// certificate run and the reconciliation file read them; a reason stored
+// before shows as it is stored and keeps its digits.
+TEST_F(EmployeeFormTest, TheReasonCodesAreTheOnesTheCertificatesRead)
+{
+    addEmployees({{1, "Botha A"}});
+    goTo(1);
+    staff().Edit();
+    staff().FieldByName("RedeKode").SetAsString(QStringLiteral("01 - Earnings below the tax threshold"));
+    staff().Post();
+    TFormIndiens &f = form();
+    QStringList items;
+    for (int i = 0; i < f.c2->count(); ++i)
+        items << f.c2->itemText(i);
+    EXPECT_EQ(items,
+              QStringList({"00 - Not applicable", "02 - Earnings below the tax threshold",
+                           "03 - Independent contractor", "04 - Non-taxable earnings (including nil directives)"}));
+    EXPECT_EQ(f.c2->currentText(), QStringLiteral("01 - Earnings below the tax threshold"));
+    closeForm();
+    goTo(1);
+    EXPECT_EQ(staff().FieldByName("RedeKode").AsString(), QStringLiteral("01 - Earnings below the tax threshold"));
+}
+
+}  // namespace kv::employees::test

@@ -250,6 +250,9 @@ private:
 // was recorded again, and the source codes recorded, when the template came
 // to list the certificate source codes and to give its earning accounts
 // their codes: only `Kode` and `KodeBeskrywing` of accounts 1 to 12 changed.
+// Both were recorded again when the source code 4101 came to be described
+// as PAYE split on the certificate: only its `Beskrywing` and the
+// `KodeBeskrywing` of account 11, which copies it, changed.
 const QMap<QString, QString> kRecorded{
     {"main.AANSTEL", "dcbcc2096e08eec5"},
     {"main.BSTAAT", "f478ab57042017b3"},
@@ -257,11 +260,11 @@ const QMap<QString, QString> kRecorded{
     {"main.Bstaat1", "ff1421d7528c9355"},
     {"main.ETIMaand", "989ebac777d1c6a5"},
     {"main.FIRMA", "9136270e20a47bcd"},
-    {"main.Kodes", "64f1a71ede2f5f9b"},
+    {"main.Kodes", "4a19bd2d59f6ea5d"},
     {"main.LEAVE", "0615826b890ba6f2"},
     {"main.Ontslag", "7504ff9711e37d77"},
     {"main.PERIODES", "00fe30ddbc4cd66e"},
-    {"main.REKENING", "46a1d04198eeb796"},
+    {"main.REKENING", "57e1f2c6e496ddf2"},
     {"main.Rekon", "8c3e7020e8efd5e9"},
     {"main.SKULD2", "4f2b9684562f4c1d"},
     {"main.Skepper", "1d188aaa3a08cb6e"},
@@ -274,8 +277,8 @@ const QMap<QString, QString> kRecorded{
     {"prog.EMP_Detail", "06572b3a7fcbb46c"},
     {"prog.ETIMaand", "989ebac777d1c6a5"},
     {"prog.FIRMA", "3dbc188e176678c3"},
-    {"prog.Kodes", "64f1a71ede2f5f9b"},
-    {"prog.REKENING", "b88778fda51eef4b"},
+    {"prog.Kodes", "4a19bd2d59f6ea5d"},
+    {"prog.REKENING", "928a6653e9bb7612"},
     {"prog.Rekon", "8c3e7020e8efd5e9"},
     {"prog.Skepper", "1d188aaa3a08cb6e"},
     {"prog.TOEGANG", "b60cdcb51000c44d"},

@@ -5,6 +5,7 @@
 
 #include "data/Globals.h"
 #include "data/PayrollFolders.h"
+#include "data/payrolls/PayrollDuplicate.h"
 #include "data/Unitdata.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
@@ -13,6 +14,7 @@
 #include "support/TestPayroll.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -139,6 +141,73 @@ TEST_F(DuplicatePage, NoATakenNameOrAFailedCopyLeaveThePayrollOpenAndNoNewFolder
         EXPECT_FALSE(m_exitPayRoll);
         EXPECT_TRUE(m_dialog->isVisible());
         EXPECT_TRUE(m_payroll.formdata().Tablemagt->Active());
+    }
+}
+
+// A second copy of the same return names what lies under its name and
+// says how to go on: open the copy or remove it from the main menu when it
+// is the copy made here; only with care when it is a payroll of its own.
+TEST_F(DuplicatePage, ASecondCopySaysWhichCopyExistsAndHowToOpenOrRemoveIt)
+{
+    const QString path = folder("TOETS_IRP5AUG");
+    const QString open = QStringLiteral("To work in it, close this payroll (\"Back to MAIN MENU\") and open "
+                                        "TOETS_IRP5AUG with \"Select a payroll to work in\". ");
+    const QString nothing = QStringLiteral("\n\nNothing was copied; this payroll stays open.");
+    const struct Case {
+        const char *name;
+        std::function<void()> arrange;
+        std::function<QString()> advice;
+    } cases[] = {
+        {"the copy made here",
+         [&] {
+             data::duplicatePayroll(m_payroll.programFolder(), QStringLiteral("TOETS"), data::kAugustDuplicateSuffix);
+         },
+         [&] {
+             const QString made =
+                 store::Database::openFolder(path)->scalar(QStringLiteral("SELECT Made FROM ReturnCopy")).toString();
+             return QStringLiteral("TOETS_IRP5AUG is the copy of TOETS made on %1 for the August return. ")
+                        .arg(QDateTime::fromString(made, Qt::ISODate).toString(QStringLiteral("yyyy-MM-dd HH:mm")))
+                    + open
+                    + QStringLiteral("To make the copy afresh, remove TOETS_IRP5AUG first with \"Delete a payroll\" "
+                                     "on the main menu.")
+                    + nothing;
+         }},
+        // The February copy renamed by hand: its mark names another payroll.
+        {"a payroll of its own",
+         [&] {
+             data::duplicatePayroll(m_payroll.programFolder(), QStringLiteral("TOETS"), data::kFebruaryDuplicateSuffix);
+             ASSERT_TRUE(QDir().rename(folder("TOETS_IRP5FEB"), path));
+         },
+         [&] {
+             return QStringLiteral("TOETS_IRP5AUG is a payroll without the mark of a copy made on this page (a payroll "
+                                   "of its own, or a copy made by an earlier version). ")
+                    + open
+                    + QStringLiteral("Remove it with \"Delete a payroll\" on the main menu only if it is no longer "
+                                     "needed.")
+                    + nothing;
+         }},
+        {"no payroll", [&] { QFile(path).open(QIODevice::WriteOnly); },
+         [&] {
+             return QStringLiteral("TOETS_IRP5AUG is no payroll: move or rename it, then make the copy again.")
+                    + nothing;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+        c.arrange();
+        const QStringList before = entries();
+        dialogs().clear();
+        dialogs().answer(ui::mrYes, kQuestion);
+        m_dialog->Button13->click();
+
+        ASSERT_EQ(dialogs().shown().size(), 2u);
+        EXPECT_EQ(dialogs().last().type, ui::mtError);
+        EXPECT_EQ(dialogs().last().text, QStringLiteral("The name of the new payroll already exists: ")
+                                             + QDir::toNativeSeparators(path) + QStringLiteral("\n\n") + c.advice());
+        EXPECT_EQ(entries(), before);
+        EXPECT_FALSE(m_exitPayRoll);
     }
 }
 

@@ -40,7 +40,9 @@ const char *const kSouthAfricanGroups[] = {"",
 // codes that the certificate run's total 3696 does not count (3604, 3609,
 // 3612, 3705, 3709, 3716, 3830, 3832), so that no code is offered that
 // would land in the wrong total. 4101 stays: account 11 keeps the tax under it, and the
-// run splits it into SITE and PAYE.
+// run splits it into SITE and PAYE, counting an amount coded 4102 with it;
+// its description says so, so that the list does not invite a clerk to
+// code the tax 4102 instead.
 const Code kSouthAfrica[] = {
     {1, "3601", "Income (PAYE)"},
     {1, "3602", "Income (Excl)"},
@@ -106,7 +108,7 @@ const Code kSouthAfrica[] = {
     {6, "4493", "Employer's medical scheme contributions for retired employees"},
     {6, "4497", "Total deductions and contributions"},
     {6, "4582", "Remuneration portion of the travel allowance and motor vehicle benefits"},
-    {7, "4101", "SITE (standard income tax on employees)"},
+    {7, "4101", "PAYE (SITE and PAYE split on the certificate)"},
     {7, "4102", "PAYE"},
     {7, "4115", "Tax on retirement lump sum and severance benefits"},
     {7, "4116", "Medical scheme fees tax credit"},

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 namespace kv::data {
 
 namespace {
@@ -73,10 +75,51 @@ void markCopy(const QString &copyFolder, const ReturnCopyMark &mark)
     transaction.commit();
 }
 
+// A mark as its row holds it; none when it is the mark of another folder
+// than `folder` (a copy restored or copied by hand as a payroll of its own).
+std::optional<ReturnCopyMark> markOfRow(const QString &folder, const QString &payroll, const QString &source,
+                                        const QString &suffix, const QString &made)
+{
+    ReturnCopyMark mark{payroll, source, suffix, QDateTime::fromString(made, Qt::ISODate)};
+    if (mark.payroll.compare(QFileInfo(folder).fileName(), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return mark;
+}
+
+const QString kMarkQuery = QStringLiteral("SELECT Payroll, Source, Suffix, Made FROM %1 LIMIT 1");
+
+// The mark in the database of a folder that is not open, read without
+// creating anything or holding the file open; none for a folder without a
+// database or a mark, and for a database that cannot be read.
+std::optional<ReturnCopyMark> markOfClosedFolder(const QString &folder)
+{
+    const QString file = QDir(folder).filePath(QLatin1String(store::databaseFileName()));
+    if (!QFileInfo(file).isFile())
+        return std::nullopt;
+    const store::SqliteHandle db(file, SQLITE_OPEN_READONLY);
+    if (!db.isOpen())
+        return std::nullopt;
+    sqlite3_busy_timeout(db.get(), 5000);
+    try {
+        store::Statement table(db.get(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
+                                                        "name='%1' COLLATE NOCASE")
+                                             .arg(kMarkTable));
+        if (!table.step() || table.columnInt(0) == 0)
+            return std::nullopt;
+        store::Statement row(db.get(), kMarkQuery.arg(kMarkTable));
+        if (!row.step())
+            return std::nullopt;
+        return markOfRow(folder, row.columnText(0), row.columnText(1), row.columnText(2), row.columnText(3));
+    } catch (const DatabaseError &) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 DuplicateNameTaken::DuplicateNameTaken(const QString &existing)
-    : KovaldiError(kDuplicateNameExists + QStringLiteral(": ") + nativePath(existing)), m_existing(existing)
+    : KovaldiError(kDuplicateNameExists + QStringLiteral(": ") + nativePath(existing)), m_existing(existing),
+      m_mark(markOfClosedFolder(existing))
 {
 }
 
@@ -133,15 +176,10 @@ std::optional<ReturnCopyMark> returnCopyMark(const QString &payrollFolder)
     if (!location.db || !location.db->tableExists(location.schema, kMarkTable))
         return std::nullopt;
     store::StatementLease row =
-        location.db->prepare(QStringLiteral("SELECT Payroll, Source, Suffix, Made FROM %1.%2 LIMIT 1")
-                                 .arg(store::quoteIdent(location.schema), kMarkTable));
+        location.db->prepare(kMarkQuery.arg(store::quoteIdent(location.schema) + QLatin1Char('.') + kMarkTable));
     if (!row.step())
         return std::nullopt;
-    ReturnCopyMark mark{row.columnText(0), row.columnText(1), row.columnText(2),
-                        QDateTime::fromString(row.columnText(3), Qt::ISODate)};
-    if (mark.payroll.compare(QFileInfo(payrollFolder).fileName(), Qt::CaseInsensitive) != 0)
-        return std::nullopt;
-    return mark;
+    return markOfRow(payrollFolder, row.columnText(0), row.columnText(1), row.columnText(2), row.columnText(3));
 }
 
 QStringList removeLeftDuplicateFolders(const QString &programFolder)

@@ -29,15 +29,27 @@ inline const QString kFebruaryDuplicateSuffix = QStringLiteral("_IRP5FEB");
 
 inline const QString kDuplicateNameExists = QStringLiteral("The name of the new payroll already exists");
 
+// The mark of a copy made by duplicatePayroll.
+struct ReturnCopyMark {
+    QString payroll;  // the copy's own name, as it was made
+    QString source;   // the payroll it was made of
+    QString suffix;   // kAugustDuplicateSuffix or kFebruaryDuplicateSuffix
+    QDateTime made;
+};
+
 // The new payroll's name is taken: a file or folder of that name, letter
-// case ignored, lies in the program folder. `existing` is its path.
+// case ignored, lies in the program folder. `existing` is its path; `mark`
+// the mark of the copy made there for a return, none when what lies there
+// is no such copy.
 class DuplicateNameTaken : public KovaldiError {
 public:
     explicit DuplicateNameTaken(const QString &existing);
     const QString &existing() const { return m_existing; }
+    const std::optional<ReturnCopyMark> &mark() const { return m_mark; }
 
 private:
     QString m_existing;
+    std::optional<ReturnCopyMark> m_mark;
 };
 
 // Called before each thing is copied: "kovaldi.sqlite" for the database,
@@ -56,14 +68,6 @@ using DuplicateStep = std::function<void(const QString &item, int done, int tota
 // exist.
 QString duplicatePayroll(const QString &programFolder, const QString &payrollName, const QString &suffix,
                          const DuplicateStep &step = {});
-
-// The mark of a copy made by duplicatePayroll.
-struct ReturnCopyMark {
-    QString payroll;  // the copy's own name, as it was made
-    QString source;   // the payroll it was made of
-    QString suffix;   // kAugustDuplicateSuffix or kFebruaryDuplicateSuffix
-    QDateTime made;
-};
 
 // The mark of the payroll in `payrollFolder`: none when it is no copy made
 // for a return, and none when the folder's name is not the one the copy was

@@ -1,6 +1,7 @@
 #include "returns/certificates/CertificateRules.h"
 
 #include "data/Money.h"
+#include "data/ReasonCodes.h"
 
 #include <QStringList>
 
@@ -179,6 +180,10 @@ void deriveCodes(CodeAmounts &a, double siteCap, const QString &returnPeriod)
                 gross += a[size_t(code)];
         a[3699] = cents(gross);
     }
+    // Tax is tax under either code: an amount the history holds under 4102
+    // counts with 4101 before the split, so that none is dropped.
+    if (a[4102] != 0)
+        a[4101] = cents((long double)a[4101] + a[4102]);
     if (a[4101] > siteCap) {
         a[4102] = cents((long double)a[4101] - siteCap);
         a[4101] = siteCap;
@@ -234,9 +239,9 @@ CertificateKind certificateKind(const CodeAmounts &amounts, const QString &reaso
 CertificateKind certificateKind(bool taxed, const QString &reasonCode)
 {
     if (taxed)
-        return {QStringLiteral("00 - Nie van toepassing"), QStringLiteral("IRP5"), true};
-    if (reasonCode.trimmed().isEmpty() || reasonCode.left(2) == QLatin1String("00"))
-        return {QStringLiteral("02 - Vergoeding is minder as belastingdrempel"), QStringLiteral("IT3(a)"), true};
+        return {data::reasonText(data::kNoReasonCode, false), QStringLiteral("IRP5"), true};
+    if (reasonCode.trimmed().isEmpty() || data::reasonCodeOf(reasonCode) == data::kNoReasonCode)
+        return {data::reasonText(data::kBelowThresholdCode, false), QStringLiteral("IT3(a)"), true};
     return {reasonCode, QString(), false};
 }
 

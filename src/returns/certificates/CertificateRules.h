@@ -75,8 +75,9 @@ void roundCodeAmounts(CodeAmounts &amounts, const std::vector<int> &codes);
 
 // Forms the derived codes, in this order: 3696 (non-taxable income), 3699
 // (gross remuneration; kept as posted for the return "201602"), the SITE
-// and PAYE split at `siteCap` (4101 above the cap moves to 4102), 4149,
-// 4497 and 4582. Sums are rounded to the cent.
+// and PAYE split at `siteCap` (the tax of 4101 and 4102 together: above the
+// cap it is 4102, up to the cap 4101), 4149, 4497 and 4582. Sums are
+// rounded to the cent.
 void deriveCodes(CodeAmounts &amounts, double siteCap, const QString &returnPeriod);
 
 // The SITE cap of an employee: the year's ceiling pro rata to the periods

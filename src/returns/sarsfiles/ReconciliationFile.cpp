@@ -1,6 +1,7 @@
 #include "returns/sarsfiles/ReconciliationFile.h"
 
 #include "data/Money.h"
+#include "data/ReasonCodes.h"
 #include "data/TaxNumber.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/TextFile.h"
@@ -141,6 +142,8 @@ public:
     const QStringList &lines() const { return m_records.lines(); }
     const QStringList &faults() const { return m_fields.faults(); }
     const std::vector<Numbered> &numbered() const { return m_numbered; }
+    int irp5() const { return m_irp5; }
+    int it3a() const { return m_it3a; }
 
 private:
     QString text(const QString &english, const QString &afrikaans) const
@@ -164,6 +167,7 @@ private:
     void postalBlock(const Row &e, QChar nature);
     void bankBlock(const Row &e);
     void amounts(const Employee &employee, bool irp5);
+    QString reasonOf(const Row &e);
     void etiBlock(const Employee &employee);
     void leftOutContributions();
     void totals();
@@ -184,6 +188,8 @@ private:
     const Employee *m_employee = nullptr;
     QString m_number;
     std::vector<Numbered> m_numbered;
+    int m_irp5 = 0;
+    int m_it3a = 0;
 };
 
 void FileBuilder::build()
@@ -248,6 +254,8 @@ void FileBuilder::certificate(const Employee &employee)
     auto &f = m_fields;
     const QString type = textOf(e, "Certificate");
     const bool irp5 = type == QLatin1String("IRP5");
+    m_irp5 += irp5;
+    m_it3a += type == QLatin1String("IT3(a)");
     const QString natureText = textOf(e, "AardPersoon").left(1);
     const QChar nature = natureText.isEmpty() ? QChar() : natureText.at(0);
 
@@ -488,6 +496,45 @@ bool wholeRandCode(int code)
            || (code >= 4472 && code <= 4582);
 }
 
+// The reasons an IT3(a) may give, for a fault line: "02, 03, 04".
+QString it3aReasons()
+{
+    QStringList codes;
+    for (const data::ReasonCode &reason : data::kReasonCodes)
+        if (data::isIt3aReason(QLatin1String(reason.code)))
+            codes << QLatin1String(reason.code);
+    return codes.join(QStringLiteral(", "));
+}
+
+// The two digits of the employee's reason for a certificate without tax,
+// with a fault line when they are no reason of an IT3(a), or when the
+// words stored beside them say something else than the digits mean (the
+// clerk picked the words; the authority reads the digits).
+QString FileBuilder::reasonOf(const Row &e)
+{
+    const QString stored = textOf(e, "RedeKode");
+    const QString reason = data::reasonCodeOf(stored);
+    if (reason.trimmed().isEmpty() || reason == data::kNoReasonCode)
+        fault(QStringLiteral("4150 - Verpligte veld want belasting afgetrek is nul/") + m_employee->payName);
+    else if (!data::isIt3aReason(reason))
+        fault(QStringLiteral("4150")
+              + text(QStringLiteral(" - The reason \"%1\" is none of the reasons %2: choose one on the employee "
+                                    "form's page \"IRP5\""),
+                     QStringLiteral(" - Die rede \"%1\" is nie een van die redes %2 nie: kies een op die "
+                                    "werknemervorm se bladsy \"IRP5\""))
+                    .arg(stored, it3aReasons())
+              + who());
+    else if (!data::reasonWordsAgree(stored))
+        fault(QStringLiteral("4150")
+              + text(QStringLiteral(" - The reason \"%1\" is written as code %2, which the tax authority reads as "
+                                    "\"%3\": choose the reason again on the employee form's page \"IRP5\""),
+                     QStringLiteral(" - Die rede \"%1\" word as kode %2 geskryf, wat die belastingowerheid as "
+                                    "\"%3\" lees: kies die rede weer op die werknemervorm se bladsy \"IRP5\""))
+                    .arg(stored, reason, data::reasonWords(reason, m_request.english))
+              + who());
+    return reason;
+}
+
 void FileBuilder::amounts(const Employee &employee, bool irp5)
 {
     auto &f = m_fields;
@@ -542,9 +589,7 @@ void FileBuilder::amounts(const Employee &employee, bool irp5)
     }
     bool reasonWritten = false;
     if (!taxed) {
-        const QString reason = textOf(employee.record, "RedeKode").left(2);
-        if (!QStringList{"01", "02", "03", "04"}.contains(reason))
-            fault(QStringLiteral("4150 - Verpligte veld want belasting afgetrek is nul/") + employee.payName);
+        const QString reason = reasonOf(employee.record);
         put(f.VN(2, QStringLiteral("4150"), reason, false));
         reasonWritten = true;
     }
@@ -724,7 +769,9 @@ ReconciliationResult writeReconciliationFile(const ReconciliationRequest &reques
     result.faultPath = resolvedPath(folder, QStringLiteral("FOUTE.TXT"));
     result.lines = builder.lines();
     result.faults = builder.faults();
-    result.certificates = count;
+    result.certificates = int(builder.numbered().size());
+    result.irp5 = builder.irp5();
+    result.it3a = builder.it3a();
     result.firstNumber = first;
     result.lastNumber = count == 0 ? 0 : first + count - 1;
 

@@ -52,6 +52,8 @@ struct ReconciliationResult {
     QStringList lines;   // the file
     QStringList faults;  // the fault list
     int certificates = 0;
+    int irp5 = 0;  // of the certificates, those of each kind
+    int it3a = 0;
     qint64 firstNumber = 0;  // of the certificates issued (none: 0)
     qint64 lastNumber = 0;
 };

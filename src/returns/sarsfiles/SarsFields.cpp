@@ -24,7 +24,9 @@ struct CodeName {
     const char *name;
 };
 
-// The field names of the authority's codes, as the fault lines give them.
+// The field names of the authority's codes, as the fault lines give them:
+// every code that the files write through a writer has one, so that no
+// fault line leaves the clerk guessing which field it means.
 const CodeName kCodeNames[] = {
     {"2010", "Trading name of employer / Besigheid of Boerdery se naam"},
     {"2015", "TEST or LIVE submission indicator"},
@@ -35,9 +37,14 @@ const CodeName kCodeNames[] = {
     {"2026", "Employer Contact Number"},
     {"2027", "Employer E-mail address"},
     {"2028", "Payroll Software"},
+    {"2029", "Payroll Software Package"},
     {"2030", "Transaction Year"},
     {"2031", "Period of Reconciliation"},
     {"2035", "Employer Trade Classification"},
+    {"2036", "Employer Contact Person Surname"},
+    {"2037", "Diplomatic Indemnity"},
+    {"2038", "Employer Contact Person Position"},
+    {"2040", "Employer Contact Fax Number"},
     {"2061", "Employer Physical Address: Unit Number"},
     {"2062", "Employer Physical Address: Complex"},
     {"2063", "Employer Physical Address: Street Number"},
@@ -45,14 +52,20 @@ const CodeName kCodeNames[] = {
     {"2065", "Employer Physical Address: Suburb / District"},
     {"2066", "Employer Physical Address: City / Town"},
     {"2080", "Employer Physical Address: Postal Code"},
+    {"2081", "Employer Physical Address: Country Code"},
+    {"2082", "Employer SIC Code"},
+    {"2083", "Currency Code"},
     {"3010", "Certificate Number"},
     {"3015", "Type of Certificate"},
     {"3020", "Nature of Person"},
     {"3025", "Year of Assessment"},
+    {"3026", "ETI Indicator"},
     {"3030", "Employee surname or trading name"},
     {"3040", "First Two Names"},
     {"3050", "Initials"},
     {"3060", "Identity number"},
+    {"3065", "Alternative Identification Type"},
+    {"3066", "Alternative Identification Number"},
     {"3070", "Passport number"},
     {"3075", "Country of Issue"},
     {"3080", "Date of birth"},
@@ -69,19 +82,21 @@ const CodeName kCodeNames[] = {
     {"3148", "Employee Address Details - Business: Suburb/District"},
     {"3149", "Employee Address Details - Business: City/Town"},
     {"3150", "Employee Address Details - Business: Postal Code"},
+    {"3151", "Employee Address Details - Business: Country Code"},
     {"3160", "Employee number"},
     {"3170", "Date Employed From"},
     {"3180", "Date Employed To"},
+    {"3190", "Date First Employed"},
     {"3200", "Pay periods in year of assessment"},
     {"3210", "Pay periods worked"},
     {"3211", "Employee Address Details - Residential: Unit number"},
     {"3212", "Employee Address Details - Residential: Complex"},
     {"3213", "Employee Address Details - Residential: Street Number"},
     {"3214", "Employee Address Details - Residential: Street/Name of Farm"},
-    {"3215", "Employee Address Details -"},
+    {"3215", "Employee Address Details - Residential: Suburb/District"},
     {"3216", "Employee Address Details - Residential: City/Town"},
     {"3217", "Employee Address Details - Residential: Postal Code"},
-    {"3218", "Mark here with an ?\"X\" if same as above or complete your Postal Address"},
+    {"3218", "Mark here with an \"X\" if same as above or complete your Postal Address"},
     {"3221", "Employee Address Details - Postal: Line 1"},
     {"3222", "Employee Address Details - Postal: Line 2"},
     {"3223", "Employee Address Details - Postal: Line 3"},
@@ -94,12 +109,36 @@ const CodeName kCodeNames[] = {
     {"3244", "Employee Bank Branch Name"},
     {"3245", "Employee Account Holder Name"},
     {"3246", "Employee Account Holder Relationship"},
+    {"3247", "Employee Address Details - Postal: Street Address"},
+    {"3249", "Employee Address Details - Postal: PO Box or Private Bag"},
+    {"3250", "Employee Address Details - Postal: Private Bag"},
+    {"3253", "Employee Address Details - Postal: Post Office"},
+    {"3254", "Employee Address Details - Postal Box: Postal Code"},
+    {"3255", "Employee Address Details - Postal Street: Unit Number"},
+    {"3258", "Employee Address Details - Postal Street: Street/Name of Farm"},
+    {"3259", "Employee Address Details - Postal Street: Suburb/District"},
+    {"3260", "Employee Address Details - Postal Street: City/Town"},
+    {"3261", "Employee Address Details - Postal Street: Postal Code"},
+    {"3262", "Employee Address Details - Postal Box: Number"},
+    {"3263", "Employee SIC Code"},
+    {"3264", "Employee SEZ Code"},
+    {"3279", "Employee Address Details - Postal: Care Of (Y/N)"},
+    {"3283", "Employee Address Details - Postal: Care Of Person"},
+    {"3285", "Employee Address Details - Residential: Country Code"},
+    {"3286", "Employee Address Details - Postal Box: Country Code"},
+    {"3287", "Employee Address Details - Postal Street: Country Code"},
+    {"3288", "Employee Address Details - Postal: Structure"},
+    {"3289", "Employee Address Details - Postal Other: Line 1"},
+    {"3290", "Employee Address Details - Postal Other: Line 2"},
+    {"3291", "Employee Address Details - Postal Other: Line 3"},
+    {"3292", "Employee Address Details - Postal Other: Line 4"},
+    {"3293", "Employee Address Details - Postal Other: Postal Code"},
+    {"3294", "Employee Address Details - Postal Other: Country Code"},
     {"3601", "Income received"},
     {"3696", "Non-taxable income"},
     {"3697", "Gross retirement funding income"},
     {"3698", "Gross non-retirement funding income"},
     {"4001", "Deductions / Contributions"},
-    {"4497", "Total Deductions / Contributions"},
     {"4101", "SITE"},
     {"4102", "PAYE"},
     {"4115", "PAYE on retirement lump sum benefits"},
@@ -107,9 +146,17 @@ const CodeName kCodeNames[] = {
     {"4142", "Employer SDL Contribution"},
     {"4149", "Total Tax, SDL & UIF (employer and employee contribution)"},
     {"4150", "Reason code for IT3(a)"},
+    {"4497", "Total Deductions / Contributions"},
     {"6010", "Employer total number records"},
     {"6020", "Employer total code value"},
     {"6030", "Employer total amount"},
+    {"7002", "ETI Remuneration"},
+    {"7003", "ETI Minimum Wage"},
+    {"7004", "ETI Amount"},
+    {"7005", "ETI Employee Status"},
+    {"7006", "ETI Month"},
+    {"7007", "ETI Hours Paid"},
+    {"7008", "ETI Wage Paid"},
 };
 
 }  // namespace
@@ -260,12 +307,12 @@ QString SarsFields::VNPresies(int length, const QString &code, QString value, bo
     value = mandatoryNumber(code, value, mandatory);
     if (!allDigits(value)) {
         addFault(code + text(" - Numeric field that has letters in it", " - Numeriese veld maar bevat alfa karakters")
-                 + QLatin1Char('/') + m_name);
+                 + QLatin1Char('/') + description() + recordSuffix(code));
         value.clear();
     }
     if (value.size() > length) {
         addFault(code + text(" - Value is too long.", " - Getal is te lank.") + QLatin1Char('/') + description()
-                 + QLatin1Char('/') + m_name);
+                 + recordSuffix(code));
         value.truncate(length);
     } else if (value.size() < length) {
         addFault(code + text(" - Value is too short.  Please correct", " - Getal is te kort. Stel reg")

@@ -10,6 +10,7 @@
 #include "returns/sarsfiles/RegistrationBundle.h"
 #include "returns/sarsfiles/RegistrationFile.h"
 
+#include <QDir>
 #include <QFormLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -52,6 +53,54 @@ bool english()
 bool confirmed(const QString &question)
 {
     return ui::MessageDlg(question, ui::mtConfirmation, ui::mbYesNo) == ui::mrYes;
+}
+
+// "1 certificate", "12 certificates".
+QString counted(int count, const QString &one, const QString &many)
+{
+    return QString::number(count) + QLatin1Char(' ') + (count == 1 ? one : many);
+}
+
+// The certificates of a file in words: "12 certificates (10 IRP5, 2 IT3(a))".
+QString certificatesText(const ReconciliationResult &result)
+{
+    const bool en = english();
+    QString kinds = QStringLiteral("%1 IRP5, %2 IT3(a)").arg(result.irp5).arg(result.it3a);
+    if (const int other = result.certificates - result.irp5 - result.it3a; other > 0)
+        kinds += en ? QStringLiteral(", %1 of no kind").arg(other) : QStringLiteral(", %1 van geen soort").arg(other);
+    return counted(result.certificates, en ? QStringLiteral("certificate") : QStringLiteral("sertifikaat"),
+                   en ? QStringLiteral("certificates") : QStringLiteral("sertifikate"))
+           + QStringLiteral(" (") + kinds + QLatin1Char(')');
+}
+
+// Where the clerk reads the fault list of a build.
+QString faultsNote(qsizetype faults)
+{
+    const int count = int(faults);
+    if (english())
+        return QStringLiteral(" Its fault list holds %1: read %2 on the \"Warnings\" page and correct %2 before the "
+                              "file goes to the tax authority.")
+            .arg(counted(count, QStringLiteral("fault"), QStringLiteral("faults")),
+                 count == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+    return QStringLiteral(" Sy foutelys hou %1: lees %2 op die bladsy \"Warnings\" en stel %2 reg voordat die lêer "
+                          "na die belastingowerheid gaan.")
+        .arg(counted(count, QStringLiteral("fout"), QStringLiteral("foute")),
+             count == 1 ? QStringLiteral("dit") : QStringLiteral("hulle"));
+}
+
+// A file without `record`, one of an employee: the payroll has no pay sheets.
+QString noRecordText(const QString &record)
+{
+    if (english())
+        return QStringLiteral("The file holds no %1, only the employer and the totals records: the payroll has no "
+                              "pay sheets. \"Skep Uitstaande Betaallêers\" (step 4.) makes one for every employee "
+                              "of the tax period, and \"Verwerk betaal geskiedenis\" (step 5.) their certificates.")
+            .arg(record);
+    return QStringLiteral("Die lêer bevat geen %1 nie, net die werkgewer- en die totaalrekords: die loonstelsel het "
+                          "geen betaalstate nie. \"Skep Uitstaande Betaallêers\" (stap 4.) maak een vir elke "
+                          "werknemer van die belastingtydperk, en \"Verwerk betaal geskiedenis\" (stap 5.) hul "
+                          "sertifikate.")
+        .arg(record);
 }
 
 }  // namespace
@@ -141,7 +190,8 @@ void SarsFilePage::SpeedButton4Click()
     const ReconciliationResult result = writeReconciliationFile(request);
     refreshTables();
     showResult(result.faults, result.lines);
-    tellDone(result.certificates, QStringLiteral("certificate"));
+    tellDone({result.filePath, result.certificates, certificatesText(result),
+              english() ? QStringLiteral("certificate") : QStringLiteral("sertifikaat"), result.faults.size()});
 }
 
 void SarsFilePage::BitBtn30Click()
@@ -161,23 +211,34 @@ void SarsFilePage::BitBtn30Click()
             button->setEnabled(true);
     refreshTables();
     showResult(result.faults, result.lines);
-    tellDone(result.employees, QStringLiteral("employee record"));
+    const QString record = english() ? QStringLiteral("employee record") : QStringLiteral("werknemerrekord");
+    tellDone({result.filePath, result.employees,
+              counted(result.employees, record,
+                      english() ? QStringLiteral("employee records") : QStringLiteral("werknemerrekords")),
+              record, result.faults.size()});
 }
 
+// The end of a build: what the file holds, and a warning when its fault
+// list holds anything, for the tax authority refuses what the list names.
 // A file without a single employee's record is no return: the clerk is
-// told so, not given a bare "Done".
-void SarsFilePage::tellDone(int records, const QString &record)
+// told what is missing.
+void SarsFilePage::tellDone(const FileWritten &written)
 {
-    if (records > 0) {
-        ui::ShowMessage(QStringLiteral("Done"));
+    const QString note = written.faults > 0 ? faultsNote(written.faults) : QString();
+    if (written.records == 0) {
+        ui::MessageDlg(noRecordText(written.recordName) + note, ui::mtWarning, ui::mbOK);
         return;
     }
-    ui::MessageDlg(QStringLiteral("The file holds no %1, only the employer and the totals records: the payroll has "
-                                  "no pay sheets. \"Skep Uitstaande Betaallêers\" (step 4.) makes one for every "
-                                  "employee of the tax period, and \"Verwerk betaal geskiedenis\" (step 5.) their "
-                                  "certificates.")
-                       .arg(record),
-                   ui::mtWarning, ui::mbOK);
+    const QString file = QDir::toNativeSeparators(written.path);
+    if (note.isEmpty()) {
+        ui::ShowMessage(english() ? QStringLiteral("Done: %1 holds %2.").arg(file, written.contents)
+                                  : QStringLiteral("Klaar: %1 bevat %2.").arg(file, written.contents));
+        return;
+    }
+    ui::MessageDlg(
+        (english() ? QStringLiteral("%1 holds %2.") : QStringLiteral("%1 bevat %2.")).arg(file, written.contents)
+            + note,
+        ui::mtWarning, ui::mbOK);
 }
 
 void SarsFilePage::Button6Click()

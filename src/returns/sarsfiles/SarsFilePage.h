@@ -59,8 +59,18 @@ private:
     void postPendingEdits();
     void showResult(const QStringList &faults, const QStringList &lines);
     void refreshTables();
-    // "Done", or what is missing from a file without an employee's record.
-    void tellDone(int records, const QString &record);
+    // What a build wrote, for its closing message.
+    struct FileWritten {
+        QString path;
+        int records = 0;     // the employees' records
+        QString contents;    // those records in words
+        QString recordName;  // one record, for a file without any
+        qsizetype faults = 0;
+    };
+    // What the file holds, with a warning that names the "Warnings" page
+    // when its fault list holds anything; or what is missing from a file
+    // without an employee's record.
+    void tellDone(const FileWritten &written);
 
     SarsFilePageControls m_controls;
     QWidget *m_dialog;

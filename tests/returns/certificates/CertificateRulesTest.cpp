@@ -236,7 +236,7 @@ TEST(CertificateRules, DerivedCodes)
     amounts[3699] = 7;  // as posted: replaced
     amounts[4001] = 300;
     amounts[4101] = 1500.25;
-    amounts[4102] = 99;  // as posted: dropped
+    amounts[4102] = 99;  // tax kept under 4102: counted with 4101
     amounts[4141] = 200;
     amounts[4142] = 100;
     amounts[4474] = 50.5;
@@ -246,22 +246,32 @@ TEST(CertificateRules, DerivedCodes)
     EXPECT_DOUBLE_EQ(amounts[3696], 500);
     EXPECT_DOUBLE_EQ(amounts[3699], 10000 + 1001 + 200);
     EXPECT_DOUBLE_EQ(amounts[4101], 0);  // with no cap every rand is PAYE
-    EXPECT_DOUBLE_EQ(amounts[4102], 1500.25);
-    EXPECT_DOUBLE_EQ(amounts[4149], 1500.25 + 200 + 100);
+    EXPECT_DOUBLE_EQ(amounts[4102], 1599.25);
+    EXPECT_DOUBLE_EQ(amounts[4149], 1599.25 + 200 + 100);
     EXPECT_DOUBLE_EQ(amounts[4497], 300 + 50.5);
     EXPECT_DOUBLE_EQ(amounts[4582], 800.8);
 
     deriveCodes(august, 1000, QStringLiteral("201602"));
     EXPECT_DOUBLE_EQ(august[3699], 7);  // that return keeps what was posted
     EXPECT_DOUBLE_EQ(august[4101], 1000);
-    EXPECT_DOUBLE_EQ(august[4102], 500.25);
+    EXPECT_DOUBLE_EQ(august[4102], 599.25);
 
-    CodeAmounts underCap{};
-    underCap[4101] = 800;
-    underCap[4102] = 99;
-    deriveCodes(underCap, 1000, QStringLiteral("202602"));
-    EXPECT_DOUBLE_EQ(underCap[4101], 800);
-    EXPECT_DOUBLE_EQ(underCap[4102], 0);
+    // The tax of both codes together is split at the cap.
+    const struct {
+        double site, paye, cap, splitSite, splitPaye;
+    } splits[] = {
+        {800, 99, 1000, 899, 0},  // under the cap it is all SITE
+        {0, 0.1, 0, 0, 0.1},      // tax kept under 4102 alone
+        {0, 1500.25, 1000, 1000, 500.25},
+    };
+    for (const auto &split : splits) {
+        CodeAmounts tax{};
+        tax[4101] = split.site;
+        tax[4102] = split.paye;
+        deriveCodes(tax, split.cap, QStringLiteral("202602"));
+        EXPECT_DOUBLE_EQ(tax[4101], split.splitSite) << split.paye;
+        EXPECT_DOUBLE_EQ(tax[4102], split.splitPaye) << split.paye;
+    }
 
     EXPECT_DOUBLE_EQ(siteCap(3060, 6, 12), 1530);
     EXPECT_DOUBLE_EQ(siteCap(3060, 181.0 / 365 * 12, 12), 1517.42);

@@ -304,6 +304,31 @@ TEST_F(Certificates, TheHistoryBecomesRoundedCertificateRows)
     EXPECT_EQ(employeeField(1, "Certificate").toString(), QStringLiteral("IRP5"));
 }
 
+// Tax is tax under either code: a tax account coded 4102 (the list offers
+// it beside 4101) reaches the certificate, split at the SITE cap as 4101 is.
+TEST_F(Certificates, TaxKeptUnder4102IsOnTheCertificate)
+{
+    const struct Case {
+        const char *cap;
+        double site, paye;
+    } cases[] = {{"0", 0, 1500.25}, {"1000", 1000, 500.25}};
+    addHistory(1, 11, QStringLiteral("4102"), 1500.25, 0);
+    openDialog();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.cap);
+        ini::IniFile(payrollFile(QStringLiteral("VERWERK.INI")))
+            .WriteString(QStringLiteral("IRP5"), QStringLiteral("SIBWMAKS"), QString::fromLatin1(c.cap));
+        process();
+        EXPECT_EQ(dialogs().last().text, kDone);
+        const QMap<QString, double> rows = taxRows(1);
+        EXPECT_EQ(rows.value(QStringLiteral("4101")), c.site);
+        EXPECT_EQ(rows.value(QStringLiteral("4102")), c.paye);
+        EXPECT_EQ(rows.value(QStringLiteral("4149")), 1700.25);
+        EXPECT_EQ(employeeField(1, "Certificate").toString(), QStringLiteral("IRP5"));
+        EXPECT_EQ(employeeField(1, "RedeKode").toString(), QStringLiteral("00 - Nie van toepassing"));
+    }
+}
+
 TEST_F(Certificates, AnEmployeeWithoutDaysWorkedGetsNoPeriodsAndAFaultLine)
 {
     addEmployee(2, QStringLiteral("Smit K"));

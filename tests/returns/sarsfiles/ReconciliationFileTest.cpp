@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <ostream>
+#include <tuple>
 
 inline void PrintTo(const QString &text, std::ostream *os)
 {
@@ -289,7 +290,7 @@ TEST_F(ReconciliationFile, ThreeCertificatesByteForByte)
                  {"PostalisCO", "N"},
                  {"Postal3218", "1"},
                  {"AccountType", 0},
-                 {"RedeKode", "02 - Income below the threshold"}},
+                 {"RedeKode", "02 - Earnings below the tax threshold"}},
                 QStringLiteral("Meyer A"), {{QDate(2025, 6, 1), QDate(2025, 11, 30)}}, {{"3601", 30000}});
     addEmployee({{"Nommer", 3},
                  {"Certificate", "IRP5"},
@@ -364,6 +365,7 @@ TEST_F(ReconciliationFile, ThreeCertificatesByteForByte)
                                  QStringLiteral("3060 - Value is too short.  Please correct/Identity number/Silva P/3"),
                                  QStringLiteral("IDnommer korrespondeer nie met die geboortedatum nie /Silva P / 3"),
                              }));
+    EXPECT_EQ(std::tuple(result.certificates, result.irp5, result.it3a), std::tuple(3, 2, 1));
 
     // Written back: the numbers and pay periods, the register, the split tables.
     EXPECT_EQ(kv::test::storedValue(folder(), QStringLiteral("AANSTEL"), QStringLiteral("Nommer"), 3,
@@ -557,7 +559,7 @@ TEST_F(ReconciliationFile, FaultsOfTheCertificateAreReportedAndTheFileStaysReada
          {{"4102", 100}},
          ",3060,0001015009085,",
          "",
-         {"3060 - IDNo of employee is invalid/Botha J/1", "3060 - Value is too long./Identity number/Botha J"}},
+         {"3060 - IDNo of employee is invalid/Botha J/1", "3060 - Value is too long./Identity number/Botha J/1"}},
         {"codes that are no codes",
          {},
          {{"ABC", 10}, {"12345", 20}, {"4102", 100}},
@@ -594,8 +596,100 @@ TEST_F(ReconciliationFile, AnEmptyStartDateIsWrittenEmptyAndReported)
     const ReconciliationResult result = writeReconciliationFile(request());
     EXPECT_TRUE(result.lines.value(1).contains(QStringLiteral(",3170,,3180,20260228,3190,,")))
         << result.lines.value(1).toStdString();
-    EXPECT_EQ(employeeFaults(result.faults), QStringList({QStringLiteral("3170 - Mandatory field / Date Employed From/Botha J/1"),
-                                          QStringLiteral("3190 - Mandatory field / /Botha J/1")}));
+    EXPECT_EQ(employeeFaults(result.faults),
+              QStringList({QStringLiteral("3170 - Mandatory field / Date Employed From/Botha J/1"),
+                           QStringLiteral("3190 - Mandatory field / Date First Employed/Botha J/1")}));
+}
+
+// The reason of a certificate without tax: its two digits are written as
+// stored; a code that is no reason of an IT3(a), and words that say another
+// reason than the digits mean (the employee form once offered 02 as
+// "Independent contractor"), are reported.
+TEST_F(ReconciliationFile, TheReasonOfAnIt3aIsOneTheTaxAuthorityKnows)
+{
+    const QString mandatory = QStringLiteral("4150 - Verpligte veld want belasting afgetrek is nul/Botha J");
+    const QString unknown = QStringLiteral("4150 - The reason \"%1\" is none of the reasons 02, 03, 04: choose one on "
+                                           "the employee form's page \"IRP5\"/Botha J/1");
+    const QString disagrees = QStringLiteral("4150 - The reason \"%1\" is written as code %2, which the tax authority "
+                                             "reads as \"%3\": choose the reason again on the employee form's page "
+                                             "\"IRP5\"/Botha J/1");
+    const struct Case {
+        const char *stored;
+        const char *written;
+        QString fault;  // "" for none
+    } cases[] = {
+        {"02 - Earnings below the tax threshold", "02", {}},
+        {"02 - Vergoeding is minder as belastingdrempel", "02", {}},
+        {"03 - Independent contractor", "03", {}},
+        {"04", "04", {}},
+        {"", "", mandatory},
+        {"00 - Not applicable", "00", mandatory},
+        {"01 - Earnings below the tax threshold", "01",
+         unknown.arg(QStringLiteral("01 - Earnings below the tax threshold"))},
+        {"05 - Directive received for no tax", "05", unknown.arg(QStringLiteral("05 - Directive received for no tax"))},
+        {"02 - Independent contractor", "02",
+         disagrees.arg(QStringLiteral("02 - Independent contractor"), QStringLiteral("02"),
+                       QStringLiteral("Earnings below the tax threshold"))},
+        {"04 - Exempt foreign employment income", "04",
+         disagrees.arg(QStringLiteral("04 - Exempt foreign employment income"), QStringLiteral("04"),
+                       QStringLiteral("Non-taxable earnings (including nil directives)"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        SetUp();
+        const ReconciliationResult result =
+            runWith({{"Certificate", "IT3(a)"}, {"RedeKode", QString::fromUtf8(c.stored)}}, {{"3601", 1000}});
+        EXPECT_TRUE(result.lines.value(1).contains(QStringLiteral(",4150,%1,").arg(QLatin1String(c.written))))
+            << result.lines.value(1).toStdString();
+        const QStringList faults = employeeFaults(result.faults).filter(QStringLiteral("4150"));
+        EXPECT_EQ(faults, c.fault.isEmpty() ? QStringList() : QStringList{c.fault});
+    }
+}
+
+// A payroll whose company, creator and employee records are all but empty:
+// every fault line of every file names the field it means.
+TEST_F(ReconciliationFile, EveryFaultLineNamesItsField)
+{
+    setFirstRow(QStringLiteral("FIRMA"), {{"FirmaNaam", ""},
+                                          {"Position", ""},
+                                          {"Fax", ""},
+                                          {"SIC", ""},
+                                          {"Diplomatic", ""},
+                                          {"Adreslyn2", ""},
+                                          {"Poskode", "76a"},
+                                          {"Diplomatiek", ""}});
+    setFirstRow(QStringLiteral("Skepper"), {{"Kontakpersoon", ""}, {"Telefoon", ""}});
+    const QVariantMap employees[] = {
+        {{"Nommer", 1}, {"Certificate", "IRP5"}, {"AardPersoon", "M"}, {"Postal3218", "2"}, {"AltID", "x"}},
+        {{"Nommer", 2},
+         {"Certificate", "IT3(a)"},
+         {"AardPersoon", "A"},
+         {"Postal3218", "3"},
+         {"PostalisCO", "Y"},
+         {"AccountType", 1},
+         {"ID nommer", "80A"}},
+        {{"Nommer", 3}, {"Certificate", "IRP5"}, {"AardPersoon", "B"}, {"Postal3218", "4"}},
+    };
+    for (const QVariantMap &record : employees)
+        addEmployee(record, QStringLiteral("Botha J"), {{QDate(), QDate()}}, {{"4102", 100}});
+    RegistrationBundleRequest bundle;
+    bundle.payrollFolder = folder();
+    bundle.period = QStringLiteral("202602");
+    bundle.fileName = QStringLiteral("IRP5.15F");
+    bundle.now = QDateTime(QDate(2026, 3, 10), QTime(9, 30));
+    const std::pair<const char *, QStringList> files[] = {
+        {"reconciliation", writeReconciliationFile(request()).faults},
+        {"registration", writeRegistrationFile(folder(), true, QDate(2026, 3, 10)).faults},
+        {"bundle", writeRegistrationBundle(bundle).faults},
+    };
+    for (const auto &[name, faults] : files) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(faults.size(), 20);
+        for (const QString &fault : faults)
+            EXPECT_FALSE(fault.contains(QLatin1String("/ /")) || fault.contains(QLatin1String("//"))
+                         || fault.endsWith(QLatin1Char('/')))
+                << fault.toStdString();
+    }
 }
 
 // The ETI months of the return, and the minimum wage read as a number.
@@ -800,16 +894,30 @@ TEST_F(ReconciliationFile, TheCreateSarsFilePageWritesAndShowsTheFile)
         EXPECT_FALSE(QFile::exists(path));
         EXPECT_TRUE(rowsOf(folder(), QStringLiteral("CertificateNumbers")).empty());
 
+        // The fixture's company has no city: the file is written, and the
+        // clerk is sent to its fault list.
         dialog.SarsFile->Edit15->setText(QStringLiteral("abc"));
         dialogs.answer(ui::mrYes, QStringLiteral("Generate SARS file - Are you sure ?"));
         dialog.SarsFile->SpeedButton4->click();
-        EXPECT_EQ(dialogs.last().text, QStringLiteral("Done"));
+        const QString holds = QDir::toNativeSeparators(path)
+                              + QStringLiteral(" holds 1 certificate (1 IRP5, 0 IT3(a))");
+        EXPECT_EQ(dialogs.last().type, ui::mtWarning);
+        EXPECT_EQ(dialogs.last().text,
+                  holds
+                      + QStringLiteral(". Its fault list holds 1 fault: read it on the \"Warnings\" page and correct "
+                                       "it before the file goes to the tax authority."));
         const QByteArray written = fileBytes(path);
         EXPECT_TRUE(written.startsWith("2010,\"Toets Boerdery\","));
         EXPECT_EQ(dialog.Memo2->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toLatin1() + "\r\n",
                   written);
         EXPECT_EQ(employeeFaults(dialog.Memo1->toPlainText().split(QLatin1Char('\n'))), QStringList());
         EXPECT_EQ(rowsOf(folder(), QStringLiteral("CertificateNumbers")).size(), 1u);
+
+        setFirstRow(QStringLiteral("FIRMA"), {{"Adreslyn4", "Stellenbosch"}});
+        dialogs.answer(ui::mrYes, QStringLiteral("Generate SARS file - Are you sure ?"));
+        dialog.SarsFile->SpeedButton4->click();
+        EXPECT_EQ(dialogs.last().text, QStringLiteral("Done: ") + holds + QLatin1Char('.'));
+        EXPECT_TRUE(dialog.Memo1->toPlainText().isEmpty());
 
         dialogs.answer(ui::mrYes, QStringLiteral("Generate Registration file - Are you sure ?"));
         EXPECT_FALSE(dialog.SarsFile->Button6->isVisible());

@@ -451,7 +451,11 @@ TEST_F(RegistrationBundle, TheCreatorInfoPageEditsTheRecordAndWritesTheBundle)
         dialog.ComboBox3->setCurrentIndex(dialog.ComboBox3->findText(QStringLiteral("202502")));
         dialogs.answer(ui::mrYes, QStringLiteral("Generate SARS file - Are you sure ?"));
         button->click();
-        EXPECT_EQ(dialogs.last().text, QStringLiteral("Done"));
+        EXPECT_EQ(dialogs.last().type, ui::mtWarning);
+        EXPECT_EQ(dialogs.last().text,
+                  QDir::toNativeSeparators(path)
+                      + QStringLiteral(" holds 1 employee record. Its fault list holds 1 fault: read it on the "
+                                       "\"Warnings\" page and correct it before the file goes to the tax authority."));
         const QByteArray written = fileBytes(path);
         EXPECT_TRUE(written.contains(",2025,\"P Nel\",")) << written.constData();
         EXPECT_EQ(dialog.Memo2->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toLatin1() + "\r\n",

@@ -64,7 +64,8 @@ TEST(SarsFields, WritersGiveTheFieldAndOneLinePerBrokenRule)
         {true, Writer::VA, 120, "3030", " Abc", true, "3030,\" Abc\"", {}},
         {true, Writer::VA, 90, "2010", longValue.constData(), true, cut.constData(), {}},
         {true, Writer::VA, 70, "2027", "", false, "2027,", {}},
-        {true, Writer::VA, 50, "2036", "", true, "2036,", {"2036 - Mandatory field / /Company or Employer Information"}},
+        {true, Writer::VA, 50, "2036", "", true, "2036,",
+         {"2036 - Mandatory field / Employer Contact Person Surname/Company or Employer Information"}},
         // A quote, a comma or a pipe would break the record: removed, reported.
         {true, Writer::VA, 120, "3030", "O\"Neil, | Sons", true, "3030,\"ONeil  Sons\"",
          {"3030 - Character that breaks the record removed: \",|/Employee surname or trading name/Botha J/12"}},
@@ -87,13 +88,13 @@ TEST(SarsFields, WritersGiveTheFieldAndOneLinePerBrokenRule)
         {true, Writer::VNPresies, 13, "3060", "", false, "3060,",
          {"3060 - Value is too short.  Please correct/Identity number/Botha J/12"}},
         {true, Writer::VNPresies, 4, "2080", "12345", true, "2080,1234",
-         {"2080 - Value is too long./Employer Physical Address: Postal Code/Botha J"}},
+         {"2080 - Value is too long./Employer Physical Address: Postal Code/Company or Employer Information"}},
         {false, Writer::VNPresies, 4, "2080", "", true, "2080,",
          {"2080 - Verpligte veld / Employer Physical Address: Postal Code/Company or Employer Information",
           "2080 - Getal is te kort. Stel reg/Employer Physical Address: Postal Code/Company or Employer "
           "Information"}},
         {true, Writer::VNPresies, 13, "3060", "80010A5009087", false, "3060,",
-         {"3060 - Numeric field that has letters in it/Botha J",
+         {"3060 - Numeric field that has letters in it/Identity number/Botha J/12",
           "3060 - Value is too short.  Please correct/Identity number/Botha J/12"}},
         {false, Writer::VNPresies, 4, "2030", "2026", true, "2030,2026", {}},
     };
@@ -133,11 +134,12 @@ TEST(SarsFields, ReferenceNumbersTakeTheFirstCharacterAsFour)
 
 TEST(SarsFields, CodeDescriptionsAreTheFieldNames)
 {
-    EXPECT_EQ(SarsCodeDescription(QStringLiteral("3215")), QStringLiteral("Employee Address Details -"));
+    EXPECT_EQ(SarsCodeDescription(QStringLiteral("3215")),
+              QStringLiteral("Employee Address Details - Residential: Suburb/District"));
     EXPECT_EQ(SarsCodeDescription(QStringLiteral("3218")),
-              QStringLiteral("Mark here with an ?\"X\" if same as above or complete your Postal Address"));
+              QStringLiteral("Mark here with an \"X\" if same as above or complete your Postal Address"));
     EXPECT_EQ(SarsCodeDescription(QStringLiteral("6030")), QStringLiteral("Employer total amount"));
-    EXPECT_EQ(SarsCodeDescription(QStringLiteral("2036")), QString());
+    EXPECT_EQ(SarsCodeDescription(QStringLiteral("2036")), QStringLiteral("Employer Contact Person Surname"));
     EXPECT_EQ(SarsCodeDescription(QStringLiteral("")), QString());
 }
 
