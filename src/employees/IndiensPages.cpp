@@ -441,7 +441,7 @@ QWidget *TFormIndiens::createAppointmentPage()
     b12 = g.lookup(QStringLiteral("b12"), QStringLiteral("Grading"), QStringLiteral("Gradering"), m.DataSource8);
     b13 = g.lookup(QStringLiteral("b13"), QStringLiteral("Department"), QStringLiteral("Departement"), m.DataSource9);
     b9 = g.pick(QStringLiteral("b9"), QStringLiteral("Skills development levy"), QStringLiteral("SkillsDev"),
-                {QStringLiteral("Gerigistreer"), QStringLiteral("Ongerigistreer")});
+                {QStringLiteral("Geregistreer"), QStringLiteral("Ongeregistreer")});
     b11 = g.edit(QStringLiteral("b11"), QStringLiteral("Leave increment"), QStringLiteral("Verlofinkrement"));
     DBEdit6 = g.edit(QStringLiteral("DBEdit6"), QStringLiteral("Alphanumeric number"), QStringLiteral("Alfanommer"));
     const ClockCardBox clockCard = clockCardBox();

@@ -66,8 +66,9 @@ QSet<int> skillsLevyEmployees(const QString &payrollFolder)
 {
     store::Query query(QStringLiteral("SkillsLevyEmployees"));
     query.SetDatabaseName(payrollFolder);
-    query.SetSQL(QStringLiteral("SELECT Nommer FROM AANSTEL WHERE SkillsDev = :registered"));
+    query.SetSQL(QStringLiteral("SELECT Nommer FROM AANSTEL WHERE SkillsDev IN (:registered, :misspelt)"));
     query.SetParam(QStringLiteral("registered"), kRegistered);
+    query.SetParam(QStringLiteral("misspelt"), detail::kRegisteredMisspelt);
     query.Open();
     QSet<int> numbers;
     for (query.First(); !query.Eof(); query.Next())

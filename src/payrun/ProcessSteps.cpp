@@ -189,6 +189,12 @@ double slotNumber(store::DataSet &paySheet, Slot kind, int n) { return slotField
 
 bool registered(store::DataSet &ds, const QString &field) { return ds.FieldByName(field).AsString() == kRegistered; }
 
+bool registeredForSkillsLevy(store::DataSet &employee)
+{
+    const QString value = employee.FieldByName(QStringLiteral("SkillsDev")).AsString();
+    return value == kRegistered || value == kRegisteredMisspelt;
+}
+
 double number(store::DataSet &ds, const QString &field) { return ds.FieldByName(field).AsFloat(); }
 
 QString employeeLabel(data::TFormdata &module)

@@ -16,6 +16,9 @@ class Table;
 namespace kv::payrun::detail {
 
 inline const QString kRegistered = QStringLiteral("Geregistreer");
+// The employee form once offered "Gerigistreer" for the skills levy's
+// registration; records that hold it mean "Geregistreer".
+inline const QString kRegisteredMisspelt = QStringLiteral("Gerigistreer");
 
 store::Table &paySheet(data::TFormdata &module);  // Table16
 store::Table &employee(data::TFormdata &module);  // Table12, linked to the pay sheet
@@ -33,6 +36,8 @@ store::Field &slotField(store::DataSet &paySheet, Slot kind, int n);
 double slotNumber(store::DataSet &paySheet, Slot kind, int n);  // AsFloat
 
 bool registered(store::DataSet &ds, const QString &field);
+// The employee's `SkillsDev` is "Geregistreer" (or its old misspelling).
+bool registeredForSkillsLevy(store::DataSet &employee);
 double number(store::DataSet &ds, const QString &field);
 
 // "12 - Smith J": the current pay sheet's employee, as messages name it.

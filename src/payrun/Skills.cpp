@@ -22,14 +22,37 @@ long double leviableAmount(store::DataSet &paySheet, const std::array<bool, 20> 
     return amount;
 }
 
+namespace {
+
+// An employee who is not registered pays no levy: what an earlier run left
+// on his pay sheet goes, so that posting and the returns do not take it.
+void clearLevy(store::Table &sheet)
+{
+    const auto holdsLevy = [&sheet](const char *field) {
+        const store::Field &f = sheet.FieldByName(QLatin1String(field));
+        return !f.IsNull() && f.AsCurrency() != 0;
+    };
+    if (!holdsLevy("SDLCalcTot") && !holdsLevy("SDLAmount"))
+        return;
+    detail::EditScope edit(sheet, detail::kJoinRunEdit);
+    sheet.FieldByName(QStringLiteral("SDLCalcTot")).SetAsCurrency(0);
+    sheet.FieldByName(QStringLiteral("SDLAmount")).SetAsCurrency(0);
+    edit.post();
+}
+
+}  // namespace
+
 // The levy is kept in the currency type's four decimals; posting and the
 // returns round it where they need cents.
 void CalcSkillsLevy(data::TFormdata &module, const ProcessSettings &settings, const ProgressTick &tick)
 {
     store::Table &sheet = detail::paySheet(module);
-    if (!detail::registered(detail::employee(module), QStringLiteral("SkillsDev"))
-        || sheet.FieldByName(QStringLiteral("Betaal")).AsString() != QLatin1String("Betaal"))
+    if (sheet.FieldByName(QStringLiteral("Betaal")).AsString() != QLatin1String("Betaal"))
         return;
+    if (!detail::registeredForSkillsLevy(detail::employee(module))) {
+        clearLevy(sheet);
+        return;
+    }
     detail::TickOnExit progress(tick);
     const long double leviable = leviableAmount(sheet, settings.choices.sdlAccounts);
     detail::EditScope edit(sheet, detail::kJoinRunEdit);

@@ -2,7 +2,10 @@
 // The skills development levy of the current pay sheet. The step,
 // CalcSkillsLevy, is declared in ProcessSteps.h; its settings (the SDL
 // account list and the percentage of skills.ini [SkillSPer] PER) come in
-// ProcessSettings, checked by validateProcessSettings.
+// ProcessSettings, checked by validateProcessSettings. A paid pay sheet
+// whose employee's `SkillsDev` is "Geregistreer" (or the "Gerigistreer"
+// older records hold) gets the levy; one whose employee is not registered
+// has its levy set to 0.
 
 #include <array>
 

@@ -583,6 +583,8 @@ void TVerwerkWizForm::NextButtonClick()
                                  : QStringLiteral("Kies die eerste en laaste werknemer en werkspan van die reeks."));
                 return;
             }
+            if (!partRunAccepted())
+                return;
             writeRangeToCompany();
             PrepareProcessRange();
             ShowPage(ETIHours);
@@ -690,6 +692,15 @@ bool TVerwerkWizForm::rangeChosen() const
 {
     return employeeNumberOfEntry(BKlok->currentText()) && employeeNumberOfEntry(EKlok->currentText())
         && BWspan->currentIndex() >= 0 && EWspan->currentIndex() >= 0;
+}
+
+bool TVerwerkWizForm::partRunAccepted()
+{
+    const QStringList leftOut = paySheetsOutsideRange(*fd().Table16, *employeeNumberOfEntry(BKlok->currentText()),
+                                                      *employeeNumberOfEntry(EKlok->currentText()),
+                                                      BWspan->currentText(), EWspan->currentText());
+    return leftOut.isEmpty()
+           || ui::MessageDlg(partRunQuestion(leftOut, english()), ui::mtWarning, ui::mbYesNo, 0, ui::mbNo) == ui::mrYes;
 }
 
 void TVerwerkWizForm::writeRangeToCompany()

@@ -252,6 +252,9 @@ private:
     void setPayRunParams();
 
     bool rangeChosen() const;
+    // A range that leaves paid pay sheets out goes on only after the clerk's
+    // Yes to a question that names them.
+    bool partRunAccepted();
     void writeRangeToCompany();
     bool etiHoursAccepted();
     bool bonusPageAccepted();

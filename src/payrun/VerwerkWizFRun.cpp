@@ -251,13 +251,69 @@ std::optional<int> employeeNumberOfEntry(const QString &entry)
     return value;
 }
 
-QString processRangeFilter(int firstNumber, int lastNumber, const QString &firstGroup, const QString &lastGroup)
+namespace {
+
+const QString kPaidFilter = QStringLiteral("( Betaal = 'Betaal' )");
+
+// The numbers and work groups of a range, as a filter condition.
+QString withinRange(int firstNumber, int lastNumber, const QString &firstGroup, const QString &lastGroup)
 {
-    return QStringLiteral("( Betaal = 'Betaal' ) and ( Nommer >= %1 ) and ( Nommer <= %2 ) and "
-                          "( Werkspan >= %3 ) and ( Werkspan <= %4 )")
+    return QStringLiteral("( Nommer >= %1 ) and ( Nommer <= %2 ) and ( Werkspan >= %3 ) and ( Werkspan <= %4 )")
         .arg(firstNumber)
         .arg(lastNumber)
         .arg(store::QuotedFilterText(firstGroup), store::QuotedFilterText(lastGroup));
+}
+
+constexpr int kMostNamedLeftOut = 20;
+
+}  // namespace
+
+QString processRangeFilter(int firstNumber, int lastNumber, const QString &firstGroup, const QString &lastGroup)
+{
+    return kPaidFilter + QStringLiteral(" and ") + withinRange(firstNumber, lastNumber, firstGroup, lastGroup);
+}
+
+QStringList paySheetsOutsideRange(Table &sheets, int firstNumber, int lastNumber, const QString &firstGroup,
+                                  const QString &lastGroup)
+{
+    // The complement of the range's own condition, so that a pay sheet is
+    // named here exactly when the run's filter leaves it out.
+    const QString outside = kPaidFilter + QStringLiteral(" and not ( ")
+                            + withinRange(firstNumber, lastNumber, firstGroup, lastGroup) + QStringLiteral(" )");
+    store::ControlsOff quiet(sheets);
+    const store::KeepRow row(sheets);
+    QStringList named;
+    readInOneTransaction(sheets, [&] {
+        store::KeepFilter filter(sheets, outside);
+        for (sheets.First(); !sheets.Eof(); sheets.Next())
+            named << sheets.FieldByName(QStringLiteral("Nommer")).AsString() + QStringLiteral(" - ")
+                         + sheets.FieldByName(QStringLiteral("Naam")).AsString();
+    });
+    return named;
+}
+
+QString partRunQuestion(const QStringList &leftOut, bool english)
+{
+    const qsizetype count = leftOut.size();
+    QString text = english ? (count == 1 ? QStringLiteral("The range leaves out 1 paid pay sheet, which will not be "
+                                                          "processed:")
+                                         : QStringLiteral("The range leaves out %1 paid pay sheets, which will not be "
+                                                          "processed:")
+                                               .arg(count))
+                           : (count == 1 ? QStringLiteral("Die reeks laat 1 betaalde betaalstaat uit, wat nie verwerk "
+                                                          "sal word nie:")
+                                         : QStringLiteral("Die reeks laat %1 betaalde betaalstate uit, wat nie verwerk "
+                                                          "sal word nie:")
+                                               .arg(count));
+    for (const QString &entry : leftOut.mid(0, kMostNamedLeftOut))
+        text += QLatin1Char('\n') + entry;
+    if (count > kMostNamedLeftOut)
+        text +=
+            QLatin1Char('\n')
+            + (english ? QStringLiteral("and %1 more.") : QStringLiteral("en nog %1.")).arg(count - kMostNamedLeftOut);
+    text += QLatin1Char('\n')
+            + (english ? QStringLiteral("Process only the range?") : QStringLiteral("Verwerk slegs die reeks?"));
+    return text;
 }
 
 double RoundCurrencyToCents(double value)

@@ -6,6 +6,7 @@
 #include "payrun/ProcessSteps.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -35,6 +36,19 @@ std::optional<int> employeeNumberOfEntry(const QString &entry);
 // names are quoted with the engine's quoting, so a name with an apostrophe
 // selects exactly its own pay sheets.
 QString processRangeFilter(int firstNumber, int lastNumber, const QString &firstGroup, const QString &lastGroup);
+
+// The paid pay sheets that a processing range leaves out: those outside its
+// numbers or its work groups (a pay sheet without a work group among them),
+// named as the range lists name them ("12 - Smith"), in the table's order.
+// The whole table is read, whatever its filter; its filter and current row
+// are kept.
+QStringList paySheetsOutsideRange(store::Table &sheets, int firstNumber, int lastNumber, const QString &firstGroup,
+                                  const QString &lastGroup);
+
+// The question before a run over a range that leaves paid pay sheets out:
+// how many, the first twenty of them and how many more, and whether to
+// process the range alone.
+QString partRunQuestion(const QStringList &leftOut, bool english);
 
 // The wizard's rounding of money to cents: times 100, to the nearest whole
 // number with ties to even, divided by 100 (0.125 -> 0.12, 0.375 -> 0.38).

@@ -20,6 +20,8 @@
 #include <QHash>
 #include <QDir>
 
+#include <optional>
+
 namespace kv::payrun {
 
 using store::Table;
@@ -55,6 +57,86 @@ ini::IniFile earningAccounts()
 void selectAt(QComboBox *list, int position)
 {
     list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
+}
+
+// An end of the processing range in [OPSIES]: its position in the list
+// (the key older versions read and write), its entry (the employee number,
+// the work group) and whether it was the list's first entry (for a begin)
+// or last (for an end). An end at the edge of the list stays at the edge
+// when entries are added beyond it, so that nobody added since is left
+// out; any other end stays on its entry. A file that holds the position
+// alone is read by the position.
+enum class RangeList { Employees, WorkGroups };
+
+struct RangeEnd {
+    const char *position;
+    const char *entry;
+    const char *edge;
+    RangeList list;
+    bool last;
+};
+
+constexpr RangeEnd kFirstEmployee{"BEGINKLOK", "BEGINKLOKNOMMER", "BEGINKLOKEERSTE", RangeList::Employees, false};
+constexpr RangeEnd kLastEmployee{"EINDKLOK", "EINDKLOKNOMMER", "EINDKLOKLAASTE", RangeList::Employees, true};
+constexpr RangeEnd kFirstGroup{"BEGINWERKSPAN", "BEGINWERKSPANNAAM", "BEGINWERKSPANEERSTE", RangeList::WorkGroups,
+                               false};
+constexpr RangeEnd kLastGroup{"EINDWERKSPAN", "EINDWERKSPANNAAM", "EINDWERKSPANLAASTE", RangeList::WorkGroups, true};
+
+// What is kept of a list entry: the employee number of "12 - Name", the
+// work group's name.
+QString keptEntry(RangeList list, const QString &entry)
+{
+    if (list == RangeList::WorkGroups)
+        return entry;
+    const std::optional<int> number = employeeNumberOfEntry(entry);
+    return number ? QString::number(*number) : QString();
+}
+
+// The order of two kept entries as their list has them: employees by
+// number, work groups by name. None for a number that is not one.
+std::optional<int> entryOrder(RangeList list, const QString &a, const QString &b)
+{
+    if (list == RangeList::WorkGroups)
+        return a.compare(b, Qt::CaseInsensitive);
+    bool numberA = false, numberB = false;
+    const int x = a.toInt(&numberA), y = b.toInt(&numberB);
+    if (!numberA || !numberB)
+        return std::nullopt;
+    return (x > y) - (x < y);
+}
+
+// The position of a kept entry; when it is no longer listed, the nearest
+// entry inside the range it bounded (for a begin the first after it, for
+// an end the last before it); -1 when there is none.
+int positionOfEntry(const QComboBox &list, const RangeEnd &end, const QString &kept)
+{
+    int nearest = -1;
+    for (int i = 0; i < list.count(); ++i) {
+        const QString entry = keptEntry(end.list, list.itemText(i));
+        if (entry == kept)
+            return i;
+        const std::optional<int> order = entryOrder(end.list, entry, kept);
+        if (order && (end.last ? *order <= 0 : *order >= 0 && nearest < 0))
+            nearest = i;
+    }
+    return nearest;
+}
+
+// The first entry for a begin, the last for an end.
+int edgeOf(const QComboBox &list, const RangeEnd &end)
+{
+    return end.last ? list.count() - 1 : 0;
+}
+
+int storedPosition(const ini::IniFile &settings, const QComboBox &list, const RangeEnd &end)
+{
+    const int edge = edgeOf(list, end);
+    if (settings.ReadBool(kOpsies, QLatin1String(end.edge), false))
+        return edge;
+    const QString kept = settings.ReadString(kOpsies, QLatin1String(end.entry), QString());
+    if (!kept.isEmpty())
+        return positionOfEntry(list, end, kept);
+    return settings.ReadInteger(kOpsies, QLatin1String(end.position), edge);
 }
 
 QString pieceWorkKey(int slotOrPiecework)
@@ -129,8 +211,8 @@ void TVerwerkWizForm::fillEmployeeLists(ui::TProgressForm &progress)
             progress.StepIt();
         }
     });
-    selectAt(BKlok, m_verwerkIni->ReadInteger(kOpsies, QStringLiteral("BEGINKLOK"), 0));
-    selectAt(EKlok, m_verwerkIni->ReadInteger(kOpsies, QStringLiteral("EINDKLOK"), EKlok->count() - 1));
+    selectAt(BKlok, storedPosition(*m_verwerkIni, *BKlok, kFirstEmployee));
+    selectAt(EKlok, storedPosition(*m_verwerkIni, *EKlok, kLastEmployee));
 }
 
 void TVerwerkWizForm::fillWorkGroupLists()
@@ -141,8 +223,8 @@ void TVerwerkWizForm::fillWorkGroupLists()
         BWspan->addItem(group);
         EWspan->addItem(group);
     }
-    selectAt(BWspan, m_verwerkIni->ReadInteger(kOpsies, QStringLiteral("BEGINWERKSPAN"), 0));
-    selectAt(EWspan, m_verwerkIni->ReadInteger(kOpsies, QStringLiteral("EINDWERKSPAN"), EWspan->count() - 1));
+    selectAt(BWspan, storedPosition(*m_verwerkIni, *BWspan, kFirstGroup));
+    selectAt(EWspan, storedPosition(*m_verwerkIni, *EWspan, kLastGroup));
 }
 
 namespace {
@@ -191,15 +273,24 @@ private:
     QHash<QString, QHash<QString, QString>> m_sections;
 };
 
+void writeRangeEnd(ChangedSettings &settings, const QComboBox &list, const RangeEnd &end)
+{
+    const int position = list.currentIndex();
+    settings.write(kOpsies, QLatin1String(end.position), position);
+    settings.write(kOpsies, QLatin1String(end.entry),
+                   position >= 0 ? keptEntry(end.list, list.currentText()) : QString());
+    settings.write(kOpsies, QLatin1String(end.edge), position >= 0 && position == edgeOf(list, end));
+}
+
 }  // namespace
 
 void TVerwerkWizForm::SaveWizardSettings()
 {
     ChangedSettings settings(*m_verwerkIni);
-    settings.write(kOpsies, QStringLiteral("BEGINKLOK"), BKlok->currentIndex());
-    settings.write(kOpsies, QStringLiteral("EINDKLOK"), EKlok->currentIndex());
-    settings.write(kOpsies, QStringLiteral("BEGINWERKSPAN"), BWspan->currentIndex());
-    settings.write(kOpsies, QStringLiteral("EINDWERKSPAN"), EWspan->currentIndex());
+    writeRangeEnd(settings, *BKlok, kFirstEmployee);
+    writeRangeEnd(settings, *EKlok, kLastEmployee);
+    writeRangeEnd(settings, *BWspan, kFirstGroup);
+    writeRangeEnd(settings, *EWspan, kLastGroup);
     settings.write(kKeuse, QStringLiteral("BONUS"), BonusCheck->isChecked());
     settings.write(kKeuse, QStringLiteral("VERLOF17"), CheckBox1->isChecked());
     settings.write(kKeuse, QStringLiteral("VERLOFADD"), CheckBox4->isChecked());

@@ -226,6 +226,23 @@ TEST_F(EmployeeFormTest, TheDateEmployedTypedOnTheServicePageMovesTheLastPeriod)
     EXPECT_EQ(periods.FieldByName("Indiensdatum").AsDate(), QDate(2025, 6, 1));
 }
 
+// The SDL registration is offered in the spelling that the pay run counts
+// and the add wizard writes: the one the clerk picks is what is stored.
+TEST_F(EmployeeFormTest, TheSdlRegistrationIsStoredInTheSpellingThePayRunCounts)
+{
+    addEmployees({{1, "Botha A"}});
+    TFormIndiens &f = form();
+    EXPECT_EQ(f.b9->count(), 2);
+    for (const QString choice : {QStringLiteral("Geregistreer"), QStringLiteral("Ongeregistreer")}) {
+        const int index = f.b9->findText(choice);
+        ASSERT_GE(index, 0) << choice.toStdString();
+        f.b9->setCurrentIndex(index);
+        emit f.b9->activated(index);
+        staff().Post();
+        EXPECT_EQ(staff().FieldByName("SkillsDev").AsString(), choice);
+    }
+}
+
 TEST_F(EmployeeFormTest, TheCommandLevelCheckLetsLevelsTwoToFiveIn)
 {
     for (int level = 1; level <= 5; ++level) {

@@ -70,6 +70,17 @@ TEST_F(PeriodSummary, TotalsThePaySheetsIntoTheAccountsAndThePaymentsByMethod)
     EXPECT_EQ(form.Edit2->text(), "    12000.37");
 }
 
+// An employee registered for the levy in the spelling older records hold
+// counts among the SDL contributors; one not registered in it does not.
+TEST_F(PeriodSummary, TheOldSpellingOfTheLevyRegistrationCounts)
+{
+    addSheet({1, "Bankoorplasing", 1000, 0, 0, 0, {{"SDLAmount", 10.0}}}, {{"SkillsDev", "Gerigistreer"}});
+    addSheet({2, "Bankoorplasing", 1000}, {{"SkillsDev", "Ongerigistreer"}});
+    addSheet({3, "Bankoorplasing", 1000, 0, 0, 0, {{"SDLAmount", 10.0}}}, {{"SkillsDev", "Geregistreer"}});
+    filterToRange();
+    EXPECT_EQ(runSummary().sdlContributors, 2);
+}
+
 // The leviable amount is what the contributions are the earning accounts'
 // percentage of, from each side: Namibian social security at 0.9 % of
 // N$8 000 and of the N$9 000 ceiling twice.

@@ -72,18 +72,33 @@ INSTANTIATE_TEST_SUITE_P(
                       LevyCase{"NoLevy", "0", '.', false, 450, 450, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(SkillsTest, NoLevyForAnUnregisteredEmployeeOrAnUnpaidPaySheet)
+// The employee's registration decides the levy of a paid pay sheet: the
+// spelling older records hold counts as registered, and an employee who is
+// not registered loses the levy an earlier run left. A pay sheet that is
+// not paid this period keeps its figures.
+TEST_F(SkillsTest, TheRegistrationDecidesTheLevyOfAPaidPaySheet)
 {
+    struct Case {
+        const char *skillsDev;
+        const char *betaal;
+        double leviable, levy;
+    } cases[] = {
+        {"Gerigistreer", "Betaal", 450, 4.5},    {"Ongeregistreer", "Betaal", 0, 0},
+        {"Ongerigistreer", "Betaal", 0, 0},      {"", "Betaal", 0, 0},
+        {"Geregistreer", "Betaal nie", 7, 0.07}, {"Ongeregistreer", "Betaal nie", 7, 0.07},
+    };
     int number = 0;
-    for (const auto &[skillsDev, betaal] : {std::pair{"Ongeregistreer", "Betaal"}, std::pair{"Geregistreer", "Betaal nie"}}) {
-        SCOPED_TRACE(skillsDev);
-        addLeviable({{"Hoev1", 1.0}, {"Tarief1", 450.0}, {"Betaal", betaal}, {"SDLCalcTot", 7.0}, {"SDLAmount", 0.07}},
-                    QLatin1String(skillsDev), ++number);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1, %2").arg(c.skillsDev, c.betaal).toStdString());
+        addLeviable(
+            {{"Hoev1", 1.0}, {"Tarief1", 450.0}, {"Betaal", c.betaal}, {"SDLCalcTot", 7.0}, {"SDLAmount", 0.07}},
+            QLatin1String(c.skillsDev), ++number);
+        ticks = 0;
         calc();
-        EXPECT_DOUBLE_EQ(sheetValue("SDLCalcTot"), 7);
-        EXPECT_DOUBLE_EQ(sheetValue("SDLAmount"), 0.07);
+        EXPECT_DOUBLE_EQ(sheetValue("SDLCalcTot"), c.leviable);
+        EXPECT_DOUBLE_EQ(sheetValue("SDLAmount"), c.levy);
+        EXPECT_EQ(ticks, c.levy == 4.5 ? 1 : 0);
     }
-    EXPECT_EQ(ticks, 0);
 }
 
 // ---- the settings check before the run

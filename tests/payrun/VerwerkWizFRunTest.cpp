@@ -94,15 +94,35 @@ protected:
         openPaySheetTables();
     }
 
-    // Chooses the range on Opsies (list positions) and leaves the page.
+    // Chooses the range on Opsies (list positions) and leaves the page,
+    // saying Yes to the part run: each range of these tests leaves paid pay
+    // sheets out.
     static void chooseRange(TVerwerkWizForm &wizard, int firstSheet, int lastSheet, const QString &firstGroup,
+                            const QString &lastGroup)
+    {
+        dialogs().answer(ui::mrYes, "Verwerk slegs die reeks?");
+        selectRange(wizard, firstSheet, lastSheet, firstGroup, lastGroup);
+        wizard.NextButtonClick();
+    }
+    static void selectRange(TVerwerkWizForm &wizard, int firstSheet, int lastSheet, const QString &firstGroup,
                             const QString &lastGroup)
     {
         wizard.BKlok->setCurrentIndex(firstSheet);
         wizard.EKlok->setCurrentIndex(lastSheet);
         wizard.BWspan->setCurrentIndex(wizard.BWspan->findText(firstGroup));
         wizard.EWspan->setCurrentIndex(wizard.EWspan->findText(lastGroup));
-        wizard.NextButtonClick();
+    }
+
+    // Paid pay sheets "Werker" numbered `first` to `last` in group A.
+    static void addWorkers(int first, int last)
+    {
+        store::Table &sheets = *fd().Table16;
+        sheets.database().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n WHERE "
+                                              "i < %2) INSERT INTO BSTAAT (Nommer, Naam, Betaal, Werkspan) "
+                                              "SELECT i, 'Werker', 'Betaal', 'A' FROM n")
+                                   .arg(first)
+                                   .arg(last));
+        sheets.Refresh();
     }
 
     static QStringList rangeNumbers()
@@ -142,17 +162,82 @@ TEST_F(WizardRun, TheRangeTakesPaidPaySheetsWithinBothRangesAndPresetsTheChecks)
     EXPECT_TRUE(wizard.AfrondCheck->isChecked());
 }
 
+// A range that leaves paid pay sheets out says so before anything is
+// processed, naming them: No changes nothing, Yes goes on with the range
+// alone. A pay sheet not paid this period is not one the range leaves out.
+TEST_F(WizardRun, ARangeThatLeavesPaidPaySheetsOutAsksBeforeItIsProcessed)
+{
+    const QString question = "Die reeks laat 3 betaalde betaalstate uit, wat nie verwerk sal word nie:\n"
+                             "4 - Vier\n5 - Vyf\n6 - Ses\nVerwerk slegs die reeks?";
+    TVerwerkWizForm wizard;
+    ASSERT_TRUE(fd().Table16->Locate("Nommer", 3));
+    selectRange(wizard, 0, 4, "A", "B");  // numbers 1 to 5, groups A to B
+    dialogs().answer(ui::mrNo, "Verwerk slegs die reeks?");
+    wizard.NextButtonClick();
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().last().text, question);
+    EXPECT_EQ(dialogs().last().type, ui::mtWarning);
+    EXPECT_EQ(dialogs().last().buttons, ui::mbYesNo);
+    EXPECT_EQ(dialogs().last().defaultButton, ui::mbNo);
+    EXPECT_EQ(wizard.ActivePage(), P::Opsies);
+    EXPECT_EQ(company("BKlok"), QVariant());
+    EXPECT_FALSE(fd().Table16->Filtered());
+    EXPECT_EQ(fd().Table16->FieldByName("Nommer").AsInteger(), 3);
+
+    dialogs().answer(ui::mrYes, "Verwerk slegs die reeks?");
+    wizard.NextButtonClick();
+    EXPECT_EQ(wizard.ActivePage(), P::ETIHours);
+    EXPECT_EQ(rangeNumbers(), QStringList({"1", "3"}));
+
+    // Back on Opsies, the pay sheets the range left filtered out are still named.
+    wizard.BackButtonClick();
+    dialogs().answer(ui::mrNo, "Verwerk slegs die reeks?");
+    wizard.NextButtonClick();
+    EXPECT_EQ(dialogs().last().text, question);
+    EXPECT_EQ(wizard.ActivePage(), P::Opsies);
+}
+
+// The question names at most twenty pay sheets and counts the rest; one
+// pay sheet is named in the singular. A paid pay sheet without a work group
+// lies outside every range of work groups, the whole lists included.
+TEST_F(WizardRun, TheQuestionNamesTwentyPaySheetsAndCountsTheRest)
+{
+    addWorkers(100, 124);
+    ScopedLanguage english(true);
+    {
+        TVerwerkWizForm wizard;
+        selectRange(wizard, 0, 4, "A", "B");
+        dialogs().answer(ui::mrNo, "Process only the range?");
+        wizard.NextButtonClick();
+        QStringList expected{"The range leaves out 28 paid pay sheets, which will not be processed:", "4 - Vier",
+                             "5 - Vyf", "6 - Ses"};
+        for (int n = 100; n <= 116; ++n)
+            expected << QStringLiteral("%1 - Werker").arg(n);
+        expected << "and 8 more."
+                 << "Process only the range?";
+        EXPECT_EQ(dialogs().last().text.split('\n'), expected);
+    }
+
+    store::Table &sheets = *fd().Table16;
+    sheets.database().exec(QStringLiteral("DELETE FROM BSTAAT WHERE Nommer >= 100"));
+    sheets.Refresh();
+    addSheet(8, "Agt");
+    openPaySheetTables();
+    TVerwerkWizForm wizard;
+    selectRange(wizard, 0, wizard.EKlok->count() - 1, "A", "O'Brienx");  // the whole lists
+    dialogs().answer(ui::mrNo, "Process only the range?");
+    wizard.NextButtonClick();
+    EXPECT_EQ(dialogs().last().text,
+              "The range leaves out 1 paid pay sheet, which will not be processed:\n8 - Agt\nProcess only the range?");
+}
+
 // The presets' walk over a large range lets the window handle its events
 // now and then (every 50 ms), not on every pay sheet.
 TEST_F(WizardRun, TheRangeWalkLetsTheWindowWorkNowAndThenNotOnEveryPaySheet)
 {
     // 3,000 more paid pay sheets in group A, nobody registered for PAYE, so
     // that the walk goes to the end of the range.
-    store::Table &sheets = *fd().Table16;
-    sheets.database().exec(
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 3099) "
-                       "INSERT INTO BSTAAT (Nommer, Naam, Betaal, Werkspan) SELECT i, 'Werker', 'Betaal', 'A' FROM n"));
-    sheets.Refresh();
+    addWorkers(100, 3099);
     TVerwerkWizForm wizard;
     int wakes = 0;
     QObject counter;

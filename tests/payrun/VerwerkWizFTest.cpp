@@ -125,10 +125,32 @@ TEST_F(WizardPages, EverySettingComesBackInTheNextWizard)
         });
     }
     const QString verwerk = fileText(payrollFile("VERWERK.INI"));
-    for (const char *line : {"BEGINKLOK=1", "EINDKLOK=1", "BEGINWERKSPAN=1", "EINDWERKSPAN=1", "BONUS=1", "VERLOF17=1",
-                             "VERLOFADD=0", "OMSKAKEL=0", "VERLOFFAKTOR=20", "KEUSE=1", "HOEV=45", "BEDRAG=2.50",
-                             "PERSENTASIE=10", "KLEINGELD=1", "OPOMMING=1", "TJEKLYS=1", "KONTANTLYS=1",
-                             "KONTANTLYSSONDERNETTO=1", "OORPLASINGSLYS=1", "PAYROLLSUMMARY=1", "UREPERDAG=7.5"})
+    for (const char *line : {"BEGINKLOK=1",
+                             "EINDKLOK=1",
+                             "BEGINWERKSPAN=1",
+                             "EINDWERKSPAN=1",
+                             "BONUS=1",
+                             "VERLOF17=1",
+                             "VERLOFADD=0",
+                             "OMSKAKEL=0",
+                             "VERLOFFAKTOR=20",
+                             "KEUSE=1",
+                             "HOEV=45",
+                             "BEDRAG=2.50",
+                             "PERSENTASIE=10",
+                             "KLEINGELD=1",
+                             "OPOMMING=1",
+                             "TJEKLYS=1",
+                             "KONTANTLYS=1",
+                             "KONTANTLYSSONDERNETTO=1",
+                             "OORPLASINGSLYS=1",
+                             "PAYROLLSUMMARY=1",
+                             "UREPERDAG=7.5",
+                             "BEGINKLOKNOMMER=7",
+                             "BEGINKLOKEERSTE=0",
+                             "EINDKLOKLAASTE=0",
+                             "BEGINWERKSPANNAAM=B",
+                             "EINDWERKSPANLAASTE=1"})
         EXPECT_TRUE(verwerk.contains(QString::fromLatin1(line))) << line;
     EXPECT_EQ(readSetting(payrollFile("skills.ini"), "REKENINGE", "REK0"), "0");
     EXPECT_EQ(readSetting(payrollFile("skills.ini"), "REKENINGE", "REK10"), "1");
@@ -189,6 +211,93 @@ TEST_F(WizardPages, AStoredPositionBeyondTheListLeavesNoSelection)
     EXPECT_EQ(wizard.ActivePage(), P::Opsies);
     EXPECT_EQ(dialogs().last().text, "Kies die eerste en laaste werknemer en werkspan van die reeks.");
     EXPECT_EQ(company("BKlok"), QVariant());
+}
+
+// A range that ended at the first or last entry of its list ends there
+// again when entries are added beyond it: an employee added since the last
+// run is in the next one, with nothing asked.
+TEST_F(WizardPages, ARangeAtTheEdgesOfItsListsTakesInWhatIsAddedBeyondThem)
+{
+    {
+        TVerwerkWizForm wizard;
+        wizard.BackButtonClick();  // on Opsies: saves the whole lists
+    }
+    addGroup(QStringLiteral("0"));
+    addGroup(QStringLiteral("C"));
+    addSheet(1, QStringLiteral("Eerste"), {{"Werkspan", "0"}});
+    addSheet(15, QStringLiteral("Nuut"), {{"Werkspan", "C"}});
+    for (int n : {1, 15})
+        addEmployee(n);
+    openPaySheetTables();
+
+    RecordingSteps::Log log;
+    TVerwerkWizForm wizard;
+    wizard.SetStepRunner(std::make_unique<RecordingSteps>(log));
+    EXPECT_EQ(wizard.BKlok->currentText(), "1 - Eerste");
+    EXPECT_EQ(wizard.EKlok->currentText(), "15 - Nuut");
+    EXPECT_EQ(wizard.BWspan->currentText(), "0");
+    EXPECT_EQ(wizard.EWspan->currentText(), "C");
+    next(wizard, 4);  // Opsies, ETIHours, LeaveHrs, Keuse: the run
+    EXPECT_EQ(wizard.ActivePage(), P::Verwerk);
+    EXPECT_TRUE(dialogs().shown().empty()) << dialogs().texts().join(" | ").toStdString();
+    for (const char *number : {"1", "3", "7", "12", "15"})
+        EXPECT_TRUE(log.calls.contains(QString::fromLatin1(number) + ":hours")) << number;
+}
+
+// An end inside its list stays on its employee or work group when entries
+// are added before it; when its entry is gone, the nearest entry inside the
+// range it bounded is chosen.
+TEST_F(WizardPages, ARangeEndInsideItsListStaysOnItsEntry)
+{
+    addGroup(QStringLiteral("C"));
+    addSheet(9, QStringLiteral("Nege"), {{"Werkspan", "B"}});
+    addSheet(15, QStringLiteral("Vyftien"), {{"Werkspan", "C"}});
+    {
+        TVerwerkWizForm wizard;  // 3, 7, 9, 12, 15; A, B, C
+        wizard.BKlok->setCurrentIndex(1);
+        wizard.EKlok->setCurrentIndex(3);
+        wizard.BWspan->setCurrentIndex(1);
+        wizard.EWspan->setCurrentIndex(1);
+        wizard.BackButtonClick();
+    }
+    addSheet(5, QStringLiteral("Vyf"), {{"Werkspan", "A"}});
+    addGroup(QStringLiteral("AA"));
+    {
+        TVerwerkWizForm wizard;
+        EXPECT_EQ(wizard.BKlok->currentText(), "7 - Botha");
+        EXPECT_EQ(wizard.EKlok->currentText(), "12 - Mokoena");
+        EXPECT_EQ(wizard.BWspan->currentText(), "B");
+        EXPECT_EQ(wizard.EWspan->currentText(), "B");
+    }
+    store::Table &sheets = *fd().Table16;
+    for (int gone : {7, 12}) {
+        ASSERT_TRUE(sheets.Locate("Nommer", gone));
+        sheets.Delete();
+    }
+    ASSERT_TRUE(fd().Table4->Locate("Werkspan", "B"));
+    fd().Table4->Delete();
+    addSheet(10, QStringLiteral("Tien"), {{"Werkspan", "C"}});
+    TVerwerkWizForm wizard;  // 3, 5, 9, 10, 15; A, AA, C
+    EXPECT_EQ(wizard.BKlok->currentText(), "9 - Nege");
+    EXPECT_EQ(wizard.EKlok->currentText(), "10 - Tien");
+    EXPECT_EQ(wizard.BWspan->currentText(), "C");
+    EXPECT_EQ(wizard.EWspan->currentText(), "AA");
+}
+
+// A file of an older version holds the positions alone: they are read as
+// positions, and the pay sheet added past the stored end is named before
+// the run.
+TEST_F(WizardPages, AnOlderFilesPositionsAreReadAndWhoTheyLeaveOutIsAsked)
+{
+    writeSetting("VERWERK.INI", "OPSIES", "BEGINKLOK", "0");
+    writeSetting("VERWERK.INI", "OPSIES", "EINDKLOK", "1");
+    TVerwerkWizForm wizard;
+    EXPECT_EQ(wizard.EKlok->currentText(), "7 - Botha");
+    dialogs().answer(ui::mrNo, "12 - Mokoena");
+    wizard.NextButtonClick();
+    EXPECT_EQ(wizard.ActivePage(), P::Opsies);
+    EXPECT_EQ(company("EKlok"), QVariant());
+    EXPECT_EQ(readSetting(payrollFile("VERWERK.INI"), "OPSIES", "EINDKLOKNOMMER"), "7");
 }
 
 // A payroll without work groups cannot choose a range: the clerk is told
@@ -309,6 +418,7 @@ TEST_F(WizardPages, NextOnTheOptionsPagePostsTheRangeIntoTheCompanyRecord)
     wizard.EKlok->setCurrentIndex(1);
     wizard.BWspan->setCurrentIndex(1);
     wizard.EWspan->setCurrentIndex(1);
+    dialogs().answer(ui::mrYes, "Verwerk slegs die reeks?");  // 3 is in group A, 12 past the range
     wizard.NextButtonClick();
     EXPECT_EQ(company("BKlok"), 3);
     EXPECT_EQ(company("EKlok"), 7);
