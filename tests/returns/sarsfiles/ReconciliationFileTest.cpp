@@ -485,6 +485,37 @@ TEST_F(ReconciliationFile, ContributionsLeftOutForWantOfAReferenceAreReported)
     EXPECT_TRUE(registered.lines.value(1).contains(QLatin1String(",4141,600.00,4142,600.00,")));
 }
 
+// Each reference needs its own leading character and exactly ten
+// characters: a PAYE number the authority would refuse is reported.
+TEST_F(ReconciliationFile, ReferencesTheAuthorityRefusesAreReported)
+{
+    const QString paye = QStringLiteral("2020 - PAYE REFERENCE NUMBER OF EMPLOYER IS INVALID");
+    const QString sdl = QStringLiteral("2022 - SDL REFERENCE NUMBER OF EMPLOYER IS INVALID");
+    const QString uif = QStringLiteral("2024 - UIF REFERENCE NUMBER OF EMPLOYER IS INVALID");
+    const struct {
+        double paye;
+        const char *sdl, *uif;
+        QStringList faults;
+    } cases[] = {
+        {7123456784.0, "L123456784", "U123456784", {}},
+        {4123456784.0, "", "", {paye}},
+        {71234567849.0, "", "", {paye}},
+        {7123456784.0, "U123456784", "L123456784", {sdl, uif}},
+        {7123456784.0, "L12345678", "U1234567X4", {sdl, uif}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::number(c.paye, 'f', 0).toStdString() + " " + c.sdl + " " + c.uif);
+        setFirstRow(QStringLiteral("FIRMA"), {{"LBSnommer", c.paye},
+                                              {"SDLRefNo", QString::fromLatin1(c.sdl)},
+                                              {"UIFRefNo", QString::fromLatin1(c.uif)}});
+        QStringList found;
+        for (const QString &line : writeReconciliationFile(request()).faults)
+            if (line.endsWith(QLatin1String(" IS INVALID")))
+                found << line;
+        EXPECT_EQ(found, c.faults);
+    }
+}
+
 TEST_F(ReconciliationFile, AFileThatCannotBeWrittenLeavesTheTablesAsTheyWere)
 {
     addEmployee(firstEmployee(), QStringLiteral("Botha J"), {{QDate(2020, 3, 1), QDate()}}, {{"4102", 100}});
