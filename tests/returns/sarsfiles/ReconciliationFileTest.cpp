@@ -209,6 +209,9 @@ protected:
                      {"EWspan", "ZZZ"},
                      {"BKlok", 0},
                      {"EKlok", 4999}});
+        // The company's contact, which the files take where the creator has none.
+        setFirstRow(QStringLiteral("FIRMA"),
+                    {{"Vraesteller", QVariant()}, {"Telefoon", QVariant()}, {"Faks", QVariant()}});
         setFirstRow(QStringLiteral("Skepper"), {{"Indikator", "LIVE"},
                                                 {"Kontakpersoon", "J Smith"},
                                                 {"Telefoon", "0211234567"},
@@ -514,6 +517,31 @@ TEST_F(ReconciliationFile, ReferencesTheAuthorityRefusesAreReported)
                 found << line;
         EXPECT_EQ(found, c.faults);
     }
+}
+
+// A payroll made by the create wizard holds its contact person, telephone and
+// fax on the company record: the employer record takes them where the creator
+// record and the company's own fax field are empty, and the clerk's own
+// values where they are set.
+TEST_F(ReconciliationFile, TheContactComesFromTheCompanyWhereTheCreatorHasNone)
+{
+    setFirstRow(QStringLiteral("FIRMA"),
+                {{"Vraesteller", "A Botha"}, {"Telefoon", "0218870000"}, {"Faks", "0218870001"}, {"Fax", QVariant()}});
+    setFirstRow(QStringLiteral("Skepper"), {{"Kontakpersoon", QVariant()}, {"Telefoon", ""}});
+    const ReconciliationResult fallback = writeReconciliationFile(request());
+    EXPECT_TRUE(fallback.lines.value(0).contains(
+        QLatin1String("2025,\"A Botha\",2036,\"A Botha\",2038,\"Clerk\",2026,\"0218870000\",2040,\"0218870001\",")))
+        << fallback.lines.value(0).toStdString();
+    EXPECT_EQ(employeeFaults(fallback.faults), QStringList());
+    EXPECT_TRUE(kv::test::storedValue(folder(), QStringLiteral("Skepper"), QString(), QVariant(),
+                                      QStringLiteral("Kontakpersoon"))
+                    .toString()
+                    .isEmpty());  // only read, never written back
+
+    setFirstRow(QStringLiteral("FIRMA"), {{"Fax", "0211234568"}});
+    setFirstRow(QStringLiteral("Skepper"), {{"Kontakpersoon", "J Smith"}, {"Telefoon", "0211234567"}});
+    const ReconciliationResult own = writeReconciliationFile(request());
+    EXPECT_EQ(own.lines.value(0), kEmployer);
 }
 
 TEST_F(ReconciliationFile, AFileThatCannotBeWrittenLeavesTheTablesAsTheyWere)
