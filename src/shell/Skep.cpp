@@ -3,6 +3,8 @@
 #include "data/BankNames.h"
 #include "data/Globals.h"
 #include "data/TableLayouts.h"
+#include "data/TaxNumber.h"
+#include "data/TemplateContent.h"
 #include "data/TemplateSet.h"
 #include "data/TaxYear.h"
 #include "data/login/PasswordHash.h"
@@ -23,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kv::shell {
 
@@ -49,6 +52,10 @@ const Texts kEmptyPassword{"Lees eers 'n wagwoord in - die wagwoord mag nie leeg
                            "Enter a password first - the password may not be empty!"};
 const Texts kNoCompanyName{"Lees eers die naam van die maatskappy in - elke betaalstrokie dra dit",
                            "Enter the name of the company first - every payslip carries it"};
+const Texts kInvalidReference{
+    "Die nommer in \"%1\" is ongeldig: dit moet %2 wees, gevolg deur nege syfers waarvan die laaste die "
+    "kontrolesyfer is",
+    "The number in \"%1\" is invalid: it must be %2 followed by nine digits, the last of them its check digit"};
 const Texts kCreated{"Nuwe stelsel is suksesvol geskep", "New company has successfully been created"};
 const Texts kCopying{"Kopieër ... ", "Copying ... "};
 // The same text in both languages.
@@ -57,6 +64,19 @@ const char *const kPasswordsDiffer = "Wagwoorde is nie dieselfde nie - stel eers
 bool english()
 {
     return mainWindow().Eng();
+}
+
+// The captions of the reference boxes: the company setup's, which the
+// reconciliation file's fault list names.
+const char *const kPayeCaption = "LBS Nommer";
+const char *const kSdlCaption = "2022:SDL Reference Nr";
+const char *const kUifCaption = "2024:UIF Reference Nr";
+
+// The PAYE reference as the company record keeps it (a Float) and the files
+// write it: the whole number; empty when none is stored.
+QString storedPayeText(const store::Field &paye)
+{
+    return paye.IsNull() ? QString() : QString::number(std::llround(paye.AsFloat()));
 }
 
 QLabel *label(const char *text, QWidget *parent)
@@ -185,9 +205,12 @@ QWidget *TSkepDlg::buildCompanyPage()
 {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
+    m_companyRows = form;
     FirmaNaam = dbEdit(page, "FirmaNaam");
     MaatskappyNo = dbEdit(page, "MaatskappyNo");
     LBSnommer = dbEdit(page, "LBSnommer");
+    SDLRefNo = dbEdit(page, "SDLRefNo");
+    UIFRefNo = dbEdit(page, "UIFRefNo");
     WVFNommer = dbEdit(page, "WVFNommer");
     Vraesteller = dbEdit(page, "Vraesteller");
     BelastingTabelle = dbList(page, "BelastingTabelle", {"R.S.A.", "Namibia", "Swaziland"});
@@ -196,7 +219,9 @@ QWidget *TSkepDlg::buildCompanyPage()
     DiplomatiekHint = label("Kies normaalweg NEE", page);
     form->addRow(QStringLiteral("Naam van onderneming"), FirmaNaam);
     form->addRow(QStringLiteral("Maatskappy Nommer"), MaatskappyNo);
-    form->addRow(QStringLiteral("LBS Nommer"), LBSnommer);
+    form->addRow(QString::fromLatin1(kPayeCaption), LBSnommer);
+    form->addRow(QString::fromLatin1(kSdlCaption), SDLRefNo);
+    form->addRow(QString::fromLatin1(kUifCaption), UIFRefNo);
     form->addRow(QStringLiteral("WVFNommer"), WVFNommer);
     form->addRow(QStringLiteral("Personeel Bestuurder"), Vraesteller);
     form->addRow(QStringLiteral("Belasting tabelle"), BelastingTabelle);
@@ -204,6 +229,8 @@ QWidget *TSkepDlg::buildCompanyPage()
     form->addRow(DiplomatiekHint);
     for (QWidget *w : std::initializer_list<QWidget *>{Diplomatiek, DiplomatiekLabel, DiplomatiekHint})
         w->hide();
+    connectGuarded(LBSnommer, &QLineEdit::textEdited, this, &TSkepDlg::offerLevyReferences);
+    connectGuarded(BelastingTabelle, &QComboBox::currentTextChanged, this, &TSkepDlg::showCountryBoxes);
     return page;
 }
 
@@ -355,6 +382,8 @@ void TSkepDlg::FormCreate()
     Table1->SetDatabaseName(ProgramFolder);
     Table1->Open();
     Table1->First();
+    m_payeText = LBSnommer->text();
+    showCountryBoxes();
 }
 
 void TSkepDlg::ToEng()
@@ -390,6 +419,69 @@ void TSkepDlg::BitBtn1Click()
 void TSkepDlg::BitBtn2Click()
 {
     showPage(m_page + 1);
+}
+
+// ---------------------------------------------------------------- references
+
+// The SDL and UIF references belong to the files for the South African tax
+// office: a Namibian or Eswatini payroll is not asked them.
+void TSkepDlg::showCountryBoxes()
+{
+    const bool southAfrica = taxCountryOf(BelastingTabelle->currentText()) == TaxCountry::SouthAfrica;
+    for (QWidget *box : {static_cast<QWidget *>(SDLRefNo), static_cast<QWidget *>(UIFRefNo)})
+        m_companyRows->setRowVisible(box, southAfrica);
+}
+
+// An employer registered for PAYE usually has SDL and UIF references with
+// the PAYE number's nine digits. A box that is empty, or still holds what
+// was offered for the PAYE number before, follows the PAYE number; one the
+// clerk changed keeps the clerk's number.
+void TSkepDlg::offerLevyReferences(const QString &paye)
+{
+    const std::pair<ui::DBEdit *, EmployerReference> boxes[] = {{SDLRefNo, EmployerReference::Sdl},
+                                                                {UIFRefNo, EmployerReference::Uif}};
+    for (const auto &[box, kind] : boxes) {
+        const QString offered = referenceFromPaye(kind, m_payeText.trimmed());
+        if (!box->text().isEmpty() && box->text() != offered)
+            continue;
+        const QString offer = referenceFromPaye(kind, paye.trimmed());
+        if (offer != box->text())
+            box->dataLink().write([&offer](store::Field &f) { f.SetAsString(offer); });
+    }
+    m_payeText = paye;
+}
+
+// The references as the record will hold them, checked as the reconciliation
+// file checks them; an empty one is left for the company setup (the file
+// leaves out an SDL or UIF reference it does not have).
+bool TSkepDlg::referencesAccepted()
+{
+    if (taxCountryOf(BelastingTabelle->currentText()) != TaxCountry::SouthAfrica)
+        return true;
+    writeControlsToRecord();
+    struct Reference {
+        ui::DBEdit *box;
+        const char *caption;
+        EmployerReference kind;
+        QString text;
+    };
+    const Reference references[] = {
+        {LBSnommer, kPayeCaption, EmployerReference::Paye,
+         storedPayeText(Table1->FieldByName(QStringLiteral("LBSnommer")))},
+        {SDLRefNo, kSdlCaption, EmployerReference::Sdl, Table1->FieldByName(QStringLiteral("SDLRefNo")).AsString()},
+        {UIFRefNo, kUifCaption, EmployerReference::Uif, Table1->FieldByName(QStringLiteral("UIFRefNo")).AsString()},
+    };
+    for (const Reference &r : references) {
+        if (r.text.isEmpty() || validEmployerReference(r.kind, r.text))
+            continue;
+        ui::MessageDlg(kInvalidReference(english()).arg(QString::fromLatin1(r.caption),
+                                                        QChar::fromLatin1(char(r.kind))),
+                       ui::mtWarning, ui::mbOK);
+        showPage(2);
+        r.box->setFocus();
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- name field
@@ -458,7 +550,7 @@ void TSkepDlg::SpeedButton4Click()
 
 void TSkepDlg::OKBtnClick()
 {
-    if (!passwordsAccepted() || !companyNamed())
+    if (!passwordsAccepted() || !companyNamed() || !referencesAccepted())
         return;
     const QString name = Edit1->text();
     postTemplateDates();

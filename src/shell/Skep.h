@@ -5,6 +5,11 @@
 // new folder under the program folder and fills it from the template set.
 // The new payroll is not opened.
 //
+// A South African payroll is also asked the SDL and UIF references of the
+// files for the tax office (offered as "L" and "U" with the PAYE number's
+// nine digits once a valid one is typed); OK refuses a PAYE, SDL or UIF
+// reference that the reconciliation file would report as invalid.
+//
 // The main window creates it, shows it modally and frees it:
 //   TSkepDlg dlg(this);
 //   dlg.ShowModal();
@@ -22,6 +27,8 @@
 #include <QToolButton>
 
 #include <memory>
+
+class QFormLayout;
 
 namespace kv::shell {
 
@@ -45,8 +52,9 @@ public:
     // Page 1: the name and its explanations.
     QLineEdit *Edit1;
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
-    // Page 2: the company's name, numbers and tax tables.
-    ui::DBEdit *FirmaNaam, *MaatskappyNo, *LBSnommer, *WVFNommer, *Vraesteller;
+    // Page 2: the company's name, numbers and tax tables; the SDL and UIF
+    // references are shown for South Africa only.
+    ui::DBEdit *FirmaNaam, *MaatskappyNo, *LBSnommer, *SDLRefNo, *UIFRefNo, *WVFNommer, *Vraesteller;
     ui::DBComboBox *BelastingTabelle, *Diplomatiek;
     QLabel *DiplomatiekLabel, *DiplomatiekHint;
     // Page 3: address.
@@ -105,6 +113,9 @@ private:
     void showPage(int page);
     bool passwordsAccepted();
     bool companyNamed();
+    bool referencesAccepted();
+    void showCountryBoxes();
+    void offerLevyReferences(const QString &paye);
     void postTemplateDates();
     bool makePayrollFolder(const QString &folder);
     void fillNewPayroll(const QString &folder);
@@ -115,6 +126,8 @@ private:
 
     int m_page = 1;
     bool m_keyRefused = false;
+    QFormLayout *m_companyRows = nullptr;
+    QString m_payeText;  // the PAYE box's text the SDL and UIF boxes were offered for
 };
 
 }  // namespace kv::shell

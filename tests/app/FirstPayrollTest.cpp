@@ -3,7 +3,8 @@
 // and posted through the real forms (the pay-sheet form, the processing
 // wizard, the EMP dialog and the last warning). The template's accounts
 // alone give them the statutory PAYE, UIF and SDL of tax year 2026, and the
-// next period's pay sheets keep their salaries.
+// next period's pay sheets keep their salaries. What the wizard asks reaches
+// the first returns: the reconciliation file and the UIF declaration.
 
 #include "ShellRoad.h"
 #include "support/TestPayroll.h"
@@ -22,11 +23,15 @@
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
 #include "returns/emp201/UnitEMP.h"
+#include "returns/sarsfiles/ReconciliationFile.h"
+#include "returns/uif/UifDeclaration.h"
+#include "returns/uif/UifReturn.h"
 #include "shell/Skep.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +218,56 @@ TEST_F(FirstPayroll, PaysTheStatutoryAmountsAndKeepsTheSalariesIntoTheNextPeriod
         EXPECT_DOUBLE_EQ(sheet(e.number, "Tarief1"), e.salary);
         EXPECT_EQ(sheet(e.number, "A_Vas1"), 2);
         EXPECT_EQ(sheet(e.number, "A_Vas2"), 2);
+    }
+}
+
+// A new clerk's first files: every employer field of the reconciliation file
+// that the wizard asked is filled and valid, and the UIF declaration and the
+// Namibian social-security file carry the contact in their headers.
+TEST_F(FirstPayroll, TheFirstReturnsCarryWhatTheWizardAsked)
+{
+    test::createPayroll(mainForm, kName, kPassword, [](shell::TSkepDlg &dlg) {
+        choose(dlg.BelastingTabelle, QStringLiteral("R.S.A."));
+        const std::pair<ui::DBEdit *, const char *> typed[] = {
+            {dlg.LBSnommer, "7123456784"},   {dlg.WVFNommer, "1234567/8"},   {dlg.Vraesteller, "Anna Botha"},
+            {dlg.Adreslyn1, "12"},           {dlg.Adreslyn2, "Kerkstraat"},  {dlg.Adreslyn3, "Sentraal"},
+            {dlg.Adreslyn4, "Stellenbosch"}, {dlg.Poskode, "7600"},          {dlg.Telefoon, "0218870000"},
+            {dlg.Faks, "0218870001"},        {dlg.Epos, "lone@botha.co.za"},
+        };
+        for (const auto &[box, text] : typed)
+            QTest::keyClicks(box, QString::fromLatin1(text));
+        dlg.DateTimePicker1->setDate(QDate(2026, 1, 1));
+        dlg.DateTimePicker2->setDate(QDate(2026, 1, 31));
+    });
+    test::openPayroll(mainForm, kName, kPassword);
+    ASSERT_EQ(mainForm.Stelsel(), kName) << program.dialogs().problems().toStdString();
+
+    returns::ReconciliationRequest request;
+    request.payrollFolder = QDir(data::ProgramFolder).filePath(kName);
+    request.period = QStringLiteral("202602");
+    request.fileName = QStringLiteral("IRP5.26F");
+    request.now = QDateTime(QDate(2026, 3, 10), QTime(9, 0));
+    const returns::ReconciliationResult file = returns::writeReconciliationFile(request);
+    const QStringList asked{"2010", "2020", "2022", "2024", "2025", "2026", "2027",
+                            "2036", "2040", "2063", "2064", "2065", "2066", "2080"};
+    for (const QString &fault : file.faults)
+        EXPECT_FALSE(asked.contains(fault.left(4))) << fault.toStdString();
+    for (const char *field :
+         {"2010,\"Botha Boerdery (Edms) Bpk\",", "2020,7123456784,", "2022,\"L123456784\",", "2024,\"U123456784\",",
+          "2025,\"Anna Botha\",", "2026,\"0218870000\",", "2040,\"0218870001\",", "2027,\"lone@botha.co.za\","})
+        EXPECT_TRUE(file.lines.value(0).contains(QLatin1String(field))) << field;
+
+    for (const returns::DeclarationKind kind : {returns::DeclarationKind::Uif, returns::DeclarationKind::Namibian}) {
+        const returns::DeclarationFile declaration = returns::buildDeclaration(kind, returns::readDeclarationCompany(),
+                                                                               QStringLiteral("202601"), {}, true);
+        const QString header = declaration.lines.value(0);
+        EXPECT_TRUE(header.contains(QLatin1String("\"Anna Botha\""))
+                    && header.contains(QLatin1String("\"0218870000\"")))
+            << header.toStdString();
+        for (const QString &fault : declaration.faults)
+            EXPECT_FALSE(fault.startsWith(QLatin1String("Kontakpersoon"))
+                         || fault.startsWith(QLatin1String("Telefoon")))
+                << fault.toStdString();
     }
 }
 

@@ -57,6 +57,24 @@ protected:
         QTest::keyClicks(dlg.FirmaNaam, name);
     }
 
+    // Replaces a box's text key by key, as the clerk selects it and types.
+    static void retype(QLineEdit *box, const QString &text)
+    {
+        box->setFocus();
+        box->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
+        else
+            QTest::keyClicks(box, text);
+    }
+
+    static void chooseCountry(TSkepDlg &dlg, const QString &country)
+    {
+        const int index = dlg.BelastingTabelle->findText(country);
+        dlg.BelastingTabelle->setCurrentIndex(index);
+        emit dlg.BelastingTabelle->activated(index);
+    }
+
     static void enterFirstUser(TSkepDlg &dlg, const QString &name, const QString &password,
                                const QString &confirmation)
     {
@@ -481,6 +499,116 @@ TEST_F(SkepTest, TheCountryChosenDecidesTheNewPayrollsStatutoryAccounts)
         if (row.value(QStringLiteral("Kode")).toString() == QLatin1String("3605"))
             vehicleSubsidy << row.value(QStringLiteral("Beskrywing")).toString();
     EXPECT_EQ(vehicleSubsidy, QStringList{QStringLiteral("Vehicle subsidies")});
+}
+
+// ---------------------------------------------------------------- references
+
+// A South African payroll is asked the SDL and UIF references; they follow
+// the PAYE number typed until the clerk types one of them.
+TEST_F(SkepTest, TheLevyReferencesFollowThePayeNumberUntilTheClerkChangesOne)
+{
+    const int result = runWizard([&](TSkepDlg &dlg) {
+        chooseCountry(dlg, QStringLiteral("R.S.A."));
+        EXPECT_FALSE(dlg.SDLRefNo->isHidden());
+        EXPECT_FALSE(dlg.UIFRefNo->isHidden());
+        retype(dlg.LBSnommer, QStringLiteral("7123456784"));
+        EXPECT_EQ(dlg.SDLRefNo->text(), QStringLiteral("L123456784"));
+        EXPECT_EQ(dlg.UIFRefNo->text(), QStringLiteral("U123456784"));
+        retype(dlg.SDLRefNo, QStringLiteral("L111111110"));  // the clerk's own
+        retype(dlg.LBSnommer, QStringLiteral("712345678"));  // no valid number yet: nothing offered
+        EXPECT_EQ(dlg.UIFRefNo->text(), QString());
+        QTest::keyClick(dlg.LBSnommer, Qt::Key_Backspace);
+        QTest::keyClicks(dlg.LBSnommer, QStringLiteral("01"));
+        ASSERT_EQ(dlg.LBSnommer->text(), QStringLiteral("7123456701"));
+        EXPECT_EQ(dlg.SDLRefNo->text(), QStringLiteral("L111111110"));
+        EXPECT_EQ(dlg.UIFRefNo->text(), QStringLiteral("U123456701"));
+        enterFirstUser(dlg, QStringLiteral("LONE"), QStringLiteral("pw"), QStringLiteral("pw"));
+        dlg.OKBtn->click();
+    });
+    ASSERT_EQ(result, ui::mrOk) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+    const QVariantMap firma = tableRows(folder(QStringLiteral("LONE")), QStringLiteral("FIRMA"))[0];
+    EXPECT_EQ(firma.value(QStringLiteral("LBSnommer")).toLongLong(), 7123456701LL);
+    EXPECT_EQ(firma.value(QStringLiteral("SDLRefNo")).toString(), QStringLiteral("L111111110"));
+    EXPECT_EQ(firma.value(QStringLiteral("UIFRefNo")).toString(), QStringLiteral("U123456701"));
+}
+
+// The files of Namibia and Eswatini carry no SDL or UIF reference of the
+// South African tax office.
+TEST_F(SkepTest, OnlyASouthAfricanPayrollIsAskedTheLevyReferences)
+{
+    TSkepDlg dlg;
+    for (const auto &[country, asked] : {std::pair{"Namibia", false}, {"Swaziland", false}, {"R.S.A.", true}}) {
+        chooseCountry(dlg, QString::fromLatin1(country));
+        EXPECT_EQ(dlg.SDLRefNo->isHidden(), !asked) << country;
+        EXPECT_EQ(dlg.UIFRefNo->isHidden(), !asked) << country;
+    }
+}
+
+// OK checks the references as the reconciliation file checks them and names
+// the box; an empty one is left for the company setup, and outside South
+// Africa the PAYE number is not the tax office's.
+TEST_F(SkepTest, ReferencesTheTaxOfficeWouldRefuseAreRefusedNamingTheBox)
+{
+    const QString payeAfrikaans = QStringLiteral(
+        "Die nommer in \"LBS Nommer\" is ongeldig: dit moet 7 wees, gevolg deur nege syfers waarvan die laaste die "
+        "kontrolesyfer is");
+    struct Case {
+        const char *country, *paye, *sdl, *uif;
+        bool eng;
+        QString message;  // empty: created
+        ui::DBEdit *TSkepDlg::*box;
+    };
+    const Case cases[] = {
+        {"R.S.A.", "4123456784", "", "", false, payeAfrikaans, &TSkepDlg::LBSnommer},
+        {"R.S.A.", "712345678", "", "", false, payeAfrikaans, &TSkepDlg::LBSnommer},
+        {"R.S.A.", "71234567840", "", "", true,
+         QStringLiteral("The number in \"LBS Nommer\" is invalid: it must be 7 followed by nine digits, the last of "
+                        "them its check digit"),
+         &TSkepDlg::LBSnommer},
+        {"R.S.A.", "7123456784", "U123456784", "", true,
+         QStringLiteral("The number in \"2022:SDL Reference Nr\" is invalid: it must be L followed by nine digits, "
+                        "the last of them its check digit"),
+         &TSkepDlg::SDLRefNo},
+        {"R.S.A.", "7123456784", "L123456784", "U123456785", true,
+         QStringLiteral("The number in \"2024:UIF Reference Nr\" is invalid: it must be U followed by nine digits, "
+                        "the last of them its check digit"),
+         &TSkepDlg::UIFRefNo},
+        {"R.S.A.", "", "", "", false, QString(), nullptr},
+        {"Namibia", "4123456784", "", "", false, QString(), nullptr},
+    };
+    int made = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.country) + " " + c.paye + " " + c.sdl + " " + c.uif);
+        window.eng = c.eng;
+        dialogs.clear();
+        const QStringList before = entriesOf(program.path());
+        const QString name = QStringLiteral("LONE%1").arg(made);
+        const int result = runWizard([&](TSkepDlg &dlg) {
+            chooseCountry(dlg, QString::fromLatin1(c.country));
+            retype(dlg.LBSnommer, QString::fromLatin1(c.paye));
+            retype(dlg.SDLRefNo, QString::fromLatin1(c.sdl));
+            retype(dlg.UIFRefNo, QString::fromLatin1(c.uif));
+            enterFirstUser(dlg, name, QStringLiteral("pw"), QStringLiteral("pw"));
+            dlg.OKBtn->click();
+            if (c.message.isEmpty())
+                return;
+            EXPECT_TRUE(dlg.isVisible());
+            EXPECT_EQ(dlg.Page(), 2);
+            EXPECT_EQ(dlg.focusWidget(), dlg.*c.box);
+            dlg.CancelBtn->click();
+        });
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(result, ui::mrOk) << dialogs.texts().join(QLatin1Char('|')).toStdString();
+            ++made;
+            continue;
+        }
+        EXPECT_EQ(result, ui::mrCancel);
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.last().type, ui::mtWarning);
+        EXPECT_EQ(dialogs.last().text, c.message);
+        EXPECT_EQ(entriesOf(program.path()), before);
+    }
+    EXPECT_EQ(made, 2);
 }
 
 TEST_F(SkepTestEnglish, AFailedCopyRemovesTheHalfMadeFolderAndShowsTheError)

@@ -5,6 +5,7 @@
 #include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
 #include "platform/store/StagedFiles.h"
+#include "returns/common/EmployerContact.h"
 #include "returns/uif/UifFields.h"
 
 #include <cmath>
@@ -62,6 +63,20 @@ QStringList names(std::initializer_list<const char *> list)
     for (const char *name : list)
         result << QString::fromLatin1(name);
     return result;
+}
+
+// What the company record gives where the creator record or the
+// company's own field for the files is empty: the contact person and
+// telephone, and the fax (`Faks`), as the create wizard asks them.
+void fillContactFromCompany(CertificateSources &sources)
+{
+    const SourceRow &company = sources.company;
+    const EmployerContact contact = employerContact({textOf(sources.creator, "Kontakpersoon"),
+                                                     textOf(sources.creator, "Telefoon")},
+                                                    {textOf(company, "Vraesteller"), textOf(company, "Telefoon")});
+    sources.creator.insert(QStringLiteral("Kontakpersoon"), contact.person);
+    sources.creator.insert(QStringLiteral("Telefoon"), contact.telephone);
+    sources.company.insert(QStringLiteral("Fax"), ownOrCompany(textOf(company, "Fax"), textOf(company, "Faks")));
 }
 
 void openOn(store::Table &table, const QString &folder, const QString &name)
@@ -150,12 +165,14 @@ CertificateSources readCertificateSources(const QString &folder, const QStringLi
                      "Fax",        "Epos",      "Belastingjaar", "SIC",       "Diplomatic",
                      "ComplexNo",  "Complex",   "Adreslyn1",     "Adreslyn2", "Adreslyn3",
                      "Adreslyn4",  "Poskode",   "Diplomatiek",   "IRP5NO",    "BetaalPeriode",
-                     "TradeClass", "BWspan",    "EWspan",        "BKlok",     "EKlok"})},
+                     "TradeClass", "BWspan",    "EWspan",        "BKlok",     "EKlok"})
+                  + names({"Vraesteller", "Telefoon", "Faks"})},
              firstOnly(sources.company));
     readRows(folder,
              {QStringLiteral("Skepper"), QString(),
               names({"Indikator", "Kontakpersoon", "Telefoon", "FindatumEerste", "FindatumLaaste"})},
              firstOnly(sources.creator));
+    fillContactFromCompany(sources);
     QHash<int, int> position;
     readRows(folder, {QStringLiteral("BSTAAT"), QStringLiteral("Nommer"), names({"Nommer", "Naam", "Werkspan"})},
              [&](const SourceRow &row) {

@@ -213,13 +213,13 @@ void FileBuilder::employerRecord()
     m_uif = !uif.isEmpty();
     put(f.VA(90, QStringLiteral("2010"), textOf(c, "FirmaNaam"), true));
     put(f.VA(4, QStringLiteral("2015"), textOf(s, "Indikator"), true));
-    if (!CheckReferenceNumber(m_payeText))
+    if (!data::validEmployerReference(data::EmployerReference::Paye, m_payeText))
         fault(QStringLiteral("2020 - PAYE REFERENCE NUMBER OF EMPLOYER IS INVALID"));
     put(f.VNPresies(10, QStringLiteral("2020"), m_payeText, true));
-    if (m_sdl && !CheckReferenceNumber(sdl))
+    if (m_sdl && !data::validEmployerReference(data::EmployerReference::Sdl, sdl))
         fault(QStringLiteral("2022 - SDL REFERENCE NUMBER OF EMPLOYER IS INVALID"));
     putIf(m_sdl, f.VA(10, QStringLiteral("2022"), sdl, m_sdl));
-    if (m_uif && !CheckReferenceNumber(uif))
+    if (m_uif && !data::validEmployerReference(data::EmployerReference::Uif, uif))
         fault(QStringLiteral("2024 - UIF REFERENCE NUMBER OF EMPLOYER IS INVALID"));
     putIf(m_uif, f.VA(10, QStringLiteral("2024"), uif, m_uif));
     put(f.VA(50, QStringLiteral("2025"), textOf(s, "Kontakpersoon"), true));

@@ -141,13 +141,13 @@ void BundleBuilder::employerRecord()
     const QString sdl = textOf(c, "SDLRefNo"), uif = textOf(c, "UIFRefNo");
     put(f.VA(90, QStringLiteral("2010"), textOf(c, "FirmaNaam"), true));
     put(f.VA(4, QStringLiteral("2015"), textOf(s, "Indikator"), true));
-    if (!CheckReferenceNumber(paye))
+    if (!data::validEmployerReference(data::EmployerReference::Paye, paye))
         fault(QStringLiteral("2020 - PAYE REFERENCE NUMBER OF EMPLOYER IS INVALID"));
     put(f.VNPresies(10, QStringLiteral("2020"), paye, true));
-    if (!sdl.isEmpty() && !CheckReferenceNumber(sdl))
+    if (!sdl.isEmpty() && !data::validEmployerReference(data::EmployerReference::Sdl, sdl))
         fault(QStringLiteral("2022 - SDL REFERENCE NUMBER OF EMPLOYER IS INVALID"));
     textWhenFilled(c, "2022", 10, "SDLRefNo", false);
-    if (!uif.isEmpty() && !CheckReferenceNumber(uif))
+    if (!uif.isEmpty() && !data::validEmployerReference(data::EmployerReference::Uif, uif))
         fault(QStringLiteral("2024 - UIF REFERENCE NUMBER OF EMPLOYER IS INVALID"));
     textWhenFilled(c, "2024", 10, "UIFRefNo", false);
     put(f.VA(30, QStringLiteral("2025"), textOf(s, "Kontakpersoon"), true));

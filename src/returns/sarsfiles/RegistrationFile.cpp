@@ -77,13 +77,13 @@ void RegistrationBuilder::header()
     const QString sdl = textOf(c, "SDLRefNo"), uif = textOf(c, "UIFRefNo");
     field(true, f.VA(90, QStringLiteral("2010"), textOf(c, "FirmaNaam"), true));
     field(true, f.VA(4, QStringLiteral("2015"), QStringLiteral("LIVE"), true));
-    if (!CheckReferenceNumber(paye))
+    if (!data::validEmployerReference(data::EmployerReference::Paye, paye))
         f.addFault(QStringLiteral("2020 - PAYE REFERENCE NUMBER OF EMPLOYER IS INVALID"));
     field(true, f.VNPresies(10, QStringLiteral("2020"), paye, true));
-    if (!sdl.isEmpty() && !CheckReferenceNumber(sdl))
+    if (!sdl.isEmpty() && !data::validEmployerReference(data::EmployerReference::Sdl, sdl))
         f.addFault(QStringLiteral("2022 - SDL REFERENCE NUMBER OF EMPLOYER IS INVALID"));
     field(!sdl.isEmpty(), f.VA(10, QStringLiteral("2022"), sdl, !sdl.isEmpty()));
-    if (!uif.isEmpty() && !CheckReferenceNumber(uif))
+    if (!uif.isEmpty() && !data::validEmployerReference(data::EmployerReference::Uif, uif))
         f.addFault(QStringLiteral("2024 - UIF REFERENCE NUMBER OF EMPLOYER IS INVALID"));
     field(!uif.isEmpty(), f.VA(10, QStringLiteral("2024"), uif, !uif.isEmpty()));
     field(true, f.VA(30, QStringLiteral("2025"), textOf(s, "Kontakpersoon"), true));

@@ -178,25 +178,6 @@ bool CheckIDNumber(const QString &id)
     return check == digitAt(id, 12);
 }
 
-bool CheckReferenceNumber(const QString &reference)
-{
-    if (reference.size() < 10 || !allDigits(reference.mid(1, 9)))
-        return false;
-    int sum = 0;
-    for (int position = 1; position <= 9; ++position) {
-        const int digit = position == 1 ? 4 : digitAt(reference, position - 1);
-        if (position % 2 == 1) {
-            const int doubled = digit * 2;
-            sum += doubled >= 10 ? doubled / 10 + doubled % 10 : doubled;
-        } else {
-            sum += digit;
-        }
-    }
-    const int last = sum % 10;
-    const int checkDigit = digitAt(reference, 9);
-    return last > 0 ? 10 - last == checkDigit : checkDigit == 0;
-}
-
 QString SarsCodeDescription(const QString &code)
 {
     // Built once: a file with many faults asks for thousands of names.

@@ -19,12 +19,6 @@ namespace kv::returns {
 // its check digit.
 bool CheckIDNumber(const QString &id);
 
-// True when the last of the ten characters of an employer reference
-// number (PAYE, SDL or UIF) is its check digit. The first character is not
-// read (a letter is fine: it counts as 4); characters 2 to 10 must be
-// digits; characters after the tenth are not read.
-bool CheckReferenceNumber(const QString &reference);
-
 // The field's name for a code of the authority's files, or the empty text
 // for a code the table does not hold.
 QString SarsCodeDescription(const QString &code);

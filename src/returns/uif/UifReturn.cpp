@@ -13,6 +13,7 @@
 #include "platform/store/Query.h"
 #include "platform/store/StorageValues.h"
 #include "platform/store/Table.h"
+#include "returns/common/EmployerContact.h"
 #include "returns/common/PayrollFiles.h"
 
 #include <QDir>
@@ -440,8 +441,10 @@ DeclarationCompany readDeclarationCompany()
     result.totalUif = company.FieldByName(QStringLiteral("TBUIF")).AsCurrency();
     result.totalContribution = company.FieldByName(QStringLiteral("TUIF2")).AsCurrency();
     result.indicator = text(creator, "Indikator");
-    result.contact = text(creator, "Kontakpersoon");
-    result.telephone = text(creator, "Telefoon");
+    const EmployerContact contact = employerContact({text(creator, "Kontakpersoon"), text(creator, "Telefoon")},
+                                                    {text(company, "Vraesteller"), text(company, "Telefoon")});
+    result.contact = contact.person;
+    result.telephone = contact.telephone;
     return result;
 }
 

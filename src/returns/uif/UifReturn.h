@@ -85,6 +85,8 @@ QString declarationMark();
 void setDeclarationMark(const QString &month);
 void clearDeclarationMark();
 
+// The header's figures of the company and creator records; the contact
+// person and telephone as EmployerContact.h gives them.
 DeclarationCompany readDeclarationCompany();
 // Every employee in number order, the order of the name list.
 std::vector<DeclarationEmployee> readDeclarationEmployees();

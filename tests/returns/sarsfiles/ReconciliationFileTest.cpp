@@ -210,6 +210,9 @@ protected:
                      {"EWspan", "ZZZ"},
                      {"BKlok", 0},
                      {"EKlok", 4999}});
+        // The company's contact, which the files take where the creator has none.
+        setFirstRow(QStringLiteral("FIRMA"),
+                    {{"Vraesteller", QVariant()}, {"Telefoon", QVariant()}, {"Faks", QVariant()}});
         setFirstRow(QStringLiteral("Skepper"), {{"Indikator", "LIVE"},
                                                 {"Kontakpersoon", "J Smith"},
                                                 {"Telefoon", "0211234567"},
@@ -485,6 +488,62 @@ TEST_F(ReconciliationFile, ContributionsLeftOutForWantOfAReferenceAreReported)
     const ReconciliationResult registered = writeReconciliationFile(request());
     EXPECT_TRUE(referenceFaults(registered.faults).isEmpty());
     EXPECT_TRUE(registered.lines.value(1).contains(QLatin1String(",4141,600.00,4142,600.00,")));
+}
+
+// Each reference needs its own leading character and exactly ten
+// characters: a PAYE number the authority would refuse is reported.
+TEST_F(ReconciliationFile, ReferencesTheAuthorityRefusesAreReported)
+{
+    const QString paye = QStringLiteral("2020 - PAYE REFERENCE NUMBER OF EMPLOYER IS INVALID");
+    const QString sdl = QStringLiteral("2022 - SDL REFERENCE NUMBER OF EMPLOYER IS INVALID");
+    const QString uif = QStringLiteral("2024 - UIF REFERENCE NUMBER OF EMPLOYER IS INVALID");
+    const struct {
+        double paye;
+        const char *sdl, *uif;
+        QStringList faults;
+    } cases[] = {
+        {7123456784.0, "L123456784", "U123456784", {}},
+        {4123456784.0, "", "", {paye}},
+        {71234567849.0, "", "", {paye}},
+        {7123456784.0, "U123456784", "L123456784", {sdl, uif}},
+        {7123456784.0, "L12345678", "U1234567X4", {sdl, uif}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::number(c.paye, 'f', 0).toStdString() + " " + c.sdl + " " + c.uif);
+        setFirstRow(QStringLiteral("FIRMA"), {{"LBSnommer", c.paye},
+                                              {"SDLRefNo", QString::fromLatin1(c.sdl)},
+                                              {"UIFRefNo", QString::fromLatin1(c.uif)}});
+        QStringList found;
+        for (const QString &line : writeReconciliationFile(request()).faults)
+            if (line.endsWith(QLatin1String(" IS INVALID")))
+                found << line;
+        EXPECT_EQ(found, c.faults);
+    }
+}
+
+// A payroll made by the create wizard holds its contact person, telephone and
+// fax on the company record: the employer record takes them where the creator
+// record and the company's own fax field are empty, and the clerk's own
+// values where they are set.
+TEST_F(ReconciliationFile, TheContactComesFromTheCompanyWhereTheCreatorHasNone)
+{
+    setFirstRow(QStringLiteral("FIRMA"),
+                {{"Vraesteller", "A Botha"}, {"Telefoon", "0218870000"}, {"Faks", "0218870001"}, {"Fax", QVariant()}});
+    setFirstRow(QStringLiteral("Skepper"), {{"Kontakpersoon", QVariant()}, {"Telefoon", ""}});
+    const ReconciliationResult fallback = writeReconciliationFile(request());
+    EXPECT_TRUE(fallback.lines.value(0).contains(
+        QLatin1String("2025,\"A Botha\",2036,\"A Botha\",2038,\"Clerk\",2026,\"0218870000\",2040,\"0218870001\",")))
+        << fallback.lines.value(0).toStdString();
+    EXPECT_EQ(employeeFaults(fallback.faults), QStringList());
+    EXPECT_TRUE(kv::test::storedValue(folder(), QStringLiteral("Skepper"), QString(), QVariant(),
+                                      QStringLiteral("Kontakpersoon"))
+                    .toString()
+                    .isEmpty());  // only read, never written back
+
+    setFirstRow(QStringLiteral("FIRMA"), {{"Fax", "0211234568"}});
+    setFirstRow(QStringLiteral("Skepper"), {{"Kontakpersoon", "J Smith"}, {"Telefoon", "0211234567"}});
+    const ReconciliationResult own = writeReconciliationFile(request());
+    EXPECT_EQ(own.lines.value(0), kEmployer);
 }
 
 TEST_F(ReconciliationFile, AFileThatCannotBeWrittenLeavesTheTablesAsTheyWere)

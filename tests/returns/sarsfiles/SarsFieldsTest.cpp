@@ -121,17 +121,6 @@ TEST(SarsFields, IdentityNumbersNeedThirteenDigitsAndTheirCheckDigit)
         EXPECT_EQ(CheckIDNumber(QString::fromLatin1(id)), valid) << id;
 }
 
-TEST(SarsFields, ReferenceNumbersTakeTheFirstCharacterAsFour)
-{
-    const std::pair<const char *, bool> cases[] = {
-        {"7123456784", true},  {"L123456784", true},  {"U123456784", true},   {"4123456784", true},
-        {"7123456785", false}, {"712345678", false},  {"L12345678", false},   {"71234A6784", false},
-        {"71234567849", true}, {"7000000000", false}, {"", false},
-    };
-    for (const auto &[reference, valid] : cases)
-        EXPECT_EQ(CheckReferenceNumber(QString::fromLatin1(reference)), valid) << reference;
-}
-
 TEST(SarsFields, CodeDescriptionsAreTheFieldNames)
 {
     EXPECT_EQ(SarsCodeDescription(QStringLiteral("3215")),

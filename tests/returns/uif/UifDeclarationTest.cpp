@@ -279,6 +279,42 @@ TEST_F(UifDeclaration, TheDeclarationOfTheFixtureByteForByte)
     EXPECT_EQ(employeeValue(12, "Diensstatus").toString(), QStringLiteral("01 = Aktief"));
 }
 
+// The creator record's contact, as the returns dialog sets it, comes first;
+// each part it lacks comes from the company record, where the create wizard
+// asks the contact person and telephone. Nothing is written back.
+TEST_F(UifDeclaration, TheHeadersContactFallsBackToTheCompanysPartByPart)
+{
+    const struct {
+        const char *creatorPerson, *creatorTelephone, *person, *telephone;
+    } cases[] = {
+        {"", "", "A Botha", "0218870000"},
+        {"J Smith", "", "J Smith", "0218870000"},
+        {"  ", "0211234567", "A Botha", "0211234567"},
+        {"J Smith", "0211234567", "J Smith", "0211234567"},
+    };
+    auto setRecord = [](store::Table &table, const char *person, const char *personField, const char *telephone) {
+        store::OpenFor open(table);
+        table.First();
+        table.Edit();
+        table.FieldByName(QString::fromLatin1(personField)).SetAsString(QString::fromLatin1(person));
+        table.FieldByName(QStringLiteral("Telefoon")).SetAsString(QString::fromLatin1(telephone));
+        table.Post();
+    };
+    setRecord(*fd().Tablemagt, "A Botha", "Vraesteller", "0218870000");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("'") + c.creatorPerson + "' '" + c.creatorTelephone + "'");
+        setRecord(*fd().Table45, c.creatorPerson, "Kontakpersoon", c.creatorTelephone);
+        const DeclarationCompany company = readDeclarationCompany();
+        EXPECT_EQ(company.contact, QString::fromLatin1(c.person));
+        EXPECT_EQ(company.telephone, QString::fromLatin1(c.telephone));
+        EXPECT_EQ(kv::test::storedValue(s_payroll->payrollFolder(), QStringLiteral("Skepper"), {}, {},
+                                        QStringLiteral("Telefoon"))
+                      .toString(),
+                  QString::fromLatin1(c.creatorTelephone));
+    }
+    setRecord(*fd().Tablemagt, "", "Vraesteller", "");
+}
+
 TEST_F(UifDeclaration, TheNamibianFileByteForByteAndSendIsOffAfterIt)
 {
     TTabbedJoernaalDlg &dialog = openDialog();
