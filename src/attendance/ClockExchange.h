@@ -11,11 +11,17 @@
 // "Mobile App Download" claims "<payroll>_KVAttendance.txt" on the server
 // (net/ServerClaim.h), downloads it into the payroll folder, checks it whole
 // and then appends its clockings ("C" records) to the punches and its
-// attendance notes ("A" records) to the notifications in one transaction:
-// the new Atten.txt is written under a temporary name beside it before the
-// commit and moved into its place after it, so that a take that fails or is
-// killed before the commit leaves the punches and the notes as they were.
-// The claimed file is deleted from the server only after the commit, and a
+// attendance notes ("A" records) to the notifications in one transaction,
+// which holds the write lock from its start: the notes are added to those
+// Atten.txt holds on disk at that moment (another copy may have added some
+// since this one read the file), and the new Atten.txt is written under a
+// temporary name beside it before the commit and moved into its place after
+// it, so that a take that fails or is killed before the commit leaves the
+// punches and the notes as they were. The same transaction records the
+// file's SHA-256 in the payroll's `AppTakes`: a claimed file that was
+// stored already (a take killed, or a server gone, between its commit and
+// the delete) stores nothing again, and its take only deletes it. The
+// claimed file is deleted from the server only after the commit, and a
 // claimed file that an earlier run left is taken first. A bad line refuses
 // the file, naming it and the line, and nothing is written.
 
@@ -26,6 +32,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace kv::store {
@@ -48,20 +55,26 @@ UploadResult uploadWorkerLists(ClockTables &t, net::FtpClient &ftp, const net::R
                                const QString &programFolder, const QString &payrollFolder, const QString &payroll);
 
 struct AppDownloadResult {
-    bool found = false;  // the server held a file (or an earlier claim)
+    bool found = false;        // the server held a file (or an earlier claim)
+    bool takenBefore = false;  // its punches and notes were stored by an earlier take
     int punches = 0;
     int notifications = 0;
+    // Atten.txt's list with the new notes, when the take brought some.
+    std::optional<std::vector<Notification>> notificationList;
     // Why Atten.txt could not take the new notes after the commit (they
-    // are in `notifications` all the same); empty when it did.
+    // are in `notificationList` all the same); empty when it did.
     QString notesFault;
+    // Why the claimed file could not be deleted from the server after the
+    // commit; the next take deletes it without storing it again. Empty
+    // when it was deleted.
+    QString releaseFault;
 };
-// Claims, downloads and takes the app's attendance file; `notifications`
-// receives the new ones after the commit. Throws PunchFileError for a
-// refused file and KovaldiError for a failed transfer; either way nothing
-// is written and the server file stays.
-AppDownloadResult downloadAppAttendance(ClockTables &t, std::vector<Notification> &notifications, net::FtpClient &ftp,
-                                        const net::RemoteFolder &folder, const QString &payrollFolder,
-                                        const QString &payroll);
+// Claims, downloads and takes the app's attendance file. Throws
+// PunchFileError for a refused file (or an Atten.txt that cannot be read)
+// and KovaldiError for a failed transfer or a refused commit; either way
+// nothing is written and the server file stays.
+AppDownloadResult downloadAppAttendance(ClockTables &t, net::FtpClient &ftp, const net::RemoteFolder &folder,
+                                        const QString &payrollFolder, const QString &payroll);
 
 // The largest attendance file the download accepts.
 constexpr qint64 kMaxAppAttendanceBytes = qint64(8) << 20;

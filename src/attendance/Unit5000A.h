@@ -194,6 +194,11 @@ private:
 
     std::vector<Notification> m_notifications;
     bool m_notificationsUnread = false;  // Atten.txt could not be read: it is not overwritten
+    // The list holds a change of this form's that Atten.txt lacks (cleared,
+    // or new notes the file could not take). Only such a change is saved:
+    // the notes a take adds are in the file already, beside those another
+    // copy added since this form read it.
+    bool m_notificationsUnsaved = false;
     QString m_lastPdf;
 };
 

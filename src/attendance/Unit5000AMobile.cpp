@@ -80,6 +80,18 @@ QString countText(int count, const char *one, const char *many)
     return count == 1 ? QString::fromLatin1(one) : QString::fromLatin1(many).arg(count);
 }
 
+// What the closing message says the take found and stored.
+QString takeSummary(const AppDownloadResult &taken)
+{
+    if (!taken.found)
+        return QStringLiteral("The server holds no attendance file of this payroll.");
+    if (taken.takenBefore)
+        return QStringLiteral("The attendance file on the server had been imported already: nothing was imported "
+                              "again.");
+    return countText(taken.punches, "1 punch", "%1 punches") + QStringLiteral(" and ")
+           + countText(taken.notifications, "1 notification", "%1 notifications") + QStringLiteral(" were imported.");
+}
+
 }  // namespace
 
 QWidget *TForm5000A::notificationsPage()
@@ -119,18 +131,19 @@ void TForm5000A::showNotifications()
 
 void TForm5000A::SpeedButton12Click()
 {
-    if (m_notificationsUnread)
+    if (m_notificationsUnread || !m_notificationsUnsaved)
         return;
     const QString path = QDir(payrollFolderMade()).filePath(kNotificationsFile);
-    if (m_notifications.empty() && !QFile::exists(path))
-        return;
-    rtl::WriteTextFile(path, notificationLines(m_notifications));
+    if (!m_notifications.empty() || QFile::exists(path))
+        rtl::WriteTextFile(path, notificationLines(m_notifications));
+    m_notificationsUnsaved = false;
 }
 
 void TForm5000A::SpeedButton13Click()
 {
     m_notifications.clear();
     m_notificationsUnread = false;
+    m_notificationsUnsaved = true;
     showNotifications();
 }
 
@@ -146,11 +159,11 @@ void TForm5000A::MobileAppDownload1Click()
                        ui::mtWarning, ui::mbOK);
         return;
     }
+    SpeedButton12Click();  // the take adds its notes to the file as it stands
     AppDownloadResult taken;
     try {
         net::FtpClient ftp(ftpSettings(*serverOrSay()));
-        taken = downloadAppAttendance(tables(), m_notifications, ftp, *folder, payrollFolderMade(),
-                                      data::mainWindow().Stelsel());
+        taken = downloadAppAttendance(tables(), ftp, *folder, payrollFolderMade(), data::mainWindow().Stelsel());
     } catch (const PunchFileError &e) {
         ui::MessageDlg(e.message() + QStringLiteral("\nThe file stays on the server."), ui::mtError, ui::mbOK);
         return;
@@ -159,21 +172,28 @@ void TForm5000A::MobileAppDownload1Click()
                         + QStringLiteral("\nNothing was imported; the file stays on the server."));
         return;
     }
+    if (taken.notificationList) {
+        m_notifications = std::move(*taken.notificationList);
+        m_notificationsUnsaved = !taken.notesFault.isEmpty();
+    }
     fillNames(tables());
     showNotifications();
-    if (taken.notesFault.isEmpty())
-        SpeedButton12Click();
-    else
+    if (!taken.notesFault.isEmpty())
         ui::MessageDlg(QStringLiteral("The punches and notifications were imported, but %1 could not take the new "
                                       "notifications (%2). They are on the Notifications tab: save them with \"Save "
                                       "Notificaions\" once the file can be written.")
                            .arg(kNotificationsFile, taken.notesFault),
                        ui::mtWarning, ui::mbOK);
-    ui::ShowMessage(QStringLiteral("Done\n\n")
-                    + (taken.found ? countText(taken.punches, "1 punch", "%1 punches") + QStringLiteral(" and ")
-                                         + countText(taken.notifications, "1 notification", "%1 notifications")
-                                         + QStringLiteral(" were imported.")
-                                   : QStringLiteral("The server holds no attendance file of this payroll.")));
+    if (!taken.releaseFault.isEmpty()) {
+        ui::MessageDlg(takeSummary(taken)
+                           + QStringLiteral("\n\nThe attendance file could not be removed from the server (%1). The "
+                                            "next \"Mobile App Download\" removes it without importing it again.")
+                                 .arg(taken.releaseFault),
+                       ui::mtWarning, ui::mbOK);
+        return;
+    }
+    ui::ShowMessage(QStringLiteral("Done\n\n") + takeSummary(taken)
+                    + (taken.takenBefore ? QStringLiteral(" It is removed from the server now.") : QString()));
 }
 
 void TForm5000A::SpeedButton11Click()

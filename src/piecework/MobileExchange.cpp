@@ -215,7 +215,6 @@ int downloadExchange(data::TFormdata &fd, net::FtpClient &ftp, const net::Remote
 {
     const QString name = net::requireBareFileName(pieceworkFileName(payroll));
     const QString local = net::localPathFor(payrollFolder, name);
-    QFile::remove(local);
     net::ServerClaim claim(ftp, folder, name);
     if (!claim.take(payrollFolder, name, kMaxPieceworkFileBytes))
         return -1;

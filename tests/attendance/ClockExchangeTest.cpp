@@ -3,7 +3,10 @@
 // download and upload against a real FTPS server (tests/support): an
 // exchange end to end; a commit that another copy's lock refuses, and a take
 // killed before its commit, both leaving punches and notes as they were and
-// the claimed file taken once on the next run; notes that cannot replace
+// the claimed file taken once on the next run; other copies of the program
+// in processes of their own: two taking at once, one killed between its
+// commit and the delete on the server, one adding notes while the form is
+// open; a delete refused after the commit; notes that cannot replace
 // Atten.txt after the commit; the failures that leave the server file and
 // the punches as they were; and the mobile clock file's size bound.
 
@@ -23,14 +26,18 @@
 #include "platform/store/Table.h"
 #include "platform/ui/ErrorDisplay.h"
 #include "support/FtpTestServer.h"
+#include "support/KilledChild.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include <signal.h>
@@ -145,6 +152,51 @@ TEST_F(AppFiles, NotificationsAreQuotedAgainstFormulasAndReadBack)
     }
 }
 
+// Another copy of the program, started as a child of this test
+// (AppExchange::runAsAnotherCopy), standing ready to take once it said so.
+class AnotherCopy {
+public:
+    explicit AnotherCopy(const QMap<QString, QString> &values) : m_process(kv::test::startChild("copy", values)) {}
+    ~AnotherCopy()
+    {
+        if (m_process->state() != QProcess::NotRunning) {
+            m_process->kill();
+            m_process->waitForFinished();
+        }
+    }
+    AnotherCopy(const AnotherCopy &) = delete;
+    AnotherCopy &operator=(const AnotherCopy &) = delete;
+
+    // Waits (up to 30 s) until the copy has said `text` or ended.
+    bool said(const char *text)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!m_output.contains(text) && m_process->state() != QProcess::NotRunning && waited.elapsed() < 30000) {
+            m_process->waitForReadyRead(100);
+            m_output += m_process->readAll();
+        }
+        return m_output.contains(text);
+    }
+    void take()
+    {
+        m_process->write("go\n");
+        m_process->waitForBytesWritten();
+    }
+    // Waits for the end of its take; true when it ended well.
+    bool ended()
+    {
+        m_process->waitForFinished(30000);
+        m_output += m_process->readAll();
+        return m_process->exitStatus() == QProcess::NormalExit && m_process->exitCode() == 0;
+    }
+    std::string output() const { return m_output.toStdString(); }
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    QByteArray m_output;
+};
+
 class AppExchange : public ClockData {
 protected:
     void SetUp() override
@@ -153,6 +205,9 @@ protected:
         rtl::RegionalSettings settings = rtl::regional();
         settings.shortDateFormat = QStringLiteral("yyyy/MM/dd");
         m_regional = std::make_unique<rtl::RegionalOverride>(settings);
+        if (!kv::test::childCase().isEmpty())
+            return;  // another copy, which works on its parent's payroll and server
+        m_ownServer = std::make_unique<FtpTestServer>();
         setUpServer(QString::fromLatin1(FtpTestServer::kPassword));
         ini::IniFile(QDir(data::ProgramFolder).filePath(QStringLiteral("Upload.ini")))
             .WriteString(QStringLiteral("Upload"), QStringLiteral("Folder"), kCompany);
@@ -160,29 +215,36 @@ protected:
         const QDir payrollFolder(data::payrollFolder());
         for (const QString &name : payrollFolder.entryList({kNotificationsFile + "*"}, QDir::Files))
             QFile::remove(payrollFolder.filePath(name));
+        forgetTakes();
+    }
+    // The payroll forgets the files it took.
+    static void forgetTakes()
+    {
+        store::Session::instance().database(data::payrollFolder())->exec(QStringLiteral("DELETE FROM AppTakes"));
     }
     void TearDown() override
     {
+        net::setBeforeReleaseHook({});
         m_regional.reset();
         ClockData::TearDown();
     }
 
     void setUpServer(const QString &password)
     {
-        data::ExchangeServer server;
-        server.host = m_server.host();
-        server.port = m_server.port();
-        server.user = QString::fromLatin1(FtpTestServer::kUser);
-        server.siteFolder = kSite;
-        server.caFile = m_server.caFile();
-        server.connectTimeoutSeconds = 5;
-        server.stallTimeoutSeconds = 5;
-        data::writeExchangeServer(data::ProgramFolder, server);
+        data::ExchangeServer exchange;
+        exchange.host = server().host();
+        exchange.port = server().port();
+        exchange.user = QString::fromLatin1(FtpTestServer::kUser);
+        exchange.siteFolder = kSite;
+        exchange.caFile = server().caFile();
+        exchange.connectTimeoutSeconds = 5;
+        exchange.stallTimeoutSeconds = 5;
+        data::writeExchangeServer(data::ProgramFolder, exchange);
         secrets::storeSecret(data::exchangePasswordSecret(data::ProgramFolder), password);
     }
     QString serverPath(const QString &name = QString()) const
     {
-        const QString folder = m_server.pathOf(QStringLiteral("public_html/%1/clientuploads/%2").arg(kSite, kCompany));
+        const QString folder = server().pathOf(QStringLiteral("public_html/%1/clientuploads/%2").arg(kSite, kCompany));
         return name.isEmpty() ? folder : QDir(folder).filePath(name);
     }
     QString attendanceOnServer() const { return serverPath(appAttendanceName(data::mainWindow().Stelsel())); }
@@ -204,7 +266,65 @@ protected:
         showClock([](TForm5000A &form) { form.MobileAppDownload1Click(); });
     }
 
-    FtpTestServer m_server;
+    static net::FtpSettings ftpSettings(int port, const QString &caFile)
+    {
+        net::FtpSettings settings;
+        settings.host = QStringLiteral("127.0.0.1");
+        settings.port = port;
+        settings.user = QString::fromLatin1(FtpTestServer::kUser);
+        settings.password = QString::fromLatin1(FtpTestServer::kPassword);
+        settings.caFile = caFile;
+        return settings;
+    }
+    static net::RemoteFolder companyFolder() { return {"public_html", kSite, "clientuploads", kCompany}; }
+
+    // Another copy of the program on this payroll, in a process of its own:
+    // it takes the app's file as the form does. A "copy" says READY and
+    // waits for a line on its input before it takes; a "killed" copy waits
+    // to be killed between its commit and the delete on the server.
+    [[noreturn]] void runAsAnotherCopy()
+    {
+        const QString program = kv::test::childValue("PROGRAM"), folder = kv::test::childValue("PAYROLL");
+        fd().closeAll();
+        data::ProgramFolder = program;
+        fd().pointAt(folder, program);
+        ClockTables t = tables();
+        t.sheets.Open();
+        t.punches.Open();
+        if (kv::test::childCase() == "killed") {
+            net::setBeforeReleaseHook([] { kv::test::waitToBeKilled(); });
+        } else {
+            say("READY");
+            char line[8];
+            if (!std::fgets(line, sizeof line, stdin))
+                std::_Exit(2);
+            say("TAKING");
+        }
+        try {
+            net::FtpClient ftp(ftpSettings(kv::test::childValue("PORT").toInt(), kv::test::childValue("CA")));
+            const AppDownloadResult r = downloadAppAttendance(t, ftp, companyFolder(), folder, "TOETS");
+            say(QStringLiteral("found=%1 before=%2 punches=%3").arg(r.found).arg(r.takenBefore).arg(r.punches));
+            std::_Exit(r.releaseFault.isEmpty() ? 0 : 4);
+        } catch (const KovaldiError &e) {
+            say(e.message());
+            std::_Exit(3);
+        }
+    }
+    static void say(const QString &line)
+    {
+        std::printf("\n%s\n", qPrintable(line));
+        std::fflush(stdout);
+    }
+    QMap<QString, QString> copyValues() const
+    {
+        return {{"PROGRAM", data::ProgramFolder},
+                {"PAYROLL", data::payrollFolder()},
+                {"PORT", QString::number(server().port())},
+                {"CA", server().caFile()}};
+    }
+
+    std::unique_ptr<FtpTestServer> m_ownServer;
+    FtpTestServer &server() const { return *m_ownServer; }
 
 private:
     std::unique_ptr<rtl::RegionalOverride> m_regional;
@@ -284,6 +404,7 @@ TEST_F(AppExchange, ACommitThatAnotherCopyRefusesTakesNothingAndTheClaimedFileIs
             fd().Tablekdata->EmptyTable();
         }
         QFile::remove(claimedOnServer());
+        forgetTakes();
         writeBytes(local(kNotificationsFile), kEarlierNote);
         writeBytes(attendanceOnServer(), kAttendance);
         sqlite3_busy_timeout(fd().Tablekdata->database().handle(), 300);
@@ -325,13 +446,7 @@ TEST_F(AppExchange, ATakeKilledBeforeItsCommitAndTakenAgainGivesWhatOneTakeGives
     writeBytes(local(kNotificationsFile), kEarlierNote);
     writeBytes(attendanceOnServer(), kAttendance);
     const QMap<QString, QByteArray> before = notesFiles();
-    net::FtpSettings settings;
-    settings.host = m_server.host();
-    settings.port = m_server.port();
-    settings.user = QString::fromLatin1(FtpTestServer::kUser);
-    settings.password = QString::fromLatin1(FtpTestServer::kPassword);
-    settings.caFile = m_server.caFile();
-    const net::RemoteFolder folder{"public_html", kSite, "clientuploads", kCompany};
+    const net::FtpSettings settings = ftpSettings(server().port(), server().caFile());
 
     // The child takes the file as the form does; its commit waits for the
     // other copy's read, and it is killed once the notes are written.
@@ -345,9 +460,8 @@ TEST_F(AppExchange, ATakeKilledBeforeItsCommitAndTakenAgainGivesWhatOneTakeGives
             _exit(2);
         try {
             ClockTables t = tables();
-            std::vector<Notification> notes = readNotifications(local(kNotificationsFile));
             net::FtpClient ftp(settings);
-            downloadAppAttendance(t, notes, ftp, folder, data::payrollFolder(), data::mainWindow().Stelsel());
+            downloadAppAttendance(t, ftp, companyFolder(), data::payrollFolder(), data::mainWindow().Stelsel());
         } catch (...) {
             _exit(3);
         }
@@ -395,6 +509,127 @@ TEST_F(AppExchange, ATakeKilledBeforeItsCommitAndTakenAgainGivesWhatOneTakeGives
     EXPECT_FALSE(QFile::exists(attendanceOnServer()));
 }
 
+// A staged Atten.txt beside the real one: a take stands at its commit.
+bool aTakeStandsAtItsCommit()
+{
+    return notesFiles().size() > 1;
+}
+
+TEST_F(AppExchange, TwoCopiesTakingTheFileAtOnceStoreItOnce)
+{
+    if (!kv::test::childCase().isEmpty())
+        runAsAnotherCopy();
+    addSheet(1, "Anna", "15");
+    writeBytes(local(kNotificationsFile), kEarlierNote);
+    writeBytes(attendanceOnServer(), kAttendance);
+    AnotherCopy first(copyValues()), second(copyValues());
+    ASSERT_TRUE(first.said("READY")) << first.output();
+    ASSERT_TRUE(second.said("READY")) << second.output();
+    {
+        // A reader holds both commits back: the first copy takes the file
+        // and waits at its commit while the second starts its take.
+        const OtherCopy reader(data::ProgramFolder, kReading);
+        first.take();
+        QElapsedTimer waited;
+        waited.start();
+        while (!aTakeStandsAtItsCommit() && waited.elapsed() < 30000)
+            QThread::msleep(20);
+        ASSERT_TRUE(aTakeStandsAtItsCommit()) << first.output();
+        second.take();
+        ASSERT_TRUE(second.said("TAKING")) << second.output();
+        QThread::msleep(500);  // the second's listing and download
+    }
+    EXPECT_TRUE(first.ended()) << first.output();
+    EXPECT_TRUE(second.ended()) << second.output();
+    EXPECT_EQ(punchCount(), 1);
+    EXPECT_EQ(notesFiles(), (QMap<QString, QByteArray>{{kNotificationsFile, kEarlierNote + kAnnasNote}}));
+    EXPECT_FALSE(QFile::exists(claimedOnServer()));
+    EXPECT_FALSE(QFile::exists(attendanceOnServer()));
+}
+
+TEST_F(AppExchange, ATakeKilledBetweenItsCommitAndTheDeleteLeavesAFileTheNextTakeOnlyDeletes)
+{
+    if (!kv::test::childCase().isEmpty())
+        runAsAnotherCopy();
+    addSheet(1, "Anna", "15");
+    writeBytes(local(kNotificationsFile), kEarlierNote);
+    writeBytes(attendanceOnServer(), kAttendance);
+    const kv::test::KilledChild child = kv::test::killAtPoint("killed", copyValues());
+    ASSERT_TRUE(child.reachedPoint) << child.output.toStdString();
+    EXPECT_EQ(punchCount(), 1);
+    EXPECT_EQ(bytesOf(local(kNotificationsFile)), kEarlierNote + kAnnasNote);
+    ASSERT_TRUE(QFile::exists(claimedOnServer()));
+
+    // The app writes again meanwhile: that file waits for the take after.
+    writeBytes(attendanceOnServer(), "x,16,Ben,x,C,2025/03/07,08:00:00,IN\r\n");
+    download();
+    EXPECT_EQ(dialogs().texts().last(), "Done\n\nThe attendance file on the server had been imported already: "
+                                        "nothing was imported again. It is removed from the server now.");
+    EXPECT_EQ(punchCount(), 1);
+    EXPECT_EQ(notesFiles(), (QMap<QString, QByteArray>{{kNotificationsFile, kEarlierNote + kAnnasNote}}));
+    EXPECT_FALSE(QFile::exists(claimedOnServer()));
+    download();
+    EXPECT_EQ(dialogs().texts().last(), "Done\n\n1 punch and 0 notifications were imported.");
+    EXPECT_EQ(punchCount(), 2);
+}
+
+TEST_F(AppExchange, NotesAnotherCopyAddedWhileTheFormWasOpenSurviveTheFormsTakeAndItsClosing)
+{
+    if (!kv::test::childCase().isEmpty())
+        runAsAnotherCopy();
+    addSheet(1, "Anna", "15");
+    const QByteArray bensNote = "\"2025/03/07\",\"2\",\"Ben\",\"Leave\",\"x\"\r\n";
+    const QByteArray carlsNote = "\"2025/03/08\",\"3\",\"Carl\",\"Sick\",\"x\"\r\n";
+    writeBytes(local(kNotificationsFile), kEarlierNote);
+    AnotherCopy before(copyValues()), after(copyValues());
+    ASSERT_TRUE(before.said("READY")) << before.output();
+    ASSERT_TRUE(after.said("READY")) << after.output();
+    showClock([&](TForm5000A &form) {
+        writeBytes(attendanceOnServer(), "x,2,Ben,x,A,2025/03/07,x,x,Leave,x\r\n");
+        before.take();
+        ASSERT_TRUE(before.ended()) << before.output();
+        writeBytes(attendanceOnServer(), kAttendance);
+        form.MobileAppDownload1Click();
+        EXPECT_EQ(bytesOf(local(kNotificationsFile)), kEarlierNote + bensNote + kAnnasNote);
+        EXPECT_EQ(form.notifications().size(), 3u);
+        writeBytes(attendanceOnServer(), "x,3,Carl,x,A,2025/03/08,x,x,Sick,x\r\n");
+        after.take();
+        ASSERT_TRUE(after.ended()) << after.output();
+    });  // the form closes
+    EXPECT_EQ(bytesOf(local(kNotificationsFile)), kEarlierNote + bensNote + kAnnasNote + carlsNote);
+}
+
+TEST_F(AppExchange, ADeleteRefusedAfterTheCommitSaysWhatWasImportedAndTheNextTakeOnlyDeletes)
+{
+    addSheet(1, "Anna", "15");
+    writeBytes(attendanceOnServer(), kAttendance);
+    net::setBeforeReleaseHook([&] {
+        // The server cannot delete what now stands under the claimed name.
+        QFile::remove(claimedOnServer());
+        QDir().mkpath(claimedOnServer() + "/in the way");
+    });
+    download();
+    const QString said = dialogs().texts().join("\n");
+    EXPECT_TRUE(said.startsWith("1 punch and 1 notification were imported.\n\nThe attendance file could not be "
+                                "removed from the server ("))
+        << said.toStdString();
+    EXPECT_TRUE(said.endsWith("The next \"Mobile App Download\" removes it without importing it again."))
+        << said.toStdString();
+    EXPECT_EQ(punchCount(), 1);
+    EXPECT_EQ(bytesOf(local(kNotificationsFile)), kAnnasNote);
+
+    net::setBeforeReleaseHook({});
+    QDir(claimedOnServer()).removeRecursively();
+    writeBytes(claimedOnServer(), kAttendance);  // the claimed file as the server kept it
+    dialogs().clear();
+    download();
+    EXPECT_EQ(dialogs().texts().last(), "Done\n\nThe attendance file on the server had been imported already: "
+                                        "nothing was imported again. It is removed from the server now.");
+    EXPECT_EQ(punchCount(), 1);
+    EXPECT_EQ(bytesOf(local(kNotificationsFile)), kAnnasNote);
+    EXPECT_FALSE(QFile::exists(claimedOnServer()));
+}
+
 TEST_F(AppExchange, NotesThatCannotTakeAttenTxtsPlaceRefuseTheTakeBeforeItsCommitAndTheNextTakeTakesItOnce)
 {
     writeBytes(attendanceOnServer(), kAttendance);
@@ -418,7 +653,7 @@ TEST_F(AppExchange, AMobileClockFileIsDownloadedUpToTheImportsBoundAndRefusedPas
 {
     const QString name = QStringLiteral("mobile.txt");
     ini::IniFile(local(QStringLiteral("RESET.INI"))).WriteString("MOBILE_CLOCK", "FILENAME", name);
-    const QString onServer = m_server.pathOf(QStringLiteral("public_html/%1/files/%2").arg(kSite, name));
+    const QString onServer = server().pathOf(QStringLiteral("public_html/%1/files/%2").arg(kSite, name));
     const qint64 bound = rtl::TextFileBounds{}.maxBytes;
     for (const qint64 size : {bound, bound + 1}) {
         SCOPED_TRACE(size);
@@ -455,7 +690,7 @@ TEST_F(AppExchange, AFailedTransferImportsNothingAndKeepsTheServerFile)
         {"no company folder on the server", [&] { QDir(serverPath()).removeRecursively(); }, "Error Downloading."},
         {"the server stops in the middle of the file",
          [&] {
-             m_server.breakDownload(QStringLiteral("public_html/%1/clientuploads/%2/%3.claimed")
+             server().breakDownload(QStringLiteral("public_html/%1/clientuploads/%2/%3.claimed")
                                         .arg(kSite, kCompany, appAttendanceName(data::mainWindow().Stelsel())),
                                     FtpTestServer::Break::Abort, 20);
          },

@@ -153,7 +153,7 @@ TEST_F(UpgradeTest, OldPayrollsReachWhatAFreshPayrollHoldsTagByTag)
     const QStringList typed = dump(a);
     for (const QString &marker : markers(a))
         QFile::remove(QDir(a).filePath(marker));
-    EXPECT_EQ(data::runUpgradePass(program()).size(), 14);
+    EXPECT_EQ(data::runUpgradePass(program()).size(), data::upgradeTags().size());
     EXPECT_EQ(dump(a), typed);
     EXPECT_TRUE(data::runUpgradePass(program()).isEmpty());
 }

@@ -39,19 +39,26 @@ void waitToBeKilled()
         ::pause();
 }
 
-KilledChild killAtPoint(const QString &childCase, const QMap<QString, QString> &values, int timeoutMs)
+std::unique_ptr<QProcess> startChild(const QString &childCase, const QMap<QString, QString> &values)
 {
     const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QLatin1String(kCaseVariable), childCase);
     for (auto value = values.begin(); value != values.end(); ++value)
         environment.insert(QLatin1String(kValuePrefix) + value.key(), value.value());
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2")
-                     .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
+    auto child = std::make_unique<QProcess>();
+    child->setProcessEnvironment(environment);
+    child->setProcessChannelMode(QProcess::MergedChannels);
+    child->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=%1.%2")
+                      .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
+    return child;
+}
+
+KilledChild killAtPoint(const QString &childCase, const QMap<QString, QString> &values, int timeoutMs)
+{
+    const std::unique_ptr<QProcess> started = startChild(childCase, values);
+    QProcess &child = *started;
     KilledChild result;
     if (!child.waitForStarted(timeoutMs)) {
         result.output = child.errorString();

@@ -17,7 +17,10 @@
 //   }
 
 #include <QMap>
+#include <QProcess>
 #include <QString>
+
+#include <memory>
 
 namespace kv::test {
 
@@ -39,5 +42,11 @@ struct KilledChild {
 // `childCase` with `values`, kills it with SIGKILL once it stands at the
 // point (or after `timeoutMs`) and returns when it is gone.
 KilledChild killAtPoint(const QString &childCase, const QMap<QString, QString> &values = {}, int timeoutMs = 30000);
+
+// In the parent: starts the current test again in a child process for
+// `childCase` with `values` (its output merged) and leaves it running, for
+// a test that runs copies side by side: the test talks to the child through
+// its standard input and output and waits for its end.
+std::unique_ptr<QProcess> startChild(const QString &childCase, const QMap<QString, QString> &values = {});
 
 }  // namespace kv::test

@@ -24,8 +24,8 @@ const store::TableLayout &component(const char *name)
 
 QStringList tablesBroughtInByUpgrade()
 {
-    return {"ETIReport", "ETIReport1", "ETIMaand", "ETI_split", "UI19_Schedule", "NamKodes",
-            "Activities", "CostingAccounts", "PWDetail", "PWMain"};
+    return {"ETIReport",  "ETIReport1",      "ETIMaand", "ETI_split", "UI19_Schedule", "NamKodes",
+            "Activities", "CostingAccounts", "PWDetail", "PWMain",    "AppTakes"};
 }
 
 void makeOldLayouts(const QString &payrollFolder)

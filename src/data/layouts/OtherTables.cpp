@@ -153,6 +153,17 @@ void addClockTables(LayoutSet &set)
     // The second clock form's register and its empty twin.
     set.tables.append(dateTimeRegisterTable("register2", true));
     set.tables.append(dateTimeRegisterTable("Register3", false));
+
+    // The mobile app's attendance files the payroll took, by the SHA-256 of
+    // their bytes, each written in the transaction that stored its punches
+    // and notes, so that a file taken again stores nothing.
+    set.tables.append(TableLayout("AppTakes")
+                          .str("Digest", 64)
+                          .str("FileName", 255)
+                          .field("Taken", Stamp)
+                          .field("Punches", Int)
+                          .field("Notes", Int)
+                          .index("Digest", {"Digest"}));
 }
 
 // ---- day codes, holidays, shifts and weekly clock names --------------------

@@ -356,6 +356,7 @@ QStringList templateTableNames()
         "PWMain",
         "PWPosted",
         "CertificateNumbers",
+        "AppTakes",
         // Tables the data module opens in every payroll besides the ones above.
         "Klokdata",
         "Klokstel",
@@ -371,9 +372,9 @@ QStringList templateTableNames()
 
 QStringList templateMarkerFiles()
 {
-    return {"Ver2014.txt",  "Ver2014n.txt", "Ver2015h.txt", "Ver2015i.txt", "Ver2015ii.txt",
-            "Ver2015r.txt", "Ver2015u.txt", "Ver2016g.txt", "Ver2016i.txt", "Ver2019.txt",
-            "Ver2019d.txt", "Ver2021d.txt", "Ver2025.txt",  "Ver2025c.txt", "Ver2025d.txt"};
+    return {"Ver2014.txt",  "Ver2014n.txt", "Ver2015h.txt", "Ver2015i.txt",       "Ver2015ii.txt", "Ver2015r.txt",
+            "Ver2015u.txt", "Ver2016g.txt", "Ver2016i.txt", "Ver2019.txt",        "Ver2019d.txt",  "Ver2021d.txt",
+            "Ver2025.txt",  "Ver2025c.txt", "Ver2025d.txt", "Ver2026AppTakes.txt"};
 }
 
 QList<TemplateRow> templateDefaultRows()

@@ -170,6 +170,9 @@ const QList<UpgradeTag> &upgradeTags()
         {"2025", {}, {}, {"Activities", "CostingAccounts", "PWDetail", "PWMain"}, {"Ver2025.txt"}, {}},
         {"2025c", {}, {}, {"NamKodes"}, {"Ver2025c.txt"}, {}},
         {"2025d", {}, {}, {"NamKodes"}, {"Ver2025d.txt"}, {}},
+        // The record of the mobile app's files taken, which the clock form's
+        // download keeps beside the punches it stores.
+        {"2026AppTakes", {}, {}, {"AppTakes"}, {"Ver2026AppTakes.txt"}, {}},
     };
     return tags;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Bringing old payroll folders up to the current table layouts. Fourteen
+// Bringing old payroll folders up to the current table layouts. Fifteen
 // version tags run in a fixed order; a payroll folder that lacks a tag's
 // marker file ("Ver2014.txt" ...) gets the tag's step, and the marker once
 // the step's last write is committed. All folders go through one tag before
@@ -41,7 +41,7 @@ struct UpgradeTag {
     QString ownCompanyConversion;
 };
 
-// The fourteen tags in the order the pass runs them.
+// The fifteen tags in the order the pass runs them.
 const QList<UpgradeTag> &upgradeTags();
 
 // "Ver<tag>.txt", the marker the pass tests.
