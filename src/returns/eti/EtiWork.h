@@ -44,9 +44,10 @@ struct PrepareCounts {
 PrepareCounts prepareEtiData(data::TFormdata &module, double deeltal,
                              const std::function<void(int done, int employee)> &progress = {});
 
-// Works out `Gross_m` and `ETI_m` of every month row under a rule. With a
-// minimum wage (the current rule) a month below it gets no ETI; the
-// returned lines name the employees whose non-zero `Gross_m` was below it.
+// Works out `Gross_m` and `ETI_m` of every month row under a rule, `ETI_m`
+// in whole cents as it is claimed. With a minimum wage (the current rule) a
+// month below it gets no ETI; the returned lines name the employees whose
+// non-zero `Gross_m` was below it.
 QStringList applyEtiRule(data::TFormdata &module, Rule rule, std::optional<qint64> minimumWage);
 
 // The employees paid in some month (a month row with gross pay) who have
