@@ -250,37 +250,26 @@ private:
 // was recorded again, and the source codes recorded, when the template came
 // to list the certificate source codes and to give its earning accounts
 // their codes: only `Kode` and `KodeBeskrywing` of accounts 1 to 12 changed.
+// The calendar was recorded again when the period summary came to sum the
+// UIF contributors' remuneration within the ceiling: period 1's
+// `LeviableUIF` became 31 x 177.12 = 5 490.72 where 100 times the
+// contributions rounded to the cent had given 5 487.00.
 const QMap<QString, QString> kRecorded{
-    {"main.AANSTEL", "dcbcc2096e08eec5"},
-    {"main.BSTAAT", "f478ab57042017b3"},
-    {"main.BSure", "cda15c010bb5dd8b"},
-    {"main.Bstaat1", "ff1421d7528c9355"},
-    {"main.ETIMaand", "989ebac777d1c6a5"},
-    {"main.FIRMA", "9136270e20a47bcd"},
-    {"main.Kodes", "64f1a71ede2f5f9b"},
-    {"main.LEAVE", "0615826b890ba6f2"},
-    {"main.Ontslag", "7504ff9711e37d77"},
-    {"main.PERIODES", "00fe30ddbc4cd66e"},
-    {"main.REKENING", "46a1d04198eeb796"},
-    {"main.Rekon", "8c3e7020e8efd5e9"},
-    {"main.SKULD2", "4f2b9684562f4c1d"},
-    {"main.Skepper", "1d188aaa3a08cb6e"},
-    {"main.TOEGANG", "b60cdcb51000c44d"},
-    {"main.Trsaksie", "17d8dd94cf6ead0f"},
-    {"main.UreOpstel", "a963f05feabd3a9a"},
-    {"main.WAGWOORD", "80f6107707ca7b6b"},
-    {"main.WSPAN", "d0b7b14f9a10675b"},
-    {"prog.BSure", "cda15c010bb5dd8b"},
-    {"prog.EMP_Detail", "06572b3a7fcbb46c"},
-    {"prog.ETIMaand", "989ebac777d1c6a5"},
-    {"prog.FIRMA", "3dbc188e176678c3"},
-    {"prog.Kodes", "64f1a71ede2f5f9b"},
-    {"prog.REKENING", "b88778fda51eef4b"},
-    {"prog.Rekon", "8c3e7020e8efd5e9"},
-    {"prog.Skepper", "1d188aaa3a08cb6e"},
-    {"prog.TOEGANG", "b60cdcb51000c44d"},
-    {"prog.UreOpstel", "a963f05feabd3a9a"},
-    {"prog.WAGWOORD", "80f6107707ca7b6b"},
+    {"main.AANSTEL", "dcbcc2096e08eec5"},    {"main.BSTAAT", "f478ab57042017b3"},
+    {"main.BSure", "cda15c010bb5dd8b"},      {"main.Bstaat1", "ff1421d7528c9355"},
+    {"main.ETIMaand", "989ebac777d1c6a5"},   {"main.FIRMA", "9136270e20a47bcd"},
+    {"main.Kodes", "64f1a71ede2f5f9b"},      {"main.LEAVE", "0615826b890ba6f2"},
+    {"main.Ontslag", "7504ff9711e37d77"},    {"main.PERIODES", "b58640e88ed5bab2"},
+    {"main.REKENING", "46a1d04198eeb796"},   {"main.Rekon", "8c3e7020e8efd5e9"},
+    {"main.SKULD2", "4f2b9684562f4c1d"},     {"main.Skepper", "1d188aaa3a08cb6e"},
+    {"main.TOEGANG", "b60cdcb51000c44d"},    {"main.Trsaksie", "17d8dd94cf6ead0f"},
+    {"main.UreOpstel", "a963f05feabd3a9a"},  {"main.WAGWOORD", "80f6107707ca7b6b"},
+    {"main.WSPAN", "d0b7b14f9a10675b"},      {"prog.BSure", "cda15c010bb5dd8b"},
+    {"prog.EMP_Detail", "06572b3a7fcbb46c"}, {"prog.ETIMaand", "989ebac777d1c6a5"},
+    {"prog.FIRMA", "3dbc188e176678c3"},      {"prog.Kodes", "64f1a71ede2f5f9b"},
+    {"prog.REKENING", "b88778fda51eef4b"},   {"prog.Rekon", "8c3e7020e8efd5e9"},
+    {"prog.Skepper", "1d188aaa3a08cb6e"},    {"prog.TOEGANG", "b60cdcb51000c44d"},
+    {"prog.UreOpstel", "a963f05feabd3a9a"},  {"prog.WAGWOORD", "80f6107707ca7b6b"},
 };
 
 TEST_F(WrittenRows, ThreePeriodsWriteEveryTableAsRecorded)
