@@ -40,6 +40,8 @@ struct PrepareCounts {
 // again from the history: the gross pay that counts for ETI, the booked
 // ETI and the hours of every pay period, their sums per calendar month,
 // the start in force, the month number and the dismissals; sets `Bklere9`.
+// `deeltal` is the hours in a quantity of slot 1, which give a period's
+// hours where none were entered and its full hours from `Werksure`.
 // `progress` is told the employee number before each employee.
 PrepareCounts prepareEtiData(data::TFormdata &module, double deeltal,
                              const std::function<void(int done, int employee)> &progress = {});

@@ -809,6 +809,25 @@ TEST_F(EtiForm, PrepareProcessPostAndReport)
     EXPECT_TRUE(errors(dialogs()).isEmpty()) << errors(dialogs()).join('\n').toStdString();
 }
 
+// A basic quantity without hours entered counts by how time work is paid:
+// employee 2's 20 are hours by the hour, 20 days of DEELTAL's 8 hours by
+// the day.
+TEST_F(EtiForm, TheBasicQuantityCountsByHowTimeWorkIsPaid)
+{
+    const QString reset = QDir(s_payroll->payrollFolder()).filePath("RESET.INI");
+    QFile::remove(reset);
+    withForm([&](TFormETI &form) {
+        prepare(form);
+        EXPECT_EQ(form.Deeltal, 1);
+    });
+    EXPECT_EQ(money(2, 3, "Hrs"), 20);
+    ini::IniFile(reset).WriteString("RESET", "DEELTAL", "8");
+    ini::IniFile(reset).WriteString("OverTimeCalc", "TimeWorkPaidPer", "Day");
+    withForm([&](TFormETI &form) { prepare(form); });
+    EXPECT_EQ(money(2, 3, "Hrs"), 160);
+    QFile::remove(reset);
+}
+
 TEST_F(EtiForm, BadInputChangesNothing)
 {
     withForm([&](TFormETI &form) {
