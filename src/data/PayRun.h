@@ -1,8 +1,9 @@
 #pragma once
 // The program-wide state of the pay run that the pay sheet's calculated
 // fields read: what each of the twenty pay-sheet slots is (from the chart of
-// accounts), which slots count as leave hours, the hours in a day, the coin
-// to which the net pay is rounded, and the labour-costing slot choices.
+// accounts), which slots count as leave hours, the hours in tariff 1's
+// unit, the coin to which the net pay is rounded, and the labour-costing
+// slot choices.
 //
 // The calculated fields run once per record read and read nothing but this
 // state and the record itself, so everything they need from other tables
@@ -58,7 +59,10 @@ extern PaySheetColumnTable PaySheetColumns;
 // earning slot 1 to 10 counts as leave hours. Each 1 or 0.
 extern std::array<qint32, 11> PayRunParams;
 
-// The hours in a day; slot 1's quantity (days) times this is leave hours.
+// The hours in tariff 1's unit (TimeWork.h): 1 where time work is paid by
+// the hour, the hours per day or period (DEELTAL) where it is paid by the
+// day or period. Slot 1's quantity times this is hours; tariff 1 divided by
+// it is the hourly wage. The pay-sheet form sets it when it opens.
 extern double HoursFactor;
 inline constexpr double kDefaultHoursFactor = 9;
 

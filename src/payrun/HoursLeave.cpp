@@ -51,7 +51,7 @@ void FillEtiHours(data::TFormdata &module, const ProcessSettings &settings)
     if (c.etiMode == EtiMode::ByNumber) {
         hours = c.etiHoursNumber;
     } else {
-        // Slot 1 counts days, the other slots hours.
+        // Slot 1 counts in tariff 1's unit (etiFactor hours each), the other slots hours.
         if (c.etiSlots[0])
             hours += static_cast<long double>(number(sheet, QStringLiteral("Hoev1"))) * settings.etiFactor;
         for (int n = 2; n <= 10; ++n)

@@ -4,10 +4,11 @@
 // - the period summary (SpeedButton1Click): totals the current pay sheets
 //   (the pay-sheet table in its filter and order) into the accounts' debit
 //   and credit, totals the paid amounts by pay method into the company
-//   record, counts the UIF and SDL contributors, totals UIF, SDL and ETI and
-//   checks that the payments add up to the cash earnings. The processing
-//   wizard and the posting create the form for the period summary, call
-//   SpeedButton1Click without showing the form, read Totals() and free it.
+//   record, counts the UIF and SDL contributors (those charged), totals UIF,
+//   SDL and ETI and checks that the payments add up to the cash earnings.
+//   The processing wizard and the posting create the form for the period
+//   summary, call SpeedButton1Click without showing the form, read Totals()
+//   and free it.
 // - the summary per employee over the company record's period range
 //   (Wknopsom), stepped through the employees with Previous and Next; the
 //   report-criteria form creates the form for it and shows it modally.
@@ -59,13 +60,18 @@ inline constexpr int kSummaryAccounts = 20;
 // "EMP_Detail.dat" read. The texts are the amounts with two decimals and a
 // decimal point, right-aligned in 12 characters.
 struct PeriodSummaryTotals {
-    int uifContributors = 0;  // pay sheets with `WVF` "Geregistreer"
-    int sdlContributors = 0;  // pay sheets whose employee's `SkillsDev` is "Geregistreer"
+    // A contributor is a pay sheet on which the contribution is charged, in
+    // a country that has it (Eswatini has neither UIF nor the skills levy).
+    int uifContributors = 0;  // `WVF` "Geregistreer" and a UIF (`Bedrag2`) charged
+    int sdlContributors = 0;  // the employee's `SkillsDev` "Geregistreer" and an `SDLAmount` charged
     int etiCount = 0;         // pay sheets with an ETI above zero
     double uifPayable = 0;    // twice the employees' UIF (account 12)
-    double uifLeviable = 0;   // the amount of which the UIF payable is twice the earning accounts' percentage
+    // The UIF contributors' remuneration, each within the ceiling: the
+    // earnings on the accounts with a UIF percentage, at most account 12's
+    // monthly `Plafon` scaled to the company's pay period.
+    double uifLeviable = 0;
     double sdlPayable = 0;    // the sum of `SDLAmount`
-    double sdlLeviable = 0;   // the sum of `SDLCalcTot`
+    double sdlLeviable = 0;   // the sum of the SDL contributors' `SDLCalcTot`
     double etiTotal = 0;
     double payeTotal = 0;     // the debit of account 11
     double totalDebit = 0;    // over the accounts 1 to 20

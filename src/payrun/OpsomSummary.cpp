@@ -4,8 +4,10 @@
 #include "payrun/Opsom.h"
 
 #include "data/Money.h"
+#include "data/TemplateContent.h"
 #include "data/Unitdata.h"
 #include "payrun/ProcessStepsSupport.h"
+#include "payrun/Uif.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/Regional.h"
 #include "platform/rtl/Rounding.h"
@@ -56,9 +58,36 @@ struct Accumulators {
     long double cash = 0, bank = 0, cheque = 0;
     long double net = 0, cashEarnings = 0, roundedNet = 0;
     long double eti = 0;
-    rtl::Currency sdlPayable, sdlLeviable;
+    rtl::Currency uifLeviable, sdlPayable, sdlLeviable;
     int uifContributors = 0, sdlContributors = 0, etiCount = 0;
 };
+
+// What is charged on a pay sheet: the country's contributions, the earning
+// accounts that are UIF remuneration and the ceiling of the period, read
+// once for the walk.
+struct Charges {
+    bool uif = false;                   // the country has the UIF contribution
+    bool skillsLevy = false;            // the country has the skills levy
+    std::array<bool, 11> uifEarning{};  // by earning account 1 to 10: its `WVF` is above 0
+    long double uifCeiling = 0;         // account 12's monthly `Plafon` scaled to the period, to the cent
+};
+
+Charges chargesOf(data::TFormdata &fd)
+{
+    Charges charges;
+    const data::StatutoryFigures &figures =
+        data::statutoryFigures(data::taxCountryOf(detail::companyText(fd, QStringLiteral("BelastingTabelle"))));
+    charges.uif = figures.socialSecurity.has_value();
+    charges.skillsLevy = figures.skillsLevy;
+    const double months = monthsPerPeriod(detail::companyText(fd, QStringLiteral("BetaalPeriode")));
+    for (const ChartAccount &account : readAccountChart(*fd.Table1)) {
+        if (account.no >= 1 && account.no <= 10)
+            charges.uifEarning[size_t(account.no)] = account.uif > 0;
+        else if (account.no == 12)
+            charges.uifCeiling = data::RoundToCents(account.ceiling * months);
+    }
+    return charges;
+}
 
 // The employees registered for the skills levy, read once rather than by
 // following the employee record of every pay sheet.
@@ -100,14 +129,45 @@ void addSlots(Accumulators &acc, DataSet &sheet)
     }
 }
 
+bool charged(DataSet &sheet, const QString &field)
+{
+    return data::RoundToCents(amount(sheet, field)) != 0;
+}
+
+// The pay sheet's UIF remuneration within the ceiling: its earnings on the
+// accounts that bear UIF, at most the period's ceiling.
+rtl::Currency uifRemuneration(DataSet &sheet, const Charges &charges)
+{
+    long double remuneration = 0;
+    for (int slot = 1; slot <= 10; ++slot)
+        if (charges.uifEarning[size_t(slot)])
+            remuneration += amount(sheet, QStringLiteral("Bedr%1").arg(slot));
+    return rtl::ToCurrency(double(std::min(remuneration, charges.uifCeiling)));
+}
+
+// A contributor is an employee registered for the contribution on whom
+// the pay run charged it, in a country that has it; the leviable amounts
+// are those contributors' alone.
+void addContributions(Accumulators &acc, DataSet &sheet, const Charges &charges, const QSet<int> &levyEmployees)
+{
+    if (charges.uif && sheet.FieldByName(QStringLiteral("WVF")).AsString() == kRegistered
+        && charged(sheet, QStringLiteral("Bedrag2"))) {
+        ++acc.uifContributors;
+        acc.uifLeviable += uifRemuneration(sheet, charges);
+    }
+    if (charges.skillsLevy && levyEmployees.contains(sheet.FieldByName(QStringLiteral("Nommer")).AsInteger())
+        && charged(sheet, QStringLiteral("SDLAmount"))) {
+        ++acc.sdlContributors;
+        acc.sdlLeviable += rtl::ToCurrency(amount(sheet, QStringLiteral("SDLCalcTot")));
+    }
+    acc.sdlPayable += rtl::ToCurrency(amount(sheet, QStringLiteral("SDLAmount")));
+}
+
 // One pay sheet into the totals; its paid amount becomes the net rounded
 // to the coin.
-void addPaySheet(Accumulators &acc, DataSet &sheet, const QSet<int> &levyEmployees)
+void addPaySheet(Accumulators &acc, DataSet &sheet, const Charges &charges, const QSet<int> &levyEmployees)
 {
-    if (sheet.FieldByName(QStringLiteral("WVF")).AsString() == kRegistered)
-        ++acc.uifContributors;
-    if (levyEmployees.contains(sheet.FieldByName(QStringLiteral("Nommer")).AsInteger()))
-        ++acc.sdlContributors;
+    addContributions(acc, sheet, charges, levyEmployees);
     const double paid = amount(sheet, QStringLiteral("NKleing"));
     countPayment(acc, sheet, paid);
     acc.net += amount(sheet, QStringLiteral("Netto"));
@@ -117,8 +177,6 @@ void addPaySheet(Accumulators &acc, DataSet &sheet, const QSet<int> &levyEmploye
     sheet.FieldByName(QStringLiteral("Bedrag")).SetAsFloat(paid);
     sheet.Post();
     addSlots(acc, sheet);
-    acc.sdlPayable += rtl::ToCurrency(amount(sheet, QStringLiteral("SDLAmount")));
-    acc.sdlLeviable += rtl::ToCurrency(amount(sheet, QStringLiteral("SDLCalcTot")));
     const double eti = amount(sheet, QStringLiteral("ETI"));
     if (eti > 0) {
         ++acc.etiCount;
@@ -128,31 +186,27 @@ void addPaySheet(Accumulators &acc, DataSet &sheet, const QSet<int> &levyEmploye
 
 using store::ControlsOff;
 
-void walkPaySheets(Accumulators &acc, Table &sheets, const QSet<int> &levyEmployees, ui::TProgressForm *progress)
+void walkPaySheets(Accumulators &acc, Table &sheets, const Charges &charges, const QSet<int> &levyEmployees,
+                   ui::TProgressForm *progress)
 {
     ControlsOff off(sheets);
     for (sheets.First(); !sheets.Eof(); sheets.Next()) {
-        detail::forPaySheet(sheets, [&] { addPaySheet(acc, sheets, levyEmployees); });
+        detail::forPaySheet(sheets, [&] { addPaySheet(acc, sheets, charges, levyEmployees); });
         if (progress)
             progress->StepIt();
     }
 }
 
 // Accounts 1 to 20 take their totals; an account numbered outside has no
-// pay-sheet slot and keeps what it holds. Returns the highest UIF
-// percentage of the earning accounts, the one the pay run takes the
-// contribution at (0 when none has one).
-double writeAccounts(Table &accounts, const Accumulators &acc, PeriodSummaryTotals &totals)
+// pay-sheet slot and keeps what it holds.
+void writeAccounts(Table &accounts, const Accumulators &acc, PeriodSummaryTotals &totals)
 {
     ControlsOff off(accounts);
     long double debit = 0, credit = 0;
-    double uifRate = 0;
     for (accounts.First(); !accounts.Eof(); accounts.Next()) {
         const int number = accounts.FieldByName(QStringLiteral("No")).AsInteger();
         if (number < 1 || number > kSummaryAccounts)
             continue;
-        if (number <= 10)
-            uifRate = std::max(uifRate, amount(accounts, QStringLiteral("WVF")));
         accounts.Edit();
         accounts.FieldByName(QStringLiteral("Debiet")).SetAsFloat(double(acc.debit[number]));
         accounts.FieldByName(QStringLiteral("Krediet")).SetAsFloat(double(acc.credit[number]));
@@ -162,22 +216,16 @@ double writeAccounts(Table &accounts, const Accumulators &acc, PeriodSummaryTota
     }
     totals.totalDebit = double(debit);
     totals.totalCredit = double(credit);
-    return uifRate;
 }
 
-void fillLevyTotals(const Accumulators &acc, double uifRate, PeriodSummaryTotals &totals)
+void fillLevyTotals(const Accumulators &acc, PeriodSummaryTotals &totals)
 {
     totals.uifContributors = acc.uifContributors;
     totals.sdlContributors = acc.sdlContributors;
     totals.etiCount = acc.etiCount;
     totals.uifPayable = double(2 * acc.debit[12]);
     totals.payeTotal = double(acc.debit[11]);
-    // The UIF payable is the earning accounts' percentage of the leviable
-    // amount from the employee and as much from the employer: 1 % each in
-    // South Africa, 0.9 % each for Namibian social security. A chart
-    // without a percentage keeps the South African one.
-    const long double percentage = uifRate > 0 ? uifRate : 1.0;
-    totals.uifLeviable = data::RoundToCents(double(static_cast<long double>(totals.uifPayable) / 2 * 100 / percentage));
+    totals.uifLeviable = acc.uifLeviable.toDouble();
     totals.sdlPayable = acc.sdlPayable.toDouble();
     totals.sdlLeviable = acc.sdlLeviable.toDouble();
     totals.etiTotal = double(acc.eti);
@@ -244,6 +292,7 @@ PeriodSummaryTotals runPeriodSummary(data::TFormdata &fd, bool english, ui::TPro
     Table &accounts = *fd.Table1;
     Table &company = *fd.Tablemagt;
     const QSet<int> levyEmployees = skillsLevyEmployees(sheets.DatabaseName());
+    const Charges charges = chargesOf(fd);
     if (progress)
         progress->Progress->SetMax(sheets.RecordCount());
 
@@ -251,9 +300,9 @@ PeriodSummaryTotals runPeriodSummary(data::TFormdata &fd, bool english, ui::TPro
     PeriodSummaryTotals totals;
     store::Transaction transaction(company.database());
     try {
-        walkPaySheets(acc, sheets, levyEmployees, progress);
-        const double uifRate = writeAccounts(accounts, acc, totals);
-        fillLevyTotals(acc, uifRate, totals);
+        walkPaySheets(acc, sheets, charges, levyEmployees, progress);
+        writeAccounts(accounts, acc, totals);
+        fillLevyTotals(acc, totals);
         company.First();
         writePaymentTotals(company, acc);
         totals.check = checkPayments(company, totals.totalDebit, english);

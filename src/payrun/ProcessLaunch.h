@@ -7,7 +7,8 @@
 // call launchProcessing(this, {ProgressBar1, Label97, CDS_StelselInfo})
 // while the form is shown; the pay-sheet table (`Table16`) and the employee
 // table (`Table12`, following the pay sheet by `Nommer`) are open, and
-// HoursFactor holds the hours of tariff 1's unit.
+// HoursFactor holds the hours of tariff 1's unit (1 where time work is paid
+// by the hour, data/TimeWork.h).
 //
 // What it does, in order:
 //  1. puts the pay sheets in employee-number order (index "Numeries");
@@ -64,11 +65,14 @@ LaunchOutcome launchProcessing(QWidget *paySheetForm, const PaySheetFormParts &p
 
 // The overtime-tariff rule on the pay sheet in edit mode: `Tarief2` =
 // RoundToCents(`Tarief1` x normalRate / hoursFactor), `Tarief3` the same
-// with sundayRate (FIRMA `Oortydtarief1`, `Oortydtarief2`).
+// with sundayRate (FIRMA `Oortydtarief1`, `Oortydtarief2`); `hoursFactor` is
+// the hours of tariff 1's unit, so an hourly tariff 1 of 30.00 at 1.5 and 2
+// gives 45.00 and 60.00.
 void applyOvertimeTariffs(store::DataSet &paySheet, double normalRate, double sundayRate, double hoursFactor);
 
-// Tariffs 2 and 3 divide by the hours per day: only a factor above 0 can
-// work them out (a negative one would turn every tariff negative).
+// Tariffs 2 and 3 divide by the hours of tariff 1's unit: only a factor
+// above 0 can work them out (a negative one would turn every tariff
+// negative).
 bool hoursFactorUsable(double hoursFactor);
 // Why tariffs 2 and 3 cannot be worked out with `hoursFactor`.
 QString noHoursFactorMessage(double hoursFactor);

@@ -87,7 +87,7 @@ struct ProcessChoices {
     // ETIHours page
     EtiMode etiMode = EtiMode::Ignore;    // RadioGroup1
     double etiHoursNumber = 0;            // the ETI hours number (Edit4, already checked by the page)
-    QString etiFactorText = "9";          // RESET.INI [RESET] DEELTAL (Edit5)
+    QString etiFactorText = "9";          // the hours in slot 1's unit (Edit5: DEELTAL, or 1 by the hour)
     std::array<bool, 10> etiSlots{};      // CheckBox13 .. CheckBox22: earning slots 1 to 10
     bool etiPieceworkHours = false;       // CheckBox23 "PieceWHrs"
 
@@ -129,7 +129,7 @@ struct ProcessSettings {
     ProcessChoices choices;
     double leaveFactor = 17;      // N: one hour of leave per N hours worked (> 0)
     double hoursPerDay = 9;       // H for the days conversion (0 is taken as 1)
-    double etiFactor = 9;         // hours per day of ETI slot 1
+    double etiFactor = 9;         // the hours in a quantity of ETI slot 1
     double bonusMinimum = 1;
     double bonusAmount = 1;
     double bonusPercentage = 1;

@@ -123,7 +123,9 @@ public:
     std::array<bool, 20> SdlAccounts() const;
     // The ETI hours number typed on ETIHours ("Fill ETI hours with a number").
     double EtiHoursNumber = 0;
-    // RESET.INI [RESET] DEELTAL: the ETI conversion factor as read and as a number.
+    // The ETI conversion factor, the hours in slot 1's unit, as shown and as a
+    // number: RESET.INI [RESET] DEELTAL, or 1 where time work is paid by the
+    // hour (data/TimeWork.h).
     QString ConversionFactorText;
     double ConversionFactor = 9;
     // The tax-table library the PAYE step loads; empty: the program's own.

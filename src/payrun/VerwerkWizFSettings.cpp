@@ -6,6 +6,7 @@
 #include "payrun/VerwerkWizF.h"
 
 #include "data/Globals.h"
+#include "data/TimeWork.h"
 #include "data/Unitdata.h"
 #include "payrun/VerwerkWizFControls.h"
 #include "payrun/VerwerkWizFRun.h"
@@ -156,6 +157,11 @@ void TVerwerkWizForm::readConversionFactor()
         throw rtl::ConversionError(QStringLiteral("The hours per day in RESET.INI [RESET] DEELTAL, '%1', is not a valid "
                                                   "number")
                                        .arg(ConversionFactorText));
+    // Slot 1's quantity is hours already where time work is paid by the hour.
+    if (data::payrollTimeWorkUnit(data::fd()) == data::TimeWorkUnit::Hour) {
+        ConversionFactor = 1;
+        ConversionFactorText = QStringLiteral("1");
+    }
     Edit5->setText(ConversionFactorText);
     Edit7->setText(ConversionFactorText);
 }

@@ -395,8 +395,9 @@ public:
     void BitBtn13Click();  // "Bereken Oortyd Tariewe"
     void Button4Click();   // "Tarief aanpassing"
     void UrevanafWeekClick(int week);  // "Ure vanaf Week1" .. "Ure vanaf Week5"
-    // False, with a message, when the hours per day are not above 0.
-    bool hoursFactorUsable();
+    // False, with a message, when the hours (per day, or in tariff 1's
+    // unit) are not above 0.
+    bool hoursFactorUsable(double hours);
 
     // ---- launchers, imports, exports, reports (BstateLaunchers.cpp)
     void Buitekoeverttransaksies1Click();
@@ -717,6 +718,9 @@ private:
     void commitTypedValue();
 
     std::unique_ptr<kv::ini::IniFile> m_resetIni;
+    // RESET.INI [RESET] DEELTAL as read: the hours in a working day, which
+    // "Ure na Dae omskakeling" divides the hours of slot 1 by.
+    double m_hoursPerDay = 9;
     std::unique_ptr<kv::store::ClientDataSet> m_empAmounts;
     // 1 while the EMP dialog has not been confirmed.
     quint8 EmpDialogCancelled = 0;

@@ -6,6 +6,8 @@
 
 #include "data/Globals.h"
 #include "data/PayRun.h"
+#include "data/TimeWork.h"
+#include "data/Unitdata.h"
 #include "paysheet/NamBankFile.h"
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/NumberParse.h"
@@ -47,19 +49,22 @@ void TFormbstaat::readResetSettings()
     CheckBox11->setChecked(clock != kNotUsed);
 }
 
-// The hours in a working day. A text that is no positive number would make
-// every hours conversion meaningless, so 9 is used instead and the clerk is
-// told where to correct it.
+// The hours in a working day (DEELTAL), and from them the hours in tariff
+// 1's unit (HoursFactor): 1 where time work is paid by the hour, the hours
+// per day or period where it is paid by the day or period. A DEELTAL that
+// is no positive number would make every hours conversion meaningless, so 9
+// is used instead and the clerk is told where to correct it.
 void TFormbstaat::readHoursFactor()
 {
     const QString text = m_resetIni->ReadString(kReset, QStringLiteral("DEELTAL"), QStringLiteral("9"));
     double value = 0;
     if (rtl::TryStrToFloat(text, value) && std::isfinite(value) && value > 0) {
-        data::HoursFactor = value;
-        return;
+        m_hoursPerDay = value;
+    } else {
+        m_hoursPerDay = data::kDefaultHoursFactor;
+        ui::MessageDlg(hoursFactorWarning(text, data::mainWindow().Eng()), ui::mtWarning, ui::mbOK);
     }
-    data::HoursFactor = data::kDefaultHoursFactor;
-    ui::MessageDlg(hoursFactorWarning(text, data::mainWindow().Eng()), ui::mtWarning, ui::mbOK);
+    data::HoursFactor = data::tariffUnitHours(data::payrollTimeWorkUnit(data::fd()), m_hoursPerDay);
 }
 
 void TFormbstaat::writeResetSettings()

@@ -66,11 +66,11 @@ store::Table &company()
 
 }  // namespace
 
-// The hours per day divide the quantities and tariffs; a factor that is not
-// above 0 is refused before anything changes.
-bool TFormbstaat::hoursFactorUsable()
+// The hours per day divide the quantities, the hours in tariff 1's unit the
+// tariffs; a factor that is not above 0 is refused before anything changes.
+bool TFormbstaat::hoursFactorUsable(double hours)
 {
-    if (data::HoursFactor > 0)
+    if (hours > 0)
         return true;
     ui::MessageDlg(english() ? QStringLiteral("The hours per day (DEELTAL) must be above 0. Nothing was changed.")
                              : QStringLiteral("Die ure per dag (DEELTAL) moet groter as 0 wees. Niks is verander nie."),
@@ -143,20 +143,20 @@ void TFormbstaat::Hoursdotminutesconverttodecimalhoursforaccount11Click()
 void TFormbstaat::BitBtn21Click()
 {
     if (!unlessNo(QStringLiteral("Omskakeling van ure na dae. Deel Basiese hoeveelheid deur deeltal?"),
-                  ui::mtConfirmation) ||
-        !hoursFactorUsable())
+                  ui::mtConfirmation)
+        || !hoursFactorUsable(m_hoursPerDay))
         return;
     store::Table &sheets = *fd().Table16;
     controls::BarShown bar(*ProgressBar1, sheets.RecordCount());
-    convertHoursToDays(sheets, data::HoursFactor, bar.step());
+    convertHoursToDays(sheets, m_hoursPerDay, bar.step());
 }
 
 void TFormbstaat::BitBtn13Click()
 {
     store::Table &sheets = *fd().Table16;
     controls::BarShown bar(*ProgressBar2, sheets.RecordCount());
-    if (ui::MessageDlg(QStringLiteral("Opdateer oortyd tariewe ?"), ui::mtWarning, ui::mbYesNo) != ui::mrYes ||
-        !hoursFactorUsable())
+    if (ui::MessageDlg(QStringLiteral("Opdateer oortyd tariewe ?"), ui::mtWarning, ui::mbYesNo) != ui::mrYes
+        || !hoursFactorUsable(data::HoursFactor))
         return;
     store::Table &c = company();
     calculateOvertimeTariffs(sheets, c.FieldByName(QStringLiteral("Oortydtarief1")).AsFloat(),

@@ -21,6 +21,12 @@ const QString kReset = QStringLiteral("RESET");
 const QString kOverTime = QStringLiteral("OverTimeCalc");
 const QString kRegister = QStringLiteral("REGISTER");
 const QStringList kUnits{QStringLiteral("Hour"), QStringLiteral("Day"), QStringLiteral("Period")};
+// What the unit chosen does to the tariffs and the hours (data/TimeWork.h).
+const QString kUnitNote = QStringLiteral(
+    "Hour: tariff 1 is the hourly wage, tariffs 2 and 3 are tariff 1 x the rates, and the quantity of account 1 "
+    "is hours. Day or Period: tariff 1 is first divided by the factor, and each unit of account 1 is that many "
+    "hours. Until a unit is saved here, a unit of \"Day\" (\"Dag\") or \"Period\" on account 1 counts, "
+    "else Hour.");
 
 ini::IniFile resetIni()
 {
@@ -103,6 +109,10 @@ void TFormOvertimeCalc::createControls()
     rows->addRow(QStringLiteral("Overtime Factor (''Deeltal'') "), factor);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(rows);
+    auto *note = new QLabel(kUnitNote, this);
+    note->setObjectName(QStringLiteral("UnitNote"));
+    note->setWordWrap(true);
+    layout->addWidget(note);
     layout->addWidget(ui::okCancelRow(BitBtn2, BitBtn1));
 }
 

@@ -6,9 +6,11 @@
 // "Day" the hours per day, "Period" the hours per period). "Save" sets the
 // units of accounts 1 to 3 (account 1 by the chosen unit, 2 and 3 "Hour"),
 // writes RESET.INI and posts the company record; "Cancel" drops the rate
-// changes. The pay run divides by `DEELTAL`, so a factor that is not a
-// number above 0 is refused with a message and nothing is saved: the file
-// keeps its old value. English only.
+// changes. The unit tells the pay run what tariff 1 is (data/TimeWork.h):
+// by the hour it is the hourly wage, by the day or period the pay run
+// divides it by `DEELTAL`; a note under the boxes says so. A factor that is
+// not a number above 0 is refused with a message and nothing is saved: the
+// file keeps its old value. English only.
 //
 // The company record stays in edit from creation until "Save" posts it.
 // The account table is opened with the form and closed with it.

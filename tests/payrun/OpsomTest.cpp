@@ -59,12 +59,12 @@ TEST_F(PeriodSummary, TotalsThePaySheetsIntoTheAccountsAndThePaymentsByMethod)
     EXPECT_DOUBLE_EQ(totals.etiTotal, 375.5);
     EXPECT_DOUBLE_EQ(totals.payeTotal, 1000);
     EXPECT_DOUBLE_EQ(totals.uifPayable, 240);  // the employees' UIF twice
-    EXPECT_DOUBLE_EQ(totals.uifLeviable, 12000);
+    EXPECT_DOUBLE_EQ(totals.uifLeviable, 10000.37);
     EXPECT_DOUBLE_EQ(totals.sdlPayable, 85.0037);  // summed to four decimals
     EXPECT_EQ(totals.uifPayableText, "      240.00");
-    EXPECT_EQ(totals.uifLeviableText, "    12000.00");
+    EXPECT_EQ(totals.uifLeviableText, "    10000.37");
     EXPECT_EQ(totals.sdlPayableText, "       85.00");
-    EXPECT_EQ(totals.sdlLeviableText, "     2000.00");
+    EXPECT_EQ(totals.sdlLeviableText, "     8500.37");
     EXPECT_EQ(totals.etiTotalText, "      375.50");
     EXPECT_EQ(form.Edit1->text(), "     1220.00");
     EXPECT_EQ(form.Edit2->text(), "    12000.37");
@@ -81,23 +81,75 @@ TEST_F(PeriodSummary, TheOldSpellingOfTheLevyRegistrationCounts)
     EXPECT_EQ(runSummary().sdlContributors, 2);
 }
 
-// The leviable amount is what the contributions are the earning accounts'
-// percentage of, from each side: Namibian social security at 0.9 % of
-// N$8 000 and of the N$9 000 ceiling twice.
-TEST_F(PeriodSummary, TheUifLeviableFollowsTheEarningAccountsPercentage)
+// The leviable amount is each contributor's remuneration within the
+// ceiling of the period, summed: a weekly payroll's workers at R30, R60 and
+// R250 an hour for 45 hours, the last above the weekly ceiling of
+// R4 087.38 (R17 712 x 3 / 13), whose contributions 13.50, 27.00 and 40.87
+// come to 81.37. An earning on an account without a UIF percentage is no
+// remuneration, and an employee registered but charged nothing is no
+// contributor.
+TEST_F(PeriodSummary, TheUifLeviableIsEachContributorsRemunerationWithinTheCeiling)
 {
     const QString registered = QStringLiteral("Geregistreer");
+    setCompany({{"BetaalPeriode", "Weekliks"}});
+    setAccount(2, {{"WVF", 0.0}});
+    addSheet({1, "Kontantuitbetaling", 1350, 0, 13.50, 0, {{"WVF", registered}, {"Hoev2", 1.0}, {"Tarief2", 500.0}}});
+    addSheet({2, "Kontantuitbetaling", 2700, 0, 27, 0, {{"WVF", registered}}});
+    addSheet({3, "Kontantuitbetaling", 11250, 0, 40.87, 0, {{"WVF", registered}}});
+    addSheet({4, "Kontantuitbetaling", 0, 0, 0, 0, {{"WVF", registered}}});
+    filterToRange();
+    const PeriodSummaryTotals totals = runSummary();
+
+    EXPECT_EQ(totals.uifContributors, 3);
+    EXPECT_DOUBLE_EQ(totals.uifPayable, 162.74);
+    EXPECT_DOUBLE_EQ(totals.uifLeviable, 8137.38);
+    EXPECT_EQ(totals.uifLeviableText, "     8137.38");
+}
+
+// Namibian social security at 0.9 % within the N$9 000 ceiling.
+TEST_F(PeriodSummary, TheUifLeviableKeepsToTheCeilingOfTheChart)
+{
+    const QString registered = QStringLiteral("Geregistreer");
+    setCompany({{"BelastingTabelle", "Namibia"}});
     for (int account = 1; account <= 10; ++account)
         setAccount(account, {{"WVF", 0.9}});
+    setAccount(12, {{"Vloer", 2.7}, {"Plafon", 9000.0}});
     addSheet({1, "Kontantuitbetaling", 8000, 0, 72, 0, {{"WVF", registered}}});
     addSheet({2, "Kontantuitbetaling", 25000, 3875, 81, 0, {{"WVF", registered}}});
     addSheet({3, "Kontantuitbetaling", 90000, 23216.67, 81, 0, {{"WVF", registered}}});
     filterToRange();
     const PeriodSummaryTotals totals = runSummary();
 
+    EXPECT_EQ(totals.uifContributors, 3);
     EXPECT_DOUBLE_EQ(totals.uifPayable, 468);
     EXPECT_DOUBLE_EQ(totals.uifLeviable, 26000);
-    EXPECT_EQ(totals.uifLeviableText, "    26000.00");
+}
+
+// Eswatini has neither UIF nor the skills levy: employees registered for
+// both, with a leviable amount worked out and a stray UIF amount typed, are
+// no contributors and make no leviable amount.
+TEST_F(PeriodSummary, AnEswatiniPayrollHasNoUifOrSdlContributors)
+{
+    const QString registered = QStringLiteral("Geregistreer");
+    const QVariantMap levy{{"SkillsDev", registered}};
+    setCompany({{"BelastingTabelle", "Swaziland"}});
+    addSheet({1, "Kontantuitbetaling", 20000, 0, 0, 0, {{"WVF", registered}, {"SDLCalcTot", 20000.0}}}, levy);
+    addSheet({2,
+              "Kontantuitbetaling",
+              25000,
+              0,
+              10,
+              0,
+              {{"WVF", registered}, {"SDLCalcTot", 25000.0}, {"SDLAmount", 250.0}}},
+             levy);
+    filterToRange();
+    const PeriodSummaryTotals totals = runSummary();
+
+    EXPECT_EQ(totals.uifContributors, 0);
+    EXPECT_EQ(totals.sdlContributors, 0);
+    EXPECT_DOUBLE_EQ(totals.uifLeviable, 0);
+    EXPECT_DOUBLE_EQ(totals.sdlLeviable, 0);
+    EXPECT_EQ(totals.sdlLeviableText, "        0.00");
 }
 
 TEST_F(PeriodSummary, ThePaymentCheckInBothLanguages)

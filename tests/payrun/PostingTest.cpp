@@ -206,10 +206,12 @@ TEST_F(Posting, WritesEveryRowAsWorkedOutByHand)
                            "Mar|UIF|TOETS|240|1|1|2025|2025-03-01|2025-03-31|-|-",
                            "Mar|PAYE|TOETS|400|1|1|2025|2025-03-01|2025-03-31|-|-"}));
 
-    // The posted period with the summary of the paid sheets; the next one appended 30 days on.
+    // The posted period with the summary of the paid sheets; the next one appended 30 days on. The
+    // one UIF contributor is employee 2 (employee 1 is registered but charged none), whose earnings
+    // of 2 130 are all remuneration.
     EXPECT_EQ(rows("SELECT Periodenr, Begindatum, Einddatum, Opdateer, NrWkn, NrUif, NrSdl, PayableUIF, PayableSDL, "
                    "LeviableUIF, LeviableSDL, PAYE, NrETI, ETI FROM PERIODES ORDER BY Periodenr"),
-              QStringList({"1|2025-03-01|2025-03-31|JA|3|2|0|40|53|2000|0|400|0|0",
+              QStringList({"1|2025-03-01|2025-03-31|JA|3|1|0|40|53|2130|0|400|0|0",
                            "2|2025-04-01|2025-04-30|NEE|-|-|-|-|-|-|-|-|-|-"}));
     EXPECT_EQ(rows("SELECT Periode, BPerDatum, EPerDatum FROM FIRMA"), QStringList({"2|2025-03-01|2025-03-31"}));
 

@@ -158,10 +158,10 @@ TEST_F(ProcessReports, ThePayPeriodSummaryLaysOutTheAccountsAndThePaymentTotals)
         {"Total gross earnings", {"12,000.37"}},
         {"Nr of uif contributors", {"3"}},
         {"Uif payable amount", {"      240.00"}},
-        {"Uif leviable amount", {"    12000.00"}},
+        {"Uif leviable amount", {"    10000.37"}},
         {"Nr of contributors", {"2"}},
         {"SDL payable amount", {"       85.00"}},
-        {"SDL leviable amount", {"     2000.00"}},
+        {"SDL leviable amount", {"     8500.37"}},
     };
     for (const auto &[label, values] : totals)
         EXPECT_EQ(lineOf(p, itemWithText(p, label)), QStringList{label} + values) << label;

@@ -75,9 +75,18 @@ void ReportsTest::addBalancedSheets()
     const QString registered = QStringLiteral("Geregistreer");
     setCompany({{"Afronding", "R1"}, {"Afronding1", "Na Onder"}});
     const QVariantMap levy{{"SkillsDev", registered}};
-    addSheet({1, "Kontantuitbetaling", 3500.37, 400, 35, 0, {{"WVF", registered}, {"SDLAmount", 35.0037}}}, levy);
+    addSheet({1,
+              "Kontantuitbetaling",
+              3500.37,
+              400,
+              35,
+              0,
+              {{"WVF", registered}, {"SDLAmount", 35.0037}, {"SDLCalcTot", 3500.37}}},
+             levy);
     addSheet({2, "Tjekbetaling", 1500, 0, 15, 0, {{"WVF", registered}, {"ETI", 250.0}}});
-    addSheet({3, "Bankoorplasing", 5000, 600, 50, 100, {{"WVF", registered}, {"SDLAmount", 50.0}}}, levy);
+    addSheet(
+        {3, "Bankoorplasing", 5000, 600, 50, 100, {{"WVF", registered}, {"SDLAmount", 50.0}, {"SDLCalcTot", 5000.0}}},
+        levy);
     addSheet({4, "ProCard", 2000, 0, 20, 0, {{"ETI", 125.5}, {"SDLCalcTot", 2000.0}}});
     filterToRange();
 }

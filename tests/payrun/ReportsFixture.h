@@ -56,9 +56,11 @@ protected:
     // net rounded down to the Rand (so 0.37 is rounded off), deductions
     // 1 220.00 (PAYE 1 000, UIF 120, union 100), paid in cash 3 065.00 (1),
     // by cheque 1 485.00 (2) and through the bank 6 230.00 (a transfer, 3,
-    // and a ProCard, 4); three UIF contributors, two SDL contributors (1
-    // and 3) with 85.0037 SDL, 2 000 SDL leviable, two ETI amounts of 375.50
-    // in all. The pay-sheet table is left filtered to the paid pay sheets.
+    // and a ProCard, 4); three UIF contributors (1 to 3, 10 000.37
+    // leviable; 4 has UIF deducted but is not registered), two SDL
+    // contributors (1 and 3) with 85.0037 SDL and 8 500.37 leviable (4 has a
+    // leviable amount but no levy), two ETI amounts of 375.50 in all. The
+    // pay-sheet table is left filtered to the paid pay sheets.
     void addBalancedSheets();
     // A paid pay sheet (work group "A") and its employee, named "Employee <n>".
     void addSheet(const Sheet &sheet, const QVariantMap &employee = {});

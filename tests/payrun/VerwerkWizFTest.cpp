@@ -84,14 +84,16 @@ TEST_F(WizardPages, AFreshPayrollCoversEverythingWithTheDefaultChoices)
     EXPECT_TRUE(wizard.LeaveSlotChecks[0]->isChecked());
     EXPECT_FALSE(wizard.LeaveSlotChecks[1]->isChecked());
     EXPECT_EQ(wizard.RadioGroup1->ItemIndex(), 2);
-    EXPECT_EQ(wizard.Edit5->text(), "9");
-    EXPECT_EQ(wizard.Edit7->text(), "9");
-    EXPECT_DOUBLE_EQ(wizard.ConversionFactor, 9);
+    // Time work is paid by the hour: slot 1's quantity is hours already.
+    EXPECT_EQ(wizard.Edit5->text(), "1");
+    EXPECT_EQ(wizard.Edit7->text(), "1");
+    EXPECT_DOUBLE_EQ(wizard.ConversionFactor, 1);
 }
 
 TEST_F(WizardPages, EverySettingComesBackInTheNextWizard)
 {
     writeSetting("RESET.INI", "RESET", "DEELTAL", "8.5");
+    writeSetting("RESET.INI", "OverTimeCalc", "TimeWorkPaidPer", "Day");
     writeSetting("VERWERK.INI", "REGISTER", "UREPERDAG", "7.5");
     {
         TVerwerkWizForm wizard;

@@ -310,7 +310,7 @@ TEST_F(Lifecycle, DefaultSettingsAreReadAndTheFourKeysWrittenBack)
 {
     {
         TFormbstaat form;
-        EXPECT_DOUBLE_EQ(data::HoursFactor, 9);
+        EXPECT_DOUBLE_EQ(data::HoursFactor, 1);  // tariff 1 is an hourly tariff
         EXPECT_EQ(form.LeerEdit->text(), QStringLiteral("Cashfocus.txt"));
         EXPECT_EQ(form.Edit11->text(), QStringLiteral("Salary/Wage"));
         EXPECT_EQ(form.Edit55->text(), QStringLiteral("4055"));
@@ -333,6 +333,8 @@ TEST_F(Lifecycle, StoredSettingsAreRead)
 {
     writeSetting(QStringLiteral("RESET.INI"), QStringLiteral("RESET"), QStringLiteral("DEELTAL"),
                  QStringLiteral("8.5"));
+    writeSetting(QStringLiteral("RESET.INI"), QStringLiteral("OverTimeCalc"), QStringLiteral("TimeWorkPaidPer"),
+                 QStringLiteral("Day"));
     writeSetting(QStringLiteral("RESET.INI"), QStringLiteral("RESET"), QStringLiteral("KLOKKAART"),
                  QStringLiteral("ja"));
     writeSetting(QStringLiteral("RESET.INI"), QStringLiteral("CASHFOCUS"), QStringLiteral("LEERNAAM"),
@@ -355,9 +357,43 @@ TEST_F(Lifecycle, StoredSettingsAreRead)
     EXPECT_TRUE(dialogs().shown().empty());
 }
 
+// The hours in tariff 1's unit follow how time work is paid: by the hour
+// unless the overtime setup, or else account 1's unit, says by the day or
+// period. A quantity of slot 1 counts that many hours: 45 hours by the hour
+// are 45 hours worked, not 405.
+TEST_F(Lifecycle, TheHoursOfTariffOnesUnitFollowHowTimeWorkIsPaid)
+{
+    struct Case {
+        const char *paidPer;
+        const char *accountUnit;
+        const char *deeltal;
+        double factor;
+    } const cases[] = {
+        {"", "", "9", 1},        {"", "Uur", "9", 1},           {"Hour", "Dag", "8.5", 1},
+        {"Day", "", "8.5", 8.5}, {"Period", "Uur", "195", 195}, {"", "Dag", "8", 8},
+        {"", " dae ", "8", 8},   {"", "Day", "8", 8},           {"", "Periode", "195", 195},
+    };
+    addSheet(12, QStringLiteral("Mokoena T"), {{"Hoev1", 45.0}, {"Tarief1", 30.0}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("'%1' '%2' %3").arg(c.paidPer, c.accountUnit, c.deeltal).toStdString());
+        writeSetting(QStringLiteral("RESET.INI"), QStringLiteral("OverTimeCalc"), QStringLiteral("TimeWorkPaidPer"),
+                     QString::fromLatin1(c.paidPer));
+        writeSetting(QStringLiteral("RESET.INI"), QStringLiteral("RESET"), QStringLiteral("DEELTAL"),
+                     QString::fromLatin1(c.deeltal));
+        setAccount(1, {{"Eenh", QString::fromLatin1(c.accountUnit)}});
+        TFormbstaat form;
+        EXPECT_DOUBLE_EQ(data::HoursFactor, c.factor);
+        ASSERT_TRUE(fd().Table16->Locate(QStringLiteral("Nommer"), 12));
+        EXPECT_DOUBLE_EQ(current(QStringLiteral("LeaveHrs")), 45 * c.factor);
+    }
+    EXPECT_TRUE(dialogs().shown().empty());
+}
+
 // One bad setting must not keep the form from opening for the rest of the run.
 TEST_F(Lifecycle, HoursPerDayThatIsNoPositiveNumberIsTakenAsNineWithAWarning)
 {
+    writeSetting(QStringLiteral("RESET.INI"), QStringLiteral("OverTimeCalc"), QStringLiteral("TimeWorkPaidPer"),
+                 QStringLiteral("Day"));
     for (const char *text : {"abc", "0", "-4", "", "9,5"}) {
         dialogs().clear();
         data::HoursFactor = 3;

@@ -57,29 +57,40 @@ TEST(HoursGroupTest, WorkGroupsCompareAsTextsAndOnlyPaidSheetsCount)
 }
 
 // "Skakel ure om na dae", "Convert Hours dot minutes ..." and "Bereken
-// oortyd tariewe" through their menu items; each asks first.
+// oortyd tariewe" through their menu items; each asks first. Hours become
+// days by the hours per day (DEELTAL, 9); an hourly tariff 1 gives the
+// overtime tariffs at the rates themselves (R30.00 at 1.5 and 2: R45.00 and
+// R60.00), a day's wage divides by the hours per day first.
 TEST_F(HoursTools, ConversionsAndOvertimeTariffs)
 {
     addSheet(1, QStringLiteral("A"), {{"Hoev1", 45.0}, {"Tarief1", 72.0}});
-    addSheet(2, QStringLiteral("B"), {{"Hoev1", 40.0}, {"Tarief1", 100.0}});
+    addSheet(2, QStringLiteral("B"), {{"Hoev1", 40.0}, {"Tarief1", 30.0}});
     setCompany({{"Oortydtarief1", 1.5}, {"Oortydtarief2", 2.0}});
+    {
+        TFormbstaat form;
+        ASSERT_EQ(data::HoursFactor, 1);
+        dialogs().answer(ui::mrYes);
+        trigger(form, "Skakeluresomnadae1");
+        EXPECT_DOUBLE_EQ(stored(1, QStringLiteral("Hoev1")).toDouble(), 5);
+        EXPECT_DOUBLE_EQ(stored(2, QStringLiteral("Hoev1")).toDouble(), 4.44);
+        dialogs().answer(ui::mrYes);
+        trigger(form, "Berekenoortydtariewe1");
+        EXPECT_DOUBLE_EQ(stored(1, QStringLiteral("Tarief2")).toDouble(), 108);
+        EXPECT_DOUBLE_EQ(stored(1, QStringLiteral("Tarief3")).toDouble(), 144);
+        EXPECT_DOUBLE_EQ(stored(2, QStringLiteral("Tarief2")).toDouble(), 45);
+        EXPECT_DOUBLE_EQ(stored(2, QStringLiteral("Tarief3")).toDouble(), 60);
+        EXPECT_FALSE(form.ProgressBar2->isVisible());
+    }
+    writeSetting(QStringLiteral("RESET.INI"), QStringLiteral("OverTimeCalc"), QStringLiteral("TimeWorkPaidPer"),
+                 QStringLiteral("Day"));
     TFormbstaat form;
     ASSERT_EQ(data::HoursFactor, 9);
     dialogs().answer(ui::mrYes);
-    trigger(form, "Skakeluresomnadae1");
-    EXPECT_DOUBLE_EQ(stored(1, QStringLiteral("Hoev1")).toDouble(), 5);
-    EXPECT_DOUBLE_EQ(stored(2, QStringLiteral("Hoev1")).toDouble(), 4.44);
-    dialogs().answer(ui::mrYes);
-    trigger(form, "Berekenoortydtariewe1");
+    form.BitBtn13->click();
     EXPECT_DOUBLE_EQ(stored(1, QStringLiteral("Tarief2")).toDouble(), 12);
     EXPECT_DOUBLE_EQ(stored(1, QStringLiteral("Tarief3")).toDouble(), 16);
-    EXPECT_DOUBLE_EQ(stored(2, QStringLiteral("Tarief2")).toDouble(), 16.67);
-    EXPECT_FALSE(form.ProgressBar2->isVisible());
-    data::HoursFactor = 1;
-    dialogs().answer(ui::mrYes);
-    form.BitBtn13->click();
-    EXPECT_DOUBLE_EQ(stored(1, QStringLiteral("Tarief2")).toDouble(), 108);
-    EXPECT_DOUBLE_EQ(stored(1, QStringLiteral("Tarief3")).toDouble(), 144);
+    EXPECT_DOUBLE_EQ(stored(2, QStringLiteral("Tarief2")).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(stored(2, QStringLiteral("Tarief3")).toDouble(), 6.67);
     // 4.44 hours and minutes: 4 hours and 44 minutes.
     dialogs().answer(ui::mrYes);
     trigger(form, "Hoursdotminutesconverttodecimalhoursforaccount11");
@@ -91,8 +102,8 @@ TEST_F(HoursTools, ConversionsAndOvertimeTariffs)
                            QStringLiteral("Convert hours and minutes to decimal hours for account1?")}));
 }
 
-// Runs unless No; only on Yes for the overtime tariffs; a factor of hours
-// per day that is not above 0 is refused before anything changes.
+// Runs unless No; only on Yes for the overtime tariffs; hours of tariff 1's
+// unit that are not above 0 are refused before anything changes.
 TEST_F(HoursTools, AnswersAndAFactorNotAboveZeroChangeNothing)
 {
     addSheet(1, QStringLiteral("A"), {{"Hoev1", 45.0}, {"Tarief1", 72.0}, {"Tarief2", 1.0}});
@@ -104,14 +115,12 @@ TEST_F(HoursTools, AnswersAndAFactorNotAboveZeroChangeNothing)
     for (const double factor : {0.0, -9.0}) {
         data::HoursFactor = factor;
         dialogs().answer(ui::mrYes);
-        form.BitBtn21->click();
-        dialogs().answer(ui::mrYes);
         form.BitBtn13->click();
     }
     EXPECT_DOUBLE_EQ(stored(1, QStringLiteral("Hoev1")).toDouble(), 45);
     EXPECT_DOUBLE_EQ(stored(1, QStringLiteral("Tarief2")).toDouble(), 1);
     const QString refused = QStringLiteral("Die ure per dag (DEELTAL) moet groter as 0 wees. Niks is verander nie.");
-    EXPECT_EQ(dialogs().texts().count(refused), 4);
+    EXPECT_EQ(dialogs().texts().count(refused), 2);
 }
 
 // "Ure Opgehoop" sums the posted hours of the company's period range per
@@ -258,7 +267,7 @@ TEST_F(HoursTools, TariffAdjustmentAndTheTariffsBackToTheEmployees)
         trigger(form, "Tariefaanpassing1");
     }
     EXPECT_EQ(shown, QStringList{QStringLiteral("kv::employees::TVerhoging")});
-    EXPECT_DOUBLE_EQ(stored(1, QStringLiteral("Tarief2")).toDouble(), 8.33);
+    EXPECT_DOUBLE_EQ(stored(1, QStringLiteral("Tarief2")).toDouble(), 75);  // the hourly 50.00 at 1.5
 
     trigger(form, "Posaangepastetariewenapersoneeler1");
     EXPECT_DOUBLE_EQ(storedIn(QStringLiteral("AANSTEL"), QStringLiteral("Nommer"), 1, QStringLiteral("Uurtarief"))

@@ -244,6 +244,7 @@ TEST_F(PeriodClose, AMonthFirstThenACancelledWarningResetsNothing)
     writeTotals();
     Route route;
     route.emp = [](returns::TFormEMP &emp) {
+        emp.ComboBox1->setCurrentIndex(-1);  // no month, as for a company record without an end date
         emp.BitBtn1->click();
         EXPECT_EQ(dialogs().texts(), QStringList{"Select a month first."});
         EXPECT_TRUE(emp.isVisible());

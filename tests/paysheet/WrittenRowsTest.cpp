@@ -253,6 +253,10 @@ private:
 // Both were recorded again when the source code 4101 came to be described
 // as PAYE split on the certificate: only its `Beskrywing` and the
 // `KodeBeskrywing` of account 11, which copies it, changed.
+// The calendar was recorded again when the period summary came to sum the
+// UIF contributors' remuneration within the ceiling: period 1's
+// `LeviableUIF` became 31 x 177.12 = 5 490.72 where 100 times the
+// contributions rounded to the cent had given 5 487.00.
 const QMap<QString, QString> kRecorded{
     {"main.AANSTEL", "dcbcc2096e08eec5"},
     {"main.BSTAAT", "f478ab57042017b3"},
@@ -263,7 +267,7 @@ const QMap<QString, QString> kRecorded{
     {"main.Kodes", "4a19bd2d59f6ea5d"},
     {"main.LEAVE", "0615826b890ba6f2"},
     {"main.Ontslag", "7504ff9711e37d77"},
-    {"main.PERIODES", "00fe30ddbc4cd66e"},
+    {"main.PERIODES", "b58640e88ed5bab2"},
     {"main.REKENING", "57e1f2c6e496ddf2"},
     {"main.Rekon", "8c3e7020e8efd5e9"},
     {"main.SKULD2", "4f2b9684562f4c1d"},

@@ -156,8 +156,12 @@ void TFormEMP::showCompanyPeriod()
     store::OpenFor open(company);
     company.First();
     m_taxYear = int(company.FieldByName(QStringLiteral("Belastingjaar")).AsFloat());
+    const QDate end = company.FieldByName(QStringLiteral("EPerDatum")).AsDate();
     Label5->setText(rtl::DateToStr(company.FieldByName(QStringLiteral("BPerDatum")).AsDate()));
-    Label6->setText(rtl::DateToStr(company.FieldByName(QStringLiteral("EPerDatum")).AsDate()));
+    Label6->setText(rtl::DateToStr(end));
+    // A period's amounts go to the month it ends in, as the EMP201 counts a
+    // week; without an end date no month is offered.
+    ComboBox1->setCurrentIndex(end.isValid() ? end.month() - 1 : -1);
 }
 
 void TFormEMP::BitBtn1Click()

@@ -2,7 +2,8 @@
 // "EMP": the monthly employer amounts of the period about to be posted. It
 // shows the UIF, PAYE and SDL totals that processing left in the payroll's
 // "EMP_Detail.dat" and asks under which financial year and month they go to
-// the EMP201 file. "Okay" hands one row to the caller's amounts dataset
+// the EMP201 file, offering the company's tax year and the month in which
+// the period (`EPerDatum`) ends. "Okay" hands one row to the caller's amounts dataset
 // (fields `UIF`, `Paye`, `SDL`, `FinYear`, `Month`, `Date`); the dialog
 // itself writes no table.
 //

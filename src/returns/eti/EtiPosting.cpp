@@ -142,6 +142,27 @@ private:
     const PostingContext &m_context;
 };
 
+// The chosen months' worked-out ETI in whole cents before it is claimed,
+// also where it was typed in the month rows.
+void roundClaims(data::TFormdata &m, const PostingChoice &choice)
+{
+    Database &db = m.Table_ETI->database();
+    QList<std::pair<qint64, qint64>> changed;  // rowid, units
+    {
+        StatementLease st = db.prepare(QStringLiteral("SELECT r.rowid, r.ETI_m FROM %1 r JOIN %2 a ON a.Nommer = r.No "
+                                                      "WHERE a.Nommer BETWEEN ? AND ? AND r.Month BETWEEN ? AND ? "
+                                                      "AND r.ETI_m IS NOT NULL")
+                                           .arg(m.Table_ETI->qualifiedName(), m.Table12->qualifiedName()));
+        st.bindAll({choice.fromEmployee, choice.toEmployee, choice.fromMonth, choice.toMonth});
+        while (st.step())
+            if (const qint64 units = unitsAt(st, 1); claimedUnits(units) != units)
+                changed.append({st.columnInt(0), claimedUnits(units)});
+    }
+    for (const auto &[row, units] : changed)
+        db.exec(QStringLiteral("UPDATE %1 SET ETI_m = ? WHERE rowid = ?").arg(m.Table_ETI->qualifiedName()),
+                {money(units), row});
+}
+
 int postHistoryRows(data::TFormdata &m, const PostingChoice &choice, const PostingContext &context)
 {
     EtiRowWriter writer(m, context);
@@ -421,6 +442,7 @@ PostingResult postEtiDifferences(data::TFormdata &m, const PostingChoice &choice
         removeAbandonedFiles(context.payrollFolder);
         result.fileNumber = freeFileNumber(context.payrollFolder, *number);
         result.filePath = differencesFile(context.payrollFolder, result.fileNumber);
+        roundClaims(m, choice);
         const QStringList lines = differenceLines(m, choice, context.today);
         result.rowsPosted = postHistoryRows(m, choice, context);
         if (context.afterHistoryRows)
@@ -464,7 +486,7 @@ int postMonthEti(data::TFormdata &m, int month, const PostingContext &context)
                                            .arg(m.Table16->qualifiedName(), m.Table_ETI->qualifiedName()));
         st.bind(1, month);
         while (st.step()) {
-            writer.append(st.column(1), st.columnInt(0), false, unitsAt(st, 2));
+            writer.append(st.column(1), st.columnInt(0), false, claimedUnits(unitsAt(st, 2)));
             ++rows;
         }
         if (context.afterHistoryRows)

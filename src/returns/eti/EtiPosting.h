@@ -2,9 +2,10 @@
 // Posting the monthly ETI: for the chosen employees and calendar months one
 // payment-history row of account 24 (code "4118") for the difference
 // between the ETI booked by the pay runs (`ETI`) and the ETI worked out by
-// the month's rule (`ETI_m`), the months settled in the work tables, the
-// month summary rebuilt and the month's ETI total recorded as the payroll's
-// EMP201 row of the program-wide `EMP_Detail`.
+// the month's rule (`ETI_m`, first rounded to whole cents, as the claim is
+// made), the months settled in the work tables, the month summary rebuilt
+// and the month's ETI total recorded as the payroll's EMP201 row of the
+// program-wide `EMP_Detail`.
 //
 // Everything is one transaction over the payroll's database and the
 // attached program-folder database: a failure leaves the history, the
@@ -80,8 +81,9 @@ QList<int> monthsWithoutPeriods(data::TFormdata &module, const PostingChoice &ch
 PostingResult postEtiDifferences(data::TFormdata &module, const PostingChoice &choice, const PostingContext &context);
 
 // "Post ETI" of one month (1 to 12): for every pay sheet paid in the
-// current period, the month's whole worked-out ETI (`ETI_m`) as one
-// history row in the month's last pay period, in one transaction. No
+// current period, the month's whole worked-out ETI (`ETI_m`, in whole
+// cents) as one history row in the month's last posted pay period, in one
+// transaction. No
 // differences file, no settling, no summary, no EMP201 row. Refuses a month
 // without pay periods; a month outside 1 to 12 posts nothing.
 int postMonthEti(data::TFormdata &module, int month, const PostingContext &context);

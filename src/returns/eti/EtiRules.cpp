@@ -3,6 +3,7 @@
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/Rounding.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv::returns::eti {
@@ -205,6 +206,24 @@ qint64 divideHalfEven(Wide numerator, Wide denominator)
 
 // ---- the month-to-period map --------------------------------------------
 
+namespace {
+
+// A month counts only its periods that are processed: it ends at its last
+// posted period, and a month none of whose periods is posted has none (the
+// next period, which posting adds to the calendar, holds no pay yet).
+void keepProcessedPeriods(MonthMap &map, int month, const QList<PayPeriod> &periods)
+{
+    int last = 0;
+    for (const PayPeriod &p : periods)
+        if (p.posted && p.number >= map.start[month] && p.number <= map.end[month])
+            last = std::max(last, p.number);
+    if (last == 0)
+        map.start[month] = 0;
+    map.end[month] = last;
+}
+
+}  // namespace
+
 MonthMap monthMap(const QList<PayPeriod> &periods)
 {
     MonthMap map;
@@ -227,6 +246,8 @@ MonthMap monthMap(const QList<PayPeriod> &periods)
     for (int i = int(periods.size()) - 1; i >= lastPosted; --i)
         if (periods[i].end.month() == 3 && periods.size() >= 12)
             map.end[2] = periods[i].number;
+    for (int m = 1; m <= 12; ++m)
+        keepProcessedPeriods(map, m, periods);
     return map;
 }
 

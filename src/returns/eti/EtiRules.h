@@ -7,7 +7,8 @@
 //
 // Amounts are counted in ten-thousandths of a rand (the currency type's
 // units) and every division rounds half to even on the exact quotient, so
-// that a stored amount is right to the ten-thousandth.
+// that a rule's amount is right to the ten-thousandth; the ETI claimed is
+// stored rounded to the cent (`claimedUnits` of EtiColumns.h).
 
 #include <QDate>
 #include <QList>
@@ -68,7 +69,9 @@ struct PayPeriod {
 
 // First and last pay period of each calendar month (index 1 to 12); 0
 // where a month has none. A period belongs to the month of its last day;
-// the periods of the March after the tax year count to February.
+// the periods of the March after the tax year count to February. A month
+// counts its posted periods only: it ends at the last of them, and has none
+// while none is posted.
 struct MonthMap {
     std::array<int, 13> start{};
     std::array<int, 13> end{};

@@ -412,7 +412,7 @@ QStringList applyEtiRule(data::TFormdata &m, Rule rule, std::optional<qint64> mi
             }
             st.reset();
             st.bind(1, money(result.grossM));
-            st.bind(2, money(result.etiM));
+            st.bind(2, money(claimedUnits(result.etiM)));
             st.bind(3, r.id);
             st.step();
         }

@@ -40,13 +40,16 @@ struct PrepareCounts {
 // again from the history: the gross pay that counts for ETI, the booked
 // ETI and the hours of every pay period, their sums per calendar month,
 // the start in force, the month number and the dismissals; sets `Bklere9`.
+// `deeltal` is the hours in a quantity of slot 1, which give a period's
+// hours where none were entered and its full hours from `Werksure`.
 // `progress` is told the employee number before each employee.
 PrepareCounts prepareEtiData(data::TFormdata &module, double deeltal,
                              const std::function<void(int done, int employee)> &progress = {});
 
-// Works out `Gross_m` and `ETI_m` of every month row under a rule. With a
-// minimum wage (the current rule) a month below it gets no ETI; the
-// returned lines name the employees whose non-zero `Gross_m` was below it.
+// Works out `Gross_m` and `ETI_m` of every month row under a rule, `ETI_m`
+// in whole cents as it is claimed. With a minimum wage (the current rule) a
+// month below it gets no ETI; the returned lines name the employees whose
+// non-zero `Gross_m` was below it.
 QStringList applyEtiRule(data::TFormdata &module, Rule rule, std::optional<qint64> minimumWage);
 
 // The employees paid in some month (a month row with gross pay) who have

@@ -1,6 +1,7 @@
 #include "returns/eti/UnitETI.h"
 
 #include "data/Globals.h"
+#include "data/TimeWork.h"
 #include "data/Unitdata.h"
 #include "employees/ServiceRecords.h"
 #include "platform/excel/Desktop.h"
@@ -100,7 +101,9 @@ QStringList monthItems()
     return {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 }
 
-// RESET.INI [RESET] DEELTAL of the payroll, checked when read.
+// The hours in a quantity of the basic wage's slot: RESET.INI [RESET]
+// DEELTAL of the payroll, checked when read, where time work is paid by the
+// day or period; 1 where it is paid by the hour.
 double deeltalSetting()
 {
     const QString path = QDir(data::payrollFolder()).filePath(QStringLiteral("RESET.INI"));
@@ -111,7 +114,7 @@ double deeltalSetting()
         throw rtl::ConversionError(
             QStringLiteral("The overtime factor DEELTAL (\"%1\") in %2 is not a number of at least 0.")
                 .arg(text, path));
-    return *value;
+    return data::tariffUnitHours(data::payrollTimeWorkUnit(data::fd()), *value);
 }
 
 // "Error in preparing ETI data!" once for each employee whose work rows

@@ -90,7 +90,7 @@ public:
 
     // State shared by the commands.
     std::array<int, 21> AccountETI{};
-    double Deeltal = 9;
+    double Deeltal = 9;  // the hours in a quantity of slot 1 (1 where time work is paid by the hour)
     bool EmploymentDataError = false;
 
     QTabWidget *PageControl1 = nullptr;

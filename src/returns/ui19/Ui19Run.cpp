@@ -3,6 +3,7 @@
 #include "data/Globals.h"
 #include "data/Money.h"
 #include "data/TableLayouts.h"
+#include "data/TimeWork.h"
 #include "data/Unitdata.h"
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/Errors.h"
@@ -335,8 +336,9 @@ QString schedulePeriodsWarning()
 double readUi19Deeltal()
 {
     const QString path = QDir(data::payrollFolder()).filePath(QStringLiteral("RESET.INI"));
-    return ui19Deeltal(
+    const double deeltal = ui19Deeltal(
         ini::IniFile(path).ReadString(QStringLiteral("RESET"), QStringLiteral("DEELTAL"), QStringLiteral("9")), path);
+    return data::tariffUnitHours(data::payrollTimeWorkUnit(data::fd()), deeltal);
 }
 
 Ui19Result calculateUi19Month(const QString &month, const EmployeeRange &range, bool multiMonth,

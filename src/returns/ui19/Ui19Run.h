@@ -51,7 +51,9 @@ Ui19Result calculateUi19Month(const QString &month, const EmployeeRange &range, 
 // Every month row; a row without bounds takes the payroll's last period.
 Ui19Result calculateWorkSchedule(const EmployeeRange &range, bool multiMonth, const Ui19Progress &progress = {});
 
-// RESET.INI [RESET] DEELTAL of the open payroll (default 9).
+// The hours in a quantity of the basic wage's slot of the open payroll:
+// RESET.INI [RESET] DEELTAL (default 9), checked when read, where time work
+// is paid by the day or period; 1 where it is paid by the hour.
 double readUi19Deeltal();
 
 // The warnings of a month row naming no period.

@@ -137,8 +137,37 @@ TEST_F(EmpForms, TheDialogShowsTheProcessedTotalsAndCountsAsCancelledUntilOkay)
     EXPECT_EQ(form.Label5->text(), "2025/03/01");
     EXPECT_EQ(form.Label6->text(), "2025/03/31");
     EXPECT_EQ(form.DatePicker1->date(), QDate(2026, 1, 1));
-    EXPECT_EQ(form.ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(form.ComboBox1->currentText(), "Mar");
     EXPECT_EQ(form.ComboBox1->count(), 12);
+}
+
+// The month offered is the one the period ends in: a week from 29 March to
+// 4 April goes to April; a company record without an end date offers none.
+TEST_F(EmpForms, TheMonthOfferedIsTheOneThePeriodEndsIn)
+{
+    writeTotals(0, 40.87, 0);
+    const struct {
+        QDate begin, end;
+        int month;
+    } cases[] = {{QDate(2025, 3, 22), QDate(2025, 3, 28), 3},
+                 {QDate(2025, 3, 29), QDate(2025, 4, 4), 4},
+                 {QDate(2025, 12, 27), QDate(2026, 1, 2), 1},
+                 {QDate(2025, 3, 29), QDate(), 0}};
+    for (const auto &c : cases) {
+        store::Table &company = *fd().Tablemagt;
+        {
+            store::OpenFor open(company);
+            company.First();
+            company.Edit();
+            company.FieldByName(QStringLiteral("BPerDatum")).SetValue(c.begin);
+            company.FieldByName(QStringLiteral("EPerDatum")).SetValue(c.end.isValid() ? QVariant(c.end) : QVariant());
+            company.Post();
+        }
+        auto amounts = amountsDataSet();
+        quint8 cancelled = 0;
+        TFormEMP form(*amounts, cancelled);
+        EXPECT_EQ(form.ComboBox1->currentIndex(), c.month - 1) << c.end.toString(Qt::ISODate).toStdString();
+    }
 }
 
 TEST_F(EmpForms, OkayWantsAMonthThenHandsOverOneRow)
@@ -148,6 +177,7 @@ TEST_F(EmpForms, OkayWantsAMonthThenHandsOverOneRow)
     quint8 cancelled = 0;
     TFormEMP form(*amounts, cancelled);
 
+    form.ComboBox1->setCurrentIndex(-1);
     form.BitBtn1Click();
     ASSERT_EQ(dialogs().shown().size(), 1u);
     EXPECT_EQ(dialogs().last().text, "Select a month first.");

@@ -240,23 +240,39 @@ QList<PayPeriod> weeklyCalendar(int postedUpTo)
 
 TEST(EtiMonthMap, WeeklyCalendar)
 {
-    const MonthMap posted = monthMap(weeklyCalendar(50));
-    EXPECT_EQ(posted.start[3], 1);
-    EXPECT_EQ(posted.end[3], 4);
-    EXPECT_EQ(posted.start[4], 5);
-    EXPECT_EQ(posted.end[4], 8);
-    EXPECT_EQ(posted.start[2], 48);
-    EXPECT_EQ(posted.end[2], 52);  // the period ending 2 March 2026 counts to February
-    EXPECT_EQ(posted.start[12], 39);
-    EXPECT_EQ(posted.end[12], 43);
+    const MonthMap whole = monthMap(weeklyCalendar(52));
+    EXPECT_EQ(whole.start[3], 1);
+    EXPECT_EQ(whole.end[3], 4);
+    EXPECT_EQ(whole.start[4], 5);
+    EXPECT_EQ(whole.end[4], 8);
+    EXPECT_EQ(whole.start[2], 48);
+    EXPECT_EQ(whole.end[2], 52);  // the period ending 2 March 2026 counts to February
+    EXPECT_EQ(whole.start[12], 39);
+    EXPECT_EQ(whole.end[12], 43);
 
-    // Nothing posted yet: the walk back reaches the first March periods.
+    // A month counts its posted periods only: with 50 posted, February ends
+    // at 50; with 5 posted, April has period 5 alone and May none.
+    EXPECT_EQ(monthMap(weeklyCalendar(50)).end[2], 50);
+    const MonthMap fifth = monthMap(weeklyCalendar(5));
+    EXPECT_EQ(fifth.start[4], 5);
+    EXPECT_EQ(fifth.end[4], 5);
+    EXPECT_EQ(fifth.start[5], 0);
+    EXPECT_EQ(fifth.end[5], 0);
+
+    // Nothing posted yet: no month has a period, February (which the walk
+    // back would give the first March periods) among them.
     const MonthMap early = monthMap(weeklyCalendar(0));
-    EXPECT_EQ(early.end[2], 1);
-    EXPECT_LT(early.end[2], early.start[2]);
+    for (int month = 1; month <= 12; ++month) {
+        EXPECT_EQ(early.start[month], 0) << month;
+        EXPECT_EQ(early.end[month], 0) << month;
+    }
+    // With the first March period posted, February still has none.
+    const MonthMap first = monthMap(weeklyCalendar(1));
+    EXPECT_EQ(first.end[3], 1);
+    EXPECT_EQ(first.end[2], 0);
 
     // Fewer than 12 periods: no March period goes to February.
-    const MonthMap shortCalendar = monthMap(weeklyCalendar(0).mid(0, 11));
+    const MonthMap shortCalendar = monthMap(weeklyCalendar(11).mid(0, 11));
     EXPECT_EQ(shortCalendar.end[2], 0);
 }
 
@@ -270,8 +286,8 @@ TEST(EtiMonthMap, MonthlyCalendarAndMonthsWithoutPeriods)
     MonthMap map = monthMap(periods);
     for (int month = 1; month <= 12; ++month) {
         const int k = (month + 9) % 12 + 1;
-        EXPECT_EQ(map.start[month], k) << month;
-        EXPECT_EQ(map.end[month], k) << month;
+        EXPECT_EQ(map.start[month], k <= 3 ? k : 0) << month;  // March to May posted
+        EXPECT_EQ(map.end[month], k <= 3 ? k : 0) << month;
     }
     periods.removeAt(2);  // no period ends in May
     map = monthMap(periods);

@@ -276,7 +276,9 @@ TEST_F(EtiWork, MonthlyPayrollMonthFigures)
     EXPECT_EQ(totals.booked[3], 1500 * kUnitsPerRand);
     EXPECT_EQ(totals.calculated[3], 2250 * kUnitsPerRand);
     EXPECT_EQ(totalText(12 * kUnitsPerRand + 5000), QStringLiteral("       12.50"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT EPer FROM %1 WHERE Nommer = 2").arg(name("ETIMaand"))).toInt(), 12);
+    // February's period is in the calendar but not processed yet.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT EPer FROM %1 WHERE Nommer = 2").arg(name("ETIMaand"))).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT EPer FROM %1 WHERE Nommer = 5").arg(name("ETIMaand"))).toInt(), 3);
 }
 
 TEST_F(EtiWork, MinimumWageZeroesAndListsOnce)
@@ -327,6 +329,35 @@ TEST_F(EtiWork, WeeklyPayrollMonthFigures)
     }
     EXPECT_EQ(monthField(1, 6, "StartPer").toInt(), 13);
     EXPECT_EQ(monthField(1, 6, "EndPer").toInt(), 17);
+}
+
+// A month counts its processed weeks only: weeks 1 to 5 are posted, week 5
+// (1 to 7 April) the only one of April, and the weeks after it are in the
+// calendar alone. The ETI claimed is in whole cents: 45 hours for R1 125 in
+// April give 1 500 x 1 125 / 4 000 = 421.875, claimed as 421.88, and a
+// month's amount typed as 100.005 is claimed as 100.01.
+TEST_F(EtiWork, AMonthCountsItsProcessedWeeksAndTheClaimIsInCents)
+{
+    weeklyCalendar(5);
+    addEmployee(1, QStringLiteral("Dlamini T"), QDate(2000, 1, 15), QDate(2025, 3, 3));
+    for (int period = 1; period <= 4; ++period)
+        payPeriod(1, period, 600, 0, 40);
+    payPeriod(1, 5, 1125, 0, 45);
+    prepareEtiData(fd(), 8);
+    EXPECT_EQ(monthField(1, 4, "StartPer").toInt(), 5);
+    EXPECT_EQ(monthField(1, 4, "EndPer").toInt(), 5);
+    EXPECT_EQ(monthField(1, 4, "PerEndDate").toString(), QStringLiteral("2025-04-07"));
+    EXPECT_EQ(monthField(1, 5, "StartPer").toInt(), 0);
+    EXPECT_EQ(monthField(1, 5, "EndPer").toInt(), 0);
+
+    applyEtiRule(fd(), Rule::Current, qint64(0));
+    EXPECT_EQ(money(1, 4, "ETI_m"), 421.88);
+    exec(QStringLiteral("UPDATE %1 SET ETI_m = 100.005 WHERE No = 1 AND Month = 3").arg(name("ETIReport")));
+    postEtiDifferences(fd(), {3, 4, 1, 1, false}, context());
+    EXPECT_EQ(etiRows(), QStringList({"1 4 ETI ETI calculated 100.01 - Klerk 4118",
+                                      "1 5 ETI ETI calculated 421.88 - Klerk 4118"}));
+    EXPECT_EQ(declared(), QStringList({"TOETS ETI Mar 2026 100.01 1 4 2025-03-04 2025-03-31",
+                                       "TOETS ETI Apr 2026 421.88 5 5 2025-04-01 2025-04-07"}));
 }
 
 TEST_F(EtiWork, PostingRowsFileAndDeclaration)
@@ -530,10 +561,10 @@ TEST_F(EtiWork, OneMonthPostsTheWholeAmountOfPaidSheets)
     EXPECT_THROW(postMonthEti(fd(), 4, failing), std::runtime_error);
     EXPECT_EQ(historyRows(), before);
 
-    // April's whole ETI_m in April's last period; the unpaid sheet of 3 none.
+    // April's whole ETI_m, in whole cents, in April's last period; the unpaid sheet of 3 none.
     EXPECT_EQ(postMonthEti(fd(), 4, context()), 2);
-    EXPECT_EQ(etiRows(), QStringList({"1 2 ETI ETI calculated 1320 - Klerk 4118",
-                                      "2 2 ETI ETI calculated 1234.5678 - Klerk 4118"}));
+    EXPECT_EQ(etiRows(),
+              QStringList({"1 2 ETI ETI calculated 1320 - Klerk 4118", "2 2 ETI ETI calculated 1234.57 - Klerk 4118"}));
     EXPECT_TRUE(declared().isEmpty());
     EXPECT_FALSE(QFile::exists(QDir(s_payroll->payrollFolder()).filePath(QStringLiteral("ETI_Verskille.1"))));
     EXPECT_EQ(money(1, 4, "ETI"), 1000);  // nothing settled
@@ -650,6 +681,7 @@ TEST_F(EtiWork, InPlacePreparationAppendsAndKeepsRows)
 {
     monthlyPayroll();
     prepareEtiData(fd(), 8);
+    exec(QStringLiteral("UPDATE %1 SET Opdateer = 'JA'").arg(name("PERIODES")));  // the whole year processed
     const QString split = name("ETI_split");
     exec(QStringLiteral("DELETE FROM %1 WHERE Klok = 1 AND Periode > 10").arg(split));
     exec(QStringLiteral("UPDATE %1 SET Gross = 99, BeginDatum = NULL WHERE Klok = 1 AND Periode = 1").arg(split));
@@ -802,6 +834,25 @@ TEST_F(EtiForm, PrepareProcessPostAndReport)
     });
     EXPECT_EQ(dialogs().problems(), QString());
     EXPECT_TRUE(errors(dialogs()).isEmpty()) << errors(dialogs()).join('\n').toStdString();
+}
+
+// A basic quantity without hours entered counts by how time work is paid:
+// employee 2's 20 are hours by the hour, 20 days of DEELTAL's 8 hours by
+// the day.
+TEST_F(EtiForm, TheBasicQuantityCountsByHowTimeWorkIsPaid)
+{
+    const QString reset = QDir(s_payroll->payrollFolder()).filePath("RESET.INI");
+    QFile::remove(reset);
+    withForm([&](TFormETI &form) {
+        prepare(form);
+        EXPECT_EQ(form.Deeltal, 1);
+    });
+    EXPECT_EQ(money(2, 3, "Hrs"), 20);
+    ini::IniFile(reset).WriteString("RESET", "DEELTAL", "8");
+    ini::IniFile(reset).WriteString("OverTimeCalc", "TimeWorkPaidPer", "Day");
+    withForm([&](TFormETI &form) { prepare(form); });
+    EXPECT_EQ(money(2, 3, "Hrs"), 160);
+    QFile::remove(reset);
 }
 
 TEST_F(EtiForm, BadInputChangesNothing)

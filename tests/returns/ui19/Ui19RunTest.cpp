@@ -112,7 +112,8 @@ protected:
     }
 
     // Periods 1 to 3 of a month each from March 2025, and the month table
-    // with March to May filled; account 1 counts for UIF, account 2 not;
+    // with March to May filled; account 1, paid by the day, counts for UIF,
+    // account 2 not;
     // employee 7 (with a reason) and employee 8 (without service records).
     void setUpFixture()
     {
@@ -141,6 +142,8 @@ protected:
             const int number = accounts.FieldByName(QStringLiteral("No")).AsInteger();
             accounts.Edit();
             accounts.FieldByName(QStringLiteral("WVF")).SetAsFloat(number == 1 ? 1 : 0);
+            if (number == 1)
+                accounts.FieldByName(QStringLiteral("Eenh")).SetAsString(QStringLiteral("Dag"));  // a day's wage
             if (number == 12)
                 accounts.FieldByName(QStringLiteral("Plafon")).SetAsCurrency(17712);
             accounts.Post();
@@ -273,6 +276,16 @@ TEST_F(Ui19Run, MultiMonthRangeDeeltalAndRerun)
         {7, 2025, QStringLiteral("Apr"), 17711, 0, QStringLiteral("YES"), QStringLiteral("#")}};
     EXPECT_EQ(schedule(), expected);  // U x 100, no ceiling; every run starts empty
     EXPECT_EQ(result.lines.size(), 1u);
+}
+
+// Where time work is paid by the hour, the basic quantity is the hours.
+TEST_F(Ui19Run, HoursPaidByTheHourAreCountedAsHours)
+{
+    ini::IniFile(payrollFile(QStringLiteral("RESET.INI")))
+        .WriteString(QStringLiteral("OverTimeCalc"), QStringLiteral("TimeWorkPaidPer"), QStringLiteral("Hour"));
+    calculateUi19Month(QStringLiteral("Apr"), {7, 7}, false);
+    ASSERT_EQ(schedule().size(), 1u);
+    EXPECT_DOUBLE_EQ(schedule().front().hours, 21.5);
 }
 
 TEST_F(Ui19Run, ARefusedMonthChangesNothing)
