@@ -113,8 +113,10 @@ AppDownloadResult downloadAppAttendance(ClockTables &t, std::vector<Notification
     const bool newNotes = !taken.notifications.empty();
     store::StagedFiles notesFile;
     appendPunches(t, taken.punches, [&] {
-        if (newNotes)
-            notesFile.stageLines(net::localPathFor(payrollFolder, kNotificationsFile), notificationLines(all));
+        if (!newNotes)
+            return;
+        notesFile.stageLines(net::localPathFor(payrollFolder, kNotificationsFile), notificationLines(all));
+        notesFile.record(t.sheets.database());
     });
     notifications = std::move(all);
     for (const store::StagedFiles::Unplaced &unplaced : notesFile.placeEach())
