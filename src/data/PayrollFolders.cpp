@@ -7,6 +7,7 @@
 #include "data/payrolls/YearEnd.h"
 #include "platform/rtl/Errors.h"
 #include "platform/store/Database.h"
+#include "platform/store/StagedFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,6 +51,15 @@ QStringList recoverInterruptedWork(const QString &programFolder)
 {
     return recoverInterruptedRestores(programFolder) + removeLeftYearEndFolders(programFolder)
            + removeLeftDuplicateFolders(programFolder);
+}
+
+QStringList settlePayrollFiles(const QString &payrollFolder)
+{
+    try {
+        return store::settleStagedFiles(*store::Session::instance().database(payrollFolder));
+    } catch (const KovaldiError &e) {
+        return {e.message()};
+    }
 }
 
 QList<PayrollFolderEntry> payrollFolders(const QString &programFolder)

@@ -40,6 +40,13 @@ struct PayrollFolderEntry {
 // right (it is tried again next time); never throws.
 QStringList recoverInterruptedWork(const QString &programFolder);
 
+// Sets right the files that programs killed after or before a commit left
+// beside the payroll's tables (store::settleStagedFiles): those of a
+// committed transaction are put in place, the others removed. Run when the
+// payroll is opened, and before it is backed up or copied. Returns a line
+// for each file that could not be set right; never throws.
+QStringList settlePayrollFiles(const QString &payrollFolder);
+
 // The payroll folders directly under `programFolder`, by name: sub-folders
 // without a dot in their name (as the original listed them) that are
 // payroll folders or hold a database that cannot be read. Interrupted work

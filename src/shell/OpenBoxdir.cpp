@@ -322,6 +322,9 @@ bool TOpenBoxdir::enterPayroll(const QString &payrollFolder)
     Progress1->SetMax(components);
     Progress1->SetPosition(0);
     Formdata->pointAt(payrollFolder, ProgramFolder);
+    // Files that a killed program left beside its transaction follow the
+    // transaction: in place when it committed, else gone.
+    settlePayrollFiles(payrollFolder);
     ensurePayrollTables(payrollFolder);
     ensureSourceCodes(payrollFolder);  // a payroll of an earlier version has an empty list
     Progress1->SetPosition(components);

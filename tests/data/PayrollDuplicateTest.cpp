@@ -116,6 +116,21 @@ TEST_F(PayrollDuplicateTest, TheCopyHoldsEveryFileAndSubFolderAndTheDatabaseAsIt
 
 // The copy knows it is the copy for a return, and of which payroll; the
 // payroll does not, nor does the copy once it lies under another name.
+// Files still being written, or left half-written by a killed program,
+// stay out of the copy; a staged file of a transaction that never
+// committed, which nobody holds, is removed from the payroll too.
+TEST_F(PayrollDuplicateTest, TheCopyLeavesOutHalfWrittenFiles)
+{
+    write("IRP5.26F.staged.0badf00d.tmp", "never committed");
+    write("Verslae/lys.xlsx.1234abcd.tmp", "being written");
+    const QString copy = duplicatePayroll(program(), "TOETS", kFebruaryDuplicateSuffix);
+    const QStringList copied = tree(copy).keys();
+    EXPECT_TRUE(copied.filter(".tmp").isEmpty()) << copied.join(' ').toStdString();
+    EXPECT_TRUE(copied.contains("Verslae/lys.txt"));
+    EXPECT_FALSE(QFile::exists(QDir(payroll()).filePath("IRP5.26F.staged.0badf00d.tmp")));
+    EXPECT_TRUE(QFile::exists(QDir(payroll()).filePath("Verslae/lys.xlsx.1234abcd.tmp")));
+}
+
 TEST_F(PayrollDuplicateTest, TheCopyIsMarkedAsTheCopyForTheReturnAndThePayrollIsNot)
 {
     const QString made = duplicatePayroll(program(), QStringLiteral("TOETS"), kFebruaryDuplicateSuffix);

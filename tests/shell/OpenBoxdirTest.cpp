@@ -3,6 +3,7 @@
 #include "OpenFixture.h"
 
 #include "platform/ini/IniFile.h"
+#include "platform/zip/Zip.h"
 #include "shell/PasswordDlg.h"
 
 #include <QFileInfo>
@@ -133,6 +134,33 @@ TEST_F(OpenBoxdirTest, OpensThePayrollAfterALogIn)
     const ini::IniFile settings(programFile("Autobackup.ini"));
     EXPECT_EQ(settings.ReadString("AUTOBACKUP", "STELSEL", ""), "TOETS");
     EXPECT_EQ(settings.ReadInteger("AUTOBACKUP", "TELLER", -1), 10);
+}
+
+// What a killed program left in the payroll folder: a file it staged for
+// a transaction that never committed, which nobody holds (opening the
+// payroll removes it), and a workbook another program is still writing
+// (not the opening's to remove). Neither goes into the automatic backup.
+TEST_F(OpenBoxdirTest, OpeningRemovesAFileOfATransactionThatNeverCommittedAndBacksUpNoHalfWrittenFile)
+{
+    const QString folder = payroll.payrollFolder();
+    const QString staged = folder + "/IRP5.26F.staged.0badf00d.tmp";
+    const QString workbook = folder + "/Verslag.xlsx.1234abcd.tmp";
+    writeFile(staged, "never committed");
+    writeFile(workbook, "being written");
+    driveModalForms(1);
+    shell::TOpenBoxdir dialog;
+    select(dialog, "TOETS");
+
+    dialog.OKButton->click();
+
+    EXPECT_EQ(dialog.ModalResult(), ui::mrOk);
+    EXPECT_FALSE(QFile::exists(staged));
+    EXPECT_TRUE(QFile::exists(workbook));
+    QStringList names;
+    for (const zip::ZipEntry &entry : zip::ZipArchive(programFile("TOETS_autobk_10.zip")).entries())
+        names << entry.name;
+    EXPECT_TRUE(names.contains("TOETS/kovaldi.sqlite")) << names.join(' ').toStdString();
+    EXPECT_TRUE(names.filter(".tmp").isEmpty()) << names.join(' ').toStdString();
 }
 
 // A payroll made by an earlier version has no source codes: opening it

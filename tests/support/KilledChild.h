@@ -16,8 +16,9 @@
 //       ... what is on disk now
 //   }
 
-#include <QMap>
+#include <QByteArray>
 #include <QProcess>
+#include <QMap>
 #include <QString>
 
 #include <memory>
@@ -48,5 +49,41 @@ KilledChild killAtPoint(const QString &childCase, const QMap<QString, QString> &
 // a test that runs copies side by side: the test talks to the child through
 // its standard input and output and waits for its end.
 std::unique_ptr<QProcess> startChild(const QString &childCase, const QMap<QString, QString> &values = {});
+
+// A child that stops at the point instead (SIGSTOP, as a machine under load
+// may leave a process for a while) and goes on when the parent lets it:
+//
+//   if (kv::test::childCase() == "first") {                  // the child
+//       setHookAtThePoint([] { kv::test::stopAtPoint(); });
+//       writeTheFile(...);
+//       std::_Exit(0);
+//   }
+//   kv::test::StoppedChild child("first", {{"FOLDER", folder}});
+//   ASSERT_TRUE(child.stopped()) << child.output().toStdString();
+//   ... the parent's own work while the child stands still
+//   EXPECT_EQ(child.goOn(), 0) << child.output().toStdString();
+void stopAtPoint();
+
+class StoppedChild {
+public:
+    StoppedChild(const QString &childCase, const QMap<QString, QString> &values = {}, int timeoutMs = 30000);
+    // Kills a child still there.
+    ~StoppedChild();
+    StoppedChild(const StoppedChild &) = delete;
+    StoppedChild &operator=(const StoppedChild &) = delete;
+
+    // Whether the child stands stopped at the point.
+    bool stopped() const { return m_stopped; }
+    // Lets it go on and waits for its end: its exit code, or -1 when it did
+    // not end by itself in time.
+    int goOn();
+    QString output() const { return QString::fromLocal8Bit(m_output); }
+
+private:
+    std::unique_ptr<QProcess> m_child;
+    bool m_stopped = false;
+    int m_timeoutMs;
+    QByteArray m_output;
+};
 
 }  // namespace kv::test

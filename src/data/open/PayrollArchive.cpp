@@ -6,6 +6,7 @@
 #include "data/Unitdata.h"
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/Errors.h"
+#include "platform/rtl/Paths.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
@@ -18,8 +19,6 @@
 #include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <limits>
@@ -46,10 +45,12 @@ bool isRollbackJournal(const QString &file)
     return file.endsWith(QLatin1String("-journal"));
 }
 
-// Files that belong to the open connections, not to the payroll.
+// Files that belong to the open connections, not to the payroll, and files
+// still being written or left half-written by a killed program.
 bool isConnectionFile(const QString &file)
 {
-    return isRollbackJournal(file) || QFileInfo(file).fileName() == QLatin1String(store::inUseFileName());
+    return isRollbackJournal(file) || QFileInfo(file).fileName() == QLatin1String(store::inUseFileName())
+           || rtl::IsNameBeside(file);
 }
 
 // Every file below folder, sub-folders included, in name order.
@@ -120,24 +121,15 @@ void snapshotDatabase(const QString &folder, const QString &targetFile)
     if (!QFileInfo(source).isFile())
         throw InOutError(QStringLiteral("The folder %1 holds no database").arg(folder), source);
     const store::Session::Location location = store::Session::instance().resolve(folder);
-
-    store::SqliteHandle target(targetFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    int rc = target.openCode();
-    if (target.isOpen()) {
-        // One step over every page, under one read lock: a consistent copy.
-        sqlite3_backup *backup =
-            sqlite3_backup_init(target.get(), "main", location.db->handle(), location.schema.toUtf8().constData());
-        if (backup) {
-            sqlite3_backup_step(backup, -1);
-            sqlite3_backup_finish(backup);
-        }
-        rc = sqlite3_errcode(target.get());
-    }
-    const QString reason = target.errorText();
-    target.close();
-    if (rc != SQLITE_OK) {
+    // VACUUM INTO reads the database in one read transaction and writes a
+    // compact copy: without the free pages, which a database whose history
+    // was emptied keeps by the gigabyte and which would inflate past what a
+    // restore lets an archive inflate.
+    try {
+        location.db->exec(QStringLiteral("VACUUM %1 INTO ?").arg(store::quoteIdent(location.schema)), {targetFile});
+    } catch (const DatabaseError &e) {
         QFile::remove(targetFile);
-        throw DatabaseError(QStringLiteral("Cannot copy the database of %1: %2").arg(folder, reason), rc);
+        throw DatabaseError(QStringLiteral("Cannot copy the database of %1: %2").arg(folder, e.message()), e.code());
     }
 }
 
@@ -156,6 +148,9 @@ void writePayrollArchive(const QString &archivePath, const QString &payrollFolde
 
     checkDatabase(payroll);
     checkDatabase(programFolder);
+    // The files of a transaction that a killed program committed go in
+    // with the tables; those of one that never committed stay out.
+    settlePayrollFiles(payroll);
 
     zip::ZipArchive archive(archivePath);
     archive.setProgress(progress);
@@ -206,13 +201,27 @@ QString payrollFolderInArchive(const QStringList &entryNames, const QString &pay
     return found.size() == 1 ? found.first() : QString();
 }
 
-qint64 maxRestoreBytes()
+namespace {
+
+// A positive whole number of bytes of "Kovaldi.ini" [Backup], else `byDefault`.
+qint64 backupBytesSetting(const QString &key, qint64 byDefault)
 {
-    const QString text = ini::IniFile(programSettingsPath())
-                             .ReadString(QStringLiteral("Backup"), QStringLiteral("MaxRestoreBytes"), QString());
+    const QString text = ini::IniFile(programSettingsPath()).ReadString(QStringLiteral("Backup"), key, QString());
     bool ok = false;
     const qint64 bytes = text.toLongLong(&ok);
-    return ok && bytes > 0 ? bytes : kDefaultMaxRestoreBytes;
+    return ok && bytes > 0 ? bytes : byDefault;
+}
+
+}  // namespace
+
+qint64 maxRestoreBytes()
+{
+    return backupBytesSetting(QStringLiteral("MaxRestoreBytes"), kDefaultMaxRestoreBytes);
+}
+
+qint64 maxInflationBytes()
+{
+    return backupBytesSetting(QStringLiteral("MaxInflationBytes"), kInflationAllowance);
 }
 
 namespace {
@@ -231,7 +240,8 @@ qint64 inflationExcess(const zip::ZipEntry &entry)
     return entry.size > bound ? entry.size - bound : 0;
 }
 
-QString inflationRefusal(const QString &archivePath, const QList<zip::ZipEntry> &entries, qint64 total)
+QString inflationRefusal(const QString &archivePath, const QList<zip::ZipEntry> &entries, qint64 total,
+                         qint64 allowance)
 {
     qint64 excess = 0;
     const zip::ZipEntry *worst = nullptr;
@@ -241,14 +251,16 @@ QString inflationRefusal(const QString &archivePath, const QList<zip::ZipEntry> 
         if (over > 0 && (!worst || over > inflationExcess(*worst)))
             worst = &entry;
     }
-    if (excess <= kInflationAllowance)
+    if (excess <= allowance)
         return {};
     const QLocale locale;
     const qint64 packed = std::max<qint64>(1, worst->compressedSize);
     return QStringLiteral("The archive %1 would write %2 of files, and its entry \"%3\" alone inflates from %4 to %5 "
-                          "(%6 times): more than a backup inflates. Nothing was restored")
+                          "(%6 times): more than a backup inflates (\"Kovaldi.ini\" [Backup] MaxInflationBytes, %7). "
+                          "Nothing was restored")
         .arg(archivePath, locale.formattedDataSize(total), worst->name, locale.formattedDataSize(worst->compressedSize),
-             locale.formattedDataSize(worst->size), locale.toString(worst->size / packed));
+             locale.formattedDataSize(worst->size), locale.toString(worst->size / packed),
+             locale.formattedDataSize(allowance));
 }
 
 // Refuses, before anything is written, an archive that holds more than a
@@ -258,7 +270,7 @@ void checkRestoreSize(const zip::ZipArchive &archive, const QString &programFold
     const QStorageInfo disk(programFolder);
     const QString refusal = restoreSizeRefusal(archive.path(), archive.entries(), QFileInfo(archive.path()).size(),
                                                maxRestoreBytes(), programFolder,
-                                               disk.isValid() ? disk.bytesAvailable() : -1);
+                                               disk.isValid() ? disk.bytesAvailable() : -1, maxInflationBytes());
     if (!refusal.isEmpty())
         throw KovaldiError(refusal);
 }
@@ -271,7 +283,7 @@ qint64 restoreReserve(qint64 freeBytes)
 }
 
 QString restoreSizeRefusal(const QString &archivePath, const QList<zip::ZipEntry> &entries, qint64 archiveBytes,
-                           qint64 limitBytes, const QString &targetFolder, qint64 freeBytes)
+                           qint64 limitBytes, const QString &targetFolder, qint64 freeBytes, qint64 inflationAllowance)
 {
     const QLocale locale;
     qint64 total = 0, packed = 0;
@@ -285,7 +297,7 @@ QString restoreSizeRefusal(const QString &archivePath, const QList<zip::ZipEntry
         return QStringLiteral("The archive %1 is damaged: its entries declare %2 of compressed data, more than the %3 "
                               "of the file. Nothing was restored")
             .arg(archivePath, locale.formattedDataSize(packed), locale.formattedDataSize(archiveBytes));
-    if (QString refusal = inflationRefusal(archivePath, entries, total); !refusal.isEmpty())
+    if (QString refusal = inflationRefusal(archivePath, entries, total, inflationAllowance); !refusal.isEmpty())
         return refusal;
     if (total > limitBytes)
         return QStringLiteral("The archive %1 holds %2 of files, more than a restore may write (%3, "

@@ -40,16 +40,20 @@ QString rootRelativePath(const QString &path);
 // file when the check finds the file damaged.
 void checkDatabase(const QString &folder);
 
-// Writes a consistent copy of the database of `folder` ("kovaldi.sqlite")
-// into the new file `targetFile`, through the connection that the session
-// uses for that folder (so an attached database is copied through the
-// connection it is attached to). Throws when the folder has no database;
-// none is created.
+// Writes a consistent, compact copy of the database of `folder`
+// ("kovaldi.sqlite") into the new file `targetFile`, through the connection
+// that the session uses for that folder (so an attached database is copied
+// through the connection it is attached to): the tables as committed, read
+// in one read transaction, without the free pages the file keeps. Throws
+// when the folder has no database (none is created) or the connection is
+// inside a transaction.
 void snapshotDatabase(const QString &folder, const QString &targetFile);
 
 // Writes the archive of `payrollFolder`, a folder directly under
-// `programFolder`: its files with their sub-folders (rollback journals left
-// out) under "<payroll name>/", the payroll's database as a snapshot under
+// `programFolder`: its files with their sub-folders (rollback journals and
+// temporary files being written or left by a killed program left out; the
+// files of a killed program's committed transaction put in place first,
+// settlePayrollFiles) under "<payroll name>/", the payroll's database as a snapshot under
 // the entry name of its "kovaldi.sqlite", then the snapshot of the program
 // folder's database as "kovaldi.sqlite". Both databases are checked first:
 // a damaged one throws DamagedDatabaseError and no archive is written. An
@@ -85,13 +89,19 @@ qint64 maxRestoreBytes();
 // little: a database of years of history some 4 times, the empty tables of
 // a new payroll some 50 times, PDF payslips not at all. A database whose
 // history was emptied (as in the new year's payroll) keeps the freed pages,
-// zeroed, and those inflate 600 times and more, up to the size of the
-// history they held. So each entry may inflate kMaxInflation times its
-// compressed size, and what the entries inflate beyond that may come to
-// kInflationAllowance in all: room for the freed pages of a year's history
-// of a large payroll, but not for a small archive to write gigabytes.
+// zeroed, and those would inflate 600 times and more; the backup's snapshot
+// leaves them out (snapshotDatabase), but an archive written before did
+// not. So each entry may inflate kMaxInflation times its compressed size,
+// and what the entries inflate beyond that may come to kInflationAllowance
+// in all: room for the freed pages of a year's history of a large payroll,
+// but not for a small archive to write gigabytes.
 inline constexpr qint64 kMaxInflation = 100;
 inline constexpr qint64 kInflationAllowance = qint64(2) << 30;
+// That allowance as a restore takes it: "Kovaldi.ini" [Backup]
+// MaxInflationBytes of the program folder, kInflationAllowance when the key
+// is missing or holds no positive whole number. An archive written before
+// the backups left the free pages out may need more.
+qint64 maxInflationBytes();
 // A restore leaves at least this much of the disk's free space free: a
 // tenth of it, at most kRestoreReserveCap.
 inline constexpr qint64 kRestoreReserveCap = qint64(1) << 30;
@@ -100,12 +110,14 @@ qint64 restoreReserve(qint64 freeBytes);
 // Why a restore of the archive at `archivePath` (a file of `archiveBytes`
 // bytes with these entries) is refused before anything is written, "" when
 // it is not: entries that declare more compressed data than the file holds
-// (a damaged or forged archive), entries that inflate past the bounds above,
-// more than `limitBytes` in all (maxRestoreBytes()), or more than the
-// `freeBytes` of the disk of `targetFolder` less restoreReserve()
-// (freeBytes < 0: the free space is not known and not checked).
+// (a damaged or forged archive), entries that inflate past the bounds above
+// (`inflationAllowance`: maxInflationBytes()), more than `limitBytes` in all
+// (maxRestoreBytes()), or more than the `freeBytes` of the disk of
+// `targetFolder` less restoreReserve() (freeBytes < 0: the free space is not
+// known and not checked).
 QString restoreSizeRefusal(const QString &archivePath, const QList<zip::ZipEntry> &entries, qint64 archiveBytes,
-                           qint64 limitBytes, const QString &targetFolder, qint64 freeBytes);
+                           qint64 limitBytes, const QString &targetFolder, qint64 freeBytes,
+                           qint64 inflationAllowance = kInflationAllowance);
 
 // Replaces `payrollFolder` (a folder directly under the program folder) by
 // its copy in the archive. An archive that restoreSizeRefusal() refuses for

@@ -1,7 +1,9 @@
 #include "data/payrolls/PayrollDuplicate.h"
 
+#include "data/PayrollFolders.h"
 #include "data/open/PayrollArchive.h"
 #include "data/payrolls/PayrollFolderRules.h"
+#include "platform/rtl/Paths.h"
 #include "platform/rtl/RtlErrors.h"
 #include "platform/store/Database.h"
 
@@ -40,7 +42,8 @@ QStringList entriesToCopy(const QString &payrollFolder)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString relative = payroll.relativeFilePath(it.next());
-        if (relative == database || relative == inUse || relative.endsWith(QLatin1String("-journal")))
+        if (relative == database || relative == inUse || relative.endsWith(QLatin1String("-journal"))
+            || rtl::IsNameBeside(relative))
             continue;
         entries << relative;
     }
@@ -151,6 +154,7 @@ QString duplicatePayroll(const QString &programFolder, const QString &payrollNam
 
     const QString database = QLatin1String(store::databaseFileName());
     tell(database);
+    settlePayrollFiles(payroll);
     snapshotDatabase(payroll, copy.filePath(database));
     markCopy(building.path(), {newName, payrollName, suffix, QDateTime::currentDateTime()});
     for (const QString &entry : entries) {

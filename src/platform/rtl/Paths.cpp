@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -57,13 +58,26 @@ QString UnusedNameBeside(const QString &path)
     }
 }
 
+bool IsNameBeside(const QString &path)
+{
+    static const QRegularExpression name(QStringLiteral("\\.[0-9a-f]{8}\\.tmp$"));
+    return name.match(path).hasMatch();
+}
+
 QString ReplaceFile(const QString &from, const QString &to)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return {};
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    const QString reason = FileErrorText(errno);
     QFile::remove(from);
     return reason;
+}
+
+QString FileErrorText(int errorNumber)
+{
+    if (errorNumber == ENOSPC || errorNumber == EDQUOT)
+        return QStringLiteral("the disk is full");
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 
 }  // namespace kv::rtl

@@ -20,9 +20,18 @@ QString FindFileCaseInsensitive(const QString &folder, const QString &name);
 // replaces the one at path.
 QString UnusedNameBeside(const QString &path);
 
+// True for a file name that UnusedNameBeside gives ("<name>.<8 hex
+// digits>.tmp"): a file still being written, or one that a killed program
+// left half-written; never a file in its own right.
+bool IsNameBeside(const QString &path);
+
 // Renames from over to in one step, replacing any file at to (QFile::rename
 // refuses to). Returns "" on success; otherwise removes from and returns the
 // system's reason.
 QString ReplaceFile(const QString &from, const QString &to);
+
+// The system's words for an error number of a file operation, a full disk
+// (or a used-up quota) said as "the disk is full".
+QString FileErrorText(int errorNumber);
 
 }  // namespace kv::rtl

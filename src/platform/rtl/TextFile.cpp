@@ -1,5 +1,6 @@
 #include "platform/rtl/TextFile.h"
 
+#include "platform/rtl/Paths.h"
 #include "platform/rtl/RtlErrors.h"
 
 #include <QFile>
@@ -7,6 +8,8 @@
 #include <QStringConverter>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <cerrno>
 
 namespace kv::rtl {
 
@@ -29,19 +32,34 @@ void replaceSubstitutes(const QString &text, QByteArray &bytes)
     }
 }
 
-QByteArray joinedLines(const QStringList &lines)
-{
-    QString text;
-    for (const QString &line : lines) {
-        text += line;
-        text += QLatin1String("\r\n");
-    }
-    return toWindows1252(text);
-}
-
 [[noreturn]] void fail(const QString &action, const QString &path, const QString &reason)
 {
     throw InOutError(QStringLiteral("Cannot %1 file \"%2\": %3").arg(action, path, reason), path);
+}
+
+// Why an operation on the file failed: a full disk is named as one, and
+// where Qt has no words of its own (a short write is its "Unknown error")
+// the system's error number of the call says why.
+QString reasonOf(const QFileDevice &file)
+{
+    const int error = errno;
+    if (error == ENOSPC || error == EDQUOT || (error != 0 && file.error() == QFileDevice::NoError))
+        return FileErrorText(error);
+    return file.errorString();
+}
+
+// Writes every byte, or raises with the reason of the write that failed (a
+// short write is tried again, and the next one says why).
+void writeWhole(QFileDevice &file, const QByteArray &bytes, const QString &path)
+{
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        errno = 0;
+        const qint64 step = file.write(bytes.constData() + written, bytes.size() - written);
+        if (step <= 0)
+            fail(QStringLiteral("write"), path, reasonOf(file));
+        written += step;
+    }
 }
 
 }  // namespace
@@ -55,6 +73,16 @@ QByteArray toWindows1252(const QString &text)
     return bytes;
 }
 
+QByteArray TextFileBytes(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    return toWindows1252(text);
+}
+
 QString fromWindows1252(const QByteArray &bytes)
 {
     QStringDecoder decoder(kCodePage);
@@ -64,21 +92,25 @@ QString fromWindows1252(const QByteArray &bytes)
 void WriteTextFile(const QString &path, const QStringList &lines)
 {
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("create"), path, file.errorString());
-    const QByteArray bytes = joinedLines(lines);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        fail(QStringLiteral("write"), path, file.errorString());
+        fail(QStringLiteral("create"), path, reasonOf(file));
+    writeWhole(file, TextFileBytes(lines), path);
+    errno = 0;
+    if (!file.commit())
+        fail(QStringLiteral("write"), path, reasonOf(file));
 }
 
 void AppendTextLines(const QString &path, const QStringList &lines)
 {
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        fail(QStringLiteral("open"), path, file.errorString());
-    const QByteArray bytes = joinedLines(lines);
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        fail(QStringLiteral("write"), path, file.errorString());
+        fail(QStringLiteral("open"), path, reasonOf(file));
+    writeWhole(file, TextFileBytes(lines), path);
+    errno = 0;
+    if (!file.flush())
+        fail(QStringLiteral("write"), path, reasonOf(file));
 }
 
 QString CsvField(const QString &text, QChar separator)

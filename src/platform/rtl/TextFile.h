@@ -16,8 +16,13 @@ namespace kv::rtl {
 QByteArray toWindows1252(const QString &text);
 QString fromWindows1252(const QByteArray &bytes);
 
+// The bytes of a text file of these lines: Windows-1252, each line followed
+// by CR LF.
+QByteArray TextFileBytes(const QStringList &lines);
+
 // Creates or replaces the file with each line followed by CR LF. The file is
-// replaced only once it is written completely. Throws InOutError.
+// replaced only once it is written completely. Throws InOutError (a full
+// disk said as "the disk is full").
 void WriteTextFile(const QString &path, const QStringList &lines);
 
 // Adds the lines, each followed by CR LF, at the end of the file (created

@@ -298,6 +298,7 @@ public:
     Transaction &operator=(const Transaction &) = delete;
     void commit();    // raises when committed or rolled back already
     void rollback();  // nothing when it is over already
+    Database &database() const { return *m_db; }
 
 private:
     std::shared_ptr<Database> m_db;

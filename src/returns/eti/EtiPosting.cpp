@@ -6,11 +6,10 @@
 #include "platform/rtl/DateText.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/NumberText.h"
-#include "platform/rtl/Paths.h"
 #include "platform/rtl/Rounding.h"
 #include "platform/rtl/RtlErrors.h"
-#include "platform/rtl/TextFile.h"
 #include "platform/store/Database.h"
+#include "platform/store/StagedFiles.h"
 #include "platform/store/Table.h"
 #include "platform/store/TableWriter.h"
 #include "returns/eti/EtiColumns.h"
@@ -18,17 +17,11 @@
 #include "returns/eti/EtiWork.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -269,103 +262,18 @@ QString differencesFile(const QString &folder, int number)
     return QDir(folder).filePath(QStringLiteral("ETI_Verskille.%1").arg(number));
 }
 
-// The temporary names of differences files on their way into place:
-// "ETI_Verskille.<n>.<random>.tmp" (rtl::UnusedNameBeside).
-const QRegularExpression &pendingName()
-{
-    static const QRegularExpression name(QStringLiteral("^ETI_Verskille\\.([0-9]+)\\.[0-9a-f]+\\.tmp$"));
-    return name;
-}
-
-QStringList pendingFiles(const QString &folder)
-{
-    return QDir(folder).entryList({QStringLiteral("ETI_Verskille.*.tmp")}, QDir::Files | QDir::Hidden);
-}
-
-// An open-file-description lock on the whole file: the system lets it go
-// when the file is closed or its process ends, however it ends. False when
-// another open file holds it, or the file system keeps no locks (then no
-// file is ever taken for abandoned).
-bool lockFile(int fd)
-{
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
-// A differences file while its posting is under way: complete under a
-// temporary name beside its place and locked until it is moved into place
-// after the commit. One that goes unmoved (the posting failed) is removed.
-class PendingFile {
-public:
-    PendingFile(const QString &place, const QStringList &lines) : m_path(rtl::UnusedNameBeside(place))
-    {
-        rtl::WriteTextFile(m_path, lines);
-        m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CLOEXEC);
-        if (m_fd < 0) {
-            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-            const QString path = m_path;
-            discard();
-            throw rtl::InOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, reason), path);
-        }
-        lockFile(m_fd);
-    }
-    ~PendingFile() { discard(); }
-    PendingFile(const PendingFile &) = delete;
-    PendingFile &operator=(const PendingFile &) = delete;
-
-    // Empty, or the system's reason why the file could not be moved to `place`
-    // (it is gone then).
-    QString moveTo(const QString &place)
-    {
-        const QString error = rtl::ReplaceFile(m_path, place);
-        m_path.clear();
-        discard();
-        return error;
-    }
-
-private:
-    void discard()
-    {
-        if (!m_path.isEmpty())
-            QFile::remove(m_path);
-        m_path.clear();
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-    QString m_path;
-    int m_fd = -1;
-};
-
-// Removes the temporary differences files that nobody holds: their posting
-// never stood (its program was killed before the commit). Run under the
-// write lock of a posting, when no other posting is between its file and
-// its commit; one that has committed and is moving its file holds it.
-void removeAbandonedFiles(const QString &folder)
-{
-    for (const QString &name : pendingFiles(folder)) {
-        const QString path = QDir(folder).filePath(name);
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        if (lockFile(fd))
-            QFile::remove(path);
-        ::close(fd);
-    }
-}
-
-// The numbers of the differences files still on their way into place.
+// The differences files on their way into place, as StagedFiles names them:
+// "ETI_Verskille.<n>.staged.<random>.tmp".
 QSet<int> pendingNumbers(const QString &folder)
 {
+    static const QRegularExpression name(QStringLiteral("^ETI_Verskille\\.([0-9]+)\\.staged\\.[0-9a-f]{8}\\.tmp$"));
     QSet<int> numbers;
-    for (const QString &name : pendingFiles(folder)) {
-        const QRegularExpressionMatch match = pendingName().match(name);
+    for (const QString &file :
+         QDir(folder).entryList({QStringLiteral("ETI_Verskille.*.tmp")}, QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch match = name.match(file);
         bool whole = false;
         const int number = match.hasMatch() ? match.captured(1).toInt(&whole) : 0;
-        if (whole)
+        if (whole && store::isStagedTemporary(file))
             numbers.insert(number);
     }
     return numbers;
@@ -434,12 +342,13 @@ PostingResult postEtiDifferences(data::TFormdata &m, const PostingChoice &choice
             QStringLiteral("The setting [ETI] FileNr of %1 is not a whole number of at least 1.").arg(iniPath));
     PostingResult result;
     Database &db = m.Table21->database();
-    std::optional<PendingFile> file;  // goes, unmoved, when the posting fails
+    store::StagedFiles file;  // goes, unmoved, when the posting fails
     {
         store::Transaction transaction(db, store::TransactionKind::Immediate);
-        // Under the write lock: no other posting is between its file and its
-        // commit, so a file nobody holds is one whose posting never stood.
-        removeAbandonedFiles(context.payrollFolder);
+        // Under the write lock: a posting killed after its commit has its
+        // file put in place, one killed before it has its file removed, so
+        // the numbers taken are those of postings that stood.
+        store::settleStagedFiles(db, {context.payrollFolder});
         result.fileNumber = freeFileNumber(context.payrollFolder, *number);
         result.filePath = differencesFile(context.payrollFolder, result.fileNumber);
         roundClaims(m, choice);
@@ -450,15 +359,16 @@ PostingResult postEtiDifferences(data::TFormdata &m, const PostingChoice &choice
         settleMonths(m, choice);
         writeEtiSummary(m);
         result.monthsRecorded = recordMonths(m, choice, context);
-        file.emplace(result.filePath, lines);
+        file.stageLines(result.filePath, lines);
         if (context.beforeCommit)
             context.beforeCommit();
-        transaction.commit();
+        file.commit(transaction);
     }
     // The posting stands. A file that cannot be moved into place leaves its
     // number free; a counter that cannot be moved only costs the next run a
     // look for the next free number.
-    result.fileError = file->moveTo(result.filePath);
+    for (const store::StagedFiles::Unplaced &unplaced : file.placeEach())
+        result.fileError = unplaced.reason;
     if (result.fileError.isEmpty()) {
         try {
             ini::IniFile(iniPath).WriteString(kSection, kFileNr, QString::number(result.fileNumber + 1));

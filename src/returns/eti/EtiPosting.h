@@ -10,15 +10,15 @@
 // Everything is one transaction over the payroll's database and the
 // attached program-folder database: a failure leaves the history, the
 // work tables and `EMP_Detail` as they were. The differences file
-// "ETI_Verskille.<n>" appears only once its posting stands: it is written
-// whole under a temporary name in the same folder before the commit, held
-// under a lock, and moved into place after the commit; a failed posting
-// removes it, and one whose program was killed leaves it unheld, to be
-// removed by the next posting, so no number is used by a posting that did
-// not stand. The counter [ETI] `FileNr` of ETIini.ini moves on only after
-// the file is in place. An existing differences file is never replaced:
-// when the counter could not be moved after a posting, the next run takes
-// the next free number.
+// "ETI_Verskille.<n>" stands or falls with its posting: it is written
+// whole under a temporary name in the same folder before the commit and
+// committed with the posting (store::StagedFiles), then moved into place; a
+// failed posting removes it. Of a posting whose program was killed, the next
+// posting (or the opening of the payroll) puts the file in place when the
+// posting had committed, else removes it, so no number is used by a posting
+// that did not stand and none of one that did is given again. The counter
+// [ETI] `FileNr` of ETIini.ini moves on only after the file is in place. An existing differences file is never
+// replaced: when the counter could not be moved after a posting, the next run takes the next free number.
 
 #include <QDate>
 #include <QDateTime>

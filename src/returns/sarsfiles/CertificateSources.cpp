@@ -290,12 +290,11 @@ void rebuildSplitTables(const QString &folder)
     }
 }
 
-void commitWithFiles(store::Transaction &transaction, const QString &filePath,
-                     const std::function<void(const QString &path)> &writeFile, const QString &faultPath,
-                     const QStringList &faults)
+void commitWithFiles(store::Transaction &transaction, const QString &filePath, const QByteArray &fileBytes,
+                     const QString &faultPath, const QStringList &faults)
 {
     store::StagedFiles files;
-    files.stage(filePath, writeFile);
+    files.stage(filePath, fileBytes);
     files.stageLines(faultPath, faults);
     files.commit(transaction);
     files.place();

@@ -119,13 +119,13 @@ void stampCreator(const QString &folder, const QDateTime &now, const std::option
 void issueNumbers(const QString &folder, const CertificateBuild &build, const std::vector<NumberedEmployee> &numbered);
 void rebuildSplitTables(const QString &folder);
 
-// The end of a build: `writeFile` writes the file whole to the temporary
-// path it is given, the fault list goes beside it, the transaction is
-// committed and only then do both files take their places (StagedFiles.h).
-// A failure before the commit leaves the tables, the earlier file and the
-// earlier fault list as they were, and no new file in place.
-void commitWithFiles(store::Transaction &transaction, const QString &filePath,
-                     const std::function<void(const QString &path)> &writeFile, const QString &faultPath,
-                     const QStringList &faults);
+// The end of a build: the file's bytes and the fault list are written
+// whole beside their places, the transaction is committed with them and
+// only then do both files take their places (StagedFiles.h). A failure
+// before the commit leaves the tables, the earlier file and the earlier
+// fault list as they were, and no new file in place; a kill after it leaves
+// both files to be put in place by the next opening of the payroll.
+void commitWithFiles(store::Transaction &transaction, const QString &filePath, const QByteArray &fileBytes,
+                     const QString &faultPath, const QStringList &faults);
 
 }  // namespace kv::returns

@@ -781,9 +781,7 @@ ReconciliationResult writeReconciliationFile(const ReconciliationRequest &reques
                   request.now},
                  builder.numbered());
     rebuildSplitTables(folder);
-    commitWithFiles(
-        transaction, result.filePath, [&](const QString &path) { rtl::WriteTextFile(path, result.lines); },
-        result.faultPath, result.faults);
+    commitWithFiles(transaction, result.filePath, rtl::TextFileBytes(result.lines), result.faultPath, result.faults);
     return result;
 }
 

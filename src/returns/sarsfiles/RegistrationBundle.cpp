@@ -363,9 +363,7 @@ RegistrationBundleResult writeRegistrationBundle(const RegistrationBundleRequest
     stampCreator(folder, request.now, augustEnd);
     issueNumbers(folder, {taxYear, request.period, result.filePath, request.now}, builder.numbered());
     rebuildSplitTables(folder);
-    commitWithFiles(
-        transaction, result.filePath, [&](const QString &path) { rtl::WriteTextFile(path, result.lines); },
-        result.faultPath, result.faults);
+    commitWithFiles(transaction, result.filePath, rtl::TextFileBytes(result.lines), result.faultPath, result.faults);
     return result;
 }
 

@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace kv::returns {
 
@@ -212,14 +211,10 @@ void RegistrationBuilder::bank(const SourceRow &e)
                      true));
 }
 
-// The lines, each but the last followed by CR LF, replacing the file only
-// once it is written whole.
-void writeUnended(const QString &path, const QStringList &lines)
+// The lines, each but the last followed by CR LF.
+QByteArray unendedBytes(const QStringList &lines)
 {
-    QSaveFile file(path);
-    QByteArray bytes = rtl::toWindows1252(lines.join(QStringLiteral("\r\n")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw rtl::InOutError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()), path);
+    return rtl::toWindows1252(lines.join(QStringLiteral("\r\n")));
 }
 
 }  // namespace
@@ -254,9 +249,7 @@ RegistrationResult writeRegistrationFile(const QString &payrollFolder, bool engl
         split.Open();
         split.EmptyTable();
     }
-    commitWithFiles(
-        transaction, result.filePath, [&](const QString &path) { writeUnended(path, result.lines); }, result.faultPath,
-        result.faults);
+    commitWithFiles(transaction, result.filePath, unendedBytes(result.lines), result.faultPath, result.faults);
     return result;
 }
 

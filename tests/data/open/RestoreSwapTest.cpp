@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStorageInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -651,7 +652,9 @@ TEST_F(RestoreSwapTest, ALargeRealPayrollBackupRestoresWithItsHistoryOrWithoutIt
     const zip::ZipEntry full = databaseEntry(withHistory);
     EXPECT_GT(full.size, 50 * kMB);
 
-    // The history emptied, as the new year's payroll starts.
+    // The history emptied, as the new year's payroll starts: the file keeps
+    // the freed pages, the backup's copy of it leaves them out and inflates
+    // no more than any backup may.
     {
         auto db = store::Database::openFolder(folder());
         db->exec(QStringLiteral("PRAGMA secure_delete = ON"));
@@ -659,36 +662,66 @@ TEST_F(RestoreSwapTest, ALargeRealPayrollBackupRestoresWithItsHistoryOrWithoutIt
         db->exec(QStringLiteral("DELETE FROM Bstaat1"));
     }
     store::Session::instance().close(folder());
+    const QString liveFile = QDir(folder()).filePath(QLatin1String(store::databaseFileName()));
+    EXPECT_GE(QFileInfo(liveFile).size(), full.size);
     const QString emptied = QDir(program()).filePath(QStringLiteral("SONDER.ZIP"));
     writePayrollArchive(emptied, folder(), program());
     const zip::ZipEntry freed = databaseEntry(emptied);
-    EXPECT_EQ(freed.size, full.size);  // the freed pages stay in the file
-    EXPECT_GT(freed.size, kMaxInflation * freed.compressedSize) << "the freed pages should inflate past the bound";
+    EXPECT_LT(freed.size, full.size / 10);
+    EXPECT_LE(freed.size, kMaxInflation * freed.compressedSize);
+
+    // An archive of the file itself, freed pages and all, as the backups of
+    // earlier versions were: past an allowance lowered below its freed pages
+    // it is refused, naming the setting, and the setting lets it in.
+    const QString older = QDir(program()).filePath(QStringLiteral("OUER.ZIP"));
+    {
+        QTemporaryDir snapshot;
+        snapshotDatabase(program(), snapshot.filePath(QStringLiteral("program.sqlite")));
+        zip::ZipArchive archive(older);
+        archive.addFile(liveFile, QStringLiteral("TOETS/kovaldi.sqlite"));
+        archive.addFile(snapshot.filePath(QStringLiteral("program.sqlite")), QStringLiteral("kovaldi.sqlite"));
+        archive.write();
+    }
+    EXPECT_GT(databaseEntry(older).size, kMaxInflation * databaseEntry(older).compressedSize + 16 * kMB);
+    ini::IniFile settings(programSettingsPath());
+    settings.WriteString(QStringLiteral("Backup"), QStringLiteral("MaxInflationBytes"), QString::number(16 * kMB));
+    try {
+        restorePayrollArchive(older, folder());
+        ADD_FAILURE() << "restored";
+    } catch (const KovaldiError &e) {
+        EXPECT_TRUE(e.message().contains("[Backup] MaxInflationBytes")) << e.message().toStdString();
+    }
 
     restorePayrollArchive(withHistory, folder());
     EXPECT_EQ(historyRows(), rows);
     EXPECT_EQ(QDir(QDir(folder()).filePath(QStringLiteral("PDFPayslips"))).entryList(QDir::Files).size(), 20);
     restorePayrollArchive(emptied, folder());
     EXPECT_EQ(historyRows(), 0);
+    settings.WriteString(QStringLiteral("Backup"), QStringLiteral("MaxInflationBytes"), QString::number(kGiB));
+    restorePayrollArchive(older, folder());
+    EXPECT_EQ(historyRows(), 0);
     std::cout << "[ figures  ] database with history " << full.size << " bytes in " << full.compressedSize << " (ratio "
               << double(full.size) / full.compressedSize << "); history emptied " << freed.size << " bytes in "
               << freed.compressedSize << " (ratio " << double(freed.size) / freed.compressedSize << ")\n";
 }
 
-TEST_F(RestoreSwapTest, TheRestoreLimitIsReadFromTheSettingsWithItsDefault)
+TEST_F(RestoreSwapTest, TheRestoreLimitsAreReadFromTheSettingsWithTheirDefaults)
 {
     const std::pair<const char *, qint64> cases[] = {
-        {nullptr, kDefaultMaxRestoreBytes}, {"123456", 123456},
-        {"0", kDefaultMaxRestoreBytes},     {"-5", kDefaultMaxRestoreBytes},
-        {"8G", kDefaultMaxRestoreBytes},
+        {nullptr, 0}, {"123456", 123456}, {"0", 0}, {"-5", 0}, {"8G", 0},
     };
     ini::IniFile settings(programSettingsPath());
     for (const auto &[text, bytes] : cases) {
-        if (text)
+        if (text) {
             settings.WriteString(QStringLiteral("Backup"), QStringLiteral("MaxRestoreBytes"), QString::fromLatin1(text));
-        EXPECT_EQ(maxRestoreBytes(), bytes) << (text ? text : "missing");
+            settings.WriteString(QStringLiteral("Backup"), QStringLiteral("MaxInflationBytes"),
+                                 QString::fromLatin1(text));
+        }
+        EXPECT_EQ(maxRestoreBytes(), bytes ? bytes : kDefaultMaxRestoreBytes) << (text ? text : "missing");
+        EXPECT_EQ(maxInflationBytes(), bytes ? bytes : kInflationAllowance) << (text ? text : "missing");
     }
     EXPECT_EQ(kDefaultMaxRestoreBytes, qint64(8) * 1024 * 1024 * 1024);
+    EXPECT_EQ(kInflationAllowance, qint64(2) * 1024 * 1024 * 1024);
 }
 
 }  // namespace

@@ -524,13 +524,39 @@ TEST_F(EtiWork, APostingThatDoesNotStandLeavesNoFileAndNoNumberUsed)
     EXPECT_EQ(declared().size(), 2);
 }
 
+// A posting killed after its commit stands with its differences file: the
+// next posting puts the file in place and takes the next number.
+TEST_F(EtiWork, APostingKilledAfterItsCommitKeepsItsFileAndItsNumber)
+{
+    monthlyPayroll();
+    prepareEtiData(fd(), 8);
+    applyEtiRule(fd(), Rule::Current, qint64(0));
+    const int before = historyRows();
+    fd().closeAll();
+    QProcess child;
+    child.start(QStringLiteral(ETI_POSTING_KILL_HELPER),
+                {s_payroll->programFolder(), s_payroll->payrollFolder(), QStringLiteral("after-commit")});
+    ASSERT_TRUE(child.waitForFinished(20000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardError().constData();
+    EXPECT_EQ(historyRows(), before + 6);
+    EXPECT_EQ(declared().size(), 2);
+
+    const PostingResult result = postEtiDifferences(fd(), {3, 4, 1, 3, false}, context());
+    EXPECT_EQ(result.fileNumber, 2);
+    EXPECT_EQ(differencesFiles(), QStringList({"ETI_Verskille.1", "ETI_Verskille.2"}));
+    const QStringList killed = rtl::ReadTextFile(QDir(s_payroll->payrollFolder()).filePath("ETI_Verskille.1"));
+    EXPECT_EQ(killed.first(), QStringLiteral("No, Beskrywing, ETI"));
+    EXPECT_EQ(killed.size(), rtl::ReadTextFile(result.filePath).size());  // the same choice's lines
+}
+
 // A file on its way into place whose posting has committed is held by its
 // program: another posting leaves it alone and takes the next number.
 TEST_F(EtiWork, AFileOnItsWayIntoPlaceKeepsItsNumber)
 {
     monthlyPayroll();
     prepareEtiData(fd(), 8);
-    const QString moving = QDir(s_payroll->payrollFolder()).filePath(QStringLiteral("ETI_Verskille.1.0badf00d.tmp"));
+    const QString moving =
+        QDir(s_payroll->payrollFolder()).filePath(QStringLiteral("ETI_Verskille.1.staged.0badf00d.tmp"));
     rtl::WriteTextFile(moving, {"posted, not yet in place"});
     const int fd = ::open(QFile::encodeName(moving).constData(), O_RDWR);
     ASSERT_GE(fd, 0);
@@ -540,7 +566,7 @@ TEST_F(EtiWork, AFileOnItsWayIntoPlaceKeepsItsNumber)
     const PostingResult result = postEtiDifferences(this->fd(), {3, 3, 1, 3, false}, context());
     ::close(fd);
     EXPECT_EQ(result.fileNumber, 2);
-    EXPECT_EQ(differencesFiles(), QStringList({"ETI_Verskille.1.0badf00d.tmp", "ETI_Verskille.2"}));
+    EXPECT_EQ(differencesFiles(), QStringList({"ETI_Verskille.1.staged.0badf00d.tmp", "ETI_Verskille.2"}));
 }
 
 TEST_F(EtiWork, OneMonthPostsTheWholeAmountOfPaidSheets)

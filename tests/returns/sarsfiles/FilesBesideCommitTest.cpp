@@ -1,12 +1,17 @@
 // The files written beside a transaction stand or fall with it: the
 // reconciliation file, the registration bundle and the certificate run,
 // each with its fault list, against the failures between the files and the
-// commit. After each failure the tables are as they were and the earlier
-// files are there byte for byte; no new file is in place.
+// commit (after each the tables are as they were and the earlier files are
+// there byte for byte, no new file in place) and against a kill between the
+// commit and the files' placement (the next opening of the payroll puts
+// them in place). Two copies that write the same file leave the file of the
+// later commit.
 
 #include "data/Globals.h"
+#include "data/PayrollFolders.h"
 #include "data/Startup.h"
 #include "platform/rtl/Errors.h"
+#include "platform/rtl/TextFile.h"
 #include "platform/store/Database.h"
 #include "returns/certificates/CertificateRun.h"
 #include "returns/sarsfiles/ReconciliationFile.h"
@@ -21,6 +26,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -194,6 +200,7 @@ protected:
     void TearDown() override
     {
         kv::store::setBeforeCommitHook({});
+        kv::store::setAfterCommitHook({});
         data::Formdata->closeAll();
         data::ProgramFolder = m_programFolder;
     }
@@ -255,15 +262,40 @@ protected:
         file.write(bytes);
     }
 
-    // In the child: the writer of the case runs up to the point between its
-    // files and its commit, and waits there to be killed.
+    // In the child: the writer of the case ("<writer> <point>") runs up to
+    // the point and waits there to be killed ("before" the commit, "after"
+    // it), or stops there until the parent lets it go on ("stopped").
     static void runAsTheChild()
     {
-        kv::store::setBeforeCommitHook([] { kv::test::waitToBeKilled(); });
+        const QStringList words = kv::test::childCase().split(QLatin1Char(' '));
+        const QString point = words.value(1);
+        if (point == QLatin1String("before"))
+            kv::store::setBeforeCommitHook([] { kv::test::waitToBeKilled(); });
+        else if (point == QLatin1String("after"))
+            kv::store::setAfterCommitHook([] { kv::test::waitToBeKilled(); });
+        else
+            kv::store::setAfterCommitHook([] { kv::test::stopAtPoint(); });
         for (const Writer &writer : writers())
-            if (kv::test::childCase() == QLatin1String(writer.name))
+            if (words.first() == QLatin1String(writer.name))
                 writer.run();
-        std::_Exit(3);  // never at the point: the parent says so
+        std::_Exit(point == QLatin1String("stopped") ? 0 : 3);  // a killed child never gets here
+    }
+
+    static kv::test::KilledChild killAt(const char *writer, const char *point)
+    {
+        return kv::test::killAtPoint(QStringLiteral("%1 %2").arg(QLatin1String(writer), QLatin1String(point)),
+                                     {{"PROGRAM", s_payroll->program}, {"PAYROLL", folder()}});
+    }
+
+    static QStringList temporaryFiles()
+    {
+        return QStringList(files().keys()).filter(QRegularExpression(QStringLiteral("\\.tmp$")));
+    }
+
+    // The certificate number the tables gave the employee.
+    static QByteArray issuedNumber()
+    {
+        return database().scalar(QStringLiteral("SELECT IRP5 FROM AANSTEL")).toString().toLatin1();
     }
 
     kv::test::TestMainWindow m_window{true};
@@ -288,23 +320,19 @@ TEST_F(FilesBesideTheCommit, AFailureBeforeTheCommitLeavesTheTablesAndTheEarlier
             const QMap<QString, QByteArray> filesBefore = files();
             const QString tablesBefore = tables();
             if (point == KilledBeforeTheCommit) {
-                const kv::test::KilledChild child = kv::test::killAtPoint(
-                    QString::fromLatin1(writer.name), {{"PROGRAM", s_payroll->program}, {"PAYROLL", folder()}});
+                const kv::test::KilledChild child = killAt(writer.name, "before");
                 ASSERT_TRUE(child.reachedPoint) << child.output.toStdString();
+                // What the killed build staged lies beside, under its own
+                // name, until the payroll is opened again.
+                EXPECT_EQ(temporaryFiles().size(), writer.file ? 2 : 1);
+                EXPECT_EQ(data::settlePayrollFiles(folder()), QStringList());
             } else {
                 const std::unique_ptr<ReadingCopy> copy = point == CommitRefused ? std::make_unique<ReadingCopy>()
                                                                                  : nullptr;
                 EXPECT_THROW(writer.run(), KovaldiError);
             }
             EXPECT_EQ(tables(), tablesBefore);
-            QMap<QString, QByteArray> filesAfter = files();
-            if (point == KilledBeforeTheCommit) {
-                // What the killed build staged lies beside, under its own name.
-                for (const QString &name : filesAfter.keys())
-                    if (name.endsWith(QLatin1String(".tmp")))
-                        filesAfter.remove(name);
-            }
-            EXPECT_EQ(shown(filesAfter), shown(filesBefore));
+            EXPECT_EQ(shown(files()), shown(filesBefore));
         }
         // With nothing in the way the build writes its files and its tables.
         setUpPayroll();
@@ -315,8 +343,74 @@ TEST_F(FilesBesideTheCommit, AFailureBeforeTheCommitLeavesTheTablesAndTheEarlier
             EXPECT_TRUE(fileBytes(pathOf(QString::fromLatin1(writer.file))).startsWith("2010,")) << writer.name;
         }
         EXPECT_NE(fileBytes(pathOf(kFaults)), QByteArray("the earlier faults\r\n")) << writer.name;
-        for (const QString &name : files().keys())
-            EXPECT_FALSE(name.endsWith(QLatin1String(".tmp"))) << name.toStdString();
+        EXPECT_EQ(temporaryFiles(), QStringList());
+    }
+}
+
+// Killed between its commit and the moves: the tables stand and the files
+// wait beside their places, and the next opening of the payroll puts them
+// in place, so that the file says what the tables hold.
+TEST_F(FilesBesideTheCommit, AKillAfterTheCommitLeavesTheFilesToTheNextOpening)
+{
+    if (!kv::test::childCase().isEmpty())
+        runAsTheChild();
+    for (const Writer &writer : writers()) {
+        SCOPED_TRACE(writer.name);
+        setUpPayroll();
+        const QString tablesBefore = tables();
+        const kv::test::KilledChild child = killAt(writer.name, "after");
+        ASSERT_TRUE(child.reachedPoint) << child.output.toStdString();
+        EXPECT_NE(tables(), tablesBefore);
+        EXPECT_EQ(fileBytes(pathOf(kFaults)), QByteArray("the earlier faults\r\n"));
+
+        EXPECT_EQ(data::settlePayrollFiles(folder()), QStringList());
+        EXPECT_NE(fileBytes(pathOf(kFaults)), QByteArray("the earlier faults\r\n"));
+        if (writer.file) {
+            const QByteArray file = fileBytes(pathOf(QString::fromLatin1(writer.file)));
+            EXPECT_TRUE(file.startsWith("2010,")) << file.left(60).toStdString();
+            if (writer.file == std::string("IRP5.26F"))  // the certificates carry the numbers issued
+                EXPECT_TRUE(file.contains(issuedNumber())) << issuedNumber().toStdString();
+        }
+        EXPECT_EQ(temporaryFiles(), QStringList());
+        EXPECT_EQ(data::settlePayrollFiles(folder()), QStringList());  // nothing more to do
+    }
+}
+
+// Two copies write the reconciliation file: the first commits its numbers
+// and then stands still (or is killed) before its moves; the second commits
+// the next numbers and puts its file in place. The file that stays is the
+// second's, which says what the tables hold.
+TEST_F(FilesBesideTheCommit, TwoCopiesLeaveTheFileOfTheLaterCommit)
+{
+    if (!kv::test::childCase().isEmpty())
+        runAsTheChild();
+    for (const char *first : {"stopped", "after"}) {
+        SCOPED_TRACE(first);
+        setUpPayroll();
+        std::unique_ptr<kv::test::StoppedChild> stopped;
+        if (first == std::string("stopped")) {
+            stopped = std::make_unique<kv::test::StoppedChild>(QStringLiteral("reconciliation stopped"),
+                                                               QMap<QString, QString>{{"PROGRAM", s_payroll->program},
+                                                                                      {"PAYROLL", folder()}});
+            ASSERT_TRUE(stopped->stopped()) << stopped->output().toStdString();
+        } else {
+            const kv::test::KilledChild child = killAt("reconciliation", "after");
+            ASSERT_TRUE(child.reachedPoint) << child.output.toStdString();
+        }
+        const QByteArray firstNumber = issuedNumber();
+
+        const ReconciliationResult second = writeReconciliationFile(reconciliation());
+        ASSERT_NE(issuedNumber(), firstNumber);
+        if (stopped) {
+            EXPECT_EQ(stopped->goOn(), 0) << stopped->output().toStdString();
+        }
+        EXPECT_EQ(data::settlePayrollFiles(folder()), QStringList());
+
+        const QByteArray file = fileBytes(pathOf(QStringLiteral("IRP5.26F")));
+        EXPECT_EQ(file, rtl::TextFileBytes(second.lines));
+        EXPECT_TRUE(file.contains(issuedNumber()));
+        EXPECT_EQ(fileBytes(pathOf(kFaults)), rtl::TextFileBytes(second.faults));
+        EXPECT_EQ(temporaryFiles(), QStringList());
     }
 }
 
