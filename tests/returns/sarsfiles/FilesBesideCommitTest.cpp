@@ -368,8 +368,9 @@ TEST_F(FilesBesideTheCommit, AKillAfterTheCommitLeavesTheFilesToTheNextOpening)
         if (writer.file) {
             const QByteArray file = fileBytes(pathOf(QString::fromLatin1(writer.file)));
             EXPECT_TRUE(file.startsWith("2010,")) << file.left(60).toStdString();
-            if (writer.file == std::string("IRP5.26F"))  // the certificates carry the numbers issued
+            if (writer.file == std::string("IRP5.26F")) {  // the certificates carry the numbers issued
                 EXPECT_TRUE(file.contains(issuedNumber())) << issuedNumber().toStdString();
+            }
         }
         EXPECT_EQ(temporaryFiles(), QStringList());
         EXPECT_EQ(data::settlePayrollFiles(folder()), QStringList());  // nothing more to do
