@@ -233,7 +233,7 @@ TEST_F(EmployeeFormTest, TheSdlRegistrationIsStoredInTheSpellingThePayRunCounts)
     addEmployees({{1, "Botha A"}});
     TFormIndiens &f = form();
     EXPECT_EQ(f.b9->count(), 2);
-    for (const QString choice : {QStringLiteral("Geregistreer"), QStringLiteral("Ongeregistreer")}) {
+    for (const QString &choice : {QStringLiteral("Geregistreer"), QStringLiteral("Ongeregistreer")}) {
         const int index = f.b9->findText(choice);
         ASSERT_GE(index, 0) << choice.toStdString();
         f.b9->setCurrentIndex(index);
