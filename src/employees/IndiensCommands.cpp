@@ -246,8 +246,13 @@ bool TFormIndiens::setupExists() const
 void TFormIndiens::Adanemployee1Click()
 {
     if (!setupExists()) {
-        ui::ShowMessage(english() ? QStringLiteral("Positions and / or workgroups has not been set up.")
-                                  : QStringLiteral("Poste en / of werkspanne is nie opgestel nie."));
+        // A new payroll has neither: the clerk is told where they are set up.
+        ui::ShowMessage(english() ? QStringLiteral("Positions and / or workgroups has not been set up.\n\nAdd the "
+                                                   "work groups under Setup, \"General Setup\", \"Work Groups\", and "
+                                                   "the positions under Setup, \"Job Titles Setup\".")
+                                  : QStringLiteral("Poste en / of werkspanne is nie opgestel nie.\n\nVoeg die "
+                                                   "werkspanne by onder Setup, \"General Setup\", \"Work Groups\", en "
+                                                   "die poste onder Setup, \"Job Titles Setup\"."));
         return;
     }
     // Hidden without ending its own modal run; the wizard shows it again.

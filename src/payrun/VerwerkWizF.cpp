@@ -18,6 +18,7 @@
 #include "platform/ui/ErrorDisplay.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -47,6 +48,22 @@ QLabel *wrapped(const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setWordWrap(true);
     return label;
+}
+
+// What the tax year chosen covers: "Belasting jaar 2015 geld vanaf 1 Mrt
+// 2014 tot 28 Feb 2015 . " for 2015, the last day of February as the year
+// has it.
+QString taxYearNote(const QString &yearText)
+{
+    bool ok = false;
+    const int year = yearText.toInt(&ok);
+    if (!ok)
+        return QString();
+    const int lastOfFebruary = QDate(year, 3, 1).addDays(-1).day();
+    return QStringLiteral("Belasting jaar %1 geld vanaf 1 Mrt %2 tot %3 Feb %1 . ")
+        .arg(year)
+        .arg(year - 1)
+        .arg(lastOfFebruary);
 }
 
 QLineEdit *readOnlyEdit(QWidget *parent)
@@ -316,7 +333,10 @@ QWidget *TVerwerkWizForm::createKeusePage()
     tax->addWidget(JaarCombo, 1, 1);
     tax->addWidget(new QLabel(QStringLiteral("Periode"), Panel2), 2, 0);
     tax->addWidget(PeriodeCombo, 2, 1);
-    tax->addWidget(wrapped(QStringLiteral("Belasting jaar 2015 geld vanaf 1 Mrt 2014 tot 28 Feb 2015 . "), Panel2), 3, 0, 1, 2);
+    TaxYearNote = wrapped(taxYearNote(JaarCombo->currentText()), Panel2);
+    connect(JaarCombo, &QComboBox::currentTextChanged, TaxYearNote,
+            [this](const QString &year) { TaxYearNote->setText(taxYearNote(year)); });
+    tax->addWidget(TaxYearNote, 3, 0, 1, 2);
     tax->addWidget(DBNavigator1, 4, 0, 1, 2);
 
     auto *layout = new QVBoxLayout(page);

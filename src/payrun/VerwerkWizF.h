@@ -184,6 +184,7 @@ public:
     ui::DBComboBox *TabelleCombo = nullptr;   // FIRMA `BelastingTabelle`
     ui::DBComboBox *JaarCombo = nullptr;      // FIRMA `Belastingjaar`
     ui::DBComboBox *PeriodeCombo = nullptr;   // FIRMA `BetaalPeriode`
+    QLabel *TaxYearNote = nullptr;            // the chosen tax year's first and last day
     ui::DBNavigator *DBNavigator1 = nullptr;  // First, Post, Cancel
 
     // Bonus

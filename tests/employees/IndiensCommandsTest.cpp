@@ -176,7 +176,12 @@ TEST_F(EmployeeFormTest, AddingWithoutWorkGroupsOrPositionsSaysSoAndStaysInView)
         c.setUp();
         dialogs().clear();
         f.Adanemployee1Click();
-        EXPECT_EQ(dialogs().texts(), QStringList({"Poste en / of werkspanne is nie opgestel nie."}));
+        ASSERT_EQ(dialogs().texts().size(), 1);
+        const QString said = dialogs().texts().first();
+        EXPECT_TRUE(said.startsWith("Poste en / of werkspanne is nie opgestel nie.")) << said.toStdString();
+        // It says where the two are set up.
+        EXPECT_TRUE(said.contains("\"General Setup\", \"Work Groups\"")) << said.toStdString();
+        EXPECT_TRUE(said.contains("\"Job Titles Setup\"")) << said.toStdString();
         EXPECT_TRUE(f.isVisible());
     }
 }

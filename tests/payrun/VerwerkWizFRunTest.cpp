@@ -774,6 +774,13 @@ TEST_F(RealRun, TheTaxYearInForceIsOfferedAndProcessed)
     TVerwerkWizForm wizard;
     wizard.TaxLibrary = QStringLiteral(TAXTABLES_LIBRARY);
     EXPECT_EQ(wizard.JaarCombo->currentText(), QStringLiteral("2027"));
+    // The note beside the box says what the year chosen covers.
+    EXPECT_EQ(wizard.TaxYearNote->text(),
+              QStringLiteral("Belasting jaar 2027 geld vanaf 1 Mrt 2026 tot 28 Feb 2027 . "));
+    wizard.JaarCombo->setCurrentText(QStringLiteral("2024"));
+    EXPECT_EQ(wizard.TaxYearNote->text(),
+              QStringLiteral("Belasting jaar 2024 geld vanaf 1 Mrt 2023 tot 29 Feb 2024 . "));
+    wizard.JaarCombo->setCurrentText(QStringLiteral("2027"));
     for (int step = 0; step < 3; ++step)
         wizard.NextButtonClick();
     wizard.NextButton->click();
