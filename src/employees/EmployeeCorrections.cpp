@@ -1,5 +1,6 @@
 #include "employees/EmployeeCorrections.h"
 
+#include "data/NatureOfPerson.h"
 #include "platform/rtl/Errors.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Database.h"
@@ -51,8 +52,7 @@ QString cleanedInitials(QString initials)
 
 QString natureOfPerson(const QString &id, const QString &passport)
 {
-    return id.isEmpty() && passport.isEmpty() ? QStringLiteral("B = Individual without an identity or passport number")
-                                              : QStringLiteral("A = Individual with an identity or passport number");
+    return data::natureOfPersonText(id.isEmpty() && passport.isEmpty() ? QLatin1Char('B') : QLatin1Char('A'));
 }
 
 void correctEveryEmployee(store::Table &employees, const std::function<bool(store::Table &)> &change)

@@ -3,6 +3,7 @@
 
 #include "employees/Indiens.h"
 
+#include "data/NatureOfPerson.h"
 #include "data/ReasonCodes.h"
 #include "data/TemplateContent.h"
 #include "data/Unitdata.h"
@@ -518,12 +519,7 @@ QWidget *TFormIndiens::createIrp5Page()
     FieldGrid g(page, m.DataSource12);
     const QStringList yesNo{QStringLiteral("Ja"), QStringLiteral("Nee")};
     c1 = g.pick(QStringLiteral("c1"), QStringLiteral("Nature of person"), QStringLiteral("AardPersoon"),
-                {QStringLiteral("A = Individual with an identity or passport number"),
-                 QStringLiteral("B = Individual without an identity or passport number"),
-                 QStringLiteral("C = Director of a private company / member of a close corporation"),
-                 QStringLiteral("D = Trust"), QStringLiteral("E = Company / close corporation"),
-                 QStringLiteral("F = Partnership"), QStringLiteral("G = Corporation"),
-                 QStringLiteral("H = Personal service provider"), QStringLiteral("N = Pensioner")});
+                data::natureOfPersonTexts());
     c2 = g.pick(QStringLiteral("c2"), QStringLiteral("Reason code"), QStringLiteral("RedeKode"),
                 data::reasonTexts(true));
     c3 = g.edit(QStringLiteral("c3"), QStringLiteral("Further identity number"), QStringLiteral("BKnommer"));

@@ -192,6 +192,7 @@ void TTabbedJoernaalDlg::createFrame()
     Edit16 = new QLineEdit(sarsFile);
     Edit16->setObjectName(QStringLiteral("Edit16"));
     (new QVBoxLayout(sarsFile))->addWidget(Edit16);
+    ui::connectGuarded(ComboBox3, &QComboBox::currentIndexChanged, this, &TTabbedJoernaalDlg::followReturnFileName);
 
     Memo1 = new QPlainTextEdit(TabSheet15);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -352,9 +353,9 @@ void TTabbedJoernaalDlg::readSenderAddress()
         Edit24->setText(payslips::SendingAccount(programFileFolder()));
 }
 
-// VERWERK.INI: the suffix, the tax file name, the previous return month and
-// the return period; the keys of the older returns are reset on every
-// creation.
+// VERWERK.INI: the suffix, the tax file name (which follows the return
+// period), the previous return month and the return period; the keys of
+// the older returns are reset on every creation.
 void TTabbedJoernaalDlg::readSettings()
 {
     ini::IniFile verwerk(payrollFile(QStringLiteral("VERWERK.INI")));
@@ -367,7 +368,17 @@ void TTabbedJoernaalDlg::readSettings()
     Edit4->setText(verwerk.ReadString(QStringLiteral("WVF TEKSLEER"), QStringLiteral("VORIGEMAAND"),
                                       QStringLiteral("GEEN")));
     ComboBox3->setCurrentIndex(ComboBox3->findText(reconPeriod));
+    followReturnFileName();
     writeCreationKeys(verwerk, TaxPeriod->lastYear());
+}
+
+// The file-name box holds the name of the return chosen ("IRP5.27F" for
+// "202702"), unless the clerk typed a name of his own there.
+void TTabbedJoernaalDlg::followReturnFileName()
+{
+    const QString name = returnFileName(ComboBox3->currentText());
+    if (!name.isEmpty() && (Edit16->text().trimmed().isEmpty() || isReturnFileName(Edit16->text())))
+        Edit16->setText(name);
 }
 
 void TTabbedJoernaalDlg::englishCaptions()

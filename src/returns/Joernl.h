@@ -299,6 +299,7 @@ private:
     void createNameListMenu();
     void pageChanged(int index);
     void readSettings();
+    void followReturnFileName();
     void writeCloseSettings();
     void englishCaptions();
     void readSenderAddress();

@@ -58,6 +58,12 @@ const Texts kInvalidReference{
     "The number in \"%1\" is invalid: it must be %2 followed by nine digits, the last of them its check digit"};
 const Texts kCreated{"Nuwe stelsel is suksesvol geskep", "New company has successfully been created"};
 const Texts kCopying{"Kopieër ... ", "Copying ... "};
+// The four address lines, as the company setup and the reconciliation file
+// take them (2063 to 2066).
+const Texts kAddressLines[] = {{"Straatnommer", "Street number"},
+                               {"Straat of plaas", "Street or farm"},
+                               {"Voorstad of distrik", "Suburb or district"},
+                               {"Stad of dorp", "City or town"}};
 // The same text in both languages.
 const char *const kPasswordsDiffer = "Wagwoorde is nie dieselfde nie - stel eers reg!";
 
@@ -247,10 +253,11 @@ QWidget *TSkepDlg::buildAddressPage()
     Faks = dbEdit(page, "Faks");
     Epos = dbEdit(page, "Epos");
     Webadres = dbEdit(page, "Webadres");
-    form->addRow(QStringLiteral("Adreslyn1"), Adreslyn1);
-    form->addRow(QStringLiteral("Adreslyn2"), Adreslyn2);
-    form->addRow(QStringLiteral("Adreslyn3"), Adreslyn3);
-    form->addRow(QStringLiteral("Adreslyn4"), Adreslyn4);
+    ui::DBEdit *const lines[] = {Adreslyn1, Adreslyn2, Adreslyn3, Adreslyn4};
+    for (int line = 0; line < 4; ++line) {
+        AdreslynLabel[line] = new QLabel(kAddressLines[line](false), page);
+        form->addRow(AdreslynLabel[line], lines[line]);
+    }
     form->addRow(QStringLiteral("Poskode"), Poskode);
     form->addRow(QStringLiteral("Tel"), Telefoon);
     form->addRow(QStringLiteral("Faks"), Faks);
@@ -396,6 +403,8 @@ void TSkepDlg::ToEng()
     Label5->setText(QStringLiteral("See the manual for more information about grouping employees into companies"));
     CancelBtn->setText(QStringLiteral("Cancel"));
     OKBtn->setText(QStringLiteral("OK"));
+    for (int line = 0; line < 4; ++line)
+        AdreslynLabel[line]->setText(kAddressLines[line](true));
 }
 
 // ---------------------------------------------------------------- pages

@@ -59,6 +59,9 @@ public:
     QLabel *DiplomatiekLabel, *DiplomatiekHint;
     // Page 3: address.
     ui::DBEdit *Adreslyn1, *Adreslyn2, *Adreslyn3, *Adreslyn4, *Poskode, *Telefoon, *Faks, *Epos, *Webadres;
+    // The captions of the address lines: what the reconciliation file and
+    // the company setup take each line for.
+    QLabel *AdreslynLabel[4] = {};
     // Page 4: bank.
     ui::DBComboBox *Bankier;
     ui::DBEdit *Banktak, *Bankrek, *Bankadres1, *Bankadres2;

@@ -252,9 +252,9 @@ TEST_F(FirstPayroll, TheFirstReturnsCarryWhatTheWizardAsked)
                             "2036", "2040", "2063", "2064", "2065", "2066", "2080"};
     for (const QString &fault : file.faults)
         EXPECT_FALSE(asked.contains(fault.left(4))) << fault.toStdString();
-    for (const char *field :
-         {"2010,\"Botha Boerdery (Edms) Bpk\",", "2020,7123456784,", "2022,\"L123456784\",", "2024,\"U123456784\",",
-          "2025,\"Anna Botha\",", "2026,\"0218870000\",", "2040,\"0218870001\",", "2027,\"lone@botha.co.za\","})
+    for (const char *field : {"2010,\"Botha Boerdery (Edms) Bpk\",", "2020,7123456784,", "2022,\"L123456784\",",
+                              "2024,\"U123456784\",", "2025,\"Anna\",2036,\"Botha\",", "2026,\"0218870000\",",
+                              "2040,\"0218870001\",", "2027,\"lone@botha.co.za\","})
         EXPECT_TRUE(file.lines.value(0).contains(QLatin1String(field))) << field;
 
     for (const returns::DeclarationKind kind : {returns::DeclarationKind::Uif, returns::DeclarationKind::Namibian}) {

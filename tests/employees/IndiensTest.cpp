@@ -510,3 +510,31 @@ TEST_F(EmployeeFormTest, TheReasonCodesAreTheOnesTheCertificatesRead)
 }
 
 }  // namespace kv::employees::test
+
+namespace kv::employees::test {
+
+// The nature-of-person picker offers the natures the reconciliation file
+// takes for the tax years to come, asylum seekers (M) and refugees (R)
+// among them and directors (C, taken only up to 2019) no longer; a C stored
+// before shows as it is stored and stays.
+TEST_F(EmployeeFormTest, TheNaturesOfPersonAreTheOnesTheFileTakes)
+{
+    const QString director = QStringLiteral("C = Director of a private company / member of a close corporation");
+    addEmployees({{1, "Botha A"}});
+    goTo(1);
+    staff().Edit();
+    staff().FieldByName("AardPersoon").SetAsString(director);
+    staff().Post();
+    TFormIndiens &f = form();
+    QString letters;
+    for (int i = 0; i < f.c1->count(); ++i)
+        letters += f.c1->itemText(i).left(1);
+    EXPECT_EQ(letters, QStringLiteral("ABDEFGHMNR"));
+    EXPECT_EQ(f.c1->itemText(f.c1->findText(QStringLiteral("R"), Qt::MatchStartsWith)), QStringLiteral("R = Refugee"));
+    EXPECT_EQ(f.c1->currentText(), director);
+    closeForm();
+    goTo(1);
+    EXPECT_EQ(staff().FieldByName("AardPersoon").AsString(), director);
+}
+
+}  // namespace kv::employees::test

@@ -7,7 +7,9 @@
 #include "data/payrolls/PayrollFolderRules.h"
 #include "support/TestPayroll.h"
 
+#include <QFormLayout>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -147,15 +149,32 @@ TEST_F(SkepTest, NextAndBackStepThroughTheSevenPagesWithOneTabShown)
     EXPECT_EQ(dialogs.problems(), QString());
 }
 
+// The address lines are captioned as what the company setup and the
+// reconciliation file take them for, in either language.
+QStringList addressCaptions(TSkepDlg &dlg)
+{
+    QStringList captions;
+    for (QWidget *line : {dlg.Adreslyn1, dlg.Adreslyn2, dlg.Adreslyn3, dlg.Adreslyn4}) {
+        auto *form = qobject_cast<QFormLayout *>(line->parentWidget()->layout());
+        auto *caption = form ? qobject_cast<QLabel *>(form->labelForField(line)) : nullptr;
+        captions << (caption ? caption->text() : QStringLiteral("?"));
+    }
+    return captions;
+}
+
 TEST_F(SkepTest, CaptionsFollowTheLanguageOnlyWhereTheyHaveEnglishTexts)
 {
     {
         TSkepDlg dlg;
         EXPECT_EQ(dlg.Caption(), QStringLiteral("Skep van 'n nuwe loonstelsel"));
         EXPECT_EQ(dlg.OKBtn->text(), QStringLiteral("Aanvaar"));
+        EXPECT_EQ(addressCaptions(dlg),
+                  QStringList({"Straatnommer", "Straat of plaas", "Voorstad of distrik", "Stad of dorp"}));
     }
     window.eng = true;
     TSkepDlg dlg;
+    EXPECT_EQ(addressCaptions(dlg),
+              QStringList({"Street number", "Street or farm", "Suburb or district", "City or town"}));
     EXPECT_EQ(dlg.Caption(), QStringLiteral("Create a new company"));
     EXPECT_EQ(dlg.Label1->text(), QStringLiteral("Name of new company"));
     EXPECT_EQ(dlg.OKBtn->text(), QStringLiteral("OK"));

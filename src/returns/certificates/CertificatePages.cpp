@@ -151,6 +151,23 @@ void CertificateProcessPanel::SpeedButton2Click()
     SpeedButton6Click();
 }
 
+namespace {
+
+// `text` with the count and the first of `sheets` ("2 Smit K, 3 Venter
+// P"), as a sentence; empty without sheets.
+QString removedText(const QString &text, const QStringList &sheets)
+{
+    constexpr int kNamedSheets = 20;
+    if (sheets.isEmpty())
+        return QString();
+    QString named = sheets.mid(0, kNamedSheets).join(QStringLiteral(", "));
+    if (sheets.size() > kNamedSheets)
+        named += QStringLiteral(" and %1 more").arg(sheets.size() - kNamedSheets);
+    return text.arg(QString::number(sheets.size()), named) + QLatin1Char('.');
+}
+
+}  // namespace
+
 // Checks everything, asks, writes; "Done" only after a run that wrote
 // certificates without a fault, naming the pay sheets it removed.
 void CertificateProcessPanel::processHistory()
@@ -172,16 +189,14 @@ void CertificateProcessPanel::processHistory()
         startProgress(2 * run.paySheets());
         outcome = run.apply([this] { step(); });
     }
-    constexpr int kNamedSheets = 20;
-    QString removed;
-    if (!outcome.removedSheets.isEmpty()) {
-        removed = QStringLiteral("%1 pay sheets without certificate rows were removed: %2")
-                      .arg(outcome.removedSheets.size())
-                      .arg(outcome.removedSheets.mid(0, kNamedSheets).join(QStringLiteral(", ")));
-        if (outcome.removedSheets.size() > kNamedSheets)
-            removed += QStringLiteral(" and %1 more").arg(outcome.removedSheets.size() - kNamedSheets);
-        removed += QLatin1Char('.');
-    }
+    const QString removed =
+        QStringList{removedText(QStringLiteral("%1 pay sheets without certificate rows were removed: %2"),
+                                outcome.removedSheets),
+                    removedText(QStringLiteral("Pay sheets without remuneration in the tax period get no "
+                                               "certificate and were removed (%1): %2"),
+                                outcome.unpaidSheets)}
+            .join(QLatin1Char(' '))
+            .trimmed();
     if (!outcome.faults.isEmpty()) {
         m_warnings.setPlainText(outcome.faults.join(QLatin1Char('\n')));
         QString warning = QStringLiteral("Sien die foute bladsy en korrigeer eers / See fault page and make "

@@ -195,6 +195,14 @@ void deriveCodes(CodeAmounts &a, double siteCap, const QString &returnPeriod)
     a[4582] = cents(0.8L * sumOf(a, {3701, 3751, 3702, 3752, 3802, 3816}));
 }
 
+bool certificateDue(const CodeAmounts &amounts)
+{
+    for (int code = 3601; code <= 3999; ++code)
+        if (amounts[size_t(code)] > 0)
+            return true;
+    return amounts[4101] > 0 || amounts[4102] > 0 || amounts[4115] > 0;
+}
+
 double siteCap(double yearCeiling, double worked, double returnPeriods)
 {
     if (returnPeriods <= 0)

@@ -80,6 +80,17 @@ void roundCodeAmounts(CodeAmounts &amounts, const std::vector<int> &codes);
 // rounded to the cent.
 void deriveCodes(CodeAmounts &amounts, double siteCap, const QString &returnPeriod);
 
+// The codes deriveCodes forms: with the codes of his history, the only
+// codes whose amounts an employee's certificate can hold.
+inline constexpr std::array<int, 7> kDerivedCodes{3696, 3699, 4101, 4102, 4149, 4497, 4582};
+
+// Whether the amounts make a certificate: some remuneration (an income
+// code, 3601 to 3999, above zero) or tax withheld (4101, 4102 or 4115 above
+// zero, which the return must carry even without income). An employee
+// without either in the tax period, one taken on whose first pay is not
+// posted yet, gets none.
+bool certificateDue(const CodeAmounts &amounts);
+
 // The SITE cap of an employee: the year's ceiling pro rata to the periods
 // worked, to the cent; 0 without periods of the return.
 double siteCap(double yearCeiling, double worked, double returnPeriods);

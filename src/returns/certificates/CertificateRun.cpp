@@ -249,8 +249,10 @@ void CertificateRun::readHistory()
         const QString text = rows.columnText(2);
         const std::optional<int> code = sourceCodeOf(text);
         if (!code) {
-            if (rows.columnDouble(4) != rows.columnDouble(3))
+            if (rows.columnDouble(4) != rows.columnDouble(3)) {
                 ++m_uncodedAmounts;
+                m_uncodedEmployees.insert(employee);
+            }
             continue;
         }
         if (*code == 0) {
@@ -318,21 +320,30 @@ bool CertificateRun::listed(int code, double amount) const
     return (amount != 0 || code == kEmployeeUif || code == kSdl) && m_codes.contains(code);
 }
 
-// Every employee gets his 4141 and 4142 rows when `Kodes` holds them, so
-// only without both can a pay sheet be left without rows.
+// A pay sheet is left without rows when its employee's certificate is not
+// due, or when none of its amounts is listed: every employee whose
+// certificate is due gets his 4141 and 4142 rows when `Kodes` holds them.
 void CertificateRun::findPaySheetsToRemove()
 {
-    if (m_codes.contains(kEmployeeUif) || m_codes.contains(kSdl))
-        return;
+    const bool contributionRows = m_codes.contains(kEmployeeUif) || m_codes.contains(kSdl);
     auto amounts = std::make_unique<CodeAmounts>();
     amounts->fill(0);
     std::vector<int> held;
     for (const PaySheet &sheet : m_paySheets) {
         certificateAmounts(sheet, *amounts, held);
-        bool any = false;
-        for (int code = kFirstSourceCode; code <= kLastSourceCode; ++code)
-            any = listed(code, std::exchange((*amounts)[size_t(code)], 0.0)) || any;
-        if (!any)
+        bool rows = false;
+        if (certificateDue(*amounts)) {
+            rows = contributionRows;
+            for (int code : held)
+                rows = rows || listed(code, (*amounts)[size_t(code)]);
+            for (int code : kDerivedCodes)
+                rows = rows || listed(code, (*amounts)[size_t(code)]);
+        }
+        for (int code : held)
+            (*amounts)[size_t(code)] = 0;
+        for (int code : kDerivedCodes)
+            (*amounts)[size_t(code)] = 0;
+        if (!rows)
             m_toRemove << QString::number(sheet.number) + QLatin1Char(' ') + sheet.name;
     }
 }
@@ -398,6 +409,7 @@ CertificateOutcome CertificateRun::apply(const std::function<void()> &step)
         const int indicator = writer.fieldIndex(QStringLiteral("IndKlaring"));
         const int description = writer.fieldIndex(QStringLiteral("Beskrywing"));
         QSet<int> withoutRows;
+        QSet<int> unpaid;
         // Every amount is zero again after an employee's rows are written,
         // so only the codes his history holds are added and rounded.
         CodeAmounts codeAmounts;
@@ -409,6 +421,9 @@ CertificateOutcome CertificateRun::apply(const std::function<void()> &step)
             clear.bind(1, sheet.number);
             clear.step();
             const Worked worked = certificateAmounts(sheet, codeAmounts, held);
+            const bool due = certificateDue(codeAmounts);
+            if (!due && !m_uncodedEmployees.contains(sheet.number))
+                unpaid.insert(sheet.number);
             if (worked.days <= 0)
                 outcome.faults << QStringLiteral("Indiens- en ontslagdatums buite finansiele jaar  /") + sheet.name
                                       + QStringLiteral(" / ") + QString::number(sheet.number);
@@ -421,7 +436,7 @@ CertificateOutcome CertificateRun::apply(const std::function<void()> &step)
                 if (codeAmounts[size_t(code)] == 0 && code != kEmployeeUif && code != kSdl)
                     continue;
                 const double amount = std::exchange(codeAmounts[size_t(code)], 0.0);
-                if (!listed(code, amount))
+                if (!due || !listed(code, amount))
                     continue;
                 const auto source = m_codes.constFind(code);
                 writer.set(nommer, sheet.number);
@@ -446,7 +461,8 @@ CertificateOutcome CertificateRun::apply(const std::function<void()> &step)
             if (sheets.Locate(QStringLiteral("Nommer"), sheet.number)) {
                 deletePaySheet(sheets, staff, sheet.number);
                 ++outcome.removed;
-                outcome.removedSheets << QString::number(sheet.number) + QLatin1Char(' ') + sheet.name;
+                (unpaid.contains(sheet.number) ? outcome.unpaidSheets : outcome.removedSheets)
+                    << QString::number(sheet.number) + QLatin1Char(' ') + sheet.name;
             }
         }
         files.stageLines(certificateFaultFile(), outcome.faults);

@@ -3,7 +3,9 @@
 // every pay-sheet employee becomes the employee's certificate code amounts
 // (`Tax`, one row per source code that `Kodes` holds), and the employee
 // record gets the periods worked (`Betaalpergewerk`), the certificate kind
-// (`Certificate`, `RedeKode`) and the ETI flag. Pay sheets left without
+// (`Certificate`, `RedeKode`) and the ETI flag. An employee without
+// remuneration or tax in the tax period gets no certificate
+// (CertificateRules.h, certificateDue). Pay sheets left without
 // certificate rows are removed. The run works only in the copy of the
 // payroll that "Duplicate Payroll" makes for a return
 // (data/payrolls/PayrollDuplicate.h): in the payroll the clerk works in the
@@ -33,6 +35,7 @@
 #include "returns/certificates/CertificateRules.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -52,6 +55,10 @@ struct CertificateOutcome {
     int employees = 0;   // pay sheets processed
     int removed = 0;     // pay sheets removed for want of certificate rows
     QStringList removedSheets;  // each "number name"
+    // Of the removed, those whose history holds no remuneration or tax in
+    // the tax period (certificateDue) and no amount without a source code,
+    // each "number name"; removedSheets holds the others.
+    QStringList unpaidSheets;
 };
 
 // The faults file the certificate pages write and the "Warnings" page shows.
@@ -125,6 +132,7 @@ private:
     std::vector<qint64> m_droppedPeriods;
     QHash<int, std::vector<HistoryAmount>> m_history;
     int m_uncodedAmounts = 0;  // history amounts of the pay sheets without a code
+    QSet<int> m_uncodedEmployees;  // the employees of those amounts
     QHash<int, SourceCode> m_codes;
     QStringList m_toRemove;
     bool m_returnCopy = false;

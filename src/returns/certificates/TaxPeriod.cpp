@@ -7,6 +7,8 @@
 #include "platform/store/Table.h"
 #include "returns/common/PayrollFiles.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace kv::returns {
@@ -124,6 +126,25 @@ QString returnCaption(const QString &period)
 {
     return period.mid(4, 2) == QLatin1String("02") ? QStringLiteral("FEBRUARY RETURN")
                                                    : QStringLiteral("AUGUST RETURN");
+}
+
+QString returnFileName(const QString &period)
+{
+    bool ok = false;
+    const int year = period.left(4).toInt(&ok);
+    const QString month = period.mid(4);
+    if (period.size() != 6 || !ok || (month != QLatin1String("02") && month != QLatin1String("08")))
+        return QString();
+    const bool august = isAugustReturn(period);
+    return QStringLiteral("IRP5.") + twoDigits(august ? year + 1 : year)
+           + (august ? QLatin1Char('A') : QLatin1Char('F'));
+}
+
+bool isReturnFileName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^IRP5\\.\\d\\d[AF]?$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(name.trimmed()).hasMatch();
 }
 
 std::optional<TaxYearKeys> taxYearKeys(int year, int lastYear)

@@ -38,6 +38,17 @@ bool isAugustReturn(const QString &period);
 // "AUGUST RETURN" for anything else.
 QString returnCaption(const QString &period);
 
+// The name of the reconciliation file of a return: "IRP5.", the two digits
+// of the tax year the return belongs to and "F" for the February (annual)
+// return or "A" for the August (interim) one: "202702" is "IRP5.27F",
+// "202608" (of tax year 2027) "IRP5.27A". Empty for a text that is no
+// return period.
+QString returnFileName(const QString &period);
+// True for a name of that form, of any year ("IRP5.26A", "IRP5.14"): the
+// file-name box follows the return chosen while it holds one, and keeps a
+// name of the clerk's own.
+bool isReturnFileName(const QString &name);
+
 // The [IRP5] keys a tax year reads, each with its default.
 struct TaxYearKeys {
     QString under65Key, under65Default;

@@ -12,4 +12,20 @@ EmployerContact employerContact(const EmployerContact &creator, const EmployerCo
     return {ownOrCompany(creator.person, company.person), ownOrCompany(creator.telephone, company.telephone)};
 }
 
+ContactName contactName(const QString &person, const QString &surname)
+{
+    const QString name = person.simplified();
+    const QString own = surname.simplified();
+    if (!own.isEmpty()) {
+        if (name.compare(own, Qt::CaseInsensitive) == 0)
+            return {QString(), own};
+        const bool endsWithIt = name.size() > own.size() && name.endsWith(QLatin1Char(' ') + own, Qt::CaseInsensitive);
+        return {endsWithIt ? name.left(name.size() - own.size() - 1) : name, own};
+    }
+    const qsizetype lastSpace = name.lastIndexOf(QLatin1Char(' '));
+    if (lastSpace < 0)
+        return {name, QString()};
+    return {name.left(lastSpace), name.mid(lastSpace + 1)};
+}
+
 }  // namespace kv::returns

@@ -79,6 +79,63 @@ void fillContactFromCompany(CertificateSources &sources)
     sources.company.insert(QStringLiteral("Fax"), ownOrCompany(textOf(company, "Fax"), textOf(company, "Faks")));
 }
 
+// A street number: a word that begins with a digit ("12", "12A", "3-5"),
+// short enough for the field of the street number.
+bool isStreetNumber(const QString &word)
+{
+    constexpr int kStreetNumberLength = 8;
+    return !word.isEmpty() && word.size() <= kStreetNumberLength && word.at(0).isDigit()
+           && !word.contains(QLatin1Char(' '));
+}
+
+struct StreetLine {
+    QString number;
+    QString street;
+};
+
+// "12 Kerkstraat" and "Kerkstraat 12" are the number and the street; a
+// line without a number at either end is the street alone.
+StreetLine splitStreetLine(const QString &line)
+{
+    const qsizetype first = line.indexOf(QLatin1Char(' '));
+    if (first > 0 && isStreetNumber(line.left(first)))
+        return {line.left(first), line.mid(first + 1)};
+    const qsizetype last = line.lastIndexOf(QLatin1Char(' '));
+    if (last > 0 && isStreetNumber(line.mid(last + 1)))
+        return {line.mid(last + 1), line.left(last)};
+    return {QString(), line};
+}
+
+// The company's four address lines as the files write them: `Adreslyn1`
+// the street number, `Adreslyn2` the street or farm, `Adreslyn3` the suburb
+// or district and `Adreslyn4` the city or town, as the company setup names
+// them. Lines typed as an address is written on an envelope read the same:
+// the street line is the first line (or the second, after a first that is
+// empty or a street number alone), its number split off at either end; of
+// the filled lines after it the last is the city and those before it the
+// suburb.
+void fillAddressFromLines(CertificateSources &sources)
+{
+    QStringList lines;
+    for (const char *field : {"Adreslyn1", "Adreslyn2", "Adreslyn3", "Adreslyn4"})
+        lines << textOf(sources.company, field).simplified();
+    StreetLine street{lines[0], lines[1]};
+    int next = 2;
+    if (!isStreetNumber(lines[0])) {
+        const int at = lines[0].isEmpty() ? 1 : 0;
+        street = splitStreetLine(lines[at]);
+        next = at + 1;
+    }
+    QStringList after;
+    for (int line = next; line < int(lines.size()); ++line)
+        if (!lines[line].isEmpty())
+            after << lines[line];
+    const QString city = after.isEmpty() ? QString() : after.takeLast();
+    const QString fields[] = {street.number, street.street, after.join(QLatin1Char(' ')), city};
+    for (int line = 0; line < 4; ++line)
+        sources.company.insert(QStringLiteral("Adreslyn%1").arg(line + 1), fields[line]);
+}
+
 void openOn(store::Table &table, const QString &folder, const QString &name)
 {
     table.SetDatabaseName(folder);
@@ -166,13 +223,14 @@ CertificateSources readCertificateSources(const QString &folder, const QStringLi
                      "ComplexNo",  "Complex",   "Adreslyn1",     "Adreslyn2", "Adreslyn3",
                      "Adreslyn4",  "Poskode",   "Diplomatiek",   "IRP5NO",    "BetaalPeriode",
                      "TradeClass", "BWspan",    "EWspan",        "BKlok",     "EKlok"})
-                  + names({"Vraesteller", "Telefoon", "Faks"})},
+                  + names({"Vraesteller", "Telefoon", "Faks", "Surname"})},
              firstOnly(sources.company));
     readRows(folder,
              {QStringLiteral("Skepper"), QString(),
               names({"Indikator", "Kontakpersoon", "Telefoon", "FindatumEerste", "FindatumLaaste"})},
              firstOnly(sources.creator));
     fillContactFromCompany(sources);
+    fillAddressFromLines(sources);
     QHash<int, int> position;
     readRows(folder, {QStringLiteral("BSTAAT"), QStringLiteral("Nommer"), names({"Nommer", "Naam", "Werkspan"})},
              [&](const SourceRow &row) {

@@ -87,7 +87,12 @@ struct CertificateSources {
 };
 
 // Reads the sources of the payroll folder with the employee record's
-// fields `employeeFields` ("Nommer" among them).
+// fields `employeeFields` ("Nommer" among them). The creator's contact is
+// completed from the company's (EmployerContact.h), and the company's
+// address lines `Adreslyn1` to `Adreslyn4` are given as the files write
+// them: street number, street or farm, suburb or district, city or town,
+// also where they were typed as on an envelope ("12 Kerkstraat",
+// "Pretoria").
 CertificateSources readCertificateSources(const QString &payrollFolder, const QStringList &employeeFields);
 
 // The dates of employment a file reports for the tax period from

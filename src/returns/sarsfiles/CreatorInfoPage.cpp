@@ -1,9 +1,11 @@
 #include "returns/sarsfiles/CreatorInfoPage.h"
 
 #include "data/Unitdata.h"
+#include "platform/store/DataSource.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DataLink.h"
+#include "returns/common/EmployerContact.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -53,6 +55,30 @@ CreatorInfoPage::CreatorInfoPage(QWidget *page, QWidget *dialog) : QObject(dialo
     row(QStringLiteral("Generation notes"), DBMemoGenerations);
     DBTextCreated = bound<ui::DBText>(page, "DBTextCreated", creator, "Datum");
     row(QStringLiteral("Datum waarop SARS lêer laaste geskep is"), DBTextCreated);
+    for (store::DataSource *source : {creator, company}) {
+        connect(source, &store::DataSource::dataChanged, this, &CreatorInfoPage::showFileValues);
+        connect(source, &store::DataSource::recordChanged, this, &CreatorInfoPage::showFileValues);
+        connect(source, &store::DataSource::activeChanged, this, &CreatorInfoPage::showFileValues);
+    }
+    showFileValues();
+}
+
+void CreatorInfoPage::showFileValues()
+{
+    data::TFormdata &fd = *data::Formdata;
+    auto value = [](store::Table *table, const char *field) {
+        return table->Active() && !table->IsEmpty() ? table->FieldByName(QString::fromLatin1(field)).AsString()
+                                                    : QString();
+    };
+    store::Table *creator = fd.Table45;
+    store::Table *company = fd.Tablemagt;
+    const EmployerContact contact = employerContact({value(creator, "Kontakpersoon"), value(creator, "Telefoon")},
+                                                    {value(company, "Vraesteller"), value(company, "Telefoon")});
+    const ContactName name = contactName(contact.person, value(company, "Surname"));
+    DBEditContact->setPlaceholderText(name.firstNames);
+    DBEditSurname->setPlaceholderText(name.surname);
+    DBEditTelephone->setPlaceholderText(contact.telephone);
+    DBEditFax->setPlaceholderText(value(company, "Faks"));
 }
 
 void CreatorInfoPage::save()

@@ -9,7 +9,10 @@
 //
 // The fields write into their records as the clerk leaves them; save()
 // posts both records, which the dialog does when the page is left and when
-// it closes.
+// it closes. A contact box the clerk left empty shows, greyed as its
+// placeholder, what the reconciliation file writes in its place: the
+// company's contact person (the create wizard's "Personeel Bestuurder")
+// split into first names and surname, its telephone and fax.
 
 #include <QObject>
 
@@ -30,6 +33,8 @@ public:
     // Writes what the clerk is still typing and posts the creator and
     // company records when they are being edited.
     void save();
+    // Shows in the empty contact boxes what the file writes instead.
+    void showFileValues();
 
     ui::DBEdit *DBEditContact = nullptr;             // `Skepper` `Kontakpersoon`
     ui::DBEdit *DBEditSurname = nullptr;             // `FIRMA` `Surname`

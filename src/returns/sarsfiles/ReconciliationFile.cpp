@@ -1,6 +1,7 @@
 #include "returns/sarsfiles/ReconciliationFile.h"
 
 #include "data/Money.h"
+#include "data/NatureOfPerson.h"
 #include "data/ReasonCodes.h"
 #include "data/TaxNumber.h"
 #include "platform/rtl/Errors.h"
@@ -8,6 +9,7 @@
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/store/TableWriter.h"
+#include "returns/common/EmployerContact.h"
 #include "returns/sarsfiles/CertificateRegister.h"
 #include "returns/sarsfiles/CertificateSources.h"
 #include "returns/sarsfiles/SarsFields.h"
@@ -160,6 +162,7 @@ private:
     void maybe(bool written, bool mandatory, Writer &&writer);
     void employerRecord();
     void certificate(const Employee &employee);
+    void natureCheck(QChar nature);
     void identity(const Row &e, QChar nature);
     void contact(const Row &e, QChar nature);
     void employment(const Employee &employee, bool irp5);
@@ -201,47 +204,76 @@ void FileBuilder::build()
     totals();
 }
 
+// Diplomatic indemnity (2037): the company's `Diplomatic` ("Y" or "N", as
+// the company setup and "Creator info" set it), else the create wizard's
+// "Ja" or "Nee" (`Diplomatiek`); "N" when neither was ever set.
+QString diplomaticIndemnity(const Row &c)
+{
+    const QString own = textOf(c, "Diplomatic").trimmed().toUpper();
+    if (!own.isEmpty())
+        return own;
+    return textOf(c, "Diplomatiek").trimmed().compare(QLatin1String("Ja"), Qt::CaseInsensitive) == 0
+               ? QStringLiteral("Y")
+               : QStringLiteral("N");
+}
+
+// The country of the employer's physical address (2081): the two letters
+// the company setup keeps in `Diplomatiek` ("2081 : Country Code"), else
+// "ZA", the country of the employers the file is for. The create wizard's
+// "Ja" or "Nee" in that field is no country.
+QString countryCode(const Row &c)
+{
+    const QString code = textOf(c, "Diplomatiek").trimmed().toUpper();
+    const bool letters = code.size() == 2 && code.at(0).isLetter() && code.at(1).isLetter();
+    return letters && code != QLatin1String("JA") ? code : QStringLiteral("ZA");
+}
+
+// The employer record: a field without a value is left out (a mandatory
+// one is still reported), for the authority reads a code without a value
+// as a value that breaks its rule.
 void FileBuilder::employerRecord()
 {
     const Row &c = m_sources.company;
     const Row &s = m_sources.creator;
     auto &f = m_fields;
+    auto header = [this](const QString &field) { m_records.putFilled(field); };
     m_payeText = wholeText(numberOf(c, "LBSnommer"));
     m_yearText = wholeText(numberOf(c, "Belastingjaar"));
     const QString sdl = textOf(c, "SDLRefNo"), uif = textOf(c, "UIFRefNo");
     m_sdl = !sdl.isEmpty();
     m_uif = !uif.isEmpty();
-    put(f.VA(90, QStringLiteral("2010"), textOf(c, "FirmaNaam"), true));
-    put(f.VA(4, QStringLiteral("2015"), textOf(s, "Indikator"), true));
+    header(f.VA(90, QStringLiteral("2010"), textOf(c, "FirmaNaam"), true));
+    header(f.VA(4, QStringLiteral("2015"), textOf(s, "Indikator"), true));
     if (!data::validEmployerReference(data::EmployerReference::Paye, m_payeText))
         fault(QStringLiteral("2020 - PAYE REFERENCE NUMBER OF EMPLOYER IS INVALID"));
-    put(f.VNPresies(10, QStringLiteral("2020"), m_payeText, true));
+    header(f.VNPresies(10, QStringLiteral("2020"), m_payeText, true));
     if (m_sdl && !data::validEmployerReference(data::EmployerReference::Sdl, sdl))
         fault(QStringLiteral("2022 - SDL REFERENCE NUMBER OF EMPLOYER IS INVALID"));
     putIf(m_sdl, f.VA(10, QStringLiteral("2022"), sdl, m_sdl));
     if (m_uif && !data::validEmployerReference(data::EmployerReference::Uif, uif))
         fault(QStringLiteral("2024 - UIF REFERENCE NUMBER OF EMPLOYER IS INVALID"));
     putIf(m_uif, f.VA(10, QStringLiteral("2024"), uif, m_uif));
-    put(f.VA(50, QStringLiteral("2025"), textOf(s, "Kontakpersoon"), true));
-    put(f.VA(50, QStringLiteral("2036"), textOf(s, "Kontakpersoon"), true));
-    put(f.VA(30, QStringLiteral("2038"), textOf(c, "Position"), true));
-    put(f.VA(11, QStringLiteral("2026"), textOf(s, "Telefoon"), true));
-    put(f.VA(11, QStringLiteral("2040"), textOf(c, "Fax"), true));
-    putIf(filled(c, "Epos"), f.VA(70, QStringLiteral("2027"), textOf(c, "Epos"), false));
-    put(f.VA(12, QStringLiteral("2028"), QStringLiteral("Kovaldi"), false));
-    put(f.VA(12, QStringLiteral("2029"), QStringLiteral("Kovaldi"), false));
-    put(f.VNPresies(4, QStringLiteral("2030"), m_yearText, true));
-    put(f.VN(6, QStringLiteral("2031"), m_request.period, true));
-    put(f.VA(5, QStringLiteral("2082"), textOf(c, "SIC"), true));
-    put(f.VA(1, QStringLiteral("2037"), textOf(c, "Diplomatic"), true));
-    putIf(filled(c, "ComplexNo"), f.VA(8, QStringLiteral("2061"), textOf(c, "ComplexNo"), false));
-    putIf(filled(c, "Complex"), f.VA(26, QStringLiteral("2062"), textOf(c, "Complex"), false));
-    putIf(filled(c, "Adreslyn1"), f.VA(8, QStringLiteral("2063"), textOf(c, "Adreslyn1"), false));
-    put(f.VA(26, QStringLiteral("2064"), textOf(c, "Adreslyn2"), true));
-    putIf(filled(c, "Adreslyn3"), f.VA(33, QStringLiteral("2065"), textOf(c, "Adreslyn3"), false));
-    putIf(filled(c, "Adreslyn4"), f.VA(21, QStringLiteral("2066"), textOf(c, "Adreslyn4"), true));
-    put(f.VNPresies(4, QStringLiteral("2080"), textOf(c, "Poskode"), true));
-    put(f.VA(2, QStringLiteral("2081"), textOf(c, "Diplomatiek"), true));
+    const ContactName contact = contactName(textOf(s, "Kontakpersoon"), textOf(c, "Surname"));
+    header(f.VA(50, QStringLiteral("2025"), contact.firstNames, true));
+    header(f.VA(50, QStringLiteral("2036"), contact.surname, true));
+    header(f.VA(30, QStringLiteral("2038"), textOf(c, "Position"), true));
+    header(f.VA(11, QStringLiteral("2026"), textOf(s, "Telefoon"), true));
+    header(f.VA(11, QStringLiteral("2040"), textOf(c, "Fax"), true));
+    header(f.VA(70, QStringLiteral("2027"), textOf(c, "Epos"), false));
+    header(f.VA(12, QStringLiteral("2028"), QStringLiteral("Kovaldi"), false));
+    header(f.VA(12, QStringLiteral("2029"), QStringLiteral("Kovaldi"), false));
+    header(f.VNPresies(4, QStringLiteral("2030"), m_yearText, true));
+    header(f.VN(6, QStringLiteral("2031"), m_request.period, true));
+    header(f.VA(5, QStringLiteral("2082"), textOf(c, "SIC"), true));
+    header(f.VA(1, QStringLiteral("2037"), diplomaticIndemnity(c), true));
+    header(f.VAWhole(8, QStringLiteral("2061"), textOf(c, "ComplexNo"), false));
+    header(f.VAWhole(26, QStringLiteral("2062"), textOf(c, "Complex"), false));
+    header(f.VAWhole(8, QStringLiteral("2063"), textOf(c, "Adreslyn1"), false));
+    header(f.VAWhole(26, QStringLiteral("2064"), textOf(c, "Adreslyn2"), true));
+    header(f.VAWhole(33, QStringLiteral("2065"), textOf(c, "Adreslyn3"), false));
+    header(f.VAWhole(21, QStringLiteral("2066"), textOf(c, "Adreslyn4"), true));
+    header(f.VNPresies(4, QStringLiteral("2080"), textOf(c, "Poskode"), true));
+    header(f.VA(2, QStringLiteral("2081"), countryCode(c), true));
     endRecord();
 }
 
@@ -267,6 +299,7 @@ void FileBuilder::certificate(const Employee &employee)
     put(QStringLiteral("3010,\"") + issued.certificate + QLatin1Char('"'));
     put(f.VA(6, QStringLiteral("3015"), type, true));
     put(f.VA(1, QStringLiteral("3020"), natureText, true));
+    natureCheck(nature);
     put(f.VNPresies(4, QStringLiteral("3025"), m_yearText, true));
     const QString eti = textOf(e, "ETI");
     putIf(eti == QLatin1String("Y") || eti == QLatin1String("N"), f.VA(1, QStringLiteral("3026"), eti, false));
@@ -366,6 +399,23 @@ void FileBuilder::identity(const Row &e, QChar nature)
     else
         put(QStringLiteral("3100,") + taxNumber);
     put(f.VA(5, QStringLiteral("3263"), textOf(e, "SIC"), true));
+}
+
+// A nature of person the authority does not take for the year of the
+// certificate (an empty one the writer reports as missing).
+void FileBuilder::natureCheck(QChar nature)
+{
+    const int year = m_yearText.toInt();
+    if (nature.isNull() || data::isNatureOfPerson(nature, year))
+        return;
+    fault(
+        QStringLiteral("3020")
+        + text(QStringLiteral(" - The nature of person \"%1\" is not taken for the tax year %2, only %3: choose one on "
+                              "the employee form's page \"IRP5\""),
+               QStringLiteral(" - Die aard van persoon \"%1\" word nie vir die belastingjaar %2 aanvaar nie, net "
+                              "%3: kies een op die werknemervorm se bladsy \"IRP5\""))
+              .arg(QString(nature), m_yearText, data::natureLetters(year))
+        + who());
 }
 
 void FileBuilder::contact(const Row &e, QChar nature)
@@ -490,6 +540,9 @@ void FileBuilder::bankBlock(const Row &e)
     put(f.VN(1, QStringLiteral("3246"), relation >= 1 && relation <= 3 ? QString::number(relation) : QString(), true));
 }
 
+// The last code of income: 3601 to 3999 are income and allowances.
+constexpr int kLastIncomeCode = 3999;
+
 bool wholeRandCode(int code)
 {
     return (code >= 3601 && code <= 3699) || (code >= 3701 && code <= 3999) || (code >= 4001 && code <= 4030)
@@ -540,6 +593,7 @@ void FileBuilder::amounts(const Employee &employee, bool irp5)
     auto &f = m_fields;
     bool taxed = false;
     bool taxAboveZero = false;
+    bool income = false;
     for (const Row &row : employee.amounts) {
         const QString codeText = textOf(row, "Kode").trimmed();
         bool isNumber = false;
@@ -562,6 +616,7 @@ void FileBuilder::amounts(const Employee &employee, bool irp5)
                 const qint64 rand = centsOf(amount) / 100;
                 put(head + QString::number(rand));
                 m_totalCents += rand * 100;
+                income |= code <= kLastIncomeCode && rand > 0;
             }
         } else if (code >= 4101 && code <= 4149) {
             bool written = amount > 0;
@@ -587,6 +642,13 @@ void FileBuilder::amounts(const Employee &employee, bool irp5)
             }
         }
     }
+    if (!income)
+        fault(QStringLiteral("3601")
+              + text(QStringLiteral(" - No income above zero (codes 3601 to 3999): the tax authority refuses the "
+                                    "certificate"),
+                     QStringLiteral(" - Geen inkomste bo nul nie (kodes 3601 tot 3999): die belastingowerheid weier "
+                                    "die sertifikaat"))
+              + who());
     bool reasonWritten = false;
     if (!taxed) {
         const QString reason = reasonOf(employee.record);

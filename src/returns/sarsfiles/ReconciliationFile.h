@@ -21,11 +21,17 @@
 // sum is 64-bit and the amount total is summed in whole cents; a value with
 // a double quote, comma or "|" is reported and the character removed; the
 // minimum wage (7003) is read as a number and written with two decimals;
-// certificate numbers are never issued twice. Where the authority's
+// certificate numbers are never issued twice; the employer record writes
+// the contact person as first names (2025) and surname (2036), the address
+// lines as street number, street, suburb and city (CertificateSources.h),
+// diplomatic indemnity "N" and the country "ZA" where the records hold
+// none, and leaves a field without a value out. Where the authority's
 // published rules are stricter than the layout, the layout stands and the
 // fault list says so: a 4101 amount (not used since 2014), a certificate
 // with none of 4101, 4102 or 4115 above zero and no 4150, an IRP5 without
-// tax or an IT3(a) with tax, and more pay periods worked than the year has.
+// tax or an IT3(a) with tax, more pay periods worked than the year has, a
+// certificate without income above zero, a nature of person the year does
+// not take, and an address part too long for its field.
 
 #include <QDateTime>
 #include <QString>

@@ -253,6 +253,15 @@ QString SarsFields::VA(int maxLength, const QString &code, QString value, bool m
     return field;
 }
 
+QString SarsFields::VAWhole(int maxLength, const QString &code, const QString &value, bool mandatory)
+{
+    if (value.size() > maxLength)
+        addFault(code + text(" - Value is too long.  Please correct", " - Waarde is te lank. Stel reg")
+                 + QStringLiteral(" (%1 > %2)").arg(value.size()).arg(maxLength) + QLatin1Char('/')
+                 + SarsCodeDescription(code) + recordSuffix(code));
+    return VA(maxLength, code, value, mandatory);
+}
+
 // A mandatory number is trimmed, and reported when nothing is left.
 QString SarsFields::mandatoryNumber(const QString &code, QString value, bool mandatory)
 {

@@ -34,6 +34,9 @@ public:
     // A text field: `code`, then the value in double quotes cut to
     // `maxLength`; `code` and "," alone for an empty value.
     QString VA(int maxLength, const QString &code, QString value, bool mandatory);
+    // A text field whose value is to fit whole: as VA, and a value longer
+    // than `maxLength` is reported, naming the field, before it is cut.
+    QString VAWhole(int maxLength, const QString &code, const QString &value, bool mandatory);
     // A number field of at most `maxLength` digits.
     QString VN(int maxLength, const QString &code, QString value, bool mandatory);
     // A number field of exactly `length` digits.
@@ -68,6 +71,9 @@ public:
         if (written)
             put(field);
     }
+    // A field with a value; one without (its code and the comma alone) is
+    // left out of the record.
+    void putFilled(const QString &field) { putIf(!field.endsWith(QLatin1Char(',')), field); }
     void endRecord();
     // A line put as it stands: no comma, no code counted.
     void addLine(const QString &line) { m_lines << line; }

@@ -348,6 +348,30 @@ TEST_F(Certificates, AnEmployeeWithoutDaysWorkedGetsNoPeriodsAndAFaultLine)
     EXPECT_EQ(taxRows(2).value(QStringLiteral("3601")), 500);
 }
 
+// An employee without remuneration in the tax period (taken on in its last
+// month, his first pay processed but not posted) gets no certificate: the
+// copy for the return loses his pay sheet and the closing message names
+// him. Tax without income still makes a certificate, for the return must
+// carry the tax.
+TEST_F(Certificates, AnEmployeeWithoutRemunerationGetsNoCertificate)
+{
+    addEmployee(2, QStringLiteral("Nel A"));
+    addPeriod(2, QDate(2026, 2, 1), QDate());
+    addEmployee(3, QStringLiteral("Venter P"));
+    addPeriod(3, QDate(2020, 3, 1), QDate());
+    addHistory(3, 11, QStringLiteral("4102"), 50, 0);
+    openDialog();
+    process();
+    EXPECT_EQ(dialogs().last().text, QStringLiteral("Done: Pay sheets without remuneration in the tax period get no "
+                                                    "certificate and were removed (1): 2 Nel A."));
+    EXPECT_TRUE(taxRows(2).isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BSTAAT WHERE Nommer = 2")), 0);
+    const QMap<QString, double> taxed = taxRows(3);
+    EXPECT_EQ(taxed.value(QStringLiteral("4101")) + taxed.value(QStringLiteral("4102")), 50);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BSTAAT")), 2);
+    EXPECT_EQ(bytes(certificateFaultFile()), QByteArray());
+}
+
 TEST_F(Certificates, BadInputStopsTheRunBeforeAnyChange)
 {
     struct Case {

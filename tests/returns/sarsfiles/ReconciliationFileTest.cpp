@@ -5,7 +5,9 @@
 #include "platform/rtl/Errors.h"
 #include "platform/store/Table.h"
 #include "returns/Joernl.h"
+#include "platform/ui/DataControls.h"
 #include "returns/sarsfiles/CertificateRegister.h"
+#include "returns/sarsfiles/CreatorInfoPage.h"
 #include "returns/sarsfiles/ReconciliationFile.h"
 #include "returns/sarsfiles/RegistrationBundle.h"
 #include "returns/sarsfiles/RegistrationFile.h"
@@ -14,13 +16,16 @@
 #include "support/TestMainWindow.h"
 #include "support/TestPayroll.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <tuple>
 
@@ -88,7 +93,7 @@ QByteArray fileBytes(const QString &path)
 }
 
 const QString kEmployer =
-    QStringLiteral("2010,\"Toets Boerdery\",2015,\"LIVE\",2020,7123456784,2025,\"J Smith\",2036,\"J Smith\",2038,"
+    QStringLiteral("2010,\"Toets Boerdery\",2015,\"LIVE\",2020,7123456784,2025,\"J\",2036,\"Smith\",2038,"
                    "\"Clerk\",2026,\"0211234567\",2040,\"0211234568\",2028,\"Kovaldi\",2029,\"Kovaldi\",2030,2026,"
                    "2031,202602,2082,\"01110\",2037,\"N\",2064,\"Kerkstraat\",2080,7600,2081,\"ZA\",9999");
 
@@ -167,6 +172,42 @@ void addEtiMonth(int number, int month, double eti, double gross, double hours, 
             {"DisQ", false}});
 }
 
+// The program folder the returns dialog's help file lies in, put back
+// when the test is done.
+class HelpFolder {
+public:
+    HelpFolder() : m_saved(data::ProgramFolder)
+    {
+        data::ProgramFolder = s_payroll->programFolder();
+        QFile help(QDir(data::ProgramFolder).filePath(QStringLiteral("IRP5.hlp")));
+        EXPECT_TRUE(help.open(QIODevice::WriteOnly));
+    }
+    ~HelpFolder() { data::ProgramFolder = m_saved; }
+
+private:
+    QString m_saved;
+};
+
+// The returns dialog on the fixture's payroll, shown as the main window
+// opens it.
+class ShownReturnsDialog {
+public:
+    ShownReturnsDialog() : m_dialog(std::make_unique<TTabbedJoernaalDlg>(m_exitPayRoll))
+    {
+        m_dialog->showReturnsPages();
+        m_dialog->show();
+    }
+    ~ShownReturnsDialog() { m_dialog->hide(); }
+    TTabbedJoernaalDlg *operator->() const { return m_dialog.get(); }
+    TTabbedJoernaalDlg &operator*() const { return *m_dialog; }
+
+private:
+    HelpFolder m_folder;
+    kv::test::TestMainWindow m_window{true};
+    bool m_exitPayRoll = false;
+    std::unique_ptr<TTabbedJoernaalDlg> m_dialog;
+};
+
 }  // namespace
 
 class ReconciliationFile : public ::testing::Test {
@@ -211,8 +252,9 @@ protected:
                      {"BKlok", 0},
                      {"EKlok", 4999}});
         // The company's contact, which the files take where the creator has none.
-        setFirstRow(QStringLiteral("FIRMA"),
-                    {{"Vraesteller", QVariant()}, {"Telefoon", QVariant()}, {"Faks", QVariant()}});
+        setFirstRow(
+            QStringLiteral("FIRMA"),
+            {{"Vraesteller", QVariant()}, {"Telefoon", QVariant()}, {"Faks", QVariant()}, {"Surname", QVariant()}});
         setFirstRow(QStringLiteral("Skepper"), {{"Indikator", "LIVE"},
                                                 {"Kontakpersoon", "J Smith"},
                                                 {"Telefoon", "0211234567"},
@@ -439,7 +481,8 @@ TEST_F(ReconciliationFile, TheSplitTablesFollowTheGroupsInPaySheetOrder)
 
 TEST_F(ReconciliationFile, ARerunIssuesNewNumbersAndAnIssuedStartIsRefused)
 {
-    addEmployee(firstEmployee(), QStringLiteral("Botha J"), {{QDate(2020, 3, 1), QDate()}}, {{"4102", 100}});
+    addEmployee(firstEmployee(), QStringLiteral("Botha J"), {{QDate(2020, 3, 1), QDate()}},
+                {{"3601", 1000}, {"4102", 100}});
     const ReconciliationResult first = writeReconciliationFile(request());
     EXPECT_EQ(first.firstNumber, 1000001);
     const ReconciliationResult second = writeReconciliationFile(request());
@@ -532,7 +575,7 @@ TEST_F(ReconciliationFile, TheContactComesFromTheCompanyWhereTheCreatorHasNone)
     setFirstRow(QStringLiteral("Skepper"), {{"Kontakpersoon", QVariant()}, {"Telefoon", ""}});
     const ReconciliationResult fallback = writeReconciliationFile(request());
     EXPECT_TRUE(fallback.lines.value(0).contains(
-        QLatin1String("2025,\"A Botha\",2036,\"A Botha\",2038,\"Clerk\",2026,\"0218870000\",2040,\"0218870001\",")))
+        QLatin1String("2025,\"A\",2036,\"Botha\",2038,\"Clerk\",2026,\"0218870000\",2040,\"0218870001\",")))
         << fallback.lines.value(0).toStdString();
     EXPECT_EQ(employeeFaults(fallback.faults), QStringList());
     EXPECT_TRUE(kv::test::storedValue(folder(), QStringLiteral("Skepper"), QString(), QVariant(),
@@ -546,9 +589,136 @@ TEST_F(ReconciliationFile, TheContactComesFromTheCompanyWhereTheCreatorHasNone)
     EXPECT_EQ(own.lines.value(0), kEmployer);
 }
 
+// The company record as the create wizard leaves it: one box for the
+// contact person, the address typed as on an envelope, and no position,
+// fax, industry code or diplomatic indemnity asked. The employer record
+// splits the name and the street line, takes the city from the last line,
+// writes "N" and "ZA", and leaves the fields without a value out while the
+// fault list names them.
+TEST_F(ReconciliationFile, TheEmployerRecordOfAPayrollTheCreateWizardMade)
+{
+    setFirstRow(QStringLiteral("FIRMA"), {{"Vraesteller", "Anna Klerk"},
+                                          {"Telefoon", "0123456789"},
+                                          {"Faks", QVariant()},
+                                          {"Fax", QVariant()},
+                                          {"Position", QVariant()},
+                                          {"SIC", QVariant()},
+                                          {"Diplomatic", QVariant()},
+                                          {"Diplomatiek", "Nee"},
+                                          {"Adreslyn1", "12 Kerkstraat"},
+                                          {"Adreslyn2", "Pretoria"},
+                                          {"Poskode", "0002"}});
+    setFirstRow(QStringLiteral("Skepper"), {{"Kontakpersoon", QVariant()}, {"Telefoon", QVariant()}});
+    const ReconciliationResult result = writeReconciliationFile(request());
+    EXPECT_EQ(result.lines.value(0),
+              QStringLiteral("2010,\"Toets Boerdery\",2015,\"LIVE\",2020,7123456784,2025,\"Anna\",2036,\"Klerk\",2026,"
+                             "\"0123456789\",2028,\"Kovaldi\",2029,\"Kovaldi\",2030,2026,2031,202602,2037,\"N\",2063,"
+                             "\"12\",2064,\"Kerkstraat\",2066,\"Pretoria\",2080,0002,2081,\"ZA\",9999"));
+    const QString employer = QStringLiteral("/Company or Employer Information");
+    EXPECT_EQ(result.faults,
+              QStringList({QStringLiteral("2038 - Mandatory field / Employer Contact Person Position") + employer,
+                           QStringLiteral("2040 - Mandatory field / Employer Contact Fax Number") + employer,
+                           QStringLiteral("2082 - Mandatory field / Employer SIC Code") + employer}));
+    EXPECT_TRUE(result.lines.value(1).endsWith(QStringLiteral(",6020,42640,6030,0.00,9999")))
+        << result.lines.value(1).toStdString();
+}
+
+// The contact person's name in first names (2025) and surname (2036): the
+// surname box of "Creator info" where filled, else the name's last word.
+TEST_F(ReconciliationFile, TheContactPersonIsWrittenAsFirstNamesAndSurname)
+{
+    const QString noSurname =
+        QStringLiteral("2036 - Mandatory field / Employer Contact Person Surname/Company or Employer Information");
+    const struct Case {
+        const char *person, *surname, *written;
+        QString fault;
+    } cases[] = {
+        {"Anna Maria Klerk", "", "2025,\"Anna Maria\",2036,\"Klerk\",", {}},
+        {"  Anna   Klerk ", "", "2025,\"Anna\",2036,\"Klerk\",", {}},
+        {"Piet van der Merwe", "van der Merwe", "2025,\"Piet\",2036,\"van der Merwe\",", {}},
+        {"Piet", "Pompies", "2025,\"Piet\",2036,\"Pompies\",", {}},
+        {"Anna", "", "2025,\"Anna\",2038,", noSurname},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.person);
+        setFirstRow(QStringLiteral("FIRMA"), {{"Surname", QString::fromLatin1(c.surname)}});
+        setFirstRow(QStringLiteral("Skepper"), {{"Kontakpersoon", QString::fromLatin1(c.person)}});
+        const ReconciliationResult result = writeReconciliationFile(request());
+        EXPECT_TRUE(result.lines.value(0).contains(QString::fromLatin1(c.written)))
+            << result.lines.value(0).toStdString();
+        EXPECT_EQ(result.faults.filter(QStringLiteral("2036")),
+                  c.fault.isEmpty() ? QStringList() : QStringList{c.fault});
+    }
+}
+
+// The four address lines as the company setup means them (street number,
+// street, suburb, city) or as typed on an envelope; a part too long for its
+// field is named in the fault list.
+TEST_F(ReconciliationFile, TheAddressLinesBecomeTheFieldsOfThePhysicalAddress)
+{
+    const struct Case {
+        const char *lines[4];
+        const char *written;  // from 2037's value to 2080
+        const char *fault;    // "" for none
+    } cases[] = {
+        {{"12", "Kerkstraat", "Sentraal", "Pretoria"},
+         "\"N\",2063,\"12\",2064,\"Kerkstraat\",2065,\"Sentraal\",2066,\"Pretoria\",2080",
+         ""},
+        {{"Kerkstraat 12A", "Arcadia", "Pretoria", ""},
+         "\"N\",2063,\"12A\",2064,\"Kerkstraat\",2065,\"Arcadia\",2066,\"Pretoria\",2080",
+         ""},
+        {{"", "3-5 Hoofweg", "", "Paarl"}, "\"N\",2063,\"3-5\",2064,\"Hoofweg\",2066,\"Paarl\",2080", ""},
+        {{"Plaas Rietvlei", "Stellenbosch", "", ""}, "\"N\",2064,\"Plaas Rietvlei\",2066,\"Stellenbosch\",2080", ""},
+        {{"Kerkstraat", "", "", ""},
+         "\"N\",2064,\"Kerkstraat\",2080",
+         "2066 - Mandatory field / Employer Physical Address: City / Town/Company or Employer Information"},
+        {{"7 Sir Lowry Road Industrial Park", "Kaapstad", "", ""},
+         "\"N\",2063,\"7\",2064,\"Sir Lowry Road Industrial \",2066,\"Kaapstad\",2080",
+         "2064 - Value is too long.  Please correct (30 > 26)/Employer Physical Address: Street / Name of Farm/Company "
+         "or Employer Information"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lines[0]);
+        setFirstRow(QStringLiteral("FIRMA"), {{"Adreslyn1", QString::fromLatin1(c.lines[0])},
+                                              {"Adreslyn2", QString::fromLatin1(c.lines[1])},
+                                              {"Adreslyn3", QString::fromLatin1(c.lines[2])},
+                                              {"Adreslyn4", QString::fromLatin1(c.lines[3])}});
+        const ReconciliationResult result = writeReconciliationFile(request());
+        const QString line = result.lines.value(0);
+        const qsizetype from = line.indexOf(QLatin1String("2037,")) + 5;
+        EXPECT_EQ(line.mid(from, line.indexOf(QLatin1String(",7600,")) - from), QString::fromLatin1(c.written));
+        EXPECT_EQ(result.faults, *c.fault ? QStringList{QString::fromLatin1(c.fault)} : QStringList());
+    }
+}
+
+// Diplomatic indemnity from the Y/N box, else the create wizard's Ja/Nee,
+// else "N"; the country code the company setup's, else "ZA".
+TEST_F(ReconciliationFile, DiplomaticIndemnityAndCountryCodeAlwaysHaveAValue)
+{
+    const struct Case {
+        const char *diplomatic, *diplomatiek, *indemnity, *country;
+    } cases[] = {
+        {"", "", "N", "ZA"},    {"", "Ja", "Y", "ZA"},  {"", "Nee", "N", "ZA"},
+        {"Y", "ZA", "Y", "ZA"}, {"n", "na", "N", "NA"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.diplomatic) + "/" + c.diplomatiek);
+        setFirstRow(QStringLiteral("FIRMA"), {{"Diplomatic", QString::fromLatin1(c.diplomatic)},
+                                              {"Diplomatiek", QString::fromLatin1(c.diplomatiek)}});
+        const ReconciliationResult result = writeReconciliationFile(request());
+        const QString line = result.lines.value(0);
+        EXPECT_TRUE(line.contains(QStringLiteral(",2037,\"%1\",").arg(QLatin1String(c.indemnity))))
+            << line.toStdString();
+        EXPECT_TRUE(line.endsWith(QStringLiteral(",2081,\"%1\",9999").arg(QLatin1String(c.country))))
+            << line.toStdString();
+        EXPECT_EQ(employeeFaults(result.faults), QStringList());
+    }
+}
+
 TEST_F(ReconciliationFile, AFileThatCannotBeWrittenLeavesTheTablesAsTheyWere)
 {
-    addEmployee(firstEmployee(), QStringLiteral("Botha J"), {{QDate(2020, 3, 1), QDate()}}, {{"4102", 100}});
+    addEmployee(firstEmployee(), QStringLiteral("Botha J"), {{QDate(2020, 3, 1), QDate()}},
+                {{"3601", 1000}, {"4102", 100}});
     ReconciliationRequest r = request();
     r.fileName = QStringLiteral("no such folder/IRP5.26F");
     EXPECT_THROW(writeReconciliationFile(r), KovaldiError);
@@ -575,7 +745,7 @@ TEST_F(ReconciliationFile, FaultsOfTheCertificateAreReportedAndTheFileStaysReada
     const Case cases[] = {
         {"empty birth date",
          {{"Geboortedatum", QVariant()}},
-         {{"4102", 100}},
+         {{"3601", 1000}, {"4102", 100}},
          ",3080,,",
          "19991230",
          {"IDnommer korrespondeer nie met die geboortedatum nie /Botha J / 1",
@@ -583,13 +753,13 @@ TEST_F(ReconciliationFile, FaultsOfTheCertificateAreReportedAndTheFileStaysReada
           "3080 - Value is too short.  Please correct/Date of birth/Botha J/1"}},
         {"quote and comma in a name",
          {{"Handelsnaam", "Botha, \"Jr\" | Sons"}},
-         {{"4102", 100}},
+         {{"3601", 1000}, {"4102", 100}},
          ",3030,\"Botha Jr  Sons\",",
          "",
          {"3030 - Character that breaks the record removed: ,\"|/Employee surname or trading name/Botha J/1"}},
         {"a 4101 amount",
          {},
-         {{"4101", 500}},
+         {{"3601", 1000}, {"4101", 500}},
          ",4101,500.00,",
          "",
          {"4101 - SITE is not used since 2014: the tax authority takes PAYE under 4102/Botha J/1"}},
@@ -602,33 +772,39 @@ TEST_F(ReconciliationFile, FaultsOfTheCertificateAreReportedAndTheFileStaysReada
           "3015 - An IRP5 needs 4101, 4102 or 4115 above zero/Botha J/1"}},
         {"more periods worked than the year has",
          {{"Betaalpergewerk", 13.0}},
-         {{"4102", 100}},
+         {{"3601", 1000}, {"4102", 100}},
          ",3200,12.0000,3210,13.0000,",
          "",
          {"3210 - Pay periods worked are more than the pay periods in the year/Botha J/1"}},
         {"an ID of 12 digits",
          {{"ID nommer", "000101500908"}},
-         {{"4102", 100}},
+         {{"3601", 1000}, {"4102", 100}},
          ",3060,000101500908,",
          "",
          {"3060 - IDNo of employee is invalid/Botha J/1",
           "3060 - Value is too short.  Please correct/Identity number/Botha J/1"}},
         {"an ID of 14 digits",
          {{"ID nommer", "00010150090851"}},
-         {{"4102", 100}},
+         {{"3601", 1000}, {"4102", 100}},
          ",3060,0001015009085,",
          "",
          {"3060 - IDNo of employee is invalid/Botha J/1", "3060 - Value is too long./Identity number/Botha J/1"}},
         {"codes that are no codes",
          {},
-         {{"ABC", 10}, {"12345", 20}, {"4102", 100}},
+         {{"ABC", 10}, {"12345", 20}, {"3601", 1000}, {"4102", 100}},
          ",4102,100.00,",
          ",12345,",
          {"Certificate code \"ABC\" is not a code from 1 to 9999: left out/Botha J/1",
           "Certificate code \"12345\" is not a code from 1 to 9999: left out/Botha J/1"}},
+        {"tax without income",
+         {},
+         {{"4102", 100}},
+         ",4102,100.00,",
+         ",3601,",
+         {"3601 - No income above zero (codes 3601 to 3999): the tax authority refuses the certificate/Botha J/1"}},
         {"an IT3(a) with tax",
          {{"Certificate", "IT3(a)"}},
-         {{"4102", 100}},
+         {{"3601", 1000}, {"4102", 100}},
          ",4102,100.00,",
          ",4150,",
          {"3015 - An IT3(a) may carry none of 4101, 4102 or 4115 above zero/Botha J/1"}},
@@ -649,9 +825,42 @@ TEST_F(ReconciliationFile, FaultsOfTheCertificateAreReportedAndTheFileStaysReada
     }
 }
 
+// The nature of person is one the tax authority takes for the year of the
+// certificate: C (directors) only up to 2019, M and R (asylum seekers and
+// refugees) as the others.
+TEST_F(ReconciliationFile, TheNatureOfPersonIsOneTheYearTakes)
+{
+    const struct Case {
+        const char *nature;
+        double year;
+        const char *fault;  // "" for none
+    } cases[] = {
+        {"A = Individual with an identity or passport number", 2026, ""},
+        {"M = Asylum seeker", 2026, ""},
+        {"R", 2026, ""},
+        {"C = Director of a private company / member of a close corporation", 2019, ""},
+        {"C = Director of a private company / member of a close corporation", 2026,
+         "3020 - The nature of person \"C\" is not taken for the tax year 2026, only A, B, D, E, F, G, H, M, N, R: choose "
+         "one on the employee form's page \"IRP5\"/Botha J/1"},
+        {"X", 2026,
+         "3020 - The nature of person \"X\" is not taken for the tax year 2026, only A, B, D, E, F, G, H, M, N, R: choose "
+         "one on the employee form's page \"IRP5\"/Botha J/1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.nature) + " " + std::to_string(int(c.year)));
+        SetUp();
+        setFirstRow(QStringLiteral("FIRMA"), {{"Belastingjaar", c.year}});
+        const ReconciliationResult result = runWith({{"AardPersoon", QString::fromLatin1(c.nature)}},
+                                                    {{"3601", 1000}, {"4102", 100}});
+        EXPECT_TRUE(result.lines.value(1).contains(QStringLiteral(",3020,\"%1\",").arg(QLatin1Char(c.nature[0]))));
+        EXPECT_EQ(result.faults.filter(QStringLiteral("3020")),
+                  *c.fault ? QStringList{QString::fromLatin1(c.fault)} : QStringList());
+    }
+}
+
 TEST_F(ReconciliationFile, AnEmptyStartDateIsWrittenEmptyAndReported)
 {
-    addEmployee(firstEmployee(), QStringLiteral("Botha J"), {{QDate(), QDate()}}, {{"4102", 100}});
+    addEmployee(firstEmployee(), QStringLiteral("Botha J"), {{QDate(), QDate()}}, {{"3601", 1000}, {"4102", 100}});
     const ReconciliationResult result = writeReconciliationFile(request());
     EXPECT_TRUE(result.lines.value(1).contains(QStringLiteral(",3170,,3180,20260228,3190,,")))
         << result.lines.value(1).toStdString();
@@ -730,7 +939,7 @@ TEST_F(ReconciliationFile, EveryFaultLineNamesItsField)
         {{"Nommer", 3}, {"Certificate", "IRP5"}, {"AardPersoon", "B"}, {"Postal3218", "4"}},
     };
     for (const QVariantMap &record : employees)
-        addEmployee(record, QStringLiteral("Botha J"), {{QDate(), QDate()}}, {{"4102", 100}});
+        addEmployee(record, QStringLiteral("Botha J"), {{QDate(), QDate()}}, {{"3601", 1000}, {"4102", 100}});
     RegistrationBundleRequest bundle;
     bundle.payrollFolder = folder();
     bundle.period = QStringLiteral("202602");
@@ -771,7 +980,8 @@ TEST_F(ReconciliationFile, EtiBlocksCoverTheMonthsOfTheReturn)
         SetUp();
         QVariantMap halfYear = firstEmployee();
         halfYear.insert(QStringLiteral("Betaalpergewerk"), 6.0);
-        addEmployee(halfYear, QStringLiteral("Botha J"), {{QDate(2020, 3, 1), QDate()}}, {{"4102", 100}});
+        addEmployee(halfYear, QStringLiteral("Botha J"), {{QDate(2020, 3, 1), QDate()}},
+                    {{"3601", 1000}, {"4102", 100}});
         addEtiMonth(1, 3, 1000, 4000, 170, 5);
         addEtiMonth(1, 9, 500, 4500.5, 100, 11);
         addEtiMonth(1, 2, 200, 3000, 80, 12);
@@ -808,7 +1018,7 @@ TEST_F(ReconciliationFile, PayPeriodsInTheYearByFrequencyAndReturn)
         EXPECT_EQ(payPeriodsInYear(QString::fromLatin1(c.frequency), true), c.august) << c.frequency;
     }
     setFirstRow(QStringLiteral("FIRMA"), {{"BetaalPeriode", "Weekliks"}});
-    const ReconciliationResult weekly = runWith({}, {{"4102", 100}}, QStringLiteral("202508"));
+    const ReconciliationResult weekly = runWith({}, {{"3601", 1000}, {"4102", 100}}, QStringLiteral("202508"));
     EXPECT_TRUE(weekly.lines.value(1).contains(QStringLiteral(",3200,26.5000,"))) << weekly.lines.value(1).toStdString();
     EXPECT_TRUE(weekly.lines.value(1).contains(QStringLiteral(",3180,20250831,")));
     EXPECT_EQ(kv::test::storedValue(folder(), QStringLiteral("AANSTEL"), QStringLiteral("Nommer"), 1,
@@ -820,7 +1030,8 @@ TEST_F(ReconciliationFile, PayPeriodsInTheYearByFrequencyAndReturn)
 TEST_F(ReconciliationFile, AStartingNumberWithoutARunningNumberIsRefused)
 {
     setFirstRow(QStringLiteral("FIRMA"), {{"IRP5NO", "01000000"}});
-    addEmployee(firstEmployee(), QStringLiteral("Botha J"), {{QDate(2020, 3, 1), QDate()}}, {{"4102", 100}});
+    addEmployee(firstEmployee(), QStringLiteral("Botha J"), {{QDate(2020, 3, 1), QDate()}},
+                {{"3601", 1000}, {"4102", 100}});
     EXPECT_THROW(writeReconciliationFile(request()), KovaldiError);
     EXPECT_TRUE(rowsOf(folder(), QStringLiteral("CertificateNumbers")).empty());
     EXPECT_EQ(fileBytes(QDir(folder()).filePath(QStringLiteral("IRP5.26F"))), QByteArray("<no file>"));
@@ -920,7 +1131,7 @@ TEST_F(ReconciliationFile, NeitherBirthDateNorIdentityNumberIsAMismatchInEveryFi
         record.insert(QStringLiteral("Geboortedatum"), QVariant());
         record.insert(QStringLiteral("Paspoortno"), QStringLiteral("P1234567"));
         record.insert(QStringLiteral("PasspCountry"), QStringLiteral("PRT"));
-        addEmployee(record, QStringLiteral("Botha J"), {{QDate(2020, 3, 1), QDate()}}, {{"4102", 100}});
+        addEmployee(record, QStringLiteral("Botha J"), {{QDate(2020, 3, 1), QDate()}}, {{"3601", 1000}, {"4102", 100}});
         EXPECT_EQ(write().count(mismatch), 1);
     }
 }
@@ -935,7 +1146,8 @@ TEST_F(ReconciliationFile, TheCreateSarsFilePageWritesAndShowsTheFile)
     ASSERT_TRUE(help.open(QIODevice::WriteOnly));
     help.close();
     QFile::remove(QDir(folder()).filePath(QStringLiteral("VERWERK.INI")));
-    addEmployee(firstEmployee(), QStringLiteral("Botha J"), {{QDate(2020, 3, 1), QDate()}}, {{"4102", 100}});
+    addEmployee(firstEmployee(), QStringLiteral("Botha J"), {{QDate(2020, 3, 1), QDate()}},
+                {{"3601", 1000}, {"4102", 100}});
     {
         kv::test::TestMainWindow window{true};
         bool exitPayRoll = false;
@@ -987,6 +1199,77 @@ TEST_F(ReconciliationFile, TheCreateSarsFilePageWritesAndShowsTheFile)
         EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().toStdString();
     }
     data::ProgramFolder = programFolder;
+}
+
+// The file's name follows the return chosen, as the tax year's two digits
+// and "F" for February or "A" for August, whatever name an earlier return
+// left in VERWERK.INI; a name the clerk typed of his own stays.
+TEST_F(ReconciliationFile, TheFileNameFollowsTheReturnChosen)
+{
+    QFile verwerk(QDir(folder()).filePath(QStringLiteral("VERWERK.INI")));
+    ASSERT_TRUE(verwerk.open(QIODevice::WriteOnly));
+    verwerk.write("[FileName]\r\nCREATE=IRP5.26A\r\n[IRP5]\r\nRECONPER=202702\r\n");
+    verwerk.close();
+    addEmployee(firstEmployee(), QStringLiteral("Botha J"), {{QDate(2020, 3, 1), QDate()}},
+                {{"3601", 1000}, {"4102", 100}});
+    {
+        ShownReturnsDialog dialog;
+        EXPECT_EQ(dialog->Edit16->text(), QStringLiteral("IRP5.27F"));
+        const std::pair<const char *, const char *> returns[] = {
+            {"202608", "IRP5.27A"}, {"202502", "IRP5.25F"}, {"201608", "IRP5.17A"}, {"202702", "IRP5.27F"}};
+        for (const auto &[period, name] : returns) {
+            dialog->ComboBox3->setCurrentIndex(dialog->ComboBox3->findText(QString::fromLatin1(period)));
+            EXPECT_EQ(dialog->Edit16->text(), QString::fromLatin1(name)) << period;
+        }
+        ui::ScriptedDialogs &dialogs = s_payroll->dialogs();
+        dialogs.clear();
+        const QString path = QDir(folder()).filePath(QStringLiteral("IRP5.27F"));
+        QFile::remove(path);
+        dialogs.answer(ui::mrYes, QStringLiteral("Generate SARS file - Are you sure ?"));
+        dialog->SarsFile->SpeedButton4->click();
+        EXPECT_TRUE(fileBytes(path).startsWith("2010,\"Toets Boerdery\","));
+        EXPECT_TRUE(dialogs.last().text.contains(QDir::toNativeSeparators(path))) << dialogs.last().text.toStdString();
+
+        dialog->Edit16->setText(QStringLiteral("Werkgewer.txt"));
+        dialog->ComboBox3->setCurrentIndex(dialog->ComboBox3->findText(QStringLiteral("202602")));
+        EXPECT_EQ(dialog->Edit16->text(), QStringLiteral("Werkgewer.txt"));
+        EXPECT_TRUE(dialogs.problems().isEmpty()) << dialogs.problems().toStdString();
+    }
+    QFile::remove(QDir(folder()).filePath(QStringLiteral("VERWERK.INI")));
+}
+
+// "Creator info" shows in its empty contact boxes what the file writes in
+// their place: the company's contact split into first names and surname,
+// its telephone and fax; a name the clerk types there is split the same.
+TEST_F(ReconciliationFile, TheCreatorInfoPageShowsTheContactTheFileWrites)
+{
+    setFirstRow(
+        QStringLiteral("FIRMA"),
+        {{"Vraesteller", "Anna Klerk"}, {"Telefoon", "0123456789"}, {"Faks", "0123456780"}, {"Fax", QVariant()}});
+    setFirstRow(QStringLiteral("Skepper"), {{"Kontakpersoon", QVariant()}, {"Telefoon", QVariant()}});
+    ShownReturnsDialog dialog;
+    QApplication::setActiveWindow(&*dialog);
+    dialog->PageControl3->setCurrentWidget(dialog->TabSheet12);
+    CreatorInfoPage &page = *dialog->CreatorInfo;
+    const auto shown = [&page] {
+        QStringList boxes;
+        for (ui::DBEdit *edit : {page.DBEditContact, page.DBEditSurname, page.DBEditTelephone, page.DBEditFax})
+            boxes << (edit->text().isEmpty() ? QStringLiteral("(") + edit->placeholderText() + QLatin1Char(')')
+                                             : edit->text());
+        return boxes.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(shown(), QStringLiteral("(Anna) (Klerk) (0123456789) (0123456780)"));
+    EXPECT_TRUE(writeReconciliationFile(request()).lines.value(0).contains(
+        QStringLiteral("2025,\"Anna\",2036,\"Klerk\",2038,\"Clerk\",2026,\"0123456789\",2040,\"0123456780\",")));
+
+    page.DBEditContact->setFocus();
+    QTest::keyClicks(page.DBEditContact, "Piet Pompies");
+    page.DBEditTelephone->setFocus();
+    EXPECT_EQ(shown(), QStringLiteral("Piet Pompies (Pompies) (0123456789) (0123456780)"));
+    page.save();
+    EXPECT_TRUE(
+        writeReconciliationFile(request()).lines.value(0).contains(QStringLiteral("2025,\"Piet\",2036,\"Pompies\",")));
+    EXPECT_TRUE(s_payroll->dialogs().problems().isEmpty()) << s_payroll->dialogs().problems().toStdString();
 }
 
 // A file without a single employee's record, for a payroll without pay
