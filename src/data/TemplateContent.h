@@ -65,9 +65,10 @@ inline constexpr int kLastStatutoryAccount = 12;
 
 // The fields of account 1 to kLastStatutoryAccount that the country decides:
 // the certificate code and its description of every account that has one,
-// the social-security percentage of the earning accounts, and the name,
-// code, floor and ceiling of account 12. A field the country leaves empty
-// is a null value.
+// the social-security percentage of the earning accounts, whether an
+// account counts for the employment tax incentive (`ETI`: the earnings in
+// South Africa), and the name, code, floor and ceiling of account 12. A
+// field the country leaves empty is a null value.
 QVariantMap statutoryAccountFields(TaxCountry country, int account);
 
 // The rows of `Kodes` for a payroll of the country: the tax authority's

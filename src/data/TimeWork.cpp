@@ -3,11 +3,14 @@
 #include "data/Globals.h"
 #include "data/Unitdata.h"
 #include "platform/ini/IniFile.h"
+#include "platform/rtl/NumberParse.h"
 #include "platform/store/Database.h"
 #include "platform/store/Table.h"
 
 #include <QDir>
 #include <QStringList>
+
+#include <cmath>
 
 namespace kv::data {
 
@@ -54,6 +57,24 @@ TimeWorkUnit payrollTimeWorkUnit(TFormdata &module)
 double tariffUnitHours(TimeWorkUnit unit, double deeltal)
 {
     return unit == TimeWorkUnit::Hour ? 1.0 : deeltal;
+}
+
+double QuantityHours::ofEmployee(double usualQuantity) const
+{
+    return perPeriod > 0 && usualQuantity == 1 ? perPeriod : perUnit;
+}
+
+QuantityHours quantityHours(TimeWorkUnit unit, double deeltal, double periodHours)
+{
+    return {tariffUnitHours(unit, deeltal), unit == TimeWorkUnit::Hour ? periodHours : 0.0};
+}
+
+std::optional<double> readPeriodHours(const QString &text)
+{
+    double value = 0;
+    if (!rtl::TryStrToFloat(text.trimmed(), value) || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value;
 }
 
 }  // namespace kv::data

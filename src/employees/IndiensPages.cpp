@@ -529,7 +529,10 @@ QWidget *TFormIndiens::createIrp5Page()
     c7 = g.pick(QStringLiteral("c7"), QStringLiteral("Fixed rate"), QStringLiteral("Vastekoers"), yesNo);
     g.pick(QStringLiteral("DBComboBox3"), QStringLiteral("Certificate"), QStringLiteral("Certificate"),
            {QStringLiteral("IRP5"), QStringLiteral("IT3(a)"), QStringLiteral("ITREG")});
-    g.pick(QStringLiteral("DBComboBox4"), QStringLiteral("ETI"), QStringLiteral("ETI"), {QString(), QStringLiteral("X")});
+    // The ETI mark as the certificate and the reconciliation file read it:
+    // "Y" an employee the incentive is claimed for, "N" one it is not.
+    g.pick(QStringLiteral("DBComboBox4"), QStringLiteral("ETI"), QStringLiteral("ETI"),
+           {QString(), QStringLiteral("Y"), QStringLiteral("N")});
     g.edit(QStringLiteral("DBEdit13"), QStringLiteral("SIC"), QStringLiteral("SIC"));
     g.nextColumn();
     g.edit(QStringLiteral("DBEdit14"), QStringLiteral("ID number"), QStringLiteral("ID nommer"));

@@ -3,6 +3,7 @@
 #include "data/LeaveTotals.h"
 #include "data/Money.h"
 #include "data/PayRun.h"
+#include "data/TimeWork.h"
 #include "data/Unitdata.h"
 #include "payrun/ProcessStepsSupport.h"
 #include "platform/store/Table.h"
@@ -51,9 +52,13 @@ void FillEtiHours(data::TFormdata &module, const ProcessSettings &settings)
     if (c.etiMode == EtiMode::ByNumber) {
         hours = c.etiHoursNumber;
     } else {
-        // Slot 1 counts in tariff 1's unit (etiFactor hours each), the other slots hours.
-        if (c.etiSlots[0])
-            hours += static_cast<long double>(number(sheet, QStringLiteral("Hoev1"))) * settings.etiFactor;
+        // Slot 1 counts in tariff 1's unit (etiFactor hours each; a salary's
+        // quantity 1 the period's normal hours), the other slots hours.
+        if (c.etiSlots[0]) {
+            const data::QuantityHours perQuantity(settings.etiFactor, settings.etiPeriodHours);
+            hours += static_cast<long double>(number(sheet, QStringLiteral("Hoev1")))
+                     * perQuantity.ofEmployee(number(detail::employee(module), QStringLiteral("Werksure")));
+        }
         for (int n = 2; n <= 10; ++n)
             if (c.etiSlots[n - 1])
                 hours += detail::slotNumber(sheet, detail::Slot::Hoev, n);

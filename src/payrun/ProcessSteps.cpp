@@ -32,6 +32,8 @@ const SettingName kHoursPerDay{QStringLiteral("Hours per day/period"), QStringLi
 const SettingName kEtiFactor{QStringLiteral("ETI hours per day/period : conversion factor"),
                              QStringLiteral("ETI-ure per dag/periode : omskakelingsfaktor"),
                              QStringLiteral("RESET.INI [RESET] DEELTAL")};
+const SettingName kEtiPeriodHours{QStringLiteral("Normal Hours Per Period"), QStringLiteral("Normale ure per periode"),
+                                  QStringLiteral("RESET.INI [OverTimeCalc] NormalHoursPerPeriod")};
 const SettingName kSdlPercentage{QStringLiteral("SDL percentage"), QStringLiteral("SDL-persentasie"),
                                  QStringLiteral("skills.ini [SkillSPer] PER")};
 const SettingName kBonusMinimum{QStringLiteral("Minimum quantity"), QStringLiteral("Minimum Hoeveelheid"),
@@ -100,8 +102,11 @@ ProcessSettings validateProcessSettings(const ProcessChoices &choices)
         if (choices.convertLeaveToDays)
             s.hoursPerDay = checked(choices.hoursPerDayText, kHoursPerDay, Bound::NotNegative);
     }
-    if (choices.etiMode == EtiMode::ByAccounts)
+    if (choices.etiMode == EtiMode::ByAccounts) {
         s.etiFactor = checked(choices.etiFactorText, kEtiFactor, Bound::NotNegative);
+        if (!choices.etiPeriodHoursText.isEmpty())
+            s.etiPeriodHours = checked(choices.etiPeriodHoursText, kEtiPeriodHours, Bound::NotNegative);
+    }
     if (choices.bonus) {
         s.bonusMinimum = checked(choices.bonusMinimumText, kBonusMinimum, Bound::Any);
         if (choices.bonusFormula == BonusFormula::QuantityTimesFixedAmount && !choices.bonusIgnoreFixedAmount)

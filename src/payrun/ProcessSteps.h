@@ -88,6 +88,9 @@ struct ProcessChoices {
     EtiMode etiMode = EtiMode::Ignore;    // RadioGroup1
     double etiHoursNumber = 0;            // the ETI hours number (Edit4, already checked by the page)
     QString etiFactorText = "9";          // the hours in slot 1's unit (Edit5: DEELTAL, or 1 by the hour)
+    // By the hour, the normal hours of a period, which a salary's quantity 1
+    // counts (RESET.INI [OverTimeCalc] NormalHoursPerPeriod); else empty.
+    QString etiPeriodHoursText;
     std::array<bool, 10> etiSlots{};      // CheckBox13 .. CheckBox22: earning slots 1 to 10
     bool etiPieceworkHours = false;       // CheckBox23 "PieceWHrs"
 
@@ -130,6 +133,7 @@ struct ProcessSettings {
     double leaveFactor = 17;      // N: one hour of leave per N hours worked (> 0)
     double hoursPerDay = 9;       // H for the days conversion (0 is taken as 1)
     double etiFactor = 9;         // the hours in a quantity of ETI slot 1
+    double etiPeriodHours = 0;    // those of a salary's quantity 1 (0: as any other quantity)
     double bonusMinimum = 1;
     double bonusAmount = 1;
     double bonusPercentage = 1;

@@ -128,6 +128,7 @@ public:
     // hour (data/TimeWork.h).
     QString ConversionFactorText;
     double ConversionFactor = 9;
+    QString EtiPeriodHoursText;  // by the hour, the hours of a salary's quantity 1 (NormalHoursPerPeriod)
     // The tax-table library the PAYE step loads; empty: the program's own.
     QString TaxLibrary;
     ini::IniFile &VerwerkIni() const { return *m_verwerkIni; }

@@ -157,10 +157,14 @@ void TVerwerkWizForm::readConversionFactor()
         throw rtl::ConversionError(QStringLiteral("The hours per day in RESET.INI [RESET] DEELTAL, '%1', is not a valid "
                                                   "number")
                                        .arg(ConversionFactorText));
-    // Slot 1's quantity is hours already where time work is paid by the hour.
+    // Slot 1's quantity is hours already where time work is paid by the
+    // hour, but for a salary's 1, a whole period (data/TimeWork.h).
+    EtiPeriodHoursText.clear();
     if (data::payrollTimeWorkUnit(data::fd()) == data::TimeWorkUnit::Hour) {
         ConversionFactor = 1;
         ConversionFactorText = QStringLiteral("1");
+        EtiPeriodHoursText = reset.ReadString(QStringLiteral("OverTimeCalc"), QStringLiteral("NormalHoursPerPeriod"),
+                                              data::kDefaultPeriodHours);
     }
     Edit5->setText(ConversionFactorText);
     Edit7->setText(ConversionFactorText);
@@ -433,6 +437,7 @@ ProcessChoices TVerwerkWizForm::Choices() const
     c.etiMode = eti == 0 || eti == 1 ? EtiMode(eti) : EtiMode::Ignore;
     c.etiHoursNumber = EtiHoursNumber;
     c.etiFactorText = ConversionFactorText;
+    c.etiPeriodHoursText = EtiPeriodHoursText;
     for (int i = 0; i < 10; ++i)
         c.etiSlots[i] = EtiSlotChecks[i]->isChecked();
     c.etiPieceworkHours = CheckBox23->isChecked();

@@ -86,6 +86,20 @@ QHash<int, QVariant> lastEngagements(const Table &history)
     return dates;
 }
 
+// The employee's ETI mark as the tax certificate and the reconciliation
+// file read it: "Y" or "N", or none. "X", the mark the employee form once
+// offered, was the clerk's mark for ETI; it reads as "Y", as does a "y"
+// typed into the list, and "n" as "N". Any other text stays as it is.
+QString etiMarkAsRead(const QString &stored)
+{
+    const QString mark = stored.trimmed().toUpper();
+    if (mark == QLatin1String("X") || mark == QLatin1String("Y"))
+        return QStringLiteral("Y");
+    if (mark == QLatin1String("N") || mark.isEmpty())
+        return mark;
+    return stored;
+}
+
 // Whether the refresh would store any employee: one query reads the date
 // and mark of every employee with a pay sheet, as the walk would find them.
 bool refreshWouldChange(const Table &paySheets, Table &employees, const QHash<int, QVariant> &engagements)
@@ -100,7 +114,7 @@ bool refreshWouldChange(const Table &paySheets, Table &employees, const QHash<in
     bool changes = false;
     while (!changes && st.step()) {
         const QVariant date = engagements.value(int(st.columnInt(0)));
-        changes = st.columnText(2) == QLatin1String("X")
+        changes = etiMarkAsRead(st.columnText(2)) != st.columnText(2)
                   || (!date.isNull() && store::fromStorage(st, 1, store::FieldType::Date) != date);
     }
     st.reset();
@@ -138,14 +152,15 @@ void refreshEtiDates(Table &paySheets, Table &employees, const Table &history)
         // stored again.
         const QVariant date = engagements.value(number.AsInteger());
         const bool newDate = !date.isNull() && engaged.Value() != date;
-        const bool oldMark = eti.AsString() == QLatin1String("X");
-        if (!newDate && !oldMark)
+        const QString mark = etiMarkAsRead(eti.AsString());
+        const bool markRead = mark != eti.AsString();
+        if (!newDate && !markRead)
             continue;
         employees.Edit();
         if (!date.isNull())
             engaged.SetValue(date);
-        if (oldMark)
-            eti.Clear();
+        if (markRead)
+            mark.isEmpty() ? eti.Clear() : eti.SetAsString(mark);
         employees.Post();
     }
     transaction.commit();

@@ -10,7 +10,9 @@
 //
 // The ETI date refresh runs each time the pay-sheet form is shown: every
 // employee's engagement date is taken from the last row of the employee's
-// appointment and dismissal history, and an old ETI mark "X" is cleared.
+// appointment and dismissal history, and the employee's ETI mark is stored
+// as the certificate and the reconciliation file read it ("Y" or "N"; the
+// "X" the employee form once offered for an ETI employee is his "Y").
 // A date typed on the employee reaches that row when it is posted (the
 // employee table's rules, data/TableRules.h), so the refresh finds it there;
 // a row without a date, or no row, leaves the employee's date as it is.
@@ -51,7 +53,8 @@ void showSlotColumns(QWidget &descriptions, QWidget &shown, QWidget &hidden);
 // `TFormbstaat.Button1Click`, run by the form's show handler: walks the pay
 // sheets from the first; for each one with an employee record, copies the
 // `Indiensdatum` of the employee's last `Ontslag` row (when it has one) into
-// `Datum indiens`, clears an `ETI` of "X" and posts the employee, all in one
+// `Datum indiens`, stores an `ETI` of "X" (or "x", "y") as "Y" and "n" as
+// "N" (a "Y" or "N" is kept) and posts the employee, all in one
 // transaction; an employee that holds both already is not stored again, and
 // when one query finds that none would change the walk is left out. The
 // walk runs with the controls of both tables off: the employee is found by

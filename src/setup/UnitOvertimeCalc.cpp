@@ -1,5 +1,6 @@
 #include "setup/UnitOvertimeCalc.h"
 
+#include "data/TimeWork.h"
 #include "data/Unitdata.h"
 #include "platform/ini/IniFile.h"
 #include "platform/store/Database.h"
@@ -129,7 +130,7 @@ void TFormOvertimeCalc::FormCreate()
     if (!kUnits.contains(unit))
         ComboBox1->setEditText(QString());
     Edit1->setText(reset.ReadString(kRegister, QStringLiteral("UREPERDAG"), QStringLiteral("9")));
-    Edit2->setText(reset.ReadString(kOverTime, QStringLiteral("NormalHoursPerPeriod"), QStringLiteral("195")));
+    Edit2->setText(reset.ReadString(kOverTime, QStringLiteral("NormalHoursPerPeriod"), data::kDefaultPeriodHours));
 }
 
 QString TFormOvertimeCalc::TimeWorkUnit() const

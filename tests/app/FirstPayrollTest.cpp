@@ -22,7 +22,11 @@
 #include "platform/rtl/Regional.h"
 #include "platform/store/DataSetGuards.h"
 #include "platform/store/Table.h"
+#include "employees/Indiens.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/DataSetModel.h"
 #include "returns/emp201/UnitEMP.h"
+#include "returns/eti/UnitETI.h"
 #include "returns/sarsfiles/ReconciliationFile.h"
 #include "returns/uif/UifDeclaration.h"
 #include "returns/uif/UifReturn.h"
@@ -63,6 +67,17 @@ const Employee kEmployees[] = {
     {3, "Van Wyk J", QDate(1959, 7, 1), 80000.00, 22203.33, 177.12, 800.00},
 };
 
+// An employee as the employee file enters one: a salary as 1 x the salary,
+// an hourly wage as the hours x the tariff.
+struct Hire {
+    int number;
+    const char *name;
+    QDate born;
+    double quantity, tariff;
+    QDate employed = QDate();  // the first service record's start; none without
+    const char *id = "";
+};
+
 void choose(ui::DBComboBox *box, const QString &item)
 {
     const int index = box->findText(item);
@@ -85,47 +100,107 @@ protected:
     }
 
     // The seven pages of the creation wizard: a monthly payroll on the
-    // South African tables whose first period is January 2026.
-    void createPayroll()
+    // South African tables whose first period is January 2026, or the one
+    // given.
+    void createPayroll(const QDate &first = QDate(2026, 1, 1), const QDate &last = QDate(2026, 1, 31))
     {
-        test::createPayroll(mainForm, kName, kPassword, [](shell::TSkepDlg &dlg) {
+        test::createPayroll(mainForm, kName, kPassword, [&](shell::TSkepDlg &dlg) {
             choose(dlg.BelastingTabelle, QStringLiteral("R.S.A."));
             choose(dlg.BetaalPeriode, QStringLiteral("Maandeliks"));
-            dlg.DateTimePicker1->setDate(QDate(2026, 1, 1));
-            dlg.DateTimePicker2->setDate(QDate(2026, 1, 31));
+            dlg.DateTimePicker1->setDate(first);
+            dlg.DateTimePicker2->setDate(last);
         });
     }
 
-    // The company's tax year (set in the company dialog), one work group and
-    // the three employees, each with the pay sheet the employee file makes
-    // from the chart of accounts.
+    // The three employees of tax year 2026, each paid a salary as 1 x the
+    // salary.
     static void enrol()
     {
+        std::vector<Hire> hires;
+        for (const Employee &e : kEmployees)
+            hires.push_back({e.number, e.name, e.born, 1, e.salary});
+        enrol(2026, hires);
+    }
+
+    // The company's tax year (set in the company dialog), one work group and
+    // the employees, each with the pay sheet the employee file makes from
+    // the chart of accounts and, when employed on a date, the service record
+    // the add-employee wizard writes.
+    static void enrol(int taxYear, const std::vector<Hire> &hires)
+    {
         data::TFormdata &fd = *data::Formdata;
-        store::OpenedTables open{fd.Tablemagt, fd.Table1, fd.Table4, fd.Table12};
+        store::OpenedTables open{fd.Tablemagt, fd.Table1, fd.Table4, fd.Table12, fd.TableOntslag};
         fd.Tablemagt->First();
         fd.Tablemagt->Edit();
-        fd.Tablemagt->FieldByName("Belastingjaar").SetAsFloat(2026);
+        fd.Tablemagt->FieldByName("Belastingjaar").SetAsFloat(taxYear);
         fd.Tablemagt->Post();
         fd.Table4->Append();
         fd.Table4->FieldByName("Werkspan").SetAsString("A");
         fd.Table4->Post();
         data::fillPaySheetColumns(*fd.Table1);
         store::Table &staff = *fd.Table12;
-        for (const Employee &e : kEmployees) {
+        for (const Hire &e : hires) {
             staff.Append();
             staff.FieldByName("Nommer").SetAsInteger(e.number);
             staff.FieldByName("Van & voorletters").SetAsString(e.name);
             staff.FieldByName("Geboortedatum").SetValue(e.born);
+            staff.FieldByName("ID nommer").SetAsString(e.id);
             staff.FieldByName("Aktief").SetAsString("Aktief");
             staff.FieldByName("Werkspan").SetAsString("A");
-            staff.FieldByName("Werksure").SetAsFloat(1);
-            staff.FieldByName("Uurtarief").SetAsFloat(e.salary);
+            staff.FieldByName("Werksure").SetAsFloat(e.quantity);
+            staff.FieldByName("Uurtarief").SetAsFloat(e.tariff);
             for (const char *registration : {"LBS", "WVF", "SkillsDev"})
                 staff.FieldByName(registration).SetAsString("Geregistreer");
+            if (e.employed.isValid())
+                staff.FieldByName("Datum indiens").SetValue(e.employed);
             staff.Post();
+            if (e.employed.isValid()) {
+                fd.TableOntslag->Append();
+                fd.TableOntslag->FieldByName("Nommer").SetAsInteger(e.number);
+                fd.TableOntslag->FieldByName("Indiensdatum").SetValue(e.employed);
+                fd.TableOntslag->Post();
+            }
             employees::ensurePaySheetAndLedger(fd);
         }
+    }
+
+    // "Doen Lone": the pay-sheet form processes every pay sheet with the
+    // processing wizard's defaults, `processed` looks at the result, and the
+    // period is posted with the employer amounts of `month` ("Jan").
+    // Returns whether posting closed the form.
+    bool payAndPost(const QDate &monthStart, const QString &month, const std::function<void()> &processed = {})
+    {
+        program.dialogs().clear();
+        program.dialogs().answer(ui::mrNo, "Bereken oortyd tariewe");  // tariffs 2 and 3 stay
+        program.dialogs().answer(ui::mrYes, "LAST WARNING");
+        bool closedByPosting = false;
+        ui::ScopedModalHook hook([&](ui::Form &f) -> int {
+            if (auto *wizard = dynamic_cast<payrun::TVerwerkWizForm *>(&f)) {
+                process(*wizard);
+                return ui::mrNone;
+            }
+            if (qobject_cast<report::TPreviewForm *>(&f))
+                return ui::mrCancel;
+            if (auto *emp = dynamic_cast<returns::TFormEMP *>(&f)) {
+                emp->DatePicker1->setDate(monthStart);
+                emp->ComboBox1->setCurrentIndex(emp->ComboBox1->findText(month));
+                emp->BitBtn1->click();
+                return ui::mrNone;
+            }
+            if (auto *warning = dynamic_cast<payrun::TWaarskuwingForm *>(&f)) {
+                warning->OKButton->click();
+                return ui::mrNone;
+            }
+            auto &paySheets = dynamic_cast<paysheet::TFormbstaat &>(f);
+            paySheets.Verwerk1Click();
+            if (processed)
+                processed();
+            paySheets.Possluitperiodeaf1Click();
+            closedByPosting = !data::PaySheetOpen;
+            return closedByPosting ? ui::mrNone : int(ui::mrCancel);
+        });
+        mainForm.DoenLone1Click();
+        return closedByPosting;
     }
 
     // Every page of the processing wizard, its reports cancelled.
@@ -158,30 +233,8 @@ TEST_F(FirstPayroll, PaysTheStatutoryAmountsAndKeepsTheSalariesIntoTheNextPeriod
     ASSERT_EQ(mainForm.Stelsel(), kName) << program.dialogs().problems().toStdString();
     enrol();
 
-    program.dialogs().clear();
-    program.dialogs().answer(ui::mrNo, "Bereken oortyd tariewe");  // tariffs 2 and 3 stay
-    program.dialogs().answer(ui::mrYes, "LAST WARNING");
     bool processed = false;
-    bool closedByPosting = false;
-    ui::ScopedModalHook hook([&](ui::Form &f) -> int {
-        if (auto *wizard = dynamic_cast<payrun::TVerwerkWizForm *>(&f)) {
-            process(*wizard);
-            return ui::mrNone;
-        }
-        if (qobject_cast<report::TPreviewForm *>(&f))
-            return ui::mrCancel;
-        if (auto *emp = dynamic_cast<returns::TFormEMP *>(&f)) {
-            emp->DatePicker1->setDate(QDate(2026, 1, 1));
-            emp->ComboBox1->setCurrentIndex(emp->ComboBox1->findText("Jan"));
-            emp->BitBtn1->click();
-            return ui::mrNone;
-        }
-        if (auto *warning = dynamic_cast<payrun::TWaarskuwingForm *>(&f)) {
-            warning->OKButton->click();
-            return ui::mrNone;
-        }
-        auto &paySheets = dynamic_cast<paysheet::TFormbstaat &>(f);
-        paySheets.Verwerk1Click();
+    const bool closedByPosting = payAndPost(QDate(2026, 1, 1), QStringLiteral("Jan"), [&] {
         for (const Employee &e : kEmployees) {
             SCOPED_TRACE(e.name);
             EXPECT_DOUBLE_EQ(sheet(e.number, "Bedrag1"), e.paye);
@@ -195,11 +248,7 @@ TEST_F(FirstPayroll, PaysTheStatutoryAmountsAndKeepsTheSalariesIntoTheNextPeriod
                              sheets.FieldByName(QStringLiteral("Netto")).AsFloat());
         }
         processed = true;
-        paySheets.Possluitperiodeaf1Click();
-        closedByPosting = !data::PaySheetOpen;
-        return closedByPosting ? ui::mrNone : int(ui::mrCancel);
     });
-    mainForm.DoenLone1Click();
 
     EXPECT_TRUE(processed);
     EXPECT_TRUE(closedByPosting);
@@ -269,6 +318,100 @@ TEST_F(FirstPayroll, TheFirstReturnsCarryWhatTheWizardAsked)
                          || fault.startsWith(QLatin1String("Telefoon")))
                 << fault.toStdString();
     }
+}
+
+// A month's figures of the ETI work table, by employee and month.
+double etiMonth(int employee, int month, const char *field)
+{
+    store::Table rows;
+    rows.SetDatabaseName(QDir(data::ProgramFolder).filePath(kName));
+    rows.SetTableName(QStringLiteral("ETIReport"));
+    store::OpenFor open(rows);
+    for (rows.First(); !rows.Eof(); rows.Next())
+        if (rows.FieldByName("No").AsInteger() == employee && rows.FieldByName("Month").AsInteger() == month)
+            return rows.FieldByName(QString::fromLatin1(field)).AsFloat();
+    return -1;
+}
+
+// The walk of a new payroll's first ETI month: a salaried employee of 24 in
+// his 21st month (1 x R5 000, employed on 1 March 2025) gets the second
+// twelve months' R750 from the Monthly ETI run with its defaults, and one
+// paid by the hour in his second month the first year's R1 500, while the
+// pay-sheet form has left the employees following its pay sheets. The ETI
+// mark the clerk sets on the employee form survives the pay-sheet form and
+// reaches the reconciliation file.
+TEST_F(FirstPayroll, TheFirstEtiMonthGivesTheTablesAmounts)
+{
+    data::setRulesToday(QDate(2026, 12, 10));
+    createPayroll(QDate(2026, 11, 1), QDate(2026, 11, 30));
+    test::openPayroll(mainForm, kName, kPassword);
+    ASSERT_EQ(mainForm.Stelsel(), kName) << program.dialogs().problems().toStdString();
+    enrol(2027, {{1, "SMIT JP", QDate(1970, 4, 1), 1, 20000, QDate(2015, 1, 5), "7004015009082"},
+                 {2, "MOKOENA T", QDate(2002, 6, 10), 1, 5000, QDate(2025, 3, 1), "0206100123085"},
+                 {3, "NKOSI S", QDate(2001, 2, 3), 160, 30, QDate(2026, 10, 1), "0102035009087"}});
+
+    {
+        ui::ScopedModalHook hook([&](ui::Form &f) -> int {
+            auto &form = dynamic_cast<employees::TFormIndiens &>(f);
+            EXPECT_TRUE(data::Formdata->Table12->Locate(QStringLiteral("Nommer"), 2));
+            auto *mark = form.findChild<ui::DBComboBox *>(QStringLiteral("DBComboBox4"));
+            const int y = mark ? mark->findText(QStringLiteral("Y")) : -1;
+            EXPECT_GE(y, 0);
+            if (y >= 0) {
+                mark->setCurrentIndex(y);
+                emit mark->activated(y);
+            }
+            data::Formdata->Table12->Post();
+            return ui::mrOk;
+        });
+        mainForm.Indiensneming1Click();
+    }
+    ASSERT_TRUE(payAndPost(QDate(2026, 11, 1), QStringLiteral("Nov")));
+    EXPECT_EQ(program.dialogs().problems(), QString());
+    EXPECT_EQ(stored("AANSTEL", "Nommer", 2, "ETI").toString(), QStringLiteral("Y"));
+
+    program.dialogs().clear();
+    int listed = 0;
+    {
+        ui::ScopedModalHook hook([&](ui::Form &f) -> int {
+            auto &form = dynamic_cast<returns::TFormETI &>(f);
+            for (const ui::DBGrid *grid : form.TabSheetEmployees->findChildren<ui::DBGrid *>())
+                if (grid->DataSource() == data::Formdata->DataSource12)
+                    listed = grid->dataSetModel()->rowCount();
+            program.dialogs()
+                .answer(ui::mrYes, "Prepare ETI data")
+                .answer(ui::mrYes, "Create new working tables?")
+                .answer(ui::mrYes, "Determine ETI values ?");
+            form.BitBtn2->click();
+            form.BitBtn7->click();
+            return ui::mrOk;
+        });
+        mainForm.SpeedButton7Click();
+    }
+    EXPECT_EQ(listed, 3);
+    EXPECT_EQ(program.dialogs().texts().value(program.dialogs().texts().size() - 1), QStringLiteral("Done"));
+    EXPECT_EQ(program.dialogs().problems(), QString());
+    EXPECT_EQ(etiMonth(2, 11, "Gross"), 5000);
+    EXPECT_EQ(etiMonth(2, 11, "Hrs"), 195);  // the overtime setup's normal hours of a period
+    EXPECT_EQ(etiMonth(2, 11, "MNo"), 21);
+    EXPECT_EQ(etiMonth(2, 11, "ETI_m"), 750);
+    EXPECT_EQ(etiMonth(3, 11, "Hrs"), 160);
+    EXPECT_EQ(etiMonth(3, 11, "ETI_m"), 1500);
+    EXPECT_EQ(etiMonth(1, 11, "ETI_m"), 0);  // 56 years old
+
+    returns::ReconciliationRequest request;
+    request.payrollFolder = QDir(data::ProgramFolder).filePath(kName);
+    request.period = QStringLiteral("202702");
+    request.fileName = QStringLiteral("IRP5.27F");
+    request.now = QDateTime(QDate(2026, 12, 10), QTime(9, 0));
+    request.firstNumber = 1;
+    const returns::ReconciliationResult file = returns::writeReconciliationFile(request);
+    QString mokoena;
+    for (const QString &line : file.lines)
+        if (line.contains(QLatin1String("0206100123085")))
+            mokoena = line;
+    EXPECT_TRUE(mokoena.contains(QLatin1String("3026,\"Y\""))) << mokoena.toStdString();
+    EXPECT_TRUE(mokoena.contains(QLatin1String("7006,11"))) << mokoena.toStdString();
 }
 
 }  // namespace

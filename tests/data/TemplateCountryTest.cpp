@@ -130,14 +130,19 @@ TEST(TemplateCountry, TheCountryOfTheCompanyRecordDecidesTheStatutoryAccounts)
         const char *bonusCode;
         const char *levyPercentage;  // skills.ini [SkillSPer] PER, "1" when not written
         const char *code3605;        // the list's meaning of 3605
+        int eti;                     // of the earnings: they count for ETI
     } cases[] = {
-        {"South Africa", "R.S.A.", "WVF/UIF", "4141", 1.0, 0, 17712, "3605", "1", "Annual payment (PAYE)"},
-        {"never chosen", QVariant(), "WVF/UIF", "4141", 1.0, 0, 17712, "3605", "1", "Annual payment (PAYE)"},
+        {"South Africa", "R.S.A.", "WVF/UIF", "4141", 1.0, 0, 17712, "3605", "1", "Annual payment (PAYE)", 1},
+        {"never chosen", QVariant(), "WVF/UIF", "4141", 1.0, 0, 17712, "3605", "1", "Annual payment (PAYE)", 1},
         // 0.9 % at least N$2.70 and at most N$81.00 a month: 0.9 % of N$9 000.
-        {"Namibia", "Namibia", "Sos.Sek/Soc.Security", "", 0.9, 2.70, 9000, "3601", "1", "Vehicle subsidies"},
-        {"Eswatini", "Swaziland", "", "", 0.0, 0, 0, "3605", "0", "Annual payment (PAYE)"},
+        {"Namibia", "Namibia", "Sos.Sek/Soc.Security", "", 0.9, 2.70, 9000, "3601", "1", "Vehicle subsidies", 0},
+        {"Eswatini", "Swaziland", "", "", 0.0, 0, 0, "3605", "0", "Annual payment (PAYE)", 0},
     };
     test::TestProgramFolder program;
+    // A template made before its earnings counted for ETI: the payroll gets
+    // the country's setup all the same.
+    const auto loc = store::Session::instance().resolve(program.path());
+    loc.db->exec(QStringLiteral("UPDATE %1.REKENING SET ETI = NULL").arg(store::quoteIdent(loc.schema)));
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,8 +151,12 @@ TEST(TemplateCountry, TheCountryOfTheCompanyRecordDecidesTheStatutoryAccounts)
         EXPECT_EQ(account(payroll, 12, "Kode").toString(), QString::fromLatin1(c.code));
         EXPECT_DOUBLE_EQ(account(payroll, 12, "Vloer").toDouble(), c.floor);
         EXPECT_DOUBLE_EQ(account(payroll, 12, "Plafon").toDouble(), c.ceiling);
-        for (int number = 1; number <= 10; ++number)
+        for (int number = 1; number <= 10; ++number) {
             EXPECT_DOUBLE_EQ(account(payroll, number, "WVF").toDouble(), c.percentage) << number;
+            EXPECT_EQ(account(payroll, number, "ETI"), c.eti) << number;
+        }
+        for (int number : {11, 12})
+            EXPECT_EQ(account(payroll, number, "ETI"), 0) << number;
         EXPECT_EQ(account(payroll, 4, "Kode").toString(), QString::fromLatin1(c.bonusCode));
         EXPECT_EQ(sourceCodes(payroll).value("3605").description, QString::fromUtf8(c.code3605));
         const ini::IniFile skills(QDir(payroll).filePath(QStringLiteral("skills.ini")));

@@ -123,6 +123,10 @@ protected:
 TEST_F(UpgradeTest, OldPayrollsReachWhatAFreshPayrollHoldsTagByTag)
 {
     const QString fresh = payrollWithData("NUUT");
+    // A new payroll counts its earnings for ETI from the start; an older one
+    // keeps its chart as the clerk left it, the ETI column added empty for
+    // "ETI Account Setup" to fill.
+    exec(fresh, "UPDATE %1.REKENING SET ETI = NULL");
     const QString a = payrollWithData("A");
     const QString b = payrollWithData("B");
     makeOld(a);

@@ -52,6 +52,37 @@ TEST_F(HoursLeaveTest, EtiHoursFromTheTickedSlotsOrOneNumber)
     }
 }
 
+// By the hour, a salary entered as 1 x the salary (the employee's usual
+// quantity 1) is a whole period of the normal hours; any other quantity of
+// slot 1 is hours, and by the day (no period hours) every quantity is days.
+TEST_F(HoursLeaveTest, EtiHoursOfASalaryAreThePeriodsNormalHours)
+{
+    const struct {
+        const char *name;
+        double usual, quantity;
+        const char *factor, *periodHours;
+        double hours;
+    } cases[] = {
+        {"a salary by the hour", 1, 1, "1", "195", 195},
+        {"half a period of it", 1, 0.5, "1", "173.33", 86.665},
+        {"an hourly wage", 45, 45, "1", "195", 45},
+        {"a salary by the day", 1, 1, "9", "", 9},
+    };
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        addEmployee(++number, QStringLiteral("Venter"), {{"Hoev1", c.quantity}}, {{"Werksure", c.usual}});
+        select(number);
+        ProcessChoices choices;
+        choices.etiMode = EtiMode::ByAccounts;
+        choices.etiSlots = {true};
+        choices.etiFactorText = QLatin1String(c.factor);
+        choices.etiPeriodHoursText = QLatin1String(c.periodHours);
+        FillEtiHours(fd(), defaults(choices));
+        EXPECT_DOUBLE_EQ(sheetValue("UreGewerk"), c.hours);
+    }
+}
+
 TEST_F(HoursLeaveTest, LeaveIncrementInHoursOrDays)
 {
     addEmployee(1, QStringLiteral("Venter"), {{"TotUreGewerk", 170.0}});

@@ -84,10 +84,12 @@ TEST_F(WizardPages, AFreshPayrollCoversEverythingWithTheDefaultChoices)
     EXPECT_TRUE(wizard.LeaveSlotChecks[0]->isChecked());
     EXPECT_FALSE(wizard.LeaveSlotChecks[1]->isChecked());
     EXPECT_EQ(wizard.RadioGroup1->ItemIndex(), 2);
-    // Time work is paid by the hour: slot 1's quantity is hours already.
+    // Time work is paid by the hour: slot 1's quantity is hours already,
+    // but a salary's 1 is a period of the overtime setup's normal hours.
     EXPECT_EQ(wizard.Edit5->text(), "1");
     EXPECT_EQ(wizard.Edit7->text(), "1");
     EXPECT_DOUBLE_EQ(wizard.ConversionFactor, 1);
+    EXPECT_EQ(wizard.Choices().etiPeriodHoursText, "195");
 }
 
 TEST_F(WizardPages, EverySettingComesBackInTheNextWizard)
@@ -197,6 +199,7 @@ TEST_F(WizardPages, EverySettingComesBackInTheNextWizard)
     EXPECT_TRUE(choices.sdlAccounts[10]);
     EXPECT_EQ(choices.leaveFactorText, "20");
     EXPECT_EQ(choices.etiFactorText, "8.5");
+    EXPECT_EQ(choices.etiPeriodHoursText, "");  // by the day a salary's quantity is a day too
     EXPECT_EQ(choices.etiMode, EtiMode::ByAccounts);
     EXPECT_EQ(choices.bonusFormula, BonusFormula::QuantityTimesPercentageOfTariff);
 }

@@ -277,7 +277,9 @@ protected:
     }
 };
 
-TEST_F(EtiRefresh, EngagementDatesComeFromTheLastHistoryRowAndOldMarksGo)
+// The mark is stored as the certificate and the reconciliation file read
+// it: the "X" the employee form once offered is the clerk's "Y".
+TEST_F(EtiRefresh, EngagementDatesComeFromTheLastHistoryRowAndMarksAreStoredAsRead)
 {
     addEmployee(1, QDate(2012, 1, 1), "X");      // history: engaged again in 2014
     addHistory(1, QDate(2010, 3, 1), QDate(2011, 6, 30));
@@ -287,18 +289,24 @@ TEST_F(EtiRefresh, EngagementDatesComeFromTheLastHistoryRowAndOldMarksGo)
     addHistory(3, QDate(2009, 1, 1), QDate(2010, 1, 1));
     addHistory(3, QDate(), QDate(2016, 1, 31));
     addEmployee(4, QDate(2016, 8, 1), "X");      // no history, old mark
-    for (const int number : {1, 2, 3, 4, 7})     // pay sheet 7 has no employee record
+    addEmployee(5, QDate(2016, 8, 1), "y");      // typed into the list
+    addEmployee(6, QDate(2016, 8, 1), "n");
+    addEmployee(8, QDate(2016, 8, 1), "?");            // no mark the program knows: left alone
+    for (const int number : {1, 2, 3, 4, 5, 6, 7, 8})  // pay sheet 7 has no employee record
         addPaySheet(number);
     linkAsThePaySheetFormDoes();
 
     refreshEtiDates(*fd().Table16, *fd().Table12, *fd().TableOntslag);
 
     EXPECT_TRUE(fd().Table16->Eof());
-    EXPECT_EQ(fd().Table16->RecordCount(), 5);
-    EXPECT_EQ(employee(1), (Employee{QDate(2014, 2, 1), ""}));
+    EXPECT_EQ(fd().Table16->RecordCount(), 8);
+    EXPECT_EQ(employee(1), (Employee{QDate(2014, 2, 1), "Y"}));
     EXPECT_EQ(employee(2), (Employee{QDate(2012, 5, 5), "Y"}));
     EXPECT_EQ(employee(3), (Employee{QDate(2015, 7, 1), "N"}));
-    EXPECT_EQ(employee(4), (Employee{QDate(2016, 8, 1), ""}));
+    EXPECT_EQ(employee(4), (Employee{QDate(2016, 8, 1), "Y"}));
+    EXPECT_EQ(employee(5), (Employee{QDate(2016, 8, 1), "Y"}));
+    EXPECT_EQ(employee(6), (Employee{QDate(2016, 8, 1), "N"}));
+    EXPECT_EQ(employee(8), (Employee{QDate(2016, 8, 1), "?"}));
     // Engaged before October 2013 until the refresh, a candidate after it.
     ASSERT_TRUE(fd().Table16->Locate("Nommer", 1));
     EXPECT_TRUE((*fd().Table12)["ETICandidate"].AsBoolean());
@@ -340,8 +348,8 @@ TEST_F(EtiRefresh, TheWalkTellsTheControlsOnceAndStoresAllOrNothing)
     refreshEtiDates(*fd().Table16, *fd().Table12, *fd().TableOntslag);
     EXPECT_LE(sheets.count, 1);
     EXPECT_LT(staff.count, 6);  // taking the link off and on again, nothing per pay sheet
-    EXPECT_EQ(employee(4), (Employee{QDate(2019, 4, 1), ""}));
-    EXPECT_EQ(employee(6), (Employee{QDate(2012, 1, 6), ""}));
+    EXPECT_EQ(employee(4), (Employee{QDate(2019, 4, 1), "Y"}));
+    EXPECT_EQ(employee(6), (Employee{QDate(2012, 1, 6), "Y"}));
     // The employees follow the pay sheet the walk ended on.
     EXPECT_EQ((*fd().Table12)["Nommer"].AsInteger(), 6);
     fd().Table16->First();
@@ -373,7 +381,7 @@ TEST_F(EtiRefresh, ALaterRefreshStoresOnlyTheEmployeesThatChange)
     fd().Table12->BeforePost = data::Table12BeforePost;
     EXPECT_EQ(stores, QList<int>{4});
     EXPECT_EQ(employee(2), (Employee{QDate(2018, 2, 1), ""}));
-    EXPECT_EQ(employee(3), (Employee{QDate(2012, 1, 3), ""}));
+    EXPECT_EQ(employee(3), (Employee{QDate(2012, 1, 3), "Y"}));
     EXPECT_EQ(employee(4), (Employee{QDate(2020, 6, 1), ""}));
 }
 

@@ -131,8 +131,9 @@ protected:
 
     // Forty employees unlike each other: unpaid ones, loans with balances,
     // a refund, medical schemes, employees over 65, registrations on and
-    // off, a job title and gender for the numbering to copy, an ETI mark
-    // for the showing to clear, and an engagement date in the history.
+    // off, a job title and gender for the numbering to copy, an old ETI
+    // mark for the showing to store as read, and an engagement date in the
+    // history.
     static void addEmployees()
     {
         for (int n = 1; n <= kEmployees; ++n) {
@@ -257,37 +258,27 @@ private:
 // UIF contributors' remuneration within the ceiling: period 1's
 // `LeviableUIF` became 31 x 177.12 = 5 490.72 where 100 times the
 // contributions rounded to the cent had given 5 487.00.
+// The chart of accounts was recorded again when the template came to count
+// its earnings for ETI: only `ETI` changed, 1 on accounts 1 to 10 and 0 on
+// 11 to 20. The employees were recorded again when the showing came to
+// store the old ETI mark "X" as the "Y" it stands for, where it had
+// emptied it: only `ETI` of every fifth employee changed.
 const QMap<QString, QString> kRecorded{
-    {"main.AANSTEL", "dcbcc2096e08eec5"},
-    {"main.BSTAAT", "f478ab57042017b3"},
-    {"main.BSure", "cda15c010bb5dd8b"},
-    {"main.Bstaat1", "ff1421d7528c9355"},
-    {"main.ETIMaand", "989ebac777d1c6a5"},
-    {"main.FIRMA", "9136270e20a47bcd"},
-    {"main.Kodes", "4a19bd2d59f6ea5d"},
-    {"main.LEAVE", "0615826b890ba6f2"},
-    {"main.Ontslag", "7504ff9711e37d77"},
-    {"main.PERIODES", "b58640e88ed5bab2"},
-    {"main.REKENING", "57e1f2c6e496ddf2"},
-    {"main.Rekon", "8c3e7020e8efd5e9"},
-    {"main.SKULD2", "4f2b9684562f4c1d"},
-    {"main.Skepper", "1d188aaa3a08cb6e"},
-    {"main.TOEGANG", "b60cdcb51000c44d"},
-    {"main.Trsaksie", "17d8dd94cf6ead0f"},
-    {"main.UreOpstel", "a963f05feabd3a9a"},
-    {"main.WAGWOORD", "80f6107707ca7b6b"},
-    {"main.WSPAN", "d0b7b14f9a10675b"},
-    {"prog.BSure", "cda15c010bb5dd8b"},
-    {"prog.EMP_Detail", "06572b3a7fcbb46c"},
-    {"prog.ETIMaand", "989ebac777d1c6a5"},
-    {"prog.FIRMA", "3dbc188e176678c3"},
-    {"prog.Kodes", "4a19bd2d59f6ea5d"},
-    {"prog.REKENING", "928a6653e9bb7612"},
-    {"prog.Rekon", "8c3e7020e8efd5e9"},
-    {"prog.Skepper", "1d188aaa3a08cb6e"},
-    {"prog.TOEGANG", "b60cdcb51000c44d"},
-    {"prog.UreOpstel", "a963f05feabd3a9a"},
-    {"prog.WAGWOORD", "80f6107707ca7b6b"},
+    {"main.AANSTEL", "476927909b7a2206"},    {"main.BSTAAT", "f478ab57042017b3"},
+    {"main.BSure", "cda15c010bb5dd8b"},      {"main.Bstaat1", "ff1421d7528c9355"},
+    {"main.ETIMaand", "989ebac777d1c6a5"},   {"main.FIRMA", "9136270e20a47bcd"},
+    {"main.Kodes", "4a19bd2d59f6ea5d"},      {"main.LEAVE", "0615826b890ba6f2"},
+    {"main.Ontslag", "7504ff9711e37d77"},    {"main.PERIODES", "b58640e88ed5bab2"},
+    {"main.REKENING", "95c96c1f892f9f6c"},   {"main.Rekon", "8c3e7020e8efd5e9"},
+    {"main.SKULD2", "4f2b9684562f4c1d"},     {"main.Skepper", "1d188aaa3a08cb6e"},
+    {"main.TOEGANG", "b60cdcb51000c44d"},    {"main.Trsaksie", "17d8dd94cf6ead0f"},
+    {"main.UreOpstel", "a963f05feabd3a9a"},  {"main.WAGWOORD", "80f6107707ca7b6b"},
+    {"main.WSPAN", "d0b7b14f9a10675b"},      {"prog.BSure", "cda15c010bb5dd8b"},
+    {"prog.EMP_Detail", "06572b3a7fcbb46c"}, {"prog.ETIMaand", "989ebac777d1c6a5"},
+    {"prog.FIRMA", "3dbc188e176678c3"},      {"prog.Kodes", "4a19bd2d59f6ea5d"},
+    {"prog.REKENING", "230be0bc46497b2e"},   {"prog.Rekon", "8c3e7020e8efd5e9"},
+    {"prog.Skepper", "1d188aaa3a08cb6e"},    {"prog.TOEGANG", "b60cdcb51000c44d"},
+    {"prog.UreOpstel", "a963f05feabd3a9a"},  {"prog.WAGWOORD", "80f6107707ca7b6b"},
 };
 
 TEST_F(WrittenRows, ThreePeriodsWriteEveryTableAsRecorded)

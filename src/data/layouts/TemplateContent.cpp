@@ -105,7 +105,8 @@ QVariantMap deductionRow(int account)
     QVariantMap values{{"No", account},
                        {"Soort", QStringLiteral("Aftrekking")},
                        {"Natura", 1},  // deducted in money
-                       {"Vaste", MakeZero}};
+                       {"Vaste", MakeZero},
+                       {"ETI", 0}};  // a deduction does not lower the pay that counts for ETI
     const QString name = deductionName(account);
     if (!name.isEmpty())
         values.insert("Beskrywing", name);
@@ -256,9 +257,15 @@ QVariantMap statutoryAccountFields(TaxCountry country, int account)
         insertCode(values, country,
                    QString::fromLatin1(country == TaxCountry::Namibia ? e.namibianCode : e.southAfricanCode));
         values.insert("WVF", social ? social->percentage : 0.0);
+        // Every earning's South African code is taxable remuneration, the
+        // pay that the employment tax incentive counts; the incentive is
+        // South Africa's alone.
+        values.insert("ETI", country == TaxCountry::SouthAfrica ? 1 : 0);
     } else if (account == 11) {
         insertCode(values, country, kTaxCode);
+        values.insert("ETI", 0);
     } else if (account == kLastStatutoryAccount) {
+        values.insert("ETI", 0);
         values.insert("Beskrywing", social ? QVariant(social->name) : QVariant());
         insertCode(values, country, social ? social->code : QString());
         values.insert("Vloer", social ? social->floor : 0.0);

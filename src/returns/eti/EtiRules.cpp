@@ -109,15 +109,22 @@ bool startsInTime(const QDate &startDate)
     return startDate.isValid() && startDate >= kEtiStart;
 }
 
+// The employee of the row is one the ordinary rule claims for, whatever the
+// month number.
+bool ordinaryCandidate(Rule rule, const MonthFigures &row, const EmployeeFacts &employee)
+{
+    const double age = ageOn(employee.birthDate, row.perEndDate);
+    return age >= kYoungest && age <= kOldest && startsInTime(row.startDate) && !row.disqualified
+           && (rule != Rule::Current || employee.firstAfterStart);
+}
+
 RuleResult ordinaryRule(Rule rule, const MonthFigures &row, const EmployeeFacts &employee)
 {
     const bool reduced = reducedHours(row, employee);
     const qint64 g = fullTimeGross(row, employee);
-    const double age = ageOn(employee.birthDate, row.perEndDate);
     const double m = row.monthNumber;
     const BandSet &set = ruleSet(rule, row.perEndDate);
-    const bool qualifies = age >= kYoungest && age <= kOldest && startsInTime(row.startDate) && !row.disqualified
-                           && (rule != Rule::Current || employee.firstAfterStart);
+    const bool qualifies = ordinaryCandidate(rule, row, employee);
     qint64 eti = 0;
     if (qualifies && m > 12 && m <= 24)
         eti = bandResult(set, set.secondYear, g, row, reduced);
@@ -354,6 +361,17 @@ qint64 fullTimeGross(const MonthFigures &row, const EmployeeFacts &employee)
     if (row.hours == 0)
         return row.grossM;
     return qint64(rtl::roundHalfEven((long double)row.gross * kFullTimeHours / (long double)row.hours));
+}
+
+bool qualifies(Rule rule, const MonthFigures &row, const EmployeeFacts &employee)
+{
+    const bool relief = rule == Rule::ReliefApr2020 || rule == Rule::ReliefAug2021;
+    return !relief && ordinaryCandidate(rule, row, employee) && row.monthNumber > 0 && row.monthNumber <= 24;
+}
+
+qint64 grossLimit(Rule rule, const QDate &perEndDate)
+{
+    return ruleSet(rule, perEndDate).t3;
 }
 
 RuleResult applyRule(Rule rule, const MonthFigures &row, const EmployeeFacts &employee)

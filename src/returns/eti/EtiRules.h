@@ -145,6 +145,13 @@ double ageOn(const QDate &birthDate, const QDate &day);
 bool reducedHours(const MonthFigures &row, const EmployeeFacts &employee);
 qint64 fullTimeGross(const MonthFigures &row, const EmployeeFacts &employee);
 RuleResult applyRule(Rule rule, const MonthFigures &row, const EmployeeFacts &employee);
+// Whether an ordinary rule claims for the row: aged 18 to 29 at its end,
+// employed from 1 October 2013 (first employed after it, for the current
+// rule), not marked as not qualifying, in the first 24 months. False under
+// the relief rules.
+bool qualifies(Rule rule, const MonthFigures &row, const EmployeeFacts &employee);
+// The full-time gross from which the rule's bands give nothing, in units.
+qint64 grossLimit(Rule rule, const QDate &perEndDate);
 
 // Reads the minimum wage box: a decimal number of at least 0 with "." or
 // the regional separator, no thousands separator. Nothing for a bad text.

@@ -11,6 +11,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 #include <unordered_map>
@@ -136,11 +137,13 @@ void addHours(data::TFormdata &m, PeriodMap &figures)
     }
 }
 
-double hoursWorked(const PeriodFigures &f, double deeltal)
+// The hours entered on the period's pay sheets, else the quantity of slot 1
+// in hours; none without hours in a quantity.
+double hoursWorked(const PeriodFigures &f, double perQuantity)
 {
-    if (deeltal == 0)
+    if (perQuantity == 0)
         return 0;
-    return f.hours != 0 ? f.hours : f.quantity * deeltal;
+    return f.hours != 0 ? f.hours : f.quantity * perQuantity;
 }
 
 const PayPeriod *periodNumbered(const QList<PayPeriod> &periods, int number)
@@ -185,8 +188,8 @@ MonthValues monthValues(const Employee &e, int month, int first, int last, const
 
 class PreparationWriter {
 public:
-    PreparationWriter(data::TFormdata &m, double deeltal)
-        : m_periods(payPeriods(m)), m_map(monthMap(m_periods)), m_deeltal(deeltal), m_split(*m.TableEti),
+    PreparationWriter(data::TFormdata &m, const data::QuantityHours &hours)
+        : m_periods(payPeriods(m)), m_map(monthMap(m_periods)), m_hours(hours), m_split(*m.TableEti),
           m_months(*m.Table_ETI)
     {
         addHistory(m, accountEtiFlags(m), m_figures);
@@ -196,11 +199,12 @@ public:
     void write(const Employee &e, PrepareCounts &counts)
     {
         std::vector<std::pair<int, PeriodFigures>> rows;
+        const double perQuantity = m_hours.ofEmployee(e.hoursPerPeriod);
         for (const PayPeriod &p : m_periods) {
             const auto found = m_figures.find(periodKey(e.number, p.number));
             PeriodFigures f = found == m_figures.end() ? PeriodFigures{} : found->second;
-            f.hours = hoursWorked(f, m_deeltal);
-            writeSplit(e, p, f);
+            f.hours = hoursWorked(f, perQuantity);
+            writeSplit(e, p, f, perQuantity);
             rows.emplace_back(p.number, f);
             ++counts.periodRows;
         }
@@ -217,7 +221,7 @@ public:
     }
 
 private:
-    void writeSplit(const Employee &e, const PayPeriod &p, const PeriodFigures &f)
+    void writeSplit(const Employee &e, const PayPeriod &p, const PeriodFigures &f, double perQuantity)
     {
         set(m_split, "Klok", e.number);
         set(m_split, "Periode", p.number);
@@ -226,7 +230,7 @@ private:
         set(m_split, "ETI", money(f.eti));
         set(m_split, "Gross", money(f.gross));
         set(m_split, "HrsWorked", f.hours);
-        set(m_split, "FullHours", e.hoursPerPeriod * m_deeltal);
+        set(m_split, "FullHours", e.hoursPerPeriod * perQuantity);
         m_split.append();
     }
 
@@ -255,7 +259,7 @@ private:
 
     QList<PayPeriod> m_periods;
     MonthMap m_map;
-    double m_deeltal;
+    data::QuantityHours m_hours;
     PeriodMap m_figures;
     store::TableWriter m_split;
     store::TableWriter m_months;
@@ -323,7 +327,7 @@ QList<PayPeriod> payPeriods(data::TFormdata &m)
     return periods;
 }
 
-PrepareCounts prepareEtiData(data::TFormdata &m, double deeltal,
+PrepareCounts prepareEtiData(data::TFormdata &m, const data::QuantityHours &hours,
                              const std::function<void(int done, int employee)> &progress)
 {
     const QList<Employee> employees = loadEmployees(m);
@@ -332,7 +336,7 @@ PrepareCounts prepareEtiData(data::TFormdata &m, double deeltal,
     {
         store::Transaction transaction(db, store::TransactionKind::Immediate);
         deleteEmployeeRows(m);
-        PreparationWriter writer(m, deeltal);
+        PreparationWriter writer(m, hours);
         for (const Employee &e : employees) {
             if (progress)
                 progress(counts.employees, e.number);
@@ -420,6 +424,81 @@ QStringList applyEtiRule(data::TFormdata &m, Rule rule, std::optional<qint64> mi
     }
     m.refreshOpenTables();
     return lines;
+}
+
+namespace {
+
+// What kept every qualifying paid month of a rule from ETI, by what its
+// figures show.
+QStringList whyNoMonthHasEti(Rule rule, const QList<MonthRow> &candidates, const QHash<int, const Employee *> &byNumber,
+                             std::optional<qint64> minimumWage)
+{
+    bool withoutHours = false, grossedUp = false, aboveLimit = false, belowMinimum = false;
+    double fewestHours = 0;
+    for (const MonthRow &r : candidates) {
+        const MonthFigures &f = r.figures;
+        const bool reduced = reducedHours(f, byNumber.value(r.employee)->facts);
+        if (reduced && f.hours == 0) {
+            withoutHours = true;
+        } else if (f.grossM >= grossLimit(rule, f.perEndDate)) {
+            if (reduced && (!grossedUp || f.hours < fewestHours))
+                fewestHours = f.hours;
+            grossedUp = grossedUp || reduced;
+            aboveLimit = aboveLimit || !reduced;
+        } else if (minimumWage && f.grossM < *minimumWage) {
+            belowMinimum = true;
+        }
+    }
+    QStringList reasons;
+    if (withoutHours)
+        reasons << QStringLiteral("months without hours worked (fill the ETI hours of the pay sheets, or choose how "
+                                  "the processing wizard fills them, and prepare the ETI data again)");
+    if (grossedUp)
+        reasons << QStringLiteral("months of fewer than 160 hours worked (%1 the fewest), whose pay grossed up to "
+                                  "160 hours reaches the ETI limit")
+                       .arg(QString::number(fewestHours, 'f', 1));
+    if (aboveLimit)
+        reasons << QStringLiteral("months whose pay reaches the ETI limit");
+    if (belowMinimum)
+        reasons << QStringLiteral("months whose full-time gross (Gross_m) is under the minimum wage");
+    return reasons;
+}
+
+}  // namespace
+
+QString whyNoEti(data::TFormdata &m, Rule rule, std::optional<qint64> minimumWage)
+{
+    if (rule == Rule::ReliefApr2020 || rule == Rule::ReliefAug2021)
+        return QString();
+    const std::array<int, 21> accounts = accountEtiFlags(m);
+    if (std::all_of(accounts.begin() + 1, accounts.end(), [](int flag) { return flag == 0; }))
+        return QStringLiteral("no account counts for ETI: put a 1 in the ETI column of the earnings on \"ETI "
+                              "Account Setup\" and prepare the ETI data again.");
+    const QList<Employee> employees = loadEmployees(m);
+    QHash<int, const Employee *> byNumber;
+    for (const Employee &e : employees)
+        byNumber.insert(e.number, &e);
+    QList<MonthRow> paid, candidates;
+    for (const MonthRow &r : loadMonthRows(m)) {
+        if (r.figures.etiM != 0)
+            return QString();
+        if (r.figures.gross <= 0)
+            continue;
+        paid << r;
+        if (qualifies(rule, r.figures, byNumber.value(r.employee)->facts))
+            candidates << r;
+    }
+    if (paid.isEmpty())
+        return QStringLiteral("no month holds pay that counts for ETI: post the month's pay periods and prepare the "
+                              "ETI data again.");
+    if (candidates.isEmpty())
+        return QStringLiteral("no employee qualifies in a paid month (aged 18 to 29, employed on or after 1 October "
+                              "2013 and first employed after it, in the first 24 months of employment, not marked as "
+                              "not qualifying).");
+    const QStringList reasons = whyNoMonthHasEti(rule, candidates, byNumber, minimumWage);
+    if (reasons.isEmpty())
+        return QString();
+    return QStringLiteral("the qualifying employees have ") + reasons.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
 
 QList<int> paidWithoutServiceRecords(data::TFormdata &m)
@@ -708,7 +787,8 @@ QHash<int, int> earlierMonthSettings(data::TFormdata &m)
 // The January preparation's figures on the rows as they stand: the period
 // rows' gross (earning accounts only), ETI and hours, then the month rows.
 void writeJanuaryFigures(data::TFormdata &m, const QList<Employee> &employees, const QList<PayPeriod> &periods,
-                         double deeltal, const QHash<int, int> &earlierMonths, const QList<int> &leftAlone)
+                         const data::QuantityHours &hours, const QHash<int, int> &earlierMonths,
+                         const QList<int> &leftAlone)
 {
     std::array<int, 21> earnings = accountEtiFlags(m);
     for (int account = 11; account <= kPaySheetAccounts; ++account)
@@ -733,15 +813,16 @@ void writeJanuaryFigures(data::TFormdata &m, const QList<Employee> &employees, c
         if (leftAlone.contains(e.number))
             continue;
         PeriodRows rows;
+        const double perQuantity = hours.ofEmployee(e.hoursPerPeriod);
         splitRows.reset();
         splitRows.bind(1, e.number);
         while (splitRows.step()) {
             const int period = int(splitRows.columnInt(1));
             const auto found = figures.find(periodKey(e.number, period));
             PeriodFigures f = found == figures.end() ? PeriodFigures{} : found->second;
-            f.hours = hoursWorked(f, deeltal);
+            f.hours = hoursWorked(f, perQuantity);
             splitUpdate.reset();
-            splitUpdate.bindAll({money(f.gross), money(f.eti), f.hours, e.hoursPerPeriod * deeltal,
+            splitUpdate.bindAll({money(f.gross), money(f.eti), f.hours, e.hoursPerPeriod * perQuantity,
                                  splitRows.columnInt(0)});
             splitUpdate.step();
             rows.emplace_back(period, f);
@@ -779,7 +860,7 @@ QList<int> prepareInPlace(data::TFormdata &m)
     return mismatched;
 }
 
-QList<int> prepareJanuary(data::TFormdata &m, double deeltal)
+QList<int> prepareJanuary(data::TFormdata &m, const data::QuantityHours &hours)
 {
     const QList<Employee> employees = loadEmployees(m);
     const QHash<int, int> earlierMonths = earlierMonthSettings(m);
@@ -788,7 +869,7 @@ QList<int> prepareJanuary(data::TFormdata &m, double deeltal)
     {
         store::Transaction transaction(m.TableEti->database(), store::TransactionKind::Immediate);
         mismatched = writeInPlaceRows(m, employees, periods);
-        writeJanuaryFigures(m, employees, periods, deeltal, earlierMonths, mismatched);
+        writeJanuaryFigures(m, employees, periods, hours, earlierMonths, mismatched);
         transaction.commit();
     }
     m.refreshOpenTables();

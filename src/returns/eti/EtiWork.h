@@ -8,6 +8,7 @@
 // the tables as they were. The data module's cursors fetch their rows
 // again afterwards.
 
+#include "data/TimeWork.h"
 #include "returns/eti/EtiRules.h"
 
 #include <QString>
@@ -40,10 +41,11 @@ struct PrepareCounts {
 // again from the history: the gross pay that counts for ETI, the booked
 // ETI and the hours of every pay period, their sums per calendar month,
 // the start in force, the month number and the dismissals; sets `Bklere9`.
-// `deeltal` is the hours in a quantity of slot 1, which give a period's
-// hours where none were entered and its full hours from `Werksure`.
+// `hours` are the hours in a quantity of slot 1 of each employee, which
+// give a period's hours where none were entered and its full hours from
+// `Werksure`; with none in a quantity (0) no period has hours.
 // `progress` is told the employee number before each employee.
-PrepareCounts prepareEtiData(data::TFormdata &module, double deeltal,
+PrepareCounts prepareEtiData(data::TFormdata &module, const data::QuantityHours &hours,
                              const std::function<void(int done, int employee)> &progress = {});
 
 // Works out `Gross_m` and `ETI_m` of every month row under a rule, `ETI_m`
@@ -51,6 +53,13 @@ PrepareCounts prepareEtiData(data::TFormdata &module, double deeltal,
 // month below it gets no ETI; the returned lines name the employees whose
 // non-zero `Gross_m` was below it.
 QStringList applyEtiRule(data::TFormdata &module, Rule rule, std::optional<qint64> minimumWage);
+
+// Why a rule gave no month of any employee ETI, when the tables can tell:
+// no account counts, no month holds pay, no employee qualifies, or what
+// the qualifying months' figures show (no hours, pay grossed up past the
+// limit, pay past the limit, under the minimum wage). Empty when some month
+// has ETI, and under the relief rules.
+QString whyNoEti(data::TFormdata &module, Rule rule, std::optional<qint64> minimumWage);
 
 // The employees paid in some month (a month row with gross pay) who have
 // no employment period, whose months cannot be counted.
@@ -105,7 +114,7 @@ QList<int> prepareInPlace(data::TFormdata &module);
 // employee's "EMonth" (`Oorpakgrootte`) instead of the earlier employment
 // periods; `Bklere9` and the summary are left alone. An "EMonth" that is no
 // whole number stops it, naming the employee, before any row changes.
-QList<int> prepareJanuary(data::TFormdata &module, double deeltal);
+QList<int> prepareJanuary(data::TFormdata &module, const data::QuantityHours &hours);
 
 // The twelve flag fields, January first.
 const QStringList &monthFlagFields();

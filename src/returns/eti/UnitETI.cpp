@@ -101,20 +101,30 @@ QStringList monthItems()
     return {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 }
 
-// The hours in a quantity of the basic wage's slot: RESET.INI [RESET]
-// DEELTAL of the payroll, checked when read, where time work is paid by the
-// day or period; 1 where it is paid by the hour.
-double deeltalSetting()
+// The hours in a quantity of the basic wage's slot, each setting checked
+// when read: RESET.INI [RESET] DEELTAL of the payroll where time work is
+// paid by the day or period; 1 where it is paid by the hour, and there the
+// normal hours of a pay period ([OverTimeCalc] NormalHoursPerPeriod) for a
+// salary entered as 1 x the salary.
+data::QuantityHours quantitySetting()
 {
     const QString path = QDir(data::payrollFolder()).filePath(QStringLiteral("RESET.INI"));
-    const QString text = ini::IniFile(path).ReadString(QStringLiteral("RESET"), QStringLiteral("DEELTAL"),
-                                                       QStringLiteral("9"));
+    const ini::IniFile reset(path);
+    const QString text = reset.ReadString(QStringLiteral("RESET"), QStringLiteral("DEELTAL"), QStringLiteral("9"));
     const std::optional<double> value = eti::readDeeltal(text);
     if (!value)
         throw rtl::ConversionError(
             QStringLiteral("The overtime factor DEELTAL (\"%1\") in %2 is not a number of at least 0.")
                 .arg(text, path));
-    return data::tariffUnitHours(data::payrollTimeWorkUnit(data::fd()), *value);
+    const QString periodText = reset.ReadString(QStringLiteral("OverTimeCalc"), QStringLiteral("NormalHoursPerPeriod"),
+                                                data::kDefaultPeriodHours);
+    const std::optional<double> period = data::readPeriodHours(periodText);
+    if (!period)
+        throw rtl::ConversionError(
+            QStringLiteral("The normal hours per period NormalHoursPerPeriod (\"%1\") in %2 is not a number of at "
+                           "least 0.")
+                .arg(periodText, path));
+    return data::quantityHours(data::payrollTimeWorkUnit(data::fd()), *value, *period);
 }
 
 // "Error in preparing ETI data!" once for each employee whose work rows
@@ -133,6 +143,10 @@ void showMismatched(const QList<int> &employees)
 
 TFormETI::TFormETI(QWidget *parent) : ui::Form(parent)
 {
+    // Every employee, in number order, whatever link the last form left on
+    // the employee table (the pay-sheet form leaves it following the pay
+    // sheet on show); the link comes back when the form goes.
+    m_everyEmployee = std::make_unique<store::Unlinked>(*fd().Table12, QStringLiteral("SNumeries"));
     m_tables = std::make_unique<store::OpenedTables>(std::initializer_list<store::DataSet *>{
         fd().Table6, fd().Table12, fd().TableOntslag, fd().TableEti, fd().Table16, fd().Table_ETI, fd().TableETI_pers,
         fd().Table_ETIsummary, fd().Table21, fd().Table1, fd().Tablemagt, fd().Table_etirep1});
@@ -635,10 +649,17 @@ void TFormETI::FormShow()
 {
     AccountETI = eti::accountEtiFlags(fd());
     PageControl1->setCurrentWidget(TabSheetPeriods);
-    Deeltal = deeltalSetting();
+    readQuantityHours();
     eti::syncEmploymentDates(fd());
     fd().Table12->First();
     PageControl1->setCurrentWidget(TabSheetProcedure);
+}
+
+void TFormETI::readQuantityHours()
+{
+    const data::QuantityHours hours = quantitySetting();
+    Deeltal = hours.perUnit;
+    PeriodHours = hours.perPeriod;
 }
 
 void TFormETI::FormClose()
@@ -651,6 +672,7 @@ void TFormETI::done(int result)
 {
     ui::guarded(this, [this] { FormClose(); });
     m_tables.reset();
+    m_everyEmployee.reset();
     ui::Form::done(result);
 }
 
@@ -690,13 +712,13 @@ bool TFormETI::prepare()
     storeAccountEdits();
     if (!confirmed(QStringLiteral("Prepare ETI data from Period based to Monthly based?")))
         return false;
-    Deeltal = deeltalSetting();
+    readQuantityHours();
     if (!confirmed(QStringLiteral("Create new working tables?")))
         return false;
     PageControl1->setCurrentWidget(TabSheetAccounts);
     showProgress(QStringLiteral("Lookup Gross and ETI amounts"), fd().Table12->RecordCount());
     try {
-        eti::prepareEtiData(fd(), Deeltal, [this](int done, int employee) {
+        eti::prepareEtiData(fd(), {Deeltal, PeriodHours}, [this](int done, int employee) {
             ProgressBar1->setValue(done);
             Label3->setText(QString::number(employee));
             if (done % 50 == 0)
@@ -775,14 +797,14 @@ void TFormETI::January1Click()
     storeAccountEdits();
     if (!confirmed(QStringLiteral("Get ETI data for JANUARY form Periode based to Monthly based?")))
         return;
-    Deeltal = deeltalSetting();
+    readQuantityHours();
     if (!confirmed(QStringLiteral("Preparing tables for ETI Calculation?")))
         return;
     PageControl1->setCurrentWidget(TabSheetAccounts);
     showProgress(QStringLiteral("Lookup Gross and ETI amounts"), fd().Table12->RecordCount());
     QList<int> mismatched;
     try {
-        mismatched = eti::prepareJanuary(fd(), Deeltal);
+        mismatched = eti::prepareJanuary(fd(), {Deeltal, PeriodHours});
     } catch (...) {
         hideProgress();
         throw;
@@ -840,7 +862,10 @@ void TFormETI::runRule(int rule, const QString &question, bool currentRule)
         Memo3->setPlainText(lines.join(QLatin1Char('\n')));
         Button3->setEnabled(false);
     }
-    ui::MessageDlg(QStringLiteral("Done"), ui::mtInformation, ui::mbOK);
+    const QString why = eti::whyNoEti(fd(), eti::Rule(rule), minimumWage);
+    ui::MessageDlg(why.isEmpty() ? QStringLiteral("Done")
+                                 : QStringLiteral("Done. No month of any employee has ETI: ") + why,
+                   ui::mtInformation, ui::mbOK);
 }
 
 void TFormETI::BitBtn7Click()

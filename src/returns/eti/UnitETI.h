@@ -32,6 +32,7 @@
 namespace kv::store {
 class DataSet;
 class OpenedTables;
+class Unlinked;
 }
 
 namespace kv::ui {
@@ -91,6 +92,9 @@ public:
     // State shared by the commands.
     std::array<int, 21> AccountETI{};
     double Deeltal = 9;  // the hours in a quantity of slot 1 (1 where time work is paid by the hour)
+    // The hours of a quantity of slot 1 that is a salary, 1 x the salary
+    // (the period's normal hours where time work is paid by the hour; else 0).
+    double PeriodHours = 0;
     bool EmploymentDataError = false;
 
     QTabWidget *PageControl1 = nullptr;
@@ -142,6 +146,7 @@ private:
     QWidget *createNoticePage();
     void createMenus();
     bool prepare();
+    void readQuantityHours();
     void setStartDates(const QString &question, int choice);
     eti::PostingContext postingContext() const;
     void runRule(int rule, const QString &question, bool currentRule);
@@ -153,6 +158,7 @@ private:
     void storeAccountEdits();
     static void checkAccountEti(store::DataSet &account);
 
+    std::unique_ptr<store::Unlinked> m_everyEmployee;  // before the tables: it goes after them
     std::unique_ptr<store::OpenedTables> m_tables;
     std::function<void(store::DataSet &)> m_accountsBeforePost;  // the accounts' own, put back when the form goes
     bool m_shown = false;

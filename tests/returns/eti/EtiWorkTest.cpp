@@ -59,11 +59,7 @@ protected:
         data::ProgramFolder = s_payroll->programFolder();
         data::mainWindow().SetStelsel(QStringLiteral("TOETS"));
         fd().closeAll();
-        for (const char *table : {"PERIODES", "AANSTEL", "Ontslag", "Trsaksie", "Bstaat1", "ETI_split", "ETIReport"})
-            exec(QStringLiteral("DELETE FROM %1").arg(name(table)));
-        exec(QStringLiteral("DELETE FROM %1").arg(fd().EMP_Detail->qualifiedName()));
-        exec(QStringLiteral("UPDATE %1 SET ETI = CASE WHEN No IN (1, 2) THEN 1 ELSE 0 END").arg(name("REKENING")));
-        exec(QStringLiteral("UPDATE %1 SET Belastingjaar = 2026").arg(name("FIRMA")));
+        emptyPayroll();
         QFile::remove(etiIniPath(s_payroll->payrollFolder()));
         for (const QString &f : QDir(s_payroll->payrollFolder()).entryList({QStringLiteral("ETI_Verskille.*")}))
             QFile::remove(QDir(s_payroll->payrollFolder()).filePath(f));
@@ -77,6 +73,15 @@ protected:
     }
 
     static data::TFormdata &fd() { return s_payroll->formdata(); }
+    // No employee, period or history; accounts 1 and 2 count for ETI.
+    static void emptyPayroll()
+    {
+        for (const char *table : {"PERIODES", "AANSTEL", "Ontslag", "Trsaksie", "Bstaat1", "ETI_split", "ETIReport"})
+            exec(QStringLiteral("DELETE FROM %1").arg(name(table)));
+        exec(QStringLiteral("DELETE FROM %1").arg(fd().EMP_Detail->qualifiedName()));
+        exec(QStringLiteral("UPDATE %1 SET ETI = CASE WHEN No IN (1, 2) THEN 1 ELSE 0 END").arg(name("REKENING")));
+        exec(QStringLiteral("UPDATE %1 SET Belastingjaar = 2026").arg(name("FIRMA")));
+    }
     // The differences files in the payroll folder, temporary ones included.
     static QStringList differencesFiles()
     {
@@ -879,6 +884,128 @@ TEST_F(EtiForm, TheBasicQuantityCountsByHowTimeWorkIsPaid)
     withForm([&](TFormETI &form) { prepare(form); });
     EXPECT_EQ(money(2, 3, "Hrs"), 160);
     QFile::remove(reset);
+}
+
+// A salary entered as 1 x the salary is a whole period of work: where time
+// work is paid by the hour its quantity counts the period's normal hours
+// (the overtime setup's, 195 until saved), not one hour, so that the pay of
+// a full month is not grossed up as the pay of an hour. An hourly wage's
+// quantity stays hours, and by the day a quantity is a day of DEELTAL.
+TEST_F(EtiForm, ASalaryOfOneTimesTheSalaryCountsThePeriodsNormalHours)
+{
+    addEmployee(4, QStringLiteral("Mokoena T"), QDate(2002, 6, 10), QDate(2025, 3, 1));
+    exec(QStringLiteral("UPDATE %1 SET Werksure = 1 WHERE Nommer = 4").arg(name("AANSTEL")));
+    for (int period = 1; period <= 3; ++period) {
+        addHistory(4, period, 1, 0, 5000);
+        addPaySheet(4, period, "Betaal", 1, 0);
+    }
+    const QString reset = QDir(s_payroll->payrollFolder()).filePath("RESET.INI");
+    const struct {
+        const char *what;
+        std::vector<std::array<const char *, 3>> settings;
+        double salaryHours, hourlyHours;  // a period's, of employee 4 (1 x 5 000) and 2 (20 x the tariff)
+    } cases[] = {
+        {"by the hour, the setup never saved", {}, 195, 20},
+        {"by the hour, 173.33 normal hours a period", {{"OverTimeCalc", "NormalHoursPerPeriod", "173.33"}}, 173.33, 20},
+        {"by the day", {{"RESET", "DEELTAL", "8"}, {"OverTimeCalc", "TimeWorkPaidPer", "Day"}}, 8, 160},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(reset);
+        for (const auto &[section, key, value] : c.settings)
+            ini::IniFile(reset).WriteString(section, key, value);
+        withForm([&](TFormETI &form) { prepare(form); });
+        EXPECT_DOUBLE_EQ(money(4, 3, "Hrs"), c.salaryHours);
+        EXPECT_DOUBLE_EQ(money(2, 3, "Hrs"), c.hourlyHours);
+        EXPECT_DOUBLE_EQ(
+            scalar(QStringLiteral("SELECT FullHours FROM %1 WHERE Klok = 4 AND Periode = 1").arg(name("ETI_split")))
+                .toDouble(),
+            c.salaryHours);
+    }
+    QFile::remove(reset);
+    withForm([&](TFormETI &form) {
+        prepare(form);
+        dialogs().answer(ui::mrYes, "Determine ETI values ?");
+        form.BitBtn7->click();
+    });
+    EXPECT_EQ(money(4, 3, "Gross_m"), 5000);
+    EXPECT_EQ(money(4, 3, "ETI_m"), 1125);  // March 2025: 1 500 less 0.75 x 500
+    EXPECT_EQ(money(4, 4, "ETI_m"), 1500);  // April 2025: the 2025 bands
+    EXPECT_EQ(dialogs().texts().last(), QStringLiteral("Done"));
+    EXPECT_EQ(dialogs().problems(), QString());
+}
+
+// A run that works out no ETI for any month says why, where the tables
+// tell it; one that gives ETI says only "Done".
+TEST_F(EtiForm, ARunWithoutAnyEtiSaysWhy)
+{
+    const struct {
+        const char *what;
+        const char *change;  // a statement on the payroll of the fixture, %1 the table
+        const char *table;
+        const char *said;  // after "Done. No month of any employee has ETI: "
+    } cases[] = {
+        {"some ETI", "", "", nullptr},
+        {"no account counts", "UPDATE %1 SET ETI = 0", "REKENING", "no account counts for ETI"},
+        {"no pay", "DELETE FROM %1", "Trsaksie", "no month holds pay that counts for ETI"},
+        {"nobody of age", "UPDATE %1 SET Geboortedatum = '1970-01-01'", "AANSTEL", "no employee qualifies"},
+        {"an hour a period", "UPDATE %1 SET UreGewerk = 1", "Bstaat1",
+         "the qualifying employees have months of fewer than 160 hours worked (1.0 the fewest), whose pay grossed "
+         "up to 160 hours reaches the ETI limit."},
+        {"no hours", "UPDATE %1 SET UreGewerk = 0, Hoev1 = 0", "Bstaat1",
+         "the qualifying employees have months without hours worked"},
+        {"paid too much", "UPDATE %1 SET Krediet = 9000 WHERE Rekening = 1", "Trsaksie",
+         "the qualifying employees have months whose pay reaches the ETI limit."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyPayroll();
+        monthlyPayroll();
+        if (*c.change)
+            exec(QString::fromLatin1(c.change).arg(name(c.table)));
+        dialogs().clear();
+        withForm([&](TFormETI &form) {
+            prepare(form);
+            dialogs().answer(ui::mrYes, "Determine ETI values ?");
+            form.BitBtn7->click();
+        });
+        const QString done = dialogs().texts().last();
+        if (!c.said)
+            EXPECT_EQ(done, QStringLiteral("Done"));
+        else
+            EXPECT_TRUE(done.startsWith(QStringLiteral("Done. No month of any employee has ETI: ")
+                                        + QString::fromLatin1(c.said)))
+                << done.toStdString();
+        EXPECT_EQ(dialogs().problems(), QString());
+    }
+}
+
+// The pay-sheet form leaves the employees following the pay sheet on show;
+// the form lists every employee all the same, on "Employees" and on
+// "Personal file summary", and the link is back once it is closed.
+TEST_F(EtiForm, EveryEmployeeIsListedWhateverLinkTheEmployeeTableHas)
+{
+    exec(QStringLiteral("DELETE FROM %1").arg(name("BSTAAT")));
+    for (int number : {1, 2, 3})
+        exec(QStringLiteral("INSERT INTO %1 (Nommer, Betaal) VALUES (?, 'Betaal')").arg(name("BSTAAT")), {number});
+    store::Table &staff = *fd().Table12;
+    staff.SetIndexName(QStringLiteral("SNumeries"));
+    staff.SetMasterFields(QStringLiteral("Nommer"));
+    staff.SetMasterSource(fd().DataSource16);
+    withForm([&](TFormETI &form) {
+        for (QWidget *page : {form.TabSheetEmployees, form.TabSheetPersonal}) {
+            const ui::DBGrid *list = nullptr;
+            for (const ui::DBGrid *grid : page->findChildren<ui::DBGrid *>())
+                if (grid->DataSource() == fd().DataSource12)
+                    list = grid;
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->dataSetModel()->rowCount(), 3);
+            EXPECT_EQ(list->dataSetModel()->data(list->dataSetModel()->index(2, 0)).toString(), QStringLiteral("3"));
+        }
+    });
+    EXPECT_EQ(staff.MasterSource(), fd().DataSource16);
+    staff.SetMasterSource(nullptr);
+    staff.SetMasterFields(QString());
 }
 
 TEST_F(EtiForm, BadInputChangesNothing)
