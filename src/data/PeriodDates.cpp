@@ -52,6 +52,18 @@ bool isPayFrequency(const QString &payFrequency)
     return payFrequency == kMonthly || fixedDays(payFrequency).has_value();
 }
 
+double monthsPerPeriod(const QString &payFrequency)
+{
+    static const std::pair<const char *, double> kMonths[] = {
+        {"Jaarliks", 12.0},          {"Maandeliks", 1.0},    {"Vier Weekliks", 12.0 / 13}, {"Drie Weekliks", 9.0 / 13},
+        {"Twee Weekliks", 6.0 / 13}, {"Weekliks", 3.0 / 13}, {"Daagliks", 3.0 / 91},
+    };
+    for (const auto &[text, months] : kMonths)
+        if (payFrequency == QLatin1String(text))
+            return months;
+    return 0;
+}
+
 const QStringList &payFrequencies()
 {
     static const QStringList names = [] {

@@ -20,6 +20,11 @@ bool isPayFrequency(const QString &payFrequency);
 // The frequency texts, longest period first.
 const QStringList &payFrequencies();
 
+// Months per period, for scaling a monthly amount (the UIF ceiling) to a
+// period: 12, 1, 12/13, 9/13, 6/13, 3/13 and 3/91 (12/364) from "Jaarliks"
+// to "Daagliks"; 0 for any other text.
+double monthsPerPeriod(const QString &payFrequency);
+
 struct PeriodDates {
     QDate begin;
     QDate end;

@@ -4,10 +4,10 @@
 #include "payrun/Opsom.h"
 
 #include "data/Money.h"
+#include "data/PeriodDates.h"
 #include "data/TemplateContent.h"
 #include "data/Unitdata.h"
 #include "payrun/ProcessStepsSupport.h"
-#include "payrun/Uif.h"
 #include "platform/rtl/NumberText.h"
 #include "platform/rtl/Regional.h"
 #include "platform/rtl/Rounding.h"
@@ -79,7 +79,7 @@ Charges chargesOf(data::TFormdata &fd)
         data::statutoryFigures(data::taxCountryOf(detail::companyText(fd, QStringLiteral("BelastingTabelle"))));
     charges.uif = figures.socialSecurity.has_value();
     charges.skillsLevy = figures.skillsLevy;
-    const double months = monthsPerPeriod(detail::companyText(fd, QStringLiteral("BetaalPeriode")));
+    const double months = data::monthsPerPeriod(detail::companyText(fd, QStringLiteral("BetaalPeriode")));
     for (const ChartAccount &account : readAccountChart(*fd.Table1)) {
         if (account.no >= 1 && account.no <= 10)
             charges.uifEarning[size_t(account.no)] = account.uif > 0;

@@ -1,8 +1,8 @@
 #include "payrun/PaysheetHistory.h"
 
 #include "data/Money.h"
+#include "data/PeriodDates.h"
 #include "data/Unitdata.h"
-#include "payrun/Uif.h"
 #include "platform/report/Report.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/NumberParse.h"
@@ -188,7 +188,7 @@ UifRates uifRates(data::TFormdata &module)
                                           "recalculate the UIF. Nothing was changed."));
     module.Tablemagt->First();
     const QString frequency = module.Tablemagt->FieldByName(QStringLiteral("BetaalPeriode")).AsString();
-    const double months = monthsPerPeriod(frequency);
+    const double months = data::monthsPerPeriod(frequency);
     if (months == 0)
         throw DataSetError(QStringLiteral("The pay frequency \"%1\" of the company is not known, so the UIF ceiling "
                                           "cannot be scaled to it. Nothing was changed.")

@@ -1,6 +1,7 @@
 #include "payrun/Uif.h"
 
 #include "data/Money.h"
+#include "data/PeriodDates.h"
 #include "data/Unitdata.h"
 #include "payrun/ProcessSteps.h"
 #include "payrun/ProcessStepsSupport.h"
@@ -13,19 +14,6 @@ namespace kv::payrun {
 
 using detail::number;
 using detail::Slot;
-
-double monthsPerPeriod(const QString &betaalPeriode)
-{
-    static const std::pair<const char *, double> kMonths[] = {
-        {"Jaarliks", 12.0},          {"Maandeliks", 1.0},       {"Vier Weekliks", 12.0 / 13},
-        {"Drie Weekliks", 9.0 / 13}, {"Twee Weekliks", 6.0 / 13}, {"Weekliks", 3.0 / 13},
-        {"Daagliks", 3.0 / 91},
-    };
-    for (const auto &[text, months] : kMonths)
-        if (betaalPeriode == QLatin1String(text))
-            return months;
-    return 0;
-}
 
 UifSetupGaps uifSetupGaps(store::DataSet &accounts)
 {
@@ -136,7 +124,7 @@ void CalcUifAndFormulas(data::TFormdata &module, const ProcessSettings &settings
     store::Table &sheet = detail::paySheet(module);
     const bool uifRegistered = detail::registered(sheet, QStringLiteral("WVF"));
     const bool unionRegistered = detail::registered(sheet, QStringLiteral("Vakbond"));
-    const double months = monthsPerPeriod(detail::companyText(module, QStringLiteral("BetaalPeriode")));
+    const double months = data::monthsPerPeriod(detail::companyText(module, QStringLiteral("BetaalPeriode")));
     AccountChart ownChart;
     const Deductions d = sumDeductions(chartFor(settings, module, ownChart), sheet, uifRegistered, months);
 

@@ -24,9 +24,4 @@ struct UifSetupGaps {
 // Walks the chart (opened for the walk when it is closed).
 UifSetupGaps uifSetupGaps(store::DataSet &accounts);
 
-// Months per period by the company's `BetaalPeriode` (exact text), for
-// scaling the monthly UIF ceiling: 12, 1, 12/13, 9/13, 6/13, 3/13 and 3/91
-// (12/364) from "Jaarliks" to "Daagliks"; 0 for any other text.
-double monthsPerPeriod(const QString &betaalPeriode);
-
 }  // namespace kv::payrun

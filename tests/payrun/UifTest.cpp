@@ -5,6 +5,7 @@
 #include "StepsFixture.h"
 
 #include "data/Money.h"
+#include "data/PeriodDates.h"
 #include "payrun/Uif.h"
 
 #include <QDir>
@@ -210,7 +211,7 @@ TEST(MonthsPerPeriodTest, ByTheExactText)
         {"Drie Weekliks", 9.0 / 13}, {"Twee Weekliks", 6.0 / 13}, {"Weekliks", 3.0 / 13},
         {"Daagliks", 3.0 / 91},     {"Weekly", 0}};
     for (const auto &[text, months] : cases)
-        EXPECT_EQ(monthsPerPeriod(QLatin1String(text)), months) << text;
+        EXPECT_EQ(data::monthsPerPeriod(QLatin1String(text)), months) << text;
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ std::vector<QHash<int, HistorySums>> readMonthSums(const std::vector<MonthWork> 
             return std::tie(a.employee, a.account, a.period, a.nr) < std::tie(b.employee, b.account, b.period, b.nr);
         });
         for (const Row &row : rows)
-            sums[month][row.employee].add(row.account, row.debit, row.credit);
+            sums[month][row.employee].add(row.account, row.period, row.debit, row.credit);
     }
     return sums;
 }

@@ -47,7 +47,7 @@ struct DeclarationEmployee {
     QString reason;                               // `UIFRedekode`, stored text
     double gross = 0, uif = 0, contribution = 0;  // `BBB`, `BUIF`, `UIF2`
     QString branch, account, accountType;
-    bool registered = false;  // `WVF` is "Geregistreer"
+    bool registered = false;  // `WVF` is "Geregistreer": registered for UIF, as the clerk set it
     bool excluded = false;    // `Bklere5`
 };
 
@@ -58,9 +58,22 @@ struct DeclarationFile {
     int employees = 0;  // employee records written
 };
 
-// Who goes into the file: registered and not excluded. The Namibian file
-// leaves excluded employees out as well, since the totals it carries
-// (processing) leave them out.
+// Whether an employee's figures of the month declare the employee: a
+// contribution (`UIF2`) of a cent or more, or else a gross above 1.00 and a
+// reason for no contribution other than the contributor's "00 = Bydraer".
+// So an employee without pay is not declared, nor one paid without a
+// contribution who still holds the contributor's reason code. Processing
+// counts the file's employees by this rule, and the file selects them by
+// it: the declaration keeps no registration of its own, and leaves the
+// employee's UIF registration (`WVF`) that the pay run charges by alone.
+bool declaredByFigures(double gross, double contribution, const QString &reason);
+
+// Who goes into the file: not excluded, and declared by the figures. The
+// Namibian file leaves excluded employees out as well, since the totals it
+// carries (processing) leave them out. The fault list names the employees
+// registered for UIF and active whom the file leaves out for want of pay,
+// and those paid without a contribution whose reason code is still the
+// contributor's.
 bool isDeclared(const DeclarationEmployee &employee);
 
 DeclarationFile buildDeclaration(DeclarationKind kind, const DeclarationCompany &company, const QString &payMonth,

@@ -8,6 +8,9 @@ namespace kv::returns {
 
 namespace {
 
+// The beginning of the label of a fault that rejects the file.
+const QString kRejectedLabel = QStringLiteral("Verwerp agv ");
+
 bool allDigits(const QString &text)
 {
     return std::all_of(text.cbegin(), text.cend(),
@@ -50,14 +53,15 @@ QString accountTypeCode(const QString &accountType)
         const char *text;
         const char *code;
     };
-    static const Name names[] = {{"LOPEN", "01"}, {"CURRE", "01"}, {"SPAAR", "02"}, {"SAVIN", "02"}, {"TRANS", "03"},
-                                 {"VERBA", "04"}, {"BOND ", "04"}, {"AANDE", "06"}, {"SHARE", "06"}};
+    static const Name names[] = {{"LOPEN", "01"}, {"CURRE", "01"}, {"CHEQU", "01"}, {"TJEK", "01"},
+                                 {"SPAAR", "02"}, {"SAVIN", "02"}, {"TRANS", "03"}, {"VERBA", "04"},
+                                 {"BOND ", "04"}, {"AANDE", "06"}, {"SHARE", "06"}};
     QString code;
     const QString upper = accountType.toUpper();
     for (int position = 0; position < 5; ++position) {
-        const QString piece = upper.mid(position, 5);
+        const QStringView rest = QStringView(upper).mid(std::min<qsizetype>(position, upper.size()));
         for (const Name &name : names)
-            if (piece == QLatin1String(name.text))
+            if (rest.startsWith(QLatin1String(name.text)))
                 code = QString::fromLatin1(name.code);
     }
     return code;
@@ -117,17 +121,51 @@ QString DeclarationFields::withoutBreakingCharacters(const QString &caption, con
 QString DeclarationFields::TEKSSTRING(int maxLength, int recordNo, const QString &caption, QString value,
                                       bool mandatory)
 {
+    return text(maxLength, recordNo, caption, std::move(value), mandatory ? caption : QString());
+}
+
+QString DeclarationFields::requiredText(int maxLength, int recordNo, const QString &caption, const QString &value)
+{
+    return text(maxLength, recordNo, caption, value, kRejectedLabel + caption);
+}
+
+// A text field; a mandatory one (`emptyLabel` not empty) is trimmed, and
+// an empty one is reported under `emptyLabel`. A character that breaks the
+// record is reported under the caption alone.
+QString DeclarationFields::text(int maxLength, int recordNo, const QString &caption, QString value,
+                                const QString &emptyLabel)
+{
     value = withoutBreakingCharacters(caption, value, recordNo);
-    if (mandatory) {
+    if (!emptyLabel.isEmpty()) {
         value = value.trimmed();
         if (value.isEmpty())
-            addFault(caption + requiredSuffix() + QLatin1Char('/') + m_name + QLatin1Char('/')
+            addFault(emptyLabel + requiredSuffix() + QLatin1Char('/') + m_name + QLatin1Char('/')
                          + QString::number(recordNo),
                      false);
     }
     if (value.isEmpty())
         return QString();
     return QLatin1Char('"') + value.left(maxLength) + QLatin1Char('"');
+}
+
+void DeclarationFields::requireValue(const QString &caption, int recordNo, bool present)
+{
+    if (!present)
+        addFault(kRejectedLabel + caption + requiredSuffix() + QLatin1Char('/') + m_name + QLatin1Char('/')
+                     + QString::number(recordNo),
+                 false);
+}
+
+QString DeclarationFields::accountType(int recordNo, const QString &caption, const QString &value)
+{
+    const QString code = accountTypeCode(value);
+    if (code.isEmpty() && !value.trimmed().isEmpty())
+        addFault(caption
+                     + (m_english ? QStringLiteral(" - Account type without a code, written empty: ")
+                                  : QStringLiteral(" - Rekeningtipe sonder 'n kode, leeg geskryf: "))
+                     + value.trimmed() + QLatin1Char('/') + m_name + QLatin1Char('/') + QString::number(recordNo),
+                 false);
+    return TEKSGETAL(2, caption, code, false);
 }
 
 QString DeclarationFields::TEKSGETAL(int maxLength, const QString &caption, QString value, bool mandatory)

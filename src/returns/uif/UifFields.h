@@ -32,10 +32,11 @@ QString declarationDate(const QDate &date);
 // minus sign in front of a negative amount; rounded to cents half up.
 QString declarationAmount(double amount);
 
-// The code of a bank account type: the five characters from each position
-// 1 to 5, upper-cased, are compared with the names of the types; a later
-// match replaces an earlier one. "01" current, "02" savings, "03"
-// transmission, "04" bond, "06" share; empty when none matches.
+// The code of a bank account type: the text from each position 1 to 5,
+// upper-cased, is compared with the beginnings of the names of the types; a
+// later match replaces an earlier one. "01" current (a cheque account is
+// one: "Cheque", "Tjek"), "02" savings, "03" transmission, "04" bond, "06"
+// share; empty when none matches.
 QString accountTypeCode(const QString &accountType);
 
 // The two-character code of a stored status or reason text ("01 = Aktief"
@@ -65,11 +66,22 @@ public:
     // to `maxLength` digits (blanks around it aside) is reported as well,
     // since a cut or lettered number would name another record or none.
     QString identityNumber(int maxLength, int recordNo, const QString &caption, const QString &value);
+    // A mandatory text field without which the office cannot take the
+    // record (a name): written as TEKSSTRING writes it, and an empty value
+    // rejects the file, under "Verwerp agv " and the caption.
+    QString requiredText(int maxLength, int recordNo, const QString &caption, const QString &value);
+    // Reports a value the record cannot go without as missing when
+    // `present` is false; the line rejects the file, as requiredText's.
+    void requireValue(const QString &caption, int recordNo, bool present);
+    // The account type's code (accountTypeCode) as an optional number
+    // field; a type that has no code is written empty and reported.
+    QString accountType(int recordNo, const QString &caption, const QString &value);
 
     const QStringList &faults() const { return m_faults; }
     bool rejected() const { return m_rejected; }
 
 private:
+    QString text(int maxLength, int recordNo, const QString &caption, QString value, const QString &emptyLabel);
     QString requiredSuffix() const;
     QString withoutBreakingCharacters(const QString &caption, const QString &value, int recordNo);
     void addFault(const QString &line, bool abortRejects);

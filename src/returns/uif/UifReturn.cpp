@@ -2,6 +2,7 @@
 
 #include "data/Globals.h"
 #include "data/Money.h"
+#include "data/PeriodDates.h"
 #include "data/Unitdata.h"
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/Errors.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 
 namespace kv::returns {
@@ -116,8 +118,8 @@ std::vector<EmployeeState> readEmployeeStates(const store::TableLayout &layout)
 }
 
 // The fields processing writes, in the order of the statement below.
-const char *const kWrittenFields[] = {"BBB",         "BUIF", "UIF2",        "Datum indiens", "Datum ontslag",
-                                      "UIFRedekode", "WVF",  "Diensstatus", "Nommer"};
+const char *const kWrittenFields[] = {"BBB",           "BUIF",        "UIF2",        "Datum indiens",
+                                      "Datum ontslag", "UIFRedekode", "Diensstatus", "Nommer"};
 
 // One prepared statement writes every employee's figures: the figures of a
 // month are the same whatever the cursors show, and a walk of the cursor
@@ -127,8 +129,8 @@ public:
     EmployeeUpdate(store::Database &database, const store::TableLayout &layout)
         : m_statement(database.prepare(QStringLiteral(
             "UPDATE AANSTEL SET BBB = ?1, BUIF = ?2, UIF2 = ?3, \"Datum indiens\" = ?4, \"Datum ontslag\" = ?5, "
-            "UIFRedekode = CASE WHEN ?6 IS NULL THEN UIFRedekode ELSE ?6 END, WVF = ?7, "
-            "Diensstatus = CASE WHEN ?8 IS NULL THEN Diensstatus ELSE ?8 END WHERE Nommer = ?9")))
+            "UIFRedekode = CASE WHEN ?6 IS NULL THEN UIFRedekode ELSE ?6 END, "
+            "Diensstatus = CASE WHEN ?7 IS NULL THEN Diensstatus ELSE ?7 END WHERE Nommer = ?8")))
     {
         for (const char *name : kWrittenFields)
             m_defs.push_back(*layout.findField(QString::fromLatin1(name)));
@@ -148,39 +150,31 @@ private:
     std::vector<store::FieldDef> m_defs;
 };
 
-// True when the employee comes out registered: the file declares the employee.
+// True when the figures declare the employee (declaredByFigures). A
+// contributor's reason becomes the contributor's code; the registration
+// for UIF is the clerk's and stays.
 bool processEmployee(EmployeeUpdate &update, const EmployeeState &employee, const UifAccounts &accounts,
                      const HistorySums &sums, const Spell &spell, bool multiMonth, const QDate &today, Totals &totals)
 {
     const UifFigures figures = uifFigures(accounts, sums, multiMonth);
     const double gross = figures.gross;
     const double uif = figures.remuneration;
-    const double deduction = figures.deduction;
+    const double contribution = figures.deduction * 2;
 
     // A dismissal date more than 30 days ahead is not yet a dismissal.
     QDate dismissed = storedDate(spell.dismissed);
     if (dismissed.isValid() && dismissed > today.addDays(30))
         dismissed = QDate();
-    QVariant reason;
-    QString registration;
-    if (deduction >= 0.01) {
-        reason = kContributor;
-        registration = kRegistered;
-    } else if (employee.reason == kContributor || gross <= 1.00) {
-        registration = QStringLiteral("Ongeregistreer");
-    } else {
-        registration = kRegistered;
-    }
+    const QVariant reason = figures.contributor() ? QVariant(kContributor) : QVariant();
     const QVariant status = employee.active ? QVariant(QStringLiteral("01 = Aktief")) : QVariant();
     const QDate employed = storedDate(spell.employed);
-    update.write({gross, uif, deduction * 2, employed.isValid() ? QVariant(employed) : QVariant(),
-                  dismissed.isValid() ? QVariant(dismissed) : QVariant(), reason, registration, status,
-                  employee.number});
+    update.write({gross, uif, contribution, employed.isValid() ? QVariant(employed) : QVariant(),
+                  dismissed.isValid() ? QVariant(dismissed) : QVariant(), reason, status, employee.number});
 
     totals.uif = data::RoundToCents(totals.uif + uif);
     totals.gross = data::RoundToCents(totals.gross + gross);
-    totals.contribution = data::RoundToCents(totals.contribution + deduction * 2);
-    return registration == kRegistered;
+    totals.contribution = data::RoundToCents(totals.contribution + contribution);
+    return declaredByFigures(gross, contribution, figures.contributor() ? kContributor : employee.reason);
 }
 
 // Puts the cursors back on what the database holds after a rollback.
@@ -266,6 +260,16 @@ void requireMark(const QString &payMonth, bool english)
                           .arg(payMonth));
 }
 
+// The company's `BetaalPeriode` as stored, read without moving the
+// company cursor.
+QString payFrequency()
+{
+    store::Table &company = *fd().Tablemagt;
+    store::StatementLease row = company.database().prepare(
+        QStringLiteral("SELECT BetaalPeriode FROM %1 LIMIT 1").arg(company.qualifiedName()));
+    return row.step() ? row.columnText(0) : QString();
+}
+
 }  // namespace
 
 UifAccounts readAccountSwitches()
@@ -273,6 +277,9 @@ UifAccounts readAccountSwitches()
     store::Table &accounts = *fd().Table1;
     store::OpenFor open(accounts);
     UifAccounts result;
+    const double months = data::monthsPerPeriod(payFrequency());
+    if (months > 0)
+        result.monthsPerPeriod = months;
     for (accounts.First(); !accounts.Eof(); accounts.Next()) {
         const int number = accounts.FieldByName(QStringLiteral("No")).AsInteger();
         if (number >= 1 && number <= 10)
@@ -285,43 +292,53 @@ UifAccounts readAccountSwitches()
     return result;
 }
 
-// Read straight from the statement: the sums need four numbers a row, and
+double UifAccounts::periodCeiling() const
+{
+    return data::RoundToCents(ceiling * monthsPerPeriod);
+}
+
+// Read straight from the statement: the sums need five numbers a row, and
 // the history is the largest table of a payroll.
 QHash<int, HistorySums> readHistorySums(store::Database &database, int firstPeriod, int lastPeriod)
 {
     store::StatementLease rows = database.prepare(QStringLiteral(
-        "SELECT Klok, Rekening, Debiet, Krediet FROM Trsaksie WHERE Periode >= ?1 AND Periode <= ?2 "
+        "SELECT Klok, Rekening, Periode, Debiet, Krediet FROM Trsaksie WHERE Periode >= ?1 AND Periode <= ?2 "
         "AND ((Rekening >= 1 AND Rekening <= 10) OR Rekening = 12) ORDER BY Klok, Rekening, Periode, Nr"));
     rows.bind(1, firstPeriod);
     rows.bind(2, lastPeriod);
     QHash<int, HistorySums> sums;
     while (rows.step())
-        sums[int(rows.columnInt(0))].add(int(rows.columnInt(1)), rows.columnDouble(2), rows.columnDouble(3));
+        sums[int(rows.columnInt(0))].add(int(rows.columnInt(1)), int(rows.columnInt(2)), rows.columnDouble(3),
+                                         rows.columnDouble(4));
     return sums;
 }
 
-void HistorySums::add(int account, double debit, double credit)
+void HistorySums::add(int account, int period, double debit, double credit)
 {
-    if (account == 12)
+    if (account == 12) {
         deduction = data::RoundToCents(deduction + debit - credit);
-    else
-        earnings[account] = data::RoundToCents(earnings[account] + credit - debit);
+        return;
+    }
+    earnings[account] = data::RoundToCents(earnings[account] + credit - debit);
+    double &inPeriod = periodEarnings[period][size_t(account)];
+    inPeriod = data::RoundToCents(inPeriod + credit - debit);
 }
 
 UifFigures uifFigures(const UifAccounts &accounts, const HistorySums &sums, bool multiMonth)
 {
     UifFigures figures;
     double gross = 0;
-    double uif = 0;
-    for (int account = 1; account <= 10; ++account) {
+    for (int account = 1; account <= 10; ++account)
         gross += sums.earnings[account];
-        if (accounts.percentage[account] >= 0.01)
-            uif += sums.earnings[account];
-    }
     figures.gross = data::RoundToCents(gross);
-    figures.remuneration = data::RoundToCents(uif);
-    if (figures.remuneration > accounts.ceiling)
-        figures.remuneration = accounts.ceiling;
+    const double ceiling = accounts.periodCeiling();
+    for (const auto &[period, earnings] : sums.periodEarnings) {
+        double uif = 0;
+        for (int account = 1; account <= 10; ++account)
+            if (accounts.percentage[account] >= 0.01)
+                uif += earnings[size_t(account)];
+        figures.remuneration = data::RoundToCents(figures.remuneration + std::min(data::RoundToCents(uif), ceiling));
+    }
     figures.deduction = data::RoundToCents(sums.deduction);
     if (multiMonth)
         figures.remuneration = figures.deduction * 100;

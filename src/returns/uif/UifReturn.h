@@ -19,6 +19,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 
 namespace kv::store {
 class Database;
@@ -27,28 +28,40 @@ class Database;
 namespace kv::returns {
 
 // The chart of accounts as the UIF figures need it: the `WVF` switch of
-// the earning accounts 1 to 10 and the ceiling (`Plafon` of account 12).
+// the earning accounts 1 to 10 and the monthly ceiling (`Plafon` of account
+// 12), with the months of the company's pay period (`BetaalPeriode`) that
+// scale it to a period as the pay run does.
 struct UifAccounts {
     std::array<double, 11> percentage{};  // accounts 1 to 10
     double ceiling = 0;
     bool ceilingFound = false;
+    // The months of a pay period; a frequency the rule does not know keeps
+    // 1, the month's ceiling for each period.
+    double monthsPerPeriod = 1;
+    // The ceiling of one pay period, to the cent.
+    double periodCeiling() const;
 };
 UifAccounts readAccountSwitches();
 
-// Ten earnings amounts and the UIF deduction of one employee.
+// Ten earnings amounts and the UIF deduction of one employee, over the
+// periods and in each period.
 struct HistorySums {
     std::array<double, 11> earnings{};  // accounts 1 to 10
     double deduction = 0;               // account 12
-    // One history row of account 1 to 10 or 12, the sum rounded to cents
-    // as it is added.
-    void add(int account, double debit, double credit);
+    // Each period's earnings of accounts 1 to 10, by period number.
+    std::map<int, std::array<double, 11>> periodEarnings;
+    // One history row of account 1 to 10 or 12 in `period`, each sum rounded
+    // to cents as it is added.
+    void add(int account, int period, double debit, double credit);
 };
 // Every employee's sums over the periods `firstPeriod` to `lastPeriod`.
 QHash<int, HistorySums> readHistorySums(store::Database &database, int firstPeriod, int lastPeriod);
 
-// An employee's month: the gross, the UIF remuneration (the earnings of the
-// UIF accounts up to the ceiling; the deduction times 100 over more than
-// one month) and the deduction.
+// An employee's month: the gross, the UIF remuneration and the deduction.
+// The remuneration is that of each period within the period's ceiling, as
+// the pay run charged the contribution on it, summed over the periods: the
+// earnings of the UIF accounts in the period, at most the period's ceiling
+// (over more than one month, the deduction times 100).
 struct UifFigures {
     double gross = 0, remuneration = 0, deduction = 0;
     bool contributor() const { return deduction >= 0.01; }
@@ -62,18 +75,20 @@ QDate storedDate(const QDate &date);
 struct UifProcessing {
     double ceiling = 0;  // `Plafon` of account 12
     int employees = 0;   // processed (not excluded)
-    int declared = 0;    // of them registered: the employee records of the file
+    int declared = 0;    // of them declared (declaredByFigures): the employee records of the file
     double totalGross = 0, totalUif = 0, totalContribution = 0;
 };
 
-// Works out BBB, BUIF and UIF2, the registration, reason, dates and status
-// of every employee that is not excluded from the history of the periods
-// `BPeriode` to `EPeriode`, the company totals and the number of employees
-// the file will declare (`Aantal`), in one transaction. `multiMonth`: BUIF
-// is the deduction times 100 (the lists over more than one month). Raises,
-// changing nothing, when the period range is not chosen, account 12 is
-// missing or no history is posted for the periods (every gross would be 0
-// and every employee unregistered); `english` words that last refusal.
+// Works out BBB, BUIF and UIF2, the reason, dates and status of every
+// employee that is not excluded from the history of the periods `BPeriode`
+// to `EPeriode`, the company totals and the number of employees the file
+// will declare (`Aantal`), in one transaction. The employee's UIF
+// registration (`WVF`), which the pay run charges by, stays as the clerk
+// set it. `multiMonth`: BUIF is the deduction times 100 (the lists over
+// more than one month). Raises, changing nothing, when the period range is
+// not chosen, account 12 is missing or no history is posted for the periods
+// (every gross would be 0 and no one declared); `english` words that last
+// refusal.
 // `beforeWriting` runs once the checks have passed, before anything is
 // written. `today` decides which dismissal dates lie too far ahead to stand
 // (more than 30 days).

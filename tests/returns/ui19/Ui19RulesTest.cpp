@@ -193,14 +193,14 @@ TEST(Ui19Figures, CeilingSwitchesAndMultiMonth)
     accounts.percentage[3] = 0;
     accounts.ceiling = 17712;
     HistorySums sums;
-    sums.earnings[1] = 10000;
-    sums.earnings[2] = 500.25;
-    sums.earnings[3] = 1000;
-    sums.deduction = 1.50;
+    sums.add(1, 11, 0, 10000);
+    sums.add(2, 11, 0, 500.25);
+    sums.add(3, 11, 0, 1000);
+    sums.add(12, 11, 1.50, 0);
     UifFigures figures = uifFigures(accounts, sums, false);
     EXPECT_DOUBLE_EQ(figures.gross, 11500.25);
     EXPECT_DOUBLE_EQ(figures.remuneration, 10500.25);  // account 3 has no switch
-    sums.earnings[1] = 20000;
+    sums.add(1, 11, 0, 10000);
     EXPECT_DOUBLE_EQ(uifFigures(accounts, sums, false).remuneration, 17712);  // cut at the ceiling
     EXPECT_DOUBLE_EQ(uifFigures(accounts, sums, true).remuneration, 150);     // U x 100, no ceiling
     accounts.ceiling = 0;                                                     // no account 12

@@ -100,6 +100,7 @@ protected:
         company.FieldByName(QStringLiteral("BPeriode")).SetAsInteger(11);
         company.FieldByName(QStringLiteral("EPeriode")).SetAsInteger(11);
         company.FieldByName(QStringLiteral("EPerDatum")).SetValue(QDate(2025, 2, 28));
+        company.FieldByName(QStringLiteral("BetaalPeriode")).SetAsString(QStringLiteral("Maandeliks"));
         company.FieldByName(QStringLiteral("Aantal")).SetAsInteger(0);
         company.Post();
 
@@ -194,6 +195,16 @@ protected:
         staff.Edit();
         staff.FieldByName(QString::fromLatin1(field)).SetValue(value);
         staff.Post();
+    }
+
+    static void setCompany(const char *field, const QVariant &value)
+    {
+        store::Table &company = *fd().Tablemagt;
+        store::OpenFor open(company);
+        company.First();
+        company.Edit();
+        company.FieldByName(QString::fromLatin1(field)).SetValue(value);
+        company.Post();
     }
 
     static QVariant employeeValue(int number, const char *field)
@@ -443,6 +454,106 @@ TEST_F(UifDeclaration, ProcessingCountsOnlyUifAccountsAndCapsAtTheCeiling)
     addHistory(11, 12, 12, 10, 0);
     processUifHistory(true, QDate::currentDate());
     EXPECT_DOUBLE_EQ(employeeValue(12, "BUIF").toDouble(), 18712);
+}
+
+// A weekly payroll charges the UIF on each week's remuneration up to the
+// week's share of the monthly ceiling: the file declares that remuneration,
+// the one the contribution beside it was worked out on, and the totals
+// follow it.
+TEST_F(UifDeclaration, TheRemunerationIsThatOfEachPeriodWithinItsCeiling)
+{
+    setCompany("BetaalPeriode", QStringLiteral("Weekliks"));  // 17712 x 3/13: 4087.38 a week
+    setCompany("EPeriode", 12);
+    {
+        store::Table &history = *fd().Table21;
+        store::OpenFor open(history);
+        history.EmptyTable();
+    }
+    for (int period : {11, 12}) {
+        addHistory(period, 12, 1, 0, 11250);
+        addHistory(period, 12, 12, 40.87, 0);
+    }
+    addEmployee(13, QStringLiteral("Smit A"), QStringLiteral("Smit"));
+    addSpell(13, QDate(2021, 1, 1), QDate());
+    addHistory(11, 13, 1, 0, 2000);  // within the ceiling each week
+    addHistory(11, 13, 12, 20, 0);
+    addHistory(12, 13, 1, 0, 2755);
+    addHistory(12, 13, 12, 27.55, 0);
+    openDialog();
+    processAndBuild();
+    EXPECT_EQ(bytes(payrollFile(QStringLiteral("01234567.003"))),
+              QByteArray("\"UICR\",\"U2\",\"E03\",001234567,\"LIVE\",\"J Smith\",\"0211234567\",,202502\r\n"
+                         "\"UIWK\",001234567,8001015009087,,\"12\",\"Botha\",\"Jan Piet\",19800101,20200301,,01,,"
+                         "22500.00,8174.76,163.48,250655,62000000001,01\r\n"
+                         "\"UIWK\",001234567,8001015009087,,\"13\",\"Smit\",\"Jan Piet\",19800101,20210101,,01,,"
+                         "4755.00,4755.00,95.10,250655,62000000001,01\r\n"
+                         "\"UIEM\",001234567,,27255.00,12929.76,258.58,2,\r\n"));
+}
+
+// The file declares by the month's figures: processing leaves each
+// employee's registration for UIF, which the pay run charges by, as the
+// clerk set it, and the fault list names the registered employee the file
+// leaves out for want of pay.
+TEST_F(UifDeclaration, ProcessingLeavesTheRegistrationAndTheListNamesTheUnpaid)
+{
+    addEmployee(13, QStringLiteral("Smit A"), QStringLiteral("Smit"));
+    addSpell(13, QDate(2021, 1, 1), QDate());
+    setEmployee(13, "WVF", QStringLiteral("Geregistreer"));
+    addEmployee(14, QStringLiteral("Temp T"), QStringLiteral("Temp"));
+    addSpell(14, QDate(2024, 6, 1), QDate());
+    setEmployee(14, "WVF", QStringLiteral("Ongeregistreer"));
+    setEmployee(14, "UIFRedekode", QStringLiteral("01 = Tydelike werknemer (minder as 24 uur per maand)"));
+    addHistory(11, 14, 1, 0, 900);
+    TTabbedJoernaalDlg &dialog = openDialog();
+    chooseMonth(QStringLiteral("202502"));
+    dialogs().answer(ui::mrYes, QStringLiteral("Process Namibia Social Security declaration ?"));
+    dialog.BitBtn24->click();
+    EXPECT_EQ(employeeValue(13, "WVF").toString(), QStringLiteral("Geregistreer"));
+    EXPECT_EQ(employeeValue(14, "WVF").toString(), QStringLiteral("Ongeregistreer"));
+    EXPECT_EQ(dialog.DBText5->text(), QStringLiteral("2"));
+    dialogs().answer(ui::mrYes, QStringLiteral("Create the Social Security Submission File?"));
+    dialog.BitBtn22->click();
+    const QByteArray file = bytes(payrollFile(QStringLiteral("01234567.003")));
+    EXPECT_TRUE(file.startsWith(kNamibianFile.left(kNamibianFile.indexOf("\"SSCM\""))));
+    EXPECT_TRUE(file.contains("|\"Temp\"|\"Jan Piet\"|19800101|20240601||01|01|900.00|900.00|0.00|"));
+    EXPECT_FALSE(file.contains("\"Smit\""));
+    EXPECT_TRUE(file.endsWith("|20900.00|18612.00|354.24|2|\r\n"));
+    EXPECT_EQ(bytes(payrollFile(QStringLiteral("FOUTE.TXT"))),
+              QByteArray("1 employee without remuneration this month is not declared: Smit A (13)\r\n"));
+    EXPECT_TRUE(dialogs().last().text.startsWith(
+        QStringLiteral("File validation successful and will be accepted by SS Office.")));
+}
+
+// A worker without an identity or passport number, surname or first names
+// cannot be declared: the file fails, naming the employee, and is not
+// written. A passport number in place of the identity number is declared,
+// the identity number left empty.
+TEST_F(UifDeclaration, AWorkerWithoutIdentityOrNamesFailsTheFile)
+{
+    for (const char *field : {"ID nommer", "Handelsnaam", "Volle voorname"})
+        setEmployee(12, field, QString());
+    TTabbedJoernaalDlg &dialog = openDialog();
+    processAndBuild();
+    EXPECT_TRUE(dialogs().last().text.startsWith(
+        QStringLiteral("File failed validation and shall be aborted by the UIF Office.")))
+        << dialogs().last().text.toStdString();
+    EXPECT_EQ(bytes(payrollFile(QStringLiteral("FOUTE.TXT"))),
+              QByteArray("Verwerp agv ID nommer of Paspoortnr - Required field is empty or starts with a space/Botha "
+                         "JP/12\r\n"
+                         "Verwerp agv Van - Required field is empty or starts with a space/Botha JP/12\r\n"
+                         "Verwerp agv Eerste twee name - Required field is empty or starts with a space/Botha "
+                         "JP/12\r\n"));
+    EXPECT_EQ(bytes(payrollFile(QStringLiteral("01234567.003"))), QByteArray("<missing>"));
+    EXPECT_FALSE(dialog.BitBtn5->isEnabled());
+
+    setEmployee(12, "Paspoortno", QStringLiteral("A1234567"));
+    setEmployee(12, "Handelsnaam", QStringLiteral("Botha"));
+    setEmployee(12, "Volle voorname", QStringLiteral("Jan Piet"));
+    dialogs().answer(ui::mrYes, QStringLiteral("Create UIF Declaration report?"));
+    dialog.BitBtn9->click();
+    EXPECT_EQ(bytes(payrollFile(QStringLiteral("01234567.003"))),
+              QByteArray(kUifFile).replace("8001015009087,,", ",\"A1234567\","));
+    EXPECT_TRUE(dialog.BitBtn5->isEnabled());
 }
 
 // Before the month is posted the history holds nothing for its periods:

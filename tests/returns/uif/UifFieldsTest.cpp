@@ -50,7 +50,9 @@ TEST(UifFields, AccountTypeWindowsTakeTheLastMatch)
         {"Aandele", "06"},
         {"Share", "06"},
         {"", ""},
-        {"Cheque", ""},
+        // A cheque account is a current account: the employee form offers "Cheque".
+        {"Cheque", "01"},
+        {"Tjekrekening", "01"},
         // The windows start at positions 1 to 5 only.
         {"  Savings", "02"},
         {"     Savings", ""},
@@ -306,12 +308,12 @@ TEST(UifRecords, SelectionAndBadReferences)
 {
     DeclarationEmployee excluded = fixtureEmployee();
     excluded.excluded = true;
-    DeclarationEmployee unregistered = fixtureEmployee();
-    unregistered.number = 13;
-    unregistered.registered = false;
+    DeclarationEmployee unpaid = fixtureEmployee();
+    unpaid.number = 13;
+    unpaid.gross = unpaid.uif = unpaid.contribution = 0;
     for (DeclarationKind kind : {DeclarationKind::Uif, DeclarationKind::Namibian}) {
         const DeclarationFile file = buildDeclaration(kind, fixtureCompany(), QStringLiteral("202502"),
-                                                      {excluded, unregistered}, true);
+                                                      {excluded, unpaid}, true);
         EXPECT_EQ(file.lines.size(), 2);
         EXPECT_EQ(file.employees, 0);
         EXPECT_TRUE(file.lines[1].contains(QStringLiteral("354.24") + file.lines[1].at(file.lines[1].size() - 1)))
@@ -330,6 +332,142 @@ TEST(UifRecords, SelectionAndBadReferences)
     EXPECT_TRUE(file.rejected);
     EXPECT_EQ(file.faults.value(0),
               QStringLiteral("Aborted - Verwerp agv WVF nommer - Numeric field that has letters in it/"));
+}
+
+// The office knows a worker by the identity number, or else by a passport
+// or other number, and by the names: a record without them rejects the
+// file, naming the employee, and a missing identity number is written
+// empty, never as zeros.
+TEST(UifRecords, AWorkerTheOfficeCannotKnowRejectsTheFile)
+{
+    const QString idFault = QStringLiteral("Verwerp agv ID nommer of Paspoortnr - Required field is empty or starts "
+                                           "with a space/Botha JP/12");
+    struct Case {
+        const char *id, *passport, *surname, *firstNames;
+        const char *written;  // fields 3 to 7 of the UIF record
+        QStringList faults;
+    };
+    const Case cases[] = {
+        {"8001015009087", "", "Botha", "Jan Piet", "8001015009087,,\"12\",\"Botha\",\"Jan Piet\"", {}},
+        {"", "A1234567", "Botha", "Jan Piet", ",\"A1234567\",\"12\",\"Botha\",\"Jan Piet\"", {}},
+        {"", "", "Botha", "Jan Piet", ",,\"12\",\"Botha\",\"Jan Piet\"", {idFault}},
+        {"0000000000000", "  ", "Botha", "Jan Piet", ",\"  \",\"12\",\"Botha\",\"Jan Piet\"", {idFault}},
+        {"n/a", "", "Botha", "Jan Piet", ",,\"12\",\"Botha\",\"Jan Piet\"", {idFault}},
+        {"8001015009087",
+         "",
+         " ",
+         "",
+         "8001015009087,,\"12\",,",
+         {QStringLiteral("Verwerp agv Van - Required field is empty or starts with a space/Botha JP/12"),
+          QStringLiteral("Verwerp agv Eerste twee name - Required field is empty or starts with a space/Botha JP/12")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string("'") + c.id + "' '" + c.passport + "' '" + c.surname + "' '" + c.firstNames + "'");
+        DeclarationEmployee e = fixtureEmployee();
+        e.idNumber = QString::fromLatin1(c.id);
+        e.passport = QString::fromLatin1(c.passport);
+        e.surname = QString::fromLatin1(c.surname);
+        e.firstNames = QString::fromLatin1(c.firstNames);
+        const DeclarationFile file = buildDeclaration(DeclarationKind::Uif, fixtureCompany(), QStringLiteral("202502"),
+                                                      {e}, true);
+        EXPECT_TRUE(file.lines[1].startsWith(QStringLiteral("\"UIWK\",001234567,") + QString::fromLatin1(c.written)
+                                             + QStringLiteral(",19800101,")))
+            << file.lines[1].toStdString();
+        EXPECT_EQ(file.faults, c.faults);
+        EXPECT_EQ(file.rejected, !c.faults.isEmpty());
+    }
+
+    // The Namibian file knows the worker by the social-security number, and
+    // by the names all the same.
+    DeclarationEmployee unnamed = fixtureEmployee();
+    unnamed.idNumber.clear();
+    unnamed.surname.clear();
+    const DeclarationFile namibian = buildDeclaration(DeclarationKind::Namibian, fixtureCompany(),
+                                                      QStringLiteral("202502"), {unnamed}, false);
+    EXPECT_EQ(namibian.faults, QStringList{QStringLiteral("Verwerp agv Van - Verpligte veld is leeg of begin met 'n "
+                                                          "spasie/Botha JP/12")});
+    EXPECT_TRUE(namibian.rejected);
+}
+
+// Every type the employee form offers has its code in both files; a type
+// without one is written empty and named on the fault list, a warning.
+TEST(UifRecords, EveryAccountTypeOfTheEmployeeFormHasItsCode)
+{
+    const std::pair<const char *, const char *> types[] = {
+        {"Cheque", "01"}, {"Savings", "02"}, {"Transmission", "03"}, {"", ""}, {"Credit card", ""}};
+    for (const auto &[type, code] : types) {
+        SCOPED_TRACE(type);
+        DeclarationEmployee e = fixtureEmployee();
+        e.accountType = QString::fromLatin1(type);
+        const DeclarationFile uif = buildDeclaration(DeclarationKind::Uif, fixtureCompany(), QStringLiteral("202502"),
+                                                     {e}, true);
+        const DeclarationFile namibian = buildDeclaration(DeclarationKind::Namibian, fixtureCompany(),
+                                                          QStringLiteral("202502"), {e}, true);
+        EXPECT_TRUE(uif.lines[1].endsWith(QStringLiteral(",62000000001,") + QString::fromLatin1(code)));
+        EXPECT_TRUE(namibian.lines[1].endsWith(QStringLiteral("|62000000001|") + QString::fromLatin1(code)));
+        const QStringList faults =
+            QString::fromLatin1(type) == QLatin1String("Credit card")
+                ? QStringList{QStringLiteral("Tipe rekening - Account type without a code, written empty: Credit "
+                                             "card/Botha JP/12")}
+                : QStringList{};
+        EXPECT_EQ(uif.faults, faults);
+        EXPECT_EQ(namibian.faults, faults);
+        EXPECT_FALSE(uif.rejected);
+    }
+}
+
+// The file declares by the month's figures, not by the registration for
+// UIF the pay run charges by, and names on the fault list the employees it
+// leaves out whom the clerk may look for.
+TEST(UifRecords, TheFileDeclaresByTheFiguresAndNamesWhomItLeavesOut)
+{
+    auto employee = [](int number, const char *name, double gross, double contribution, const char *reason) {
+        DeclarationEmployee e = fixtureEmployee();
+        e.number = number;
+        e.nameAndInitials = QString::fromLatin1(name);
+        e.gross = e.uif = gross;
+        e.contribution = contribution;
+        e.reason = QString::fromLatin1(reason);
+        return e;
+    };
+    DeclarationEmployee temporary = employee(14, "Temp T", 900, 0,
+                                             "01 = Tydelike werknemer (minder as 24 uur per maand)");
+    temporary.registered = false;
+    DeclarationEmployee gone = employee(16, "Gone G", 0, 0, "00 = Bydraer");
+    gone.active = false;
+    DeclarationEmployee notRegistered = employee(17, "Never N", 0, 0, "");
+    notRegistered.registered = false;
+    DeclarationEmployee excluded = employee(18, "Out O", 5000, 100, "00 = Bydraer");
+    excluded.excluded = true;
+    const std::vector<DeclarationEmployee> employees{
+        employee(12, "Botha JP", 20000, 354.24, "00 = Bydraer"),
+        employee(13, "Smit A", 0.5, 0, "06 = Geen inkomste betaal vir die tydperk"),
+        temporary,
+        employee(15, "Stale S", 3000, 0, "00 = Bydraer"),
+        gone,
+        notRegistered,
+        excluded,
+        employee(19, "Jonk J", 0, 0, "00 = Bydraer"),
+    };
+    const DeclarationFile file = buildDeclaration(DeclarationKind::Uif, fixtureCompany(), QStringLiteral("202502"),
+                                                  employees, true);
+    QStringList numbers;
+    for (const QString &line : file.lines.mid(1, file.lines.size() - 2))
+        numbers << line.section(QLatin1Char(','), 4, 4);
+    EXPECT_EQ(numbers, (QStringList{"\"12\"", "\"14\""}));
+    EXPECT_EQ(file.employees, 2);
+    EXPECT_EQ(file.faults,
+              (QStringList{QStringLiteral("2 employees without remuneration this month are not declared: Smit A "
+                                          "(13), Jonk J (19)"),
+                           QStringLiteral("1 employee paid without a contribution is not declared, the reason code "
+                                          "being \"00 = Bydraer\": Stale S (15). Give the reason for no contribution "
+                                          "on the name list.")}));
+    EXPECT_FALSE(file.rejected);
+
+    const DeclarationFile afrikaans = buildDeclaration(DeclarationKind::Namibian, fixtureCompany(),
+                                                       QStringLiteral("202502"), {employees[1]}, false);
+    EXPECT_EQ(afrikaans.faults, QStringList{QStringLiteral("1 werknemer sonder besoldiging hierdie maand word nie "
+                                                           "verklaar nie: Smit A (13)")});
 }
 
 TEST(UifRecords, FileNameFromTheReference)
