@@ -136,6 +136,44 @@ protected:
             wizard.NextButton->click();
     }
 
+    // Processes the open payroll's period through the pay-sheet form, the
+    // processing wizard (reports cancelled) and the EMP dialog, runs
+    // `afterRun` on the pay-sheet form, and posts it past the last warning.
+    // True when the posting closed the pay-sheet form.
+    bool processAndPost(const std::function<void(paysheet::TFormbstaat &)> &afterRun = {})
+    {
+        program.dialogs().answer(ui::mrNo, "Bereken oortyd tariewe");  // tariffs 2 and 3 stay
+        program.dialogs().answer(ui::mrYes, "LAST WARNING");
+        bool closedByPosting = false;
+        ui::ScopedModalHook hook([&](ui::Form &f) -> int {
+            if (auto *wizard = dynamic_cast<payrun::TVerwerkWizForm *>(&f)) {
+                process(*wizard);
+                return ui::mrNone;
+            }
+            if (qobject_cast<report::TPreviewForm *>(&f))
+                return ui::mrCancel;
+            if (auto *emp = dynamic_cast<returns::TFormEMP *>(&f)) {
+                emp->DatePicker1->setDate(QDate(2026, 1, 1));
+                emp->ComboBox1->setCurrentIndex(emp->ComboBox1->findText("Jan"));
+                emp->BitBtn1->click();
+                return ui::mrNone;
+            }
+            if (auto *warning = dynamic_cast<payrun::TWaarskuwingForm *>(&f)) {
+                warning->OKButton->click();
+                return ui::mrNone;
+            }
+            auto &paySheets = dynamic_cast<paysheet::TFormbstaat &>(f);
+            paySheets.Verwerk1Click();
+            if (afterRun)
+                afterRun(paySheets);
+            paySheets.Possluitperiodeaf1Click();
+            closedByPosting = !data::PaySheetOpen;
+            return closedByPosting ? ui::mrNone : int(ui::mrCancel);
+        });
+        mainForm.DoenLone1Click();
+        return closedByPosting;
+    }
+
     static QVariant stored(const QString &table, const QString &keyField, const QVariant &key, const QString &field)
     {
         return test::storedValue(QDir(data::ProgramFolder).filePath(kName), table, keyField, key, field);
@@ -159,29 +197,8 @@ TEST_F(FirstPayroll, PaysTheStatutoryAmountsAndKeepsTheSalariesIntoTheNextPeriod
     enrol();
 
     program.dialogs().clear();
-    program.dialogs().answer(ui::mrNo, "Bereken oortyd tariewe");  // tariffs 2 and 3 stay
-    program.dialogs().answer(ui::mrYes, "LAST WARNING");
     bool processed = false;
-    bool closedByPosting = false;
-    ui::ScopedModalHook hook([&](ui::Form &f) -> int {
-        if (auto *wizard = dynamic_cast<payrun::TVerwerkWizForm *>(&f)) {
-            process(*wizard);
-            return ui::mrNone;
-        }
-        if (qobject_cast<report::TPreviewForm *>(&f))
-            return ui::mrCancel;
-        if (auto *emp = dynamic_cast<returns::TFormEMP *>(&f)) {
-            emp->DatePicker1->setDate(QDate(2026, 1, 1));
-            emp->ComboBox1->setCurrentIndex(emp->ComboBox1->findText("Jan"));
-            emp->BitBtn1->click();
-            return ui::mrNone;
-        }
-        if (auto *warning = dynamic_cast<payrun::TWaarskuwingForm *>(&f)) {
-            warning->OKButton->click();
-            return ui::mrNone;
-        }
-        auto &paySheets = dynamic_cast<paysheet::TFormbstaat &>(f);
-        paySheets.Verwerk1Click();
+    const bool closedByPosting = processAndPost([&](paysheet::TFormbstaat &) {
         for (const Employee &e : kEmployees) {
             SCOPED_TRACE(e.name);
             EXPECT_DOUBLE_EQ(sheet(e.number, "Bedrag1"), e.paye);
@@ -195,11 +212,7 @@ TEST_F(FirstPayroll, PaysTheStatutoryAmountsAndKeepsTheSalariesIntoTheNextPeriod
                              sheets.FieldByName(QStringLiteral("Netto")).AsFloat());
         }
         processed = true;
-        paySheets.Possluitperiodeaf1Click();
-        closedByPosting = !data::PaySheetOpen;
-        return closedByPosting ? ui::mrNone : int(ui::mrCancel);
     });
-    mainForm.DoenLone1Click();
 
     EXPECT_TRUE(processed);
     EXPECT_TRUE(closedByPosting);
@@ -219,6 +232,48 @@ TEST_F(FirstPayroll, PaysTheStatutoryAmountsAndKeepsTheSalariesIntoTheNextPeriod
         EXPECT_EQ(sheet(e.number, "A_Vas1"), 2);
         EXPECT_EQ(sheet(e.number, "A_Vas2"), 2);
     }
+}
+
+// A payroll opened after another in the same session reaches the program
+// folder's shared tables through its own connection, as the first one
+// opened does: its posting stores the period's employer amounts with the
+// rest, and no request to post them by hand follows.
+TEST_F(FirstPayroll, APayrollOpenedAfterAnotherStoresItsEmployerAmountsWithItsPosting)
+{
+    test::createPayroll(mainForm, QStringLiteral("WINDHOEK"), kPassword, [](shell::TSkepDlg &dlg) {
+        choose(dlg.BelastingTabelle, QStringLiteral("Namibia"));
+        choose(dlg.BetaalPeriode, QStringLiteral("Maandeliks"));
+    });
+    createPayroll();
+    test::openPayroll(mainForm, QStringLiteral("WINDHOEK"), kPassword);
+    ASSERT_EQ(mainForm.Stelsel(), QStringLiteral("WINDHOEK")) << program.dialogs().problems().toStdString();
+    mainForm.ClosePayroll1Click();  // "Back to MAIN MENU"
+    test::openPayroll(mainForm, kName, kPassword);
+    ASSERT_EQ(mainForm.Stelsel(), kName) << program.dialogs().problems().toStdString();
+
+    data::TFormdata &fd = *data::Formdata;
+    store::Database &payroll = fd.Tablemagt->database();
+    for (store::Table *shared : {fd.EMP_Detail, fd.Recon_Detail, fd.Tablekdata}) {
+        SCOPED_TRACE(shared->Name().toStdString());
+        ASSERT_EQ(shared->DatabaseName(), data::ProgramFolder);
+        EXPECT_EQ(&shared->database(), &payroll);
+    }
+
+    enrol();
+    program.dialogs().clear();
+    EXPECT_TRUE(processAndPost());
+    EXPECT_TRUE(data::PostingSucceeded);
+    EXPECT_EQ(program.dialogs().problems(), QString());
+    QStringList amounts;
+    store::Table emp;
+    emp.SetDatabaseName(data::ProgramFolder);
+    emp.SetTableName(QStringLiteral("EMP_Detail"));
+    emp.Open();
+    for (emp.First(); !emp.Eof(); emp.Next())
+        amounts << emp.FieldByName("Payroll").AsString() + ' ' + emp.FieldByName("Code").AsString() + ' '
+                       + QString::number(emp.FieldByName("Amount").AsFloat(), 'f', 2);
+    emp.Close();
+    EXPECT_EQ(amounts, (QStringList{"LONE2026 SDL 1312.00", "LONE2026 UIF 1008.48", "LONE2026 PAYE 30128.41"}));
 }
 
 // A new clerk's first files: every employer field of the reconciliation file
