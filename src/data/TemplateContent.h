@@ -27,6 +27,12 @@ QStringList templateTableNames();
 QStringList templateMarkerFiles();
 // Default rows, in insertion order.
 QList<TemplateRow> templateDefaultRows();
+// The company record a new payroll starts from in the creation wizard
+// (field name -> value): the template's company row as the program makes
+// it, with the South African tax tables, which the company record's own
+// rule gives a record that names none. Nothing a clerk typed for another
+// payroll is in it.
+QVariantMap newCompanyRecord();
 
 // ---- the country of a payroll -------------------------------------------------
 

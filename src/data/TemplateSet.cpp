@@ -206,6 +206,12 @@ void copyTable(store::Database &db, const QString &name)
                 .arg(store::quoteIdent(name), list, store::quoteIdent(kTemplateSchema)));
 }
 
+void replaceCompanyRecord(store::Database &db, const QVariantMap &company)
+{
+    db.exec(QStringLiteral("DELETE FROM main.\"FIRMA\""));
+    insertRows(db, QStringLiteral("main"), {TemplateRow{QStringLiteral("FIRMA"), company}});
+}
+
 void copyMarkerFiles(const QString &programFolder, const QString &payrollFolder)
 {
     for (const QString &marker : templateMarkerFiles()) {
@@ -242,7 +248,8 @@ bool ensureSourceCodes(const QString &payrollFolder)
     return fillEmptySourceCodes(payrollFolder, std::nullopt);
 }
 
-void copyTemplateSet(const QString &programFolder, const QString &payrollFolder, const TableCopyProgress &progress)
+void copyTemplateSet(const QString &programFolder, const QString &payrollFolder, const TableCopyProgress &progress,
+                     const QVariantMap &company)
 {
     Session::instance().attach(payrollFolder, programFolder, kTemplateSchema);
     TaxCountry country = TaxCountry::SouthAfrica;
@@ -254,6 +261,8 @@ void copyTemplateSet(const QString &programFolder, const QString &payrollFolder,
                 progress(name);
             copyTable(*db, name);
         }
+        if (!company.isEmpty())
+            replaceCompanyRecord(*db, company);
         country = fitToCountry(*db, QStringLiteral("main"));
         tx.commit();
     }

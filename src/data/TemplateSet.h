@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -36,16 +37,18 @@ using TableCopyProgress = std::function<void(const QString &table)>;
 
 // Fills a new, empty payroll folder from the template set of the program
 // folder: every template table (in the template set's order) in one
-// transaction, then the upgrade marker files. In the same transaction the
-// payroll is fitted to the country of its company record (the template's,
-// where the creation wizard puts the country chosen): the statutory fields
-// of accounts 1 to 12 and the list of source codes become the country's
-// (TemplateContent.h). A country without the skills levy gets a levy
-// percentage of 0 in the payroll's "skills.ini", written after the commit.
-// The creation wizard and every other maker of a payroll use this one copy.
-// A template table missing from the program folder, or any other failure,
+// transaction, then the upgrade marker files. `company`, when given (field
+// name -> value), is the new payroll's company record in place of the
+// template's: the creation wizard's, so that what a clerk types for one
+// payroll never reaches the template or the next payroll. In the same
+// transaction the payroll is fitted to the country of its company record:
+// the statutory fields of accounts 1 to 12 and the list of source codes
+// become the country's (TemplateContent.h). A country without the skills
+// levy gets a levy percentage of 0 in the payroll's "skills.ini", written
+// after the commit. The creation wizard and every other maker of a payroll
+// use this one copy. A template table missing from the program folder, or any other failure,
 // throws; the payroll's database then holds none of the copied rows.
-void copyTemplateSet(const QString &programFolder, const QString &payrollFolder,
-                     const TableCopyProgress &progress = {});
+void copyTemplateSet(const QString &programFolder, const QString &payrollFolder, const TableCopyProgress &progress = {},
+                     const QVariantMap &company = {});
 
 }  // namespace kv::data

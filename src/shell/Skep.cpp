@@ -101,15 +101,21 @@ QLineEdit *passwordEdit(QWidget *parent)
     return e;
 }
 
+const store::TableLayout &declaredLayout(const QString &table)
+{
+    const store::TableLayout *known = findTableLayout(table);
+    if (!known)
+        throw KovaldiError(QStringLiteral("No layout is declared for table %1").arg(table));
+    return *known;
+}
+
 // The user table with room for the password hash: the hash is longer than
 // the password field of older layouts, which would cut it on post.
 store::TableLayout userTableLayout(int passwordSize)
 {
-    const store::TableLayout *known = findTableLayout(QStringLiteral("WAGWOORD"));
-    if (!known)
-        throw KovaldiError(QStringLiteral("No layout is declared for table WAGWOORD"));
-    store::TableLayout layout(known->name());
-    for (const store::FieldDef &f : known->fieldDefs()) {
+    const store::TableLayout &known = declaredLayout(QStringLiteral("WAGWOORD"));
+    store::TableLayout layout(known.name());
+    for (const store::FieldDef &f : known.fieldDefs()) {
         const bool password = f.name.compare(QLatin1String("Wagwoord"), Qt::CaseInsensitive) == 0;
         const int size = password && f.size > 0 ? std::max(f.size, passwordSize) : f.size;
         if (f.calculated)
@@ -125,15 +131,13 @@ store::TableLayout userTableLayout(int passwordSize)
 // ---------------------------------------------------------------- creation
 
 TSkepDlg::TSkepDlg(QWidget *parent)
-    : Form(parent),
-      Table1(std::make_unique<store::Table>(QStringLiteral("Table1"))),
+    : Form(parent), Table1(std::make_unique<store::ClientDataSet>(QStringLiteral("Table1"))),
       Table2(std::make_unique<store::Table>(QStringLiteral("Table2"))),
       Table3(std::make_unique<store::Table>(QStringLiteral("Table3"))),
       DataSource1(new store::DataSource(Table1.get(), this))
 {
     setObjectName(QStringLiteral("SkepDlg"));
     SetCaption(QStringLiteral("Skep van 'n nuwe loonstelsel"));
-    Table1->SetTableName(QStringLiteral("FIRMA"));
     Table2->SetTableName(QStringLiteral("WAGWOORD"));
     Table3->SetTableName(QStringLiteral("PERIODES"));
     buildPages();
@@ -386,11 +390,32 @@ void TSkepDlg::FormCreate()
         ToEng();
     showPage(1);
     CancelBtn->setEnabled(true);
-    Table1->SetDatabaseName(ProgramFolder);
-    Table1->Open();
-    Table1->First();
+    startCompanyRecord();
     m_payeText = LBSnommer->text();
     showCountryBoxes();
+}
+
+// The wizard's company record: one row of the company table's layout in
+// memory, holding what a new payroll starts from.
+void TSkepDlg::startCompanyRecord()
+{
+    Table1->FieldDefs() = declaredLayout(QStringLiteral("FIRMA"));
+    Table1->CreateDataSet();
+    Table1->Append();
+    const QVariantMap start = newCompanyRecord();
+    for (auto it = start.begin(); it != start.end(); ++it)
+        Table1->FieldByName(it.key()).SetValue(it.value());
+    Table1->Post();
+    Table1->First();
+}
+
+// Every stored field of the wizard's company record, for the new payroll.
+QVariantMap TSkepDlg::companyRecord()
+{
+    QVariantMap record;
+    for (const store::FieldDef &f : Table1->FieldDefs().storedFields())
+        record.insert(f.name, Table1->FieldByName(f.name).Value());
+    return record;
 }
 
 void TSkepDlg::ToEng()
@@ -562,14 +587,12 @@ void TSkepDlg::OKBtnClick()
     if (!passwordsAccepted() || !companyNamed() || !referencesAccepted())
         return;
     const QString name = Edit1->text();
-    postTemplateDates();
+    postPeriodDates();
     mainWindow().ClosePayroll();
     const QString folder = QDir(ProgramFolder).filePath(name);
     if (!makePayrollFolder(name)) {
+        // The dialog stays for another try, with everything entered.
         ui::MessageDlg(kInvalidName(english()), ui::mtError, ui::mbOK);
-        // The dialog stays for another try, with the template record shown again.
-        Table1->Open();
-        Table1->First();
         return;
     }
     try {
@@ -630,10 +653,8 @@ void TSkepDlg::writeControlsToRecord()
     }
 }
 
-void TSkepDlg::postTemplateDates()
+void TSkepDlg::postPeriodDates()
 {
-    if (!Table1->Active())
-        Table1->Open();
     writeControlsToRecord();
     Table1->First();
     Table1->Edit();
@@ -643,7 +664,6 @@ void TSkepDlg::postTemplateDates()
     // period ends in, so the pay run has tables to work with from day one.
     Table1->FieldByName(QStringLiteral("Belastingjaar")).SetAsFloat(taxYearOf(DateTimePicker2->date()));
     Table1->Post();
-    Table1->Close();
 }
 
 bool TSkepDlg::makePayrollFolder(const QString &name)
@@ -672,7 +692,8 @@ void TSkepDlg::fillNewPayroll(const QString &folder)
 
 void TSkepDlg::CopyTemplateFiles(const QString &payrollFolder)
 {
-    copyTemplateSet(ProgramFolder, payrollFolder, [this](const QString &table) { showProgress(table); });
+    copyTemplateSet(
+        ProgramFolder, payrollFolder, [this](const QString &table) { showProgress(table); }, companyRecord());
 }
 
 void TSkepDlg::showProgress(const QString &table)

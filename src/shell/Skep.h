@@ -1,9 +1,12 @@
 #pragma once
 // The wizard that creates a new payroll: seven pages collect the company
-// details (typed straight into the template company record of the program
-// folder), the first pay period and the first user's password; OK makes a
+// details, the first pay period and the first user's password; OK makes a
 // new folder under the program folder and fills it from the template set.
-// The new payroll is not opened.
+// The company details go into a company record of the wizard's own, made
+// fresh from the template's defaults each time (TemplateContent.h), and
+// from there into the new payroll alone: the template's company record is
+// never written, so no payroll starts with another one's name, references,
+// bank or country. The new payroll is not opened.
 //
 // A South African payroll is also asked the SDL and UIF references of the
 // files for the tax office (offered as "L" and "U" with the PAYE number's
@@ -14,6 +17,7 @@
 //   TSkepDlg dlg(this);
 //   dlg.ShowModal();
 
+#include "platform/store/ClientDataSet.h"
 #include "platform/store/DataSource.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
@@ -25,6 +29,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -40,8 +45,9 @@ public:
 
     static constexpr int PageCount = 7;
 
-    // The template company record and the new payroll's user and period tables.
-    std::unique_ptr<store::Table> Table1;
+    // The wizard's company record (in memory) and the new payroll's user and
+    // period tables.
+    std::unique_ptr<store::ClientDataSet> Table1;
     std::unique_ptr<store::Table> Table2;
     std::unique_ptr<store::Table> Table3;
     store::DataSource *DataSource1;
@@ -119,7 +125,9 @@ private:
     bool referencesAccepted();
     void showCountryBoxes();
     void offerLevyReferences(const QString &paye);
-    void postTemplateDates();
+    void startCompanyRecord();
+    QVariantMap companyRecord();
+    void postPeriodDates();
     bool makePayrollFolder(const QString &folder);
     void fillNewPayroll(const QString &folder);
     void writeFirstUser(const QString &folder);

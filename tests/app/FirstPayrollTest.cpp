@@ -270,6 +270,47 @@ TEST_F(FirstPayroll, PaysTheStatutoryAmountsAndKeepsTheSalariesIntoTheNextPeriod
     }
 }
 
+// A payroll opened after another in the same session reaches the program
+// folder's shared tables through its own connection, as the first one
+// opened does: its posting stores the period's employer amounts with the
+// rest, and no request to post them by hand follows.
+TEST_F(FirstPayroll, APayrollOpenedAfterAnotherStoresItsEmployerAmountsWithItsPosting)
+{
+    test::createPayroll(mainForm, QStringLiteral("WINDHOEK"), kPassword, [](shell::TSkepDlg &dlg) {
+        choose(dlg.BelastingTabelle, QStringLiteral("Namibia"));
+        choose(dlg.BetaalPeriode, QStringLiteral("Maandeliks"));
+    });
+    createPayroll();
+    test::openPayroll(mainForm, QStringLiteral("WINDHOEK"), kPassword);
+    ASSERT_EQ(mainForm.Stelsel(), QStringLiteral("WINDHOEK")) << program.dialogs().problems().toStdString();
+    mainForm.ClosePayroll1Click();  // "Back to MAIN MENU"
+    test::openPayroll(mainForm, kName, kPassword);
+    ASSERT_EQ(mainForm.Stelsel(), kName) << program.dialogs().problems().toStdString();
+
+    data::TFormdata &fd = *data::Formdata;
+    store::Database &payroll = fd.Tablemagt->database();
+    for (store::Table *shared : {fd.EMP_Detail, fd.Recon_Detail, fd.Tablekdata}) {
+        SCOPED_TRACE(shared->Name().toStdString());
+        ASSERT_EQ(shared->DatabaseName(), data::ProgramFolder);
+        EXPECT_EQ(&shared->database(), &payroll);
+    }
+
+    enrol();
+    EXPECT_TRUE(payAndPost(QDate(2026, 1, 1), QStringLiteral("Jan")));
+    EXPECT_TRUE(data::PostingSucceeded);
+    EXPECT_EQ(program.dialogs().problems(), QString());
+    QStringList amounts;
+    store::Table emp;
+    emp.SetDatabaseName(data::ProgramFolder);
+    emp.SetTableName(QStringLiteral("EMP_Detail"));
+    emp.Open();
+    for (emp.First(); !emp.Eof(); emp.Next())
+        amounts << emp.FieldByName("Payroll").AsString() + ' ' + emp.FieldByName("Code").AsString() + ' '
+                       + QString::number(emp.FieldByName("Amount").AsFloat(), 'f', 2);
+    emp.Close();
+    EXPECT_EQ(amounts, (QStringList{"LONE2026 SDL 1312.00", "LONE2026 UIF 1008.48", "LONE2026 PAYE 30128.41"}));
+}
+
 // A new clerk's first files: every employer field of the reconciliation file
 // that the wizard asked is filled and valid, and the UIF declaration and the
 // Namibian social-security file carry the contact in their headers.

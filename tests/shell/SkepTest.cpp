@@ -250,6 +250,7 @@ TEST_F(SkepTest, CommaOrFullStopInTheNameWarnsAndEmptiesTheField)
 
 TEST_F(SkepTest, CreatesThePayrollFromTheTemplateWithTheFirstUserAndPeriod)
 {
+    const QList<QVariantMap> templateCompany = tableRows(program.path(), QStringLiteral("FIRMA"));
     window.stelsel = QStringLiteral("TOETS");
     const QDate begin(2025, 3, 1), end(2025, 3, 31);
     QString statusAfter;
@@ -300,21 +301,24 @@ TEST_F(SkepTest, CreatesThePayrollFromTheTemplateWithTheFirstUserAndPeriod)
     EXPECT_EQ(periods[0].value(QStringLiteral("Einddatum")).toDate(), end);
     EXPECT_EQ(periods[0].value(QStringLiteral("Opdateer")).toString(), QStringLiteral("NEE"));
 
-    // The template keeps what was typed, and the new payroll got a copy of it.
-    for (const QString &where : {program.path(), payroll}) {
-        const QList<QVariantMap> firma = tableRows(where, QStringLiteral("FIRMA"));
-        ASSERT_EQ(firma.size(), 1) << where.toStdString();
-        EXPECT_EQ(firma[0].value(QStringLiteral("FirmaNaam")).toString(),
-                  QStringLiteral("Botha & Seuns Boerdery (Edms) Bpk"));
-        EXPECT_EQ(firma[0].value(QStringLiteral("MaatskappyNo")).toString(), QStringLiteral("2001/123/07"));
-        EXPECT_EQ(firma[0].value(QStringLiteral("WVFNommer")).toString(), QStringLiteral("U123456"));
-        EXPECT_EQ(firma[0].value(QStringLiteral("Adreslyn1")).toString(), QStringLiteral("Kerkstraat 12"));
-        EXPECT_EQ(firma[0].value(QStringLiteral("Bankier")).toString(), QStringLiteral("Capitec Bank"));
-        EXPECT_EQ(firma[0].value(QStringLiteral("BPerDatum")).toDate(), begin);
-        EXPECT_EQ(firma[0].value(QStringLiteral("EPerDatum")).toDate(), end);
-        // The tax year the first period ends in, so the pay run has tables.
-        EXPECT_EQ(firma[0].value(QStringLiteral("Belastingjaar")).toInt(), data::taxYearOf(end));
-    }
+    // The new payroll's company record holds what was typed, on the
+    // template's own settings; the template's record is as it was.
+    const QList<QVariantMap> firma = tableRows(payroll, QStringLiteral("FIRMA"));
+    ASSERT_EQ(firma.size(), 1);
+    EXPECT_EQ(firma[0].value(QStringLiteral("FirmaNaam")).toString(),
+              QStringLiteral("Botha & Seuns Boerdery (Edms) Bpk"));
+    EXPECT_EQ(firma[0].value(QStringLiteral("MaatskappyNo")).toString(), QStringLiteral("2001/123/07"));
+    EXPECT_EQ(firma[0].value(QStringLiteral("WVFNommer")).toString(), QStringLiteral("U123456"));
+    EXPECT_EQ(firma[0].value(QStringLiteral("Adreslyn1")).toString(), QStringLiteral("Kerkstraat 12"));
+    EXPECT_EQ(firma[0].value(QStringLiteral("Bankier")).toString(), QStringLiteral("Capitec Bank"));
+    EXPECT_EQ(firma[0].value(QStringLiteral("BelastingTabelle")).toString(), QStringLiteral("R.S.A."));
+    EXPECT_EQ(firma[0].value(QStringLiteral("BPerDatum")).toDate(), begin);
+    EXPECT_EQ(firma[0].value(QStringLiteral("EPerDatum")).toDate(), end);
+    // The tax year the first period ends in, so the pay run has tables.
+    EXPECT_EQ(firma[0].value(QStringLiteral("Belastingjaar")).toInt(), data::taxYearOf(end));
+    EXPECT_EQ(firma[0].value(QStringLiteral("Periode")).toInt(), 1);
+    EXPECT_EQ(firma[0].value(QStringLiteral("Afronding")).toString(), QStringLiteral("01c"));
+    EXPECT_EQ(tableRows(program.path(), QStringLiteral("FIRMA")), templateCompany);
     // The other template tables came over row for row.
     EXPECT_EQ(tableRows(payroll, QStringLiteral("REKENING")).size(),
               tableRows(program.path(), QStringLiteral("REKENING")).size());
@@ -651,40 +655,143 @@ TEST_F(SkepTestEnglish, AFailedCopyRemovesTheHalfMadeFolderAndShowsTheError)
     EXPECT_EQ(entriesOf(program.path()), before);
 }
 
-// ---------------------------------------------------------------- logo
+// ---------------------------------------------------------------- the company record
 
-TEST_F(SkepTest, TheLogoIsPostedToTheTemplateWhenLoadedAndClearedOnlyOnYes)
+// What a clerk types, chooses and loads for one payroll stays with that
+// payroll: the next wizard starts from the template's defaults, whether the
+// one before made its payroll or was cancelled, and the template's own
+// company record is never written.
+TEST_F(SkepTest, EachWizardStartsFromACleanCompanyRecordAndThePayrollMadeKeepsItsOwn)
 {
     const QString bmp = QDir(program.path()).filePath(QStringLiteral("logo.bmp"));
     QImage picture(4, 3, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     ASSERT_TRUE(picture.save(bmp, "BMP"));
-    auto logo = [&] { return tableRows(program.path(), QStringLiteral("FIRMA"))[0].value("FirmaLogo").toByteArray(); };
+    const QList<QVariantMap> templateCompany = tableRows(program.path(), QStringLiteral("FIRMA"));
+    // Each box is named as the field it edits.
+    const std::pair<const char *, const char *> typed[] = {
+        {"MaatskappyNo", "CC/2019/0412"},
+        {"LBSnommer", "1234567"},
+        {"WVFNommer", "S998877"},
+        {"Vraesteller", "Maria Shikongo"},
+        {"Adreslyn1", "Independence 5"},
+        {"Adreslyn4", "Windhoek"},
+        {"Poskode", "9000"},
+        {"Telefoon", "061223344"},
+        {"Epos", "lone@namib.na"},
+        {"Banktak", "481872"},
+        {"Bankrek", "62001234567"},
+        {"Bankadres1", "Post Street Mall"},
+    };
+    auto fillEverything = [&](TSkepDlg &dlg) {
+        dialogs.openFile(bmp);
+        dlg.SpeedButton3->click();
+        ASSERT_FALSE(dlg.DBFirmaLogo->Picture().isNull());
+        chooseCountry(dlg, QStringLiteral("Namibia"));
+        for (const auto &[field, text] : typed)
+            retype(dlg.findChild<ui::DBEdit *>(QString::fromLatin1(field)), QString::fromLatin1(text));
+        for (const auto &[list, item] : {std::pair{dlg.Bankier, "Bank Windhoek"}, {dlg.BetaalPeriode, "Weekliks"}}) {
+            const int index = list->findText(QString::fromLatin1(item));
+            list->setCurrentIndex(index);
+            emit list->activated(index);
+        }
+        enterFirstUser(dlg, QStringLiteral("WINDHOEK"), QStringLiteral("pw"), QStringLiteral("pw"));
+        typeCompanyName(dlg, QStringLiteral("Namib Vervoer (Pty) Ltd"));
+    };
+    auto expectClean = [](TSkepDlg &dlg) {
+        for (const ui::DBEdit *box : dlg.findChildren<ui::DBEdit *>())
+            EXPECT_EQ(box->text(), QString()) << box->objectName().toStdString();
+        EXPECT_EQ(dlg.BelastingTabelle->currentText(), QStringLiteral("R.S.A."));
+        EXPECT_FALSE(dlg.SDLRefNo->isHidden());
+        EXPECT_EQ(dlg.Bankier->currentText(), QString());
+        EXPECT_EQ(dlg.BetaalPeriode->currentText(), QString());
+        EXPECT_TRUE(dlg.DBFirmaLogo->Picture().isNull());
+    };
+
+    EXPECT_EQ(runWizard([&](TSkepDlg &dlg) {
+                  fillEverything(dlg);
+                  dlg.OKBtn->click();
+              }),
+              ui::mrOk);
+    EXPECT_EQ(runWizard([&](TSkepDlg &dlg) {
+                  expectClean(dlg);
+                  fillEverything(dlg);
+                  dlg.CancelBtn->click();
+              }),
+              ui::mrCancel);
+    EXPECT_EQ(runWizard([&](TSkepDlg &dlg) {
+                  expectClean(dlg);
+                  enterFirstUser(dlg, QStringLiteral("LONE"), QStringLiteral("pw"), QStringLiteral("pw"));
+                  dlg.OKBtn->click();
+              }),
+              ui::mrOk);
+    ASSERT_EQ(dialogs.problems(), QString());
+
+    const QVariantMap windhoek = tableRows(folder(QStringLiteral("WINDHOEK")), QStringLiteral("FIRMA")).value(0);
+    EXPECT_EQ(windhoek.value(QStringLiteral("FirmaNaam")).toString(), QStringLiteral("Namib Vervoer (Pty) Ltd"));
+    for (const auto &[field, text] : typed)
+        EXPECT_EQ(windhoek.value(QString::fromLatin1(field)).toString(), QString::fromLatin1(text)) << field;
+    EXPECT_EQ(windhoek.value(QStringLiteral("Bankier")).toString(), QStringLiteral("Bank Windhoek"));
+    EXPECT_EQ(windhoek.value(QStringLiteral("BetaalPeriode")).toString(), QStringLiteral("Weekliks"));
+    EXPECT_EQ(windhoek.value(QStringLiteral("BelastingTabelle")).toString(), QStringLiteral("Namibia"));
+    EXPECT_FALSE(windhoek.value(QStringLiteral("FirmaLogo")).toByteArray().isEmpty());
+
+    const QVariantMap lone = tableRows(folder(QStringLiteral("LONE")), QStringLiteral("FIRMA")).value(0);
+    EXPECT_EQ(lone.value(QStringLiteral("FirmaNaam")).toString(), QStringLiteral("Botha Boerdery (Edms) Bpk"));
+    QStringList fields{"Bankier", "BetaalPeriode", "FirmaLogo"};
+    for (const auto &entry : typed)
+        fields << QString::fromLatin1(entry.first);
+    for (const QString &field : fields)
+        EXPECT_TRUE(lone.value(field).isNull()) << field.toStdString();
+    EXPECT_EQ(lone.value(QStringLiteral("BelastingTabelle")).toString(), QStringLiteral("R.S.A."));
+    // The template's own settings came over as ever.
+    EXPECT_EQ(lone.value(QStringLiteral("Kleingeld_grootste")).toString(), QStringLiteral("R200"));
+
+    EXPECT_EQ(tableRows(program.path(), QStringLiteral("FIRMA")), templateCompany);
+}
+
+// The logo is loaded into the wizard's record, and cleared only on Yes.
+TEST_F(SkepTest, TheLogoIsLoadedIntoTheNewPayrollAndClearedOnlyOnYes)
+{
+    const QString bmp = QDir(program.path()).filePath(QStringLiteral("logo.bmp"));
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(bmp, "BMP"));
 
     dialogs.openFile(bmp);
-    runWizard([&](TSkepDlg &dlg) {
+    dialogs.answer(ui::mrNo, QStringLiteral("Is u seker ?"));
+    const int result = runWizard([&](TSkepDlg &dlg) {
         dlg.SpeedButton3->click();
         EXPECT_FALSE(dlg.DBFirmaLogo->Picture().isNull());
-        dlg.CancelBtn->click();  // the logo stays: it was posted when loaded
+        dlg.SpeedButton4->click();  // No: the logo stays
+        EXPECT_FALSE(dlg.DBFirmaLogo->Picture().isNull());
+        enterFirstUser(dlg, QStringLiteral("LOGO"), QStringLiteral("pw"), QStringLiteral("pw"));
+        dlg.OKBtn->click();
     });
+    ASSERT_EQ(result, ui::mrOk);
     ASSERT_EQ(dialogs.problems(), QString());
-    ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(dialogs.last().kind, DialogKind::OpenFile);
-    EXPECT_EQ(dialogs.last().caption, QStringLiteral("Kies Firma Logo..."));
-    EXPECT_EQ(dialogs.last().filter, QString::fromUtf8("Bitmap Leêr (*.BMP)|*.BMP"));
-    EXPECT_EQ(dialogs.last().defaultExt, QStringLiteral("BMP"));
-    EXPECT_FALSE(logo().isEmpty());
+    const ui::ShownDialog &open = dialogs.shown().front();
+    EXPECT_EQ(open.kind, DialogKind::OpenFile);
+    EXPECT_EQ(open.caption, QStringLiteral("Kies Firma Logo..."));
+    EXPECT_EQ(open.filter, QString::fromUtf8("Bitmap Leêr (*.BMP)|*.BMP"));
+    EXPECT_EQ(open.defaultExt, QStringLiteral("BMP"));
+    EXPECT_FALSE(tableRows(folder(QStringLiteral("LOGO")), QStringLiteral("FIRMA"))[0]
+                     .value("FirmaLogo")
+                     .toByteArray()
+                     .isEmpty());
 
-    dialogs.answer(ui::mrNo, QStringLiteral("Is u seker ?")).answer(ui::mrYes, QStringLiteral("Is u seker ?"));
+    dialogs.clear();
+    dialogs.openFile(bmp);
+    dialogs.answer(ui::mrYes, QStringLiteral("Is u seker ?"));
     runWizard([&](TSkepDlg &dlg) {
-        dlg.SpeedButton4->click();
-        EXPECT_FALSE(logo().isEmpty());
+        dlg.SpeedButton3->click();
         dlg.SpeedButton4->click();
         EXPECT_TRUE(dlg.DBFirmaLogo->Picture().isNull());
-        dlg.CancelBtn->click();
+        enterFirstUser(dlg, QStringLiteral("SONDER"), QStringLiteral("pw"), QStringLiteral("pw"));
+        dlg.OKBtn->click();
     });
     EXPECT_EQ(dialogs.problems(), QString());
-    EXPECT_TRUE(logo().isEmpty());
+    EXPECT_TRUE(tableRows(folder(QStringLiteral("SONDER")), QStringLiteral("FIRMA"))[0].value("FirmaLogo").isNull());
 }
 
 }  // namespace

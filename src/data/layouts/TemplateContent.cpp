@@ -23,15 +23,15 @@ void append(QList<TemplateRow> &rows, const QString &table, const QVariantMap &v
 // of the Basic Conditions of Employment Act 75 of 1997: one and a half
 // times the wage for overtime (section 10(2)) and double for Sunday work
 // (section 16(1)).
+QVariantMap companyDefaults()
+{
+    return {{"Periode", 1},         {"Afronding", "01c"},  {"Afronding1", "Na Bo"}, {"Kleingeld_grootste", "R200"},
+            {"Oortydtarief1", 1.5}, {"Oortydtarief2", 2.0}};
+}
+
 void addCompanyRecord(QList<TemplateRow> &rows)
 {
-    append(rows, "FIRMA",
-           QVariantMap({{"Periode", 1},
-                        {"Afronding", "01c"},
-                        {"Afronding1", "Na Bo"},
-                        {"Kleingeld_grootste", "R200"},
-                        {"Oortydtarief1", 1.5},
-                        {"Oortydtarief2", 2.0}}));
+    append(rows, "FIRMA", companyDefaults());
 }
 
 // The earning accounts a new payroll starts with: common earnings, each
@@ -382,6 +382,13 @@ QStringList templateMarkerFiles()
     return {"Ver2014.txt",  "Ver2014n.txt", "Ver2015h.txt", "Ver2015i.txt",       "Ver2015ii.txt", "Ver2015r.txt",
             "Ver2015u.txt", "Ver2016g.txt", "Ver2016i.txt", "Ver2019.txt",        "Ver2019d.txt",  "Ver2021d.txt",
             "Ver2025.txt",  "Ver2025c.txt", "Ver2025d.txt", "Ver2026AppTakes.txt"};
+}
+
+QVariantMap newCompanyRecord()
+{
+    QVariantMap record = companyDefaults();
+    record.insert(QStringLiteral("BelastingTabelle"), QStringLiteral("R.S.A."));
+    return record;
 }
 
 QList<TemplateRow> templateDefaultRows()

@@ -753,8 +753,20 @@ void Session::attach(const QString &primary, const QString &other, const QString
 {
     // The attached folder is reached only through the primary connection from
     // now on, so that one transaction covers both.
-    m_databases.remove(Database::canonicalFolder(other));
-    database(primary)->attachFolder(other, alias);
+    const QString canon = Database::canonicalFolder(other);
+    m_databases.remove(canon);
+    const std::shared_ptr<Database> target = database(primary);
+    // A connection that attached the folder before (a payroll opened earlier
+    // in the session, whose connection stays) lets it go, or the folder's
+    // tables could be found through that connection instead of this one.
+    for (const auto &db : std::as_const(m_databases)) {
+        if (db == target)
+            continue;
+        const QString schema = db->schemaFor(canon);
+        if (!schema.isEmpty() && schema != QLatin1String("main"))
+            db->detach(schema);
+    }
+    target->attachFolder(other, alias);
 }
 
 void Session::close(const QString &folder)

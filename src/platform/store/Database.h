@@ -343,7 +343,10 @@ public:
 
     Location resolve(const QString &folder);
     std::shared_ptr<Database> database(const QString &folder);  // opens if needed
-    // Attaches `other` to the database of `primary` (both folders).
+    // Attaches `other` to the database of `primary` (both folders). From then
+    // on `other` is reached through that connection alone: its own
+    // connection leaves the session and every other connection of the
+    // session lets it go (which fails while a table of it is open there).
     void attach(const QString &primary, const QString &other, const QString &alias);
     void close(const QString &folder);
     void closeAll();

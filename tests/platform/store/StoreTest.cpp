@@ -1042,6 +1042,40 @@ TEST_F(StoreTest, SeveralFoldersAndOneTransactionOverAnAttachedFolder)
     EXPECT_EQ(check.RecordCount(), 1);
 }
 
+// Payrolls opened one after the other each attach the shared folder; their
+// connections stay in the session. The shared folder's tables are reached
+// through the connection that attached it last, and only there, however
+// many connections the session holds and in whatever order.
+TEST_F(StoreTest, AFolderAttachedAgainIsReachedOnlyThroughTheLastConnectionThatAttachedIt)
+{
+    QTemporaryDir shared, second, third;
+    Table create;
+    pointAtLines(create, shared.path(), true);
+    const QString payrolls[] = {folder, second.path(), third.path(), folder, third.path()};
+    for (const QString &payroll : payrolls) {
+        SCOPED_TRACE(payroll.toStdString());
+        Session::instance().attach(payroll, shared.path(), "prog");
+        const auto db = Session::instance().database(payroll);
+        for (const QString &other : payrolls) {
+            if (other != payroll) {
+                EXPECT_TRUE(Session::instance().database(other)->schemaFor(shared.path()).isEmpty());
+            }
+        }
+        Table lines;
+        pointAtLines(lines, shared.path());
+        lines.Open();
+        ASSERT_EQ(&lines.database(), db.get());
+        {
+            Transaction tx(*db);
+            lines.Append();
+            lines["Nommer"].SetAsInteger(1);
+            lines.Post();
+        }  // rolled back with the payroll's transaction
+        EXPECT_TRUE(lines.IsEmpty());
+        lines.Close();
+    }
+}
+
 TEST_F(StoreTest, QueryBindsParametersAndIsReadOnly)
 {
     auto t = staff();
