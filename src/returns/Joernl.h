@@ -278,6 +278,7 @@ private:
     QWidget *createNameListPage();
     QWidget *createOfficePage();
     QWidget *createEmployerPage();
+    void showCompanyContact();
     QWidget *createProcedurePage();
     void createIrp5ProcedurePage();
     void createDuplicatePage();

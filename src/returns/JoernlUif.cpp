@@ -285,7 +285,27 @@ QWidget *TTabbedJoernaalDlg::createEmployerPage()
     form->addRow(QStringLiteral("Contact Number"), DBEdit21);
     form->addRow(QStringLiteral("PAYE Number"), DBEdit22);
     form->addRow(QStringLiteral("Email"), DBEdit23);
+    for (store::DataSource *source : {fd().DataSource1, fd().DataSource45}) {
+        connect(source, &store::DataSource::dataChanged, this, &TTabbedJoernaalDlg::showCompanyContact);
+        connect(source, &store::DataSource::recordChanged, this, &TTabbedJoernaalDlg::showCompanyContact);
+        connect(source, &store::DataSource::activeChanged, this, &TTabbedJoernaalDlg::showCompanyContact);
+    }
+    showCompanyContact();
     return page;
+}
+
+// The declaration's header takes the company's contact person and telephone
+// where these boxes are empty: an empty box shows, greyed, what the file
+// will carry.
+void TTabbedJoernaalDlg::showCompanyContact()
+{
+    store::Table *company = fd().Tablemagt;
+    auto value = [company](const char *field) {
+        return company->Active() && !company->IsEmpty() ? company->FieldByName(QString::fromLatin1(field)).AsString()
+                                                        : QString();
+    };
+    DBEdit20->setPlaceholderText(value("Vraesteller").trimmed());
+    DBEdit21->setPlaceholderText(value("Telefoon").trimmed());
 }
 
 QWidget *TTabbedJoernaalDlg::createProcedurePage()

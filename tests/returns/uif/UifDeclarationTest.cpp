@@ -326,6 +326,30 @@ TEST_F(UifDeclaration, TheHeadersContactFallsBackToTheCompanysPartByPart)
     setRecord(*fd().Tablemagt, "", "Vraesteller", "");
 }
 
+// The employer page's empty contact boxes show the company's contact the
+// header falls back to, and follow a change of the company record.
+TEST_F(UifDeclaration, TheEmployerPageShowsTheCompanysContactWhereItsBoxesAreEmpty)
+{
+    auto setRecord = [](store::Table &table, const char *personField, const char *person, const char *telephone) {
+        store::OpenFor open(table);
+        table.First();
+        table.Edit();
+        table.FieldByName(QString::fromLatin1(personField)).SetAsString(QString::fromLatin1(person));
+        table.FieldByName(QStringLiteral("Telefoon")).SetAsString(QString::fromLatin1(telephone));
+        table.Post();
+    };
+    setRecord(*fd().Table45, "Kontakpersoon", "", "");
+    setRecord(*fd().Tablemagt, "Vraesteller", "A Botha", "0218870000");
+    TTabbedJoernaalDlg &dialog = openDialog();
+    EXPECT_EQ(dialog.DBEdit20->text(), QString());
+    EXPECT_EQ(dialog.DBEdit20->placeholderText(), QStringLiteral("A Botha"));
+    EXPECT_EQ(dialog.DBEdit21->placeholderText(), QStringLiteral("0218870000"));
+    setRecord(*fd().Tablemagt, "Vraesteller", "M Shikongo", "061223344");
+    EXPECT_EQ(dialog.DBEdit20->placeholderText(), QStringLiteral("M Shikongo"));
+    EXPECT_EQ(dialog.DBEdit21->placeholderText(), QStringLiteral("061223344"));
+    setRecord(*fd().Tablemagt, "Vraesteller", "", "");
+}
+
 TEST_F(UifDeclaration, TheNamibianFileByteForByteAndSendIsOffAfterIt)
 {
     TTabbedJoernaalDlg &dialog = openDialog();
