@@ -131,6 +131,18 @@ TEST_F(PayrollDuplicateTest, TheCopyLeavesOutHalfWrittenFiles)
     EXPECT_TRUE(QFile::exists(QDir(payroll()).filePath("Verslae/lys.xlsx.1234abcd.tmp")));
 }
 
+// A file whose transaction a killed program committed, and which it never
+// moved into place, is placed first and goes into the copy with its tables.
+TEST_F(PayrollDuplicateTest, TheCopyTakesAFileAKilledProgramCommittedButNeverPlaced)
+{
+    write("IRP5.26F.staged.0badf00d.tmp", "committed");
+    exec("CREATE TABLE StagedFiles (Seq INTEGER PRIMARY KEY, Place TEXT, Temporary TEXT)");
+    exec("INSERT INTO StagedFiles (Place, Temporary) VALUES ('IRP5.26F', 'IRP5.26F.staged.0badf00d.tmp')");
+    const QString copy = duplicatePayroll(program(), "TOETS", kFebruaryDuplicateSuffix);
+    EXPECT_EQ(tree(copy).value("IRP5.26F"), QByteArray("committed"));
+    EXPECT_EQ(tree(payroll()).value("IRP5.26F"), QByteArray("committed"));
+}
+
 TEST_F(PayrollDuplicateTest, TheCopyIsMarkedAsTheCopyForTheReturnAndThePayrollIsNot)
 {
     const QString made = duplicatePayroll(program(), QStringLiteral("TOETS"), kFebruaryDuplicateSuffix);

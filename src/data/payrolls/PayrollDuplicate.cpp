@@ -143,6 +143,9 @@ QString duplicatePayroll(const QString &programFolder, const QString &payrollNam
     // leaves this one alone.
     const store::FolderUse running(building.path(), store::FolderUse::Shared);
     const QDir copy(building.path());
+    // Before the files are listed: a file that a killed program's commit
+    // left to be placed is copied in place, with the tables it belongs to.
+    settlePayrollFiles(payroll);
     const QStringList entries = entriesToCopy(payroll);
     const int total = int(entries.size()) + 2;
     int done = 0;
@@ -154,7 +157,6 @@ QString duplicatePayroll(const QString &programFolder, const QString &payrollNam
 
     const QString database = QLatin1String(store::databaseFileName());
     tell(database);
-    settlePayrollFiles(payroll);
     snapshotDatabase(payroll, copy.filePath(database));
     markCopy(building.path(), {newName, payrollName, suffix, QDateTime::currentDateTime()});
     for (const QString &entry : entries) {
