@@ -9,6 +9,7 @@ namespace kv::data {
 PaySheetColumnTable PaySheetColumns;
 std::array<qint32, 11> PayRunParams{};
 double HoursFactor = kDefaultHoursFactor;
+double PeriodHours = 0;
 CoinRounding NetCoinRounding;
 std::array<bool, kEarningSlots> LabourCostingChoices{};
 
@@ -93,6 +94,7 @@ void resetPayRunState()
     PaySheetColumns = PaySheetColumnTable{};
     PayRunParams.fill(0);
     HoursFactor = kDefaultHoursFactor;
+    PeriodHours = 0;
     NetCoinRounding = {};
     LabourCostingChoices.fill(false);
 }

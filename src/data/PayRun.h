@@ -65,6 +65,11 @@ extern std::array<qint32, 11> PayRunParams;
 // it is the hourly wage. The pay-sheet form sets it when it opens.
 extern double HoursFactor;
 inline constexpr double kDefaultHoursFactor = 9;
+// The normal hours of a pay period where time work is paid by the hour
+// ([OverTimeCalc] NormalHoursPerPeriod): a salary's quantity 1 of slot 1
+// stands for them, and its tariff 1 divided by them is the hourly wage. 0
+// where time work is paid by the day or period. Set with HoursFactor.
+extern double PeriodHours;
 
 // The company record's `Afronding` and `Afronding1`, as the calculated
 // fields apply them to the net pay.

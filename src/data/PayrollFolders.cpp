@@ -62,6 +62,15 @@ QStringList settlePayrollFiles(const QString &payrollFolder)
     }
 }
 
+void settlePayrollFilesOrRefuse(const QString &payrollFolder)
+{
+    const QStringList problems = settlePayrollFiles(payrollFolder);
+    if (!problems.isEmpty())
+        throw KovaldiError(QStringLiteral("Files that a program stopped after saving left beside the tables of %1 "
+                                          "could not be put in place: %2. Nothing was written")
+                               .arg(QDir::toNativeSeparators(payrollFolder), problems.join(QStringLiteral("; "))));
+}
+
 QList<PayrollFolderEntry> payrollFolders(const QString &programFolder)
 {
     recoverInterruptedWork(programFolder);

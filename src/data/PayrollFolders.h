@@ -46,6 +46,10 @@ QStringList recoverInterruptedWork(const QString &programFolder);
 // payroll is opened, and before it is backed up or copied. Returns a line
 // for each file that could not be set right; never throws.
 QStringList settlePayrollFiles(const QString &payrollFolder);
+// The same before a backup or a copy, which would otherwise go without a
+// file its tables belong with: raises KovaldiError naming the files that
+// could not be set right, before anything is written.
+void settlePayrollFilesOrRefuse(const QString &payrollFolder);
 
 // The payroll folders directly under `programFolder`, by name: sub-folders
 // without a dot in their name (as the original listed them) that are

@@ -1,6 +1,7 @@
 #include "data/TimeWork.h"
 
 #include "data/Globals.h"
+#include "data/PayRun.h"
 #include "data/Unitdata.h"
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/NumberParse.h"
@@ -67,6 +68,14 @@ double QuantityHours::ofEmployee(double usualQuantity) const
 QuantityHours quantityHours(TimeWorkUnit unit, double deeltal, double periodHours)
 {
     return {tariffUnitHours(unit, deeltal), unit == TimeWorkUnit::Hour ? periodHours : 0.0};
+}
+
+double unitHoursOfEmployee(TFormdata &module, const QVariant &number)
+{
+    store::Table &staff = *module.Table12;
+    const QVariant usual = staff.database().scalar(
+        QStringLiteral("SELECT Werksure FROM %1 WHERE Nommer = ? LIMIT 1").arg(staff.qualifiedName()), {number});
+    return QuantityHours(HoursFactor, PeriodHours).ofEmployee(usual.toDouble());
 }
 
 std::optional<double> readPeriodHours(const QString &text)

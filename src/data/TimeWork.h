@@ -20,6 +20,7 @@
 // work, not an hour.
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -62,6 +63,11 @@ QuantityHours quantityHours(TimeWorkUnit unit, double deeltal, double periodHour
 // "195" until it is saved; nothing for a text that is no number of at
 // least 0.
 std::optional<double> readPeriodHours(const QString &text);
+
+// The hours of one unit of slot 1 on the pay sheet of employee `number` in
+// the open payroll (PayRun.h): HoursFactor, or PeriodHours for a salary
+// (the employee's `Werksure` 1) where time work is paid by the hour.
+double unitHoursOfEmployee(TFormdata &module, const QVariant &number);
 inline const QString kDefaultPeriodHours = QStringLiteral("195");
 
 }  // namespace kv::data

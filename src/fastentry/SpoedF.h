@@ -174,7 +174,7 @@ public:
     void CheckBox8Click();  // "Auto Sick Leave Ajust"
     void CheckBox9Click();  // "Convert HOURS leave to DAYS leave"
     void Resetpage1Click();  // "Reset page": the period's leave entries emptied
-    void LeaveCalcClick();   // "Fill column with normal working hrs": UreGewerk = Hoev1 x HoursFactor
+    void LeaveCalcClick();   // "Fill column with normal working hrs": UreGewerk = Hoev1 x its unit's hours
 
     // ---- register hours (SpoedFRegister.cpp)
     void Button1Click();  // "Import from File"

@@ -10,6 +10,7 @@
 #include "data/AccountSlots.h"
 #include "data/Globals.h"
 #include "data/PayRun.h"
+#include "data/TimeWork.h"
 #include "data/Unitdata.h"
 #include "employees/Increase.h"
 #include "fastentry/UnitHoursWorkedChoice.h"
@@ -308,7 +309,8 @@ void TSpoedForm::Postariewenapersoneelleggerenopdateeroortydtariewe1Click()
     forFilteredSheets([&](Table &sheet) {
         ProgressBar2->StepIt();
         sheet.Edit();
-        payrun::applyOvertimeTariffs(sheet, normalRate, sundayRate, data::HoursFactor);
+        payrun::applyOvertimeTariffs(sheet, normalRate, sundayRate,
+                                     data::unitHoursOfEmployee(m, sheet.FieldByName(QStringLiteral("Nommer")).Value()));
         sheet.Post();
     });
 }

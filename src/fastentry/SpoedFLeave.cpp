@@ -7,6 +7,7 @@
 
 #include "data/Globals.h"
 #include "data/PayRun.h"
+#include "data/TimeWork.h"
 #include "data/TableRules.h"
 #include "data/Unitdata.h"
 #include "fastentry/LeavePosting.h"
@@ -153,8 +154,8 @@ void TSpoedForm::LeaveCalcClick()
                        ui::mtConfirmation, ui::mbYesNo)
         == ui::mrNo)
         return;
-    const double factor = data::HoursFactor;
-    forFilteredSheets([factor](store::Table &sheet) {
+    forFilteredSheets([](store::Table &sheet) {
+        const double factor = data::unitHoursOfEmployee(data::fd(), sheet.FieldByName(QStringLiteral("Nommer")).Value());
         sheet.Edit();
         sheet.FieldByName(QStringLiteral("UreGewerk"))
             .SetAsFloat(sheet.FieldByName(QStringLiteral("Hoev1")).AsFloat() * factor);

@@ -3,6 +3,7 @@
 #include "data/EarningAccounts.h"
 #include "data/Globals.h"
 #include "data/PayRun.h"
+#include "data/TimeWork.h"
 #include "data/Unitdata.h"
 #include "platform/store/Database.h"
 #include "platform/store/DataSetGuards.h"
@@ -127,7 +128,8 @@ void TFormHoursWorkedChoice::BitBtn2Click()
                 continue;
             long double total = 0;
             if (CheckBox[0]->isChecked())
-                total += static_cast<long double>(quantities[0]->AsFloat()) * data::HoursFactor;
+                total += static_cast<long double>(quantities[0]->AsFloat())
+                         * data::unitHoursOfEmployee(data::fd(), sheets.FieldByName(QStringLiteral("Nommer")).Value());
             for (int n = 2; n <= 10; ++n)
                 if (CheckBox[size_t(n - 1)]->isChecked())
                     total += quantities[size_t(n - 1)]->AsFloat();

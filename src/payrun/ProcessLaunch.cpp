@@ -2,6 +2,7 @@
 
 #include "data/Money.h"
 #include "data/PayRun.h"
+#include "data/TimeWork.h"
 #include "data/Unitdata.h"
 #include "payrun/VerwerkWizF.h"
 #include "platform/store/ClientDataSet.h"
@@ -112,7 +113,8 @@ bool recalculateTariffs(Table &sheets, Progress &progress)
     for (sheets.First(); !sheets.Eof(); sheets.Next()) {
         progress.step();
         sheets.Edit();
-        applyOvertimeTariffs(sheets, normalRate, sundayRate, data::HoursFactor);
+        applyOvertimeTariffs(sheets, normalRate, sundayRate,
+                             data::unitHoursOfEmployee(*data::Formdata, sheets.FieldByName(QStringLiteral("Nommer")).Value()));
         sheets.Post();
     }
     walk.commit();

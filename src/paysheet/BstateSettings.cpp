@@ -64,7 +64,14 @@ void TFormbstaat::readHoursFactor()
         m_hoursPerDay = data::kDefaultHoursFactor;
         ui::MessageDlg(hoursFactorWarning(text, data::mainWindow().Eng()), ui::mtWarning, ui::mbOK);
     }
-    data::HoursFactor = data::tariffUnitHours(data::payrollTimeWorkUnit(data::fd()), m_hoursPerDay);
+    const data::TimeWorkUnit unit = data::payrollTimeWorkUnit(data::fd());
+    data::HoursFactor = data::tariffUnitHours(unit, m_hoursPerDay);
+    data::PeriodHours = unit == data::TimeWorkUnit::Hour
+                            ? data::readPeriodHours(m_resetIni->ReadString(QStringLiteral("OverTimeCalc"),
+                                                                           QStringLiteral("NormalHoursPerPeriod"),
+                                                                           data::kDefaultPeriodHours))
+                                  .value_or(0)
+                            : 0;
 }
 
 void TFormbstaat::writeResetSettings()

@@ -160,7 +160,7 @@ void TFormbstaat::BitBtn13Click()
         return;
     store::Table &c = company();
     calculateOvertimeTariffs(sheets, c.FieldByName(QStringLiteral("Oortydtarief1")).AsFloat(),
-                             c.FieldByName(QStringLiteral("Oortydtarief2")).AsFloat(), data::HoursFactor, bar.step());
+                             c.FieldByName(QStringLiteral("Oortydtarief2")).AsFloat(), bar.step());
 }
 
 void TFormbstaat::Button4Click()

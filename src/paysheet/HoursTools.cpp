@@ -1,6 +1,8 @@
 #include "paysheet/HoursTools.h"
 
 #include "data/Money.h"
+#include "data/TimeWork.h"
+#include "data/Unitdata.h"
 #include "payrun/ProcessLaunch.h"
 #include "paysheet/PaySheetWalk.h"
 #include "platform/store/DataSetGuards.h"
@@ -113,13 +115,14 @@ void convertHoursToDays(store::Table &sheets, double hoursPerDay, const Step &st
         step);
 }
 
-void calculateOvertimeTariffs(store::Table &sheets, double normalFactor, double sundayFactor, double hoursPerDay,
-                              const Step &step)
+void calculateOvertimeTariffs(store::Table &sheets, double normalFactor, double sundayFactor, const Step &step)
 {
     changeEveryPaySheet(
         sheets,
         [&](store::DataSet &sheet) {
-            payrun::applyOvertimeTariffs(sheet, normalFactor, sundayFactor, hoursPerDay);
+            payrun::applyOvertimeTariffs(
+                sheet, normalFactor, sundayFactor,
+                data::unitHoursOfEmployee(data::fd(), sheet.FieldByName(QStringLiteral("Nommer")).Value()));
             return true;
         },
         step);

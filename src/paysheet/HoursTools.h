@@ -57,10 +57,10 @@ void convertHoursMinutes(store::Table &sheets, const Step &step = {});
 void convertHoursToDays(store::Table &sheets, double hoursPerDay, const Step &step = {});
 
 // "Bereken Oortyd Tariewe": `Tarief2` and `Tarief3` from `Tarief1` with the
-// company's overtime factors and the hours per day, the processing run's
-// own rule (payrun::applyOvertimeTariffs).
-void calculateOvertimeTariffs(store::Table &sheets, double normalFactor, double sundayFactor, double hoursPerDay,
-                              const Step &step = {});
+// company's overtime factors and the hours of tariff 1's unit for each
+// employee (data::unitHoursOfEmployee), the processing run's own rule
+// (payrun::applyOvertimeTariffs).
+void calculateOvertimeTariffs(store::Table &sheets, double normalFactor, double sundayFactor, const Step &step = {});
 
 // "Ure vanaf Week<n>": the day hours `Ma` .. `So` of the weekly clock table
 // (key `No`) copied into week `week`'s seven day fields of every pay sheet

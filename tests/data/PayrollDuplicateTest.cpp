@@ -143,6 +143,24 @@ TEST_F(PayrollDuplicateTest, TheCopyTakesAFileAKilledProgramCommittedButNeverPla
     EXPECT_EQ(tree(payroll()).value("IRP5.26F"), QByteArray("committed"));
 }
 
+// Such a file that cannot be placed (a folder stands in its place) stops the
+// copy before anything is copied: the copy would go without it.
+TEST_F(PayrollDuplicateTest, AFileThatCannotBePlacedStopsTheCopy)
+{
+    write("IRP5.26F.staged.0badf00d.tmp", "committed");
+    ASSERT_TRUE(QDir(payroll()).mkdir("IRP5.26F"));
+    exec("CREATE TABLE StagedFiles (Seq INTEGER PRIMARY KEY, Place TEXT, Temporary TEXT)");
+    exec("INSERT INTO StagedFiles (Place, Temporary) VALUES ('IRP5.26F', 'IRP5.26F.staged.0badf00d.tmp')");
+    const QStringList before = programEntries();
+    try {
+        duplicatePayroll(program(), "TOETS", kFebruaryDuplicateSuffix);
+        ADD_FAILURE() << "the copy was made";
+    } catch (const KovaldiError &e) {
+        EXPECT_TRUE(e.message().contains("could not be put in place")) << e.message().toStdString();
+    }
+    EXPECT_EQ(programEntries(), before);
+}
+
 TEST_F(PayrollDuplicateTest, TheCopyIsMarkedAsTheCopyForTheReturnAndThePayrollIsNot)
 {
     const QString made = duplicatePayroll(program(), QStringLiteral("TOETS"), kFebruaryDuplicateSuffix);

@@ -125,6 +125,25 @@ TEST_F(ProcessCommand, ANetOfNothingPassesAndTheWizardRunsWithTheFormHidden)
     EXPECT_EQ(fd().Table16->IndexName(), "Numeries");
 }
 
+// Where time work is paid by the hour, a salary's tariff 1 (quantity 1 a
+// period) is the period's wage: its overtime tariffs come from the hourly
+// wage over the period's normal hours, an hourly tariff's from the tariff.
+TEST_F(ProcessCommand, ASalarysOvertimeTariffsComeFromThePeriodsNormalHours)
+{
+    addEmployee(5, {{"Werksure", 1}});
+    addEmployee(6, {{"Werksure", 195}});
+    addSheet(5, "Vyf", {{"Tarief1", 19500}, {"Werkspan", "A"}});
+    addSheet(6, "Ses", {{"Tarief1", 30}, {"Werkspan", "A"}});
+    data::HoursFactor = 1;
+    data::PeriodHours = 195;
+    dialogs().answer(ui::mrYes, kQuestion);
+    EXPECT_EQ(process().outcome, LaunchOutcome::WizardShown);
+    EXPECT_DOUBLE_EQ(sheet(5, "Tarief2").toDouble(), 150);
+    EXPECT_DOUBLE_EQ(sheet(5, "Tarief3").toDouble(), 200);
+    EXPECT_DOUBLE_EQ(sheet(6, "Tarief2").toDouble(), 45);
+    EXPECT_DOUBLE_EQ(sheet(6, "Tarief3").toDouble(), 60);
+}
+
 TEST_F(ProcessCommand, NoLeavesTheTariffsAndAZeroHoursFactorRefusesYes)
 {
     addSheet(1, "Een", {{"Tarief1", 100}, {"Tarief2", 1}, {"Werkspan", "A"}});

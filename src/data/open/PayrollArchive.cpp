@@ -150,7 +150,7 @@ void writePayrollArchive(const QString &archivePath, const QString &payrollFolde
     checkDatabase(programFolder);
     // The files of a transaction that a killed program committed go in
     // with the tables; those of one that never committed stay out.
-    settlePayrollFiles(payroll);
+    settlePayrollFilesOrRefuse(payroll);
 
     zip::ZipArchive archive(archivePath);
     archive.setProgress(progress);

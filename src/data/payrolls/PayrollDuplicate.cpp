@@ -145,7 +145,7 @@ QString duplicatePayroll(const QString &programFolder, const QString &payrollNam
     const QDir copy(building.path());
     // Before the files are listed: a file that a killed program's commit
     // left to be placed is copied in place, with the tables it belongs to.
-    settlePayrollFiles(payroll);
+    settlePayrollFilesOrRefuse(payroll);
     const QStringList entries = entriesToCopy(payroll);
     const int total = int(entries.size()) + 2;
     int done = 0;

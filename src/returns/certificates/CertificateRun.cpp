@@ -424,7 +424,8 @@ CertificateOutcome CertificateRun::apply(const std::function<void()> &step)
             const bool due = certificateDue(codeAmounts);
             if (!due && !m_uncodedEmployees.contains(sheet.number))
                 unpaid.insert(sheet.number);
-            if (worked.days <= 0)
+            // Dates outside the year matter only to a certificate that is made.
+            if (due && worked.days <= 0)
                 outcome.faults << QStringLiteral("Indiens- en ontslagdatums buite finansiele jaar  /") + sheet.name
                                       + QStringLiteral(" / ") + QString::number(sheet.number);
             const auto employee = m_employees.constFind(sheet.number);

@@ -252,8 +252,8 @@ void refuseMonthsWithoutPeriods(data::TFormdata &m, const PostingChoice &choice)
     QStringList numbers;
     for (int month : empty)
         numbers << QString::number(month);
-    throw KovaldiError(QStringLiteral("No pay period ends in month %1 of the tax year: choose months with pay "
-                                      "periods. Nothing was posted.")
+    throw KovaldiError(QStringLiteral("No posted pay period ends in month %1 of the tax year: post its pay periods "
+                                      "first, or choose months with posted pay periods. Nothing was posted.")
                            .arg(numbers.join(QStringLiteral(", "))));
 }
 

@@ -73,19 +73,19 @@ int freeFileNumber(const QString &payrollFolder, int number);
 // The differences file's lines for the choice (without posting anything).
 QStringList differenceLines(data::TFormdata &module, const PostingChoice &choice, const QDate &today);
 
-// The chosen months (1 to 12) in which no pay period ends.
+// The chosen months (1 to 12) in which no posted pay period ends.
 QList<int> monthsWithoutPeriods(data::TFormdata &module, const PostingChoice &choice);
 
 // Posts the choice; refuses, before anything changes, a FileNr that is no
-// whole number and a chosen month without pay periods.
+// whole number and a chosen month without posted pay periods.
 PostingResult postEtiDifferences(data::TFormdata &module, const PostingChoice &choice, const PostingContext &context);
 
 // "Post ETI" of one month (1 to 12): for every pay sheet paid in the
 // current period, the month's whole worked-out ETI (`ETI_m`, in whole
 // cents) as one history row in the month's last posted pay period, in one
-// transaction. No
-// differences file, no settling, no summary, no EMP201 row. Refuses a month
-// without pay periods; a month outside 1 to 12 posts nothing.
+// transaction. No differences file, no settling, no summary, no EMP201 row.
+// Refuses a month without posted pay periods; a month outside 1 to 12 posts
+// nothing.
 int postMonthEti(data::TFormdata &module, int month, const PostingContext &context);
 
 }  // namespace kv::returns::eti

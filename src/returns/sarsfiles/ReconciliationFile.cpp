@@ -645,9 +645,11 @@ void FileBuilder::amounts(const Employee &employee, bool irp5)
     if (!income)
         fault(QStringLiteral("3601")
               + text(QStringLiteral(" - No income above zero (codes 3601 to 3999): the tax authority refuses the "
-                                    "certificate"),
+                                    "certificate. Tax without income is usually an amount posted to the wrong "
+                                    "account: check the employee's payment history"),
                      QStringLiteral(" - Geen inkomste bo nul nie (kodes 3601 tot 3999): die belastingowerheid weier "
-                                    "die sertifikaat"))
+                                    "die sertifikaat. Belasting sonder inkomste is gewoonlik 'n bedrag op die "
+                                    "verkeerde rekening geboek: kyk na die werknemer se betalingsgeskiedenis"))
               + who());
     bool reasonWritten = false;
     if (!taxed) {

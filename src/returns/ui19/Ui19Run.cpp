@@ -48,17 +48,20 @@ struct MonthWork {
 struct EmployeeEntry {
     int number = 0;
     bool active = false;
+    double usualQuantity = 0;  // Werksure: 1 for a salary
 };
 
 std::vector<EmployeeEntry> readEmployees(const EmployeeRange &range)
 {
     store::StatementLease rows = payrollDatabase().prepare(
-        QStringLiteral("SELECT Nommer, Aktief FROM AANSTEL WHERE Nommer >= ?1 AND Nommer <= ?2 ORDER BY Nommer"));
+        QStringLiteral(
+            "SELECT Nommer, Aktief, Werksure FROM AANSTEL WHERE Nommer >= ?1 AND Nommer <= ?2 ORDER BY Nommer"));
     rows.bind(1, range.from);
     rows.bind(2, range.to);
     std::vector<EmployeeEntry> employees;
     while (rows.step())
-        employees.push_back({int(rows.columnInt(0)), rows.columnText(1) == QLatin1String("Aktief")});
+        employees.push_back(
+            {int(rows.columnInt(0)), rows.columnText(1) == QLatin1String("Aktief"), rows.columnDouble(2)});
     return employees;
 }
 
@@ -250,7 +253,7 @@ struct LastMonth {
 Ui19Result runMonths(const std::vector<MonthWork> &months, const EmployeeRange &range, bool multiMonth,
                      const Ui19Progress &progress)
 {
-    const double deeltal = readUi19Deeltal();
+    const data::QuantityHours quantityHours = readUi19QuantityHours();
     const UifAccounts accounts = readAccountSwitches();
     const std::vector<EmployeeEntry> employees = readEmployees(range);
     const QHash<int, std::vector<ServiceRecord>> records = readServiceRecords();
@@ -287,7 +290,8 @@ Ui19Result runMonths(const std::vector<MonthWork> &months, const EmployeeRange &
             line.year = month.year;
             line.month = month.month;
             line.remuneration = figures.remuneration;
-            line.hours = hoursWorked(posted.basic, posted.recorded, deeltal);
+            line.hours =
+                hoursWorked(posted.basic, posted.recorded, quantityHours.ofEmployee(employee.usualQuantity));
             line.contributor = figures.contributor();
             line.reasonCode = scheduleReasonCode(span, line.contributor);
             line.employed = storedDate(span.employed);
@@ -333,12 +337,15 @@ QString schedulePeriodsWarning()
         "The YELLOW fields contain a periodno that is not listed in the PERIOD TABLE - please correct!");
 }
 
-double readUi19Deeltal()
+data::QuantityHours readUi19QuantityHours()
 {
     const QString path = QDir(data::payrollFolder()).filePath(QStringLiteral("RESET.INI"));
-    const double deeltal = ui19Deeltal(
-        ini::IniFile(path).ReadString(QStringLiteral("RESET"), QStringLiteral("DEELTAL"), QStringLiteral("9")), path);
-    return data::tariffUnitHours(data::payrollTimeWorkUnit(data::fd()), deeltal);
+    const ini::IniFile reset(path);
+    const double deeltal =
+        ui19Deeltal(reset.ReadString(QStringLiteral("RESET"), QStringLiteral("DEELTAL"), QStringLiteral("9")), path);
+    const std::optional<double> periodHours = data::readPeriodHours(reset.ReadString(
+        QStringLiteral("OverTimeCalc"), QStringLiteral("NormalHoursPerPeriod"), data::kDefaultPeriodHours));
+    return data::quantityHours(data::payrollTimeWorkUnit(data::fd()), deeltal, periodHours.value_or(0));
 }
 
 Ui19Result calculateUi19Month(const QString &month, const EmployeeRange &range, bool multiMonth,

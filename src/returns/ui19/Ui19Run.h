@@ -11,6 +11,7 @@
 // it clears the declaration mark: the file builders then refuse until the
 // UIF processing runs again for their month.
 
+#include "data/TimeWork.h"
 #include "returns/ui19/Ui19Rules.h"
 
 #include <functional>
@@ -53,8 +54,10 @@ Ui19Result calculateWorkSchedule(const EmployeeRange &range, bool multiMonth, co
 
 // The hours in a quantity of the basic wage's slot of the open payroll:
 // RESET.INI [RESET] DEELTAL (default 9), checked when read, where time work
-// is paid by the day or period; 1 where it is paid by the hour.
-double readUi19Deeltal();
+// is paid by the day or period; 1 where it is paid by the hour, and for a
+// salary's quantity 1 the period's normal hours ([OverTimeCalc]
+// NormalHoursPerPeriod).
+data::QuantityHours readUi19QuantityHours();
 
 // The warnings of a month row naming no period.
 QString monthPeriodsWarning();

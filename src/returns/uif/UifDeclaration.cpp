@@ -161,16 +161,20 @@ public:
             note(leftOutLine(withoutReason,
                              {QStringLiteral("%1 employee paid without a contribution is not declared, the reason "
                                              "code being \"00 = Bydraer\": %2. Give the reason for no contribution "
-                                             "on the name list."),
+                                             "on the name list, or register for UIF on the employee form "
+                                             "whoever contributes."),
                               QStringLiteral("%1 employees paid without a contribution are not declared, the reason "
                                              "code being \"00 = Bydraer\": %2. Give the reason for no contribution "
-                                             "on the name list."),
+                                             "on the name list, or register for UIF on the employee form "
+                                             "whoever contributes."),
                               QStringLiteral("%1 werknemer betaal sonder 'n bydrae word nie verklaar nie, want die "
                                              "redekode is \"00 = Bydraer\": %2. Gee die redekode vir geen bydrae op "
-                                             "die naamlys."),
+                                             "die naamlys, of registreer wie bydra vir WVF op die "
+                                             "werknemervorm."),
                               QStringLiteral("%1 werknemers betaal sonder 'n bydrae word nie verklaar nie, want die "
                                              "redekode is \"00 = Bydraer\": %2. Gee die redekode vir geen bydrae op "
-                                             "die naamlys.")}));
+                                             "die naamlys, of registreer wie bydra vir WVF op die "
+                                             "werknemervorm.")}));
     }
 
     DeclarationFile result(QStringList lines, int count) const

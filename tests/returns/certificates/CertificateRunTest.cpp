@@ -352,19 +352,23 @@ TEST_F(Certificates, AnEmployeeWithoutDaysWorkedGetsNoPeriodsAndAFaultLine)
 // month, his first pay processed but not posted) gets no certificate: the
 // copy for the return loses his pay sheet and the closing message names
 // him. Tax without income still makes a certificate, for the return must
-// carry the tax.
+// carry the tax. One taken on after the tax period (the copy made in March)
+// is removed alike, without a fault about his dates.
 TEST_F(Certificates, AnEmployeeWithoutRemunerationGetsNoCertificate)
 {
     addEmployee(2, QStringLiteral("Nel A"));
     addPeriod(2, QDate(2026, 2, 1), QDate());
+    addEmployee(4, QStringLiteral("Smit J"));
+    addPeriod(4, QDate(2026, 3, 1), QDate());
     addEmployee(3, QStringLiteral("Venter P"));
     addPeriod(3, QDate(2020, 3, 1), QDate());
     addHistory(3, 11, QStringLiteral("4102"), 50, 0);
     openDialog();
     process();
     EXPECT_EQ(dialogs().last().text, QStringLiteral("Done: Pay sheets without remuneration in the tax period get no "
-                                                    "certificate and were removed (1): 2 Nel A."));
+                                                    "certificate and were removed (2): 2 Nel A, 4 Smit J."));
     EXPECT_TRUE(taxRows(2).isEmpty());
+    EXPECT_TRUE(taxRows(4).isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BSTAAT WHERE Nommer = 2")), 0);
     const QMap<QString, double> taxed = taxRows(3);
     EXPECT_EQ(taxed.value(QStringLiteral("4101")) + taxed.value(QStringLiteral("4102")), 50);

@@ -801,7 +801,8 @@ TEST_F(ReconciliationFile, FaultsOfTheCertificateAreReportedAndTheFileStaysReada
          {{"4102", 100}},
          ",4102,100.00,",
          ",3601,",
-         {"3601 - No income above zero (codes 3601 to 3999): the tax authority refuses the certificate/Botha J/1"}},
+         {"3601 - No income above zero (codes 3601 to 3999): the tax authority refuses the certificate. Tax without "
+          "income is usually an amount posted to the wrong account: check the employee's payment history/Botha J/1"}},
         {"an IT3(a) with tax",
          {{"Certificate", "IT3(a)"}},
          {{"3601", 1000}, {"4102", 100}},

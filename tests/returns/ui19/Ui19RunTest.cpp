@@ -6,6 +6,7 @@
 #include "data/Unitdata.h"
 #include "platform/ini/IniFile.h"
 #include "platform/store/DataSetGuards.h"
+#include "platform/store/Database.h"
 #include "platform/store/Table.h"
 #include "platform/ui/DataControls.h"
 #include "platform/report/Document.h"
@@ -286,6 +287,17 @@ TEST_F(Ui19Run, HoursPaidByTheHourAreCountedAsHours)
     calculateUi19Month(QStringLiteral("Apr"), {7, 7}, false);
     ASSERT_EQ(schedule().size(), 1u);
     EXPECT_DOUBLE_EQ(schedule().front().hours, 21.5);
+
+    // A salary's quantity 1 is the period's normal hours.
+    store::Database &db = *store::Session::instance().database(s_payroll->payrollFolder());
+    db.exec(QStringLiteral("UPDATE AANSTEL SET Werksure = 1 WHERE Nommer = 7"));
+    db.exec(QStringLiteral("UPDATE Bstaat1 SET Hoev1 = 1 WHERE Nommer = 7"));
+    calculateUi19Month(QStringLiteral("Apr"), {7, 7}, false);
+    EXPECT_DOUBLE_EQ(schedule().front().hours, 195);
+    ini::IniFile(payrollFile(QStringLiteral("RESET.INI")))
+        .WriteString(QStringLiteral("OverTimeCalc"), QStringLiteral("NormalHoursPerPeriod"), QStringLiteral("173.33"));
+    calculateUi19Month(QStringLiteral("Apr"), {7, 7}, false);
+    EXPECT_DOUBLE_EQ(schedule().front().hours, 173.33);
 }
 
 TEST_F(Ui19Run, ARefusedMonthChangesNothing)

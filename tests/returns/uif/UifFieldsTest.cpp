@@ -461,7 +461,8 @@ TEST(UifRecords, TheFileDeclaresByTheFiguresAndNamesWhomItLeavesOut)
                                           "(13), Jonk J (19)"),
                            QStringLiteral("1 employee paid without a contribution is not declared, the reason code "
                                           "being \"00 = Bydraer\": Stale S (15). Give the reason for no contribution "
-                                          "on the name list.")}));
+                                          "on the name list, or register for UIF on the employee form whoever "
+                                          "contributes.")}));
     EXPECT_FALSE(file.rejected);
 
     const DeclarationFile afrikaans = buildDeclaration(DeclarationKind::Namibian, fixtureCompany(),
