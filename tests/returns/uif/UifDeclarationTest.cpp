@@ -226,6 +226,17 @@ protected:
     }
 
     // The dialog as "&UIF Declaration" shows it, on suffix 003.
+    // The contact person (in `personField`) and telephone of the first row.
+    static void setContact(store::Table &table, const char *personField, const char *person, const char *telephone)
+    {
+        store::OpenFor open(table);
+        table.First();
+        table.Edit();
+        table.FieldByName(QString::fromLatin1(personField)).SetAsString(QString::fromLatin1(person));
+        table.FieldByName(QStringLiteral("Telefoon")).SetAsString(QString::fromLatin1(telephone));
+        table.Post();
+    }
+
     TTabbedJoernaalDlg &openDialog()
     {
         m_dialog = std::make_unique<TTabbedJoernaalDlg>(m_exitPayRoll);
@@ -303,18 +314,10 @@ TEST_F(UifDeclaration, TheHeadersContactFallsBackToTheCompanysPartByPart)
         {"  ", "0211234567", "A Botha", "0211234567"},
         {"J Smith", "0211234567", "J Smith", "0211234567"},
     };
-    auto setRecord = [](store::Table &table, const char *person, const char *personField, const char *telephone) {
-        store::OpenFor open(table);
-        table.First();
-        table.Edit();
-        table.FieldByName(QString::fromLatin1(personField)).SetAsString(QString::fromLatin1(person));
-        table.FieldByName(QStringLiteral("Telefoon")).SetAsString(QString::fromLatin1(telephone));
-        table.Post();
-    };
-    setRecord(*fd().Tablemagt, "A Botha", "Vraesteller", "0218870000");
+    setContact(*fd().Tablemagt, "Vraesteller", "A Botha", "0218870000");
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string("'") + c.creatorPerson + "' '" + c.creatorTelephone + "'");
-        setRecord(*fd().Table45, c.creatorPerson, "Kontakpersoon", c.creatorTelephone);
+        setContact(*fd().Table45, "Kontakpersoon", c.creatorPerson, c.creatorTelephone);
         const DeclarationCompany company = readDeclarationCompany();
         EXPECT_EQ(company.contact, QString::fromLatin1(c.person));
         EXPECT_EQ(company.telephone, QString::fromLatin1(c.telephone));
@@ -323,31 +326,23 @@ TEST_F(UifDeclaration, TheHeadersContactFallsBackToTheCompanysPartByPart)
                       .toString(),
                   QString::fromLatin1(c.creatorTelephone));
     }
-    setRecord(*fd().Tablemagt, "", "Vraesteller", "");
+    setContact(*fd().Tablemagt, "Vraesteller", "", "");
 }
 
 // The employer page's empty contact boxes show the company's contact the
 // header falls back to, and follow a change of the company record.
 TEST_F(UifDeclaration, TheEmployerPageShowsTheCompanysContactWhereItsBoxesAreEmpty)
 {
-    auto setRecord = [](store::Table &table, const char *personField, const char *person, const char *telephone) {
-        store::OpenFor open(table);
-        table.First();
-        table.Edit();
-        table.FieldByName(QString::fromLatin1(personField)).SetAsString(QString::fromLatin1(person));
-        table.FieldByName(QStringLiteral("Telefoon")).SetAsString(QString::fromLatin1(telephone));
-        table.Post();
-    };
-    setRecord(*fd().Table45, "Kontakpersoon", "", "");
-    setRecord(*fd().Tablemagt, "Vraesteller", "A Botha", "0218870000");
+    setContact(*fd().Table45, "Kontakpersoon", "", "");
+    setContact(*fd().Tablemagt, "Vraesteller", "A Botha", "0218870000");
     TTabbedJoernaalDlg &dialog = openDialog();
     EXPECT_EQ(dialog.DBEdit20->text(), QString());
     EXPECT_EQ(dialog.DBEdit20->placeholderText(), QStringLiteral("A Botha"));
     EXPECT_EQ(dialog.DBEdit21->placeholderText(), QStringLiteral("0218870000"));
-    setRecord(*fd().Tablemagt, "Vraesteller", "M Shikongo", "061223344");
+    setContact(*fd().Tablemagt, "Vraesteller", "M Shikongo", "061223344");
     EXPECT_EQ(dialog.DBEdit20->placeholderText(), QStringLiteral("M Shikongo"));
     EXPECT_EQ(dialog.DBEdit21->placeholderText(), QStringLiteral("061223344"));
-    setRecord(*fd().Tablemagt, "Vraesteller", "", "");
+    setContact(*fd().Tablemagt, "Vraesteller", "", "");
 }
 
 TEST_F(UifDeclaration, TheNamibianFileByteForByteAndSendIsOffAfterIt)
